@@ -1,0 +1,5 @@
+#pragma once
+
+namespace carshop {
+int RunCommandLine(int argc, char** argv);
+}
