@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
@@ -14,7 +15,7 @@ namespace eng {
 
 class Resource;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, ComponentRef, Resource, List };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, ComponentRef, Resource, List, Binding };
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
@@ -181,6 +182,25 @@ struct ValueCodec<std::shared_ptr<T>> {
             return true;
         }
         return false;
+    }
+};
+// A binding travels as the list [target, call, arg] (arg absent when unbound).
+template <>
+struct ValueCodec<Binding> {
+    static FieldType Type() { return {FieldKind::Binding}; }
+    static Value To(const Binding& b) {
+        ValueList l{Value(b.target), Value(b.call)};
+        if (b.hasArg) l.push_back(b.arg);
+        return l;
+    }
+    static bool From(const Value& v, Binding& out) {
+        auto l = v.As<ValueList>();
+        if (!l || l->size() < 2 || !(*l)[1].Is<std::string>()) return false;
+        out.target = (*l)[0].ToObject();
+        out.call = *(*l)[1].As<std::string>();
+        out.hasArg = l->size() > 2;
+        out.arg = out.hasArg ? (*l)[2] : Value{};
+        return true;
     }
 };
 template <class E>

@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneReader.h"
+#include "engine/store/SettingsStore.h"
 
 namespace eng {
 
@@ -80,9 +81,11 @@ Object* World::Adopt(std::unique_ptr<Object> tree, Object* parent) {
     bool asTemplate = parent && parent->isTemplate;
     raw->SetWorldRecursive(this, asTemplate);
     if (asTemplate) return raw;
+    adopting = true;
     ForTree(raw, [this](Object* o) {
         for (auto& c : o->components) OnComponentAttached(c.get());
     });
+    adopting = false;
     raw->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
     LifecycleCreate(raw);
     return raw;
@@ -95,9 +98,11 @@ void World::AdoptAll(std::vector<std::unique_ptr<Object>> trees) {
         raw->parent = nullptr;
         roots.push_back(std::move(t));
         raw->SetWorldRecursive(this, false);
+        adopting = true;
         ForTree(raw, [this](Object* o) {
             for (auto& c : o->components) OnComponentAttached(c.get());
         });
+        adopting = false;
         raw->RefreshActiveInHierarchy(true);
         placed.push_back(raw);
     }
@@ -128,7 +133,7 @@ void World::OnComponentAttached(Component* c) {
     components.push_back(c);
     Object* o = c->owner;
     // A component added to a live object joins at once; during a load the load runs it.
-    if (o->activeInHierarchy && inFrame) {
+    if (o->activeInHierarchy && !adopting) {
         auto& st = c->state;
         if (!st.awoken) {
             st.awoken = true;
@@ -630,6 +635,9 @@ void World::Step(float unscaledDt) {
     }
     CompactComponents();
     for (auto& s : systems) s->EndFrame();
+    // The frame's saved-game writes commit together.
+    if (store) store->EndFrame();
+    inFrame = false;
 }
 
 void World::RunFrames(int frames, float dt) {

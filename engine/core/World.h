@@ -169,8 +169,8 @@ public:
     void ReportCallFailure(Component* c, const char* operation, const char* what);
     // The routine being resumed: where its awaitables record their waits.
     Routine::promise_type* resumingPromise = nullptr;
-    // A world with no scene loaded from disk (tests) takes this name.
     bool inFrame = false;
+    bool adopting = false;  // components of a tree being placed wait for its load's lifecycle
 
 private:
     void RunPendingStarts();

@@ -16,6 +16,10 @@ struct TypeEntry {
     std::vector<std::string> extensions;
     ResourceLoader loader;
 };
+std::map<std::pair<std::string, std::string>, std::function<std::shared_ptr<Resource>()>>& Builtins() {
+    static std::map<std::pair<std::string, std::string>, std::function<std::shared_ptr<Resource>()>> b;
+    return b;
+}
 std::map<std::string, TypeEntry>& Types() {
     static std::map<std::string, TypeEntry> t;
     return t;
@@ -41,6 +45,10 @@ Resources::Resources(World& w) : world(w) {}
 Resources::~Resources() = default;
 
 std::string Resources::Directory() const { return world.dataDirectory + "/Resources"; }
+
+void Resources::RegisterBuiltin(const std::string& type, const std::string& path, std::function<std::shared_ptr<Resource>()> make) {
+    Builtins()[{type, path}] = std::move(make);
+}
 
 void Resources::RegisterType(const std::string& type, std::vector<std::string> extensions, ResourceLoader loader) {
     Types()[type] = {std::move(extensions), std::move(loader)};
@@ -68,13 +76,21 @@ std::string Resources::FileFor(const std::string& path, const std::string& type)
 }
 
 bool Resources::Exists(const std::string& path, const std::string& type) const {
-    if (cache.count({type, path})) return true;
+    if (cache.count({type, path}) || Builtins().count({type, path})) return true;
     return !FileFor(path, type).empty();
 }
 
 std::shared_ptr<Resource> Resources::Load(const std::string& path, const std::string& type) {
     auto key = std::make_pair(type, path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto b = Builtins().find(key); b != Builtins().end()) {
+        auto r = b->second();
+        if (r) {
+            r->path = path;
+            cache[key] = r;
+        }
+        return r;
+    }
     auto entry = Types().find(type);
     if (entry == Types().end()) {
         Log::Error("no loader for resources of type " + type + " (" + path + ")");
@@ -143,12 +159,13 @@ void Resources::Add(const std::string& path, const std::string& type, std::share
     if (!r) return;
     r->path = path;
     cache[{type, path}] = std::move(r);
+    pinned.insert({type, path});
 }
 
 int Resources::UnloadUnused() {
     int n = 0;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() == 1) {
+        if (it->second.use_count() == 1 && !pinned.count(it->first)) {
             it = cache.erase(it);
             ++n;
         } else {
@@ -158,6 +175,9 @@ int Resources::UnloadUnused() {
     return n;
 }
 
-void Resources::Clear() { cache.clear(); }
+void Resources::Clear() {
+    cache.clear();
+    pinned.clear();
+}
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,12 +67,15 @@ public:
 
     static void RegisterType(const std::string& type, std::vector<std::string> extensions, ResourceLoader loader);
     static std::vector<std::string> ExtensionsOf(const std::string& type);
+    // Content the engine makes in code (the primitive meshes), found by path like a file.
+    static void RegisterBuiltin(const std::string& type, const std::string& path, std::function<std::shared_ptr<Resource>()> make);
 
 private:
     std::string FileFor(const std::string& path, const std::string& type) const;
     World& world;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Resource>> cache;
     std::vector<std::string> loading;  // guards against a template that includes itself
+    std::set<std::pair<std::string, std::string>> pinned;  // added at run time: kept by UnloadUnused
 };
 
 // Shorthands on the current world's resources.

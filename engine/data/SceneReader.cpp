@@ -51,7 +51,7 @@ std::string Describe(const json& j) {
 }
 
 bool ContainsRefs(const FieldType& t) {
-    if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::ComponentRef) return true;
+    if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::ComponentRef || t.kind == FieldKind::Binding) return true;
     return t.kind == FieldKind::List && t.element && ContainsRefs(*t.element);
 }
 
@@ -126,6 +126,34 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
             auto r = ctx.world.GetResources().Load(j.get<std::string>(), t.resourceType);
             if (!r) Log::Warning(ctx.file + ", object " + path + ", field " + field + ": no " + t.resourceType + " \"" + j.get<std::string>() + "\"");
             return Value{r};
+        }
+        case FieldKind::Binding: {
+            if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) return bad("a binding {\"target\": \"@/path\", \"call\": \"Type.Operation\"}");
+            for (auto& [k, v] : j.items())
+                if (k != "target" && k != "call" && k != "arg") Fail(ctx, path, field, "a binding has no property " + k);
+            Object* o = nullptr;
+            if (j.contains("target")) {
+                auto& tj = j["target"];
+                if (!tj.is_string() || tj.get<std::string>().empty() || tj.get<std::string>()[0] != '@') return bad("a binding target \"@/path\"");
+                o = resolve(tj.get<std::string>());
+                if (!o) Fail(ctx, path, field, "the binding target " + tj.get<std::string>() + " names no object");
+            }
+            ValueList l{Value(o), Value(j["call"].get<std::string>())};
+            if (j.contains("arg")) {
+                auto& a = j["arg"];
+                if (a.is_boolean()) l.push_back(a.get<bool>());
+                else if (a.is_number_integer()) l.push_back(a.get<int>());
+                else if (a.is_number()) l.push_back(a.get<float>());
+                else if (a.is_string() && !a.get<std::string>().empty() && a.get<std::string>()[0] == '@') {
+                    Object* ao = resolve(a.get<std::string>());
+                    if (!ao) Fail(ctx, path, field, "the binding argument " + a.get<std::string>() + " names no object");
+                    l.push_back(Value(ao));
+                } else if (a.is_string()) l.push_back(a.get<std::string>());
+                else if (IsNumberArray(a, 3)) l.push_back(Vec3{Num(a[0]), Num(a[1]), Num(a[2])});
+                else if (IsNumberArray(a, 4)) l.push_back(Color{Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3])});
+                else return bad("a binding argument (bool, number, text, @reference, [x,y,z] or [r,g,b,a])");
+            }
+            return l;
         }
         case FieldKind::List: {
             if (!j.is_array()) return bad("a list");

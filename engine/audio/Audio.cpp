@@ -1,0 +1,198 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+
+using namespace eng;
+
+CARSHOP_COMPONENT(AudioSource) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause);
+}
+
+CARSHOP_COMPONENT(AudioListener) {}
+
+namespace eng {
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterType("AudioClip", {".wav"},
+                            [](Resources&, const std::string& file, const std::string&, std::string* error) -> std::shared_ptr<Resource> {
+                                return AudioClip::LoadWav(file, error);
+                            });
+    return true;
+}();
+
+float gVolume = 1;
+bool gPaused = false;
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
+        if (error) *error = file + ": " + why;
+        return nullptr;
+    };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4)) return fail("not a WAV file");
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    for (size_t pos = 12; pos + 8 <= d.size();) {
+        uint32_t size = U32(&d[pos + 4]);
+        const uint8_t* body = &d[pos + 8];
+        size_t avail = d.size() - pos - 8;
+        if (!std::memcmp(&d[pos], "fmt ", 4) && size >= 16 && avail >= 16) {
+            format = U16(body);
+            channels = U16(body + 2);
+            rate = static_cast<int>(U32(body + 4));
+            bits = U16(body + 14);
+        } else if (!std::memcmp(&d[pos], "data", 4)) {
+            data = body;
+            dataSize = std::min<size_t>(size, avail);
+        }
+        pos += 8 + size + (size & 1);
+    }
+    if (!data || channels < 1 || channels > 2 || rate <= 0) return fail("no readable sound data");
+    auto clip = std::make_shared<AudioClip>();
+    clip->sampleRate = rate;
+    clip->channels = channels;
+    if (format == 1 && bits == 16) {
+        for (size_t i = 0; i + 1 < dataSize; i += 2) clip->samples.push_back(int16_t(U16(data + i)) / 32768.0f);
+    } else if (format == 1 && bits == 8) {
+        for (size_t i = 0; i < dataSize; ++i) clip->samples.push_back((data[i] - 128) / 128.0f);
+    } else if (format == 3 && bits == 32) {
+        for (size_t i = 0; i + 3 < dataSize; i += 4) {
+            float f;
+            std::memcpy(&f, data + i, 4);
+            clip->samples.push_back(f);
+        }
+    } else {
+        return fail("only 8/16-bit PCM and 32-bit float WAV are read");
+    }
+    return clip;
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+void AudioSource::OnDisable() {
+    playing = false;
+    oneShots.clear();
+}
+void AudioSource::Play() {
+    playing = clip != nullptr;
+    paused = false;
+    time = 0;
+}
+void AudioSource::Stop() {
+    playing = false;
+    paused = false;
+    time = 0;
+}
+void AudioSource::Pause() { paused = true; }
+void AudioSource::UnPause() { paused = false; }
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float v) {
+    if (c) oneShots.push_back({std::move(c), v, 0});
+}
+
+float AudioListener::Volume() { return gVolume; }
+void AudioListener::SetVolume(float v) { gVolume = std::clamp(v, 0.0f, 1.0f); }
+bool AudioListener::Paused() { return gPaused; }
+void AudioListener::SetPaused(bool p) { gPaused = p; }
+
+void AudioSystem::AfterRoutines(float, float unscaledDt) {
+    if (!silent || gPaused) return;
+    // Without a device, playback positions still move so sounds end and loops wrap.
+    World* w = World::CurrentPtr();
+    if (!w) return;
+    for (AudioSource* s : w->FindComponents<AudioSource>()) {
+        if (s->IsPlaying() && s->clip) {
+            s->time += unscaledDt * s->pitch;
+            double len = s->clip->Length();
+            if (s->time >= len) {
+                if (s->loop && len > 0)
+                    s->time = std::fmod(s->time, len);
+                else
+                    s->Stop();
+            }
+        }
+        auto& shots = s->OneShots();
+        for (auto& o : shots) o.time += unscaledDt;
+        shots.erase(std::remove_if(shots.begin(), shots.end(), [](auto& o) { return o.time >= o.clip->Length(); }), shots.end());
+    }
+}
+
+void AudioSystem::Mix(World& world, float* out, int frames, int rate) {
+    std::fill(out, out + frames * 2, 0.0f);
+    if (gPaused) return;
+    Object* listener = nullptr;
+    if (auto l = world.FindComponent<AudioListener>()) listener = l->OwnerObject();
+    auto sample = [](const AudioClip& c, double t, int ch) {
+        double pos = t * c.sampleRate;
+        size_t n = c.samples.size() / c.channels;
+        if (n == 0) return 0.0f;
+        size_t i = static_cast<size_t>(pos) % n, j = (i + 1) % n;
+        float f = static_cast<float>(pos - std::floor(pos));
+        int k = std::min(ch, c.channels - 1);
+        return c.samples[i * c.channels + k] * (1 - f) + c.samples[j * c.channels + k] * f;
+    };
+    for (AudioSource* s : world.FindComponents<AudioSource>()) {
+        if (s->mute) continue;
+        float gain = s->volume * gVolume;
+        if (listener && s->spatialBlend > 0) {
+            float d = Distance(listener->Position(), s->GetObject().Position());
+            float fall = std::clamp(1 - d / std::max(1.0f, s->maxDistance), 0.0f, 1.0f);
+            gain *= Lerp(1.0f, fall, s->spatialBlend);
+        }
+        if (s->IsPlaying() && s->clip && gain > 0) {
+            const AudioClip& c = *s->clip;
+            double step = double(s->pitch) / rate;
+            double len = c.Length();
+            for (int f = 0; f < frames; ++f) {
+                if (s->time >= len) {
+                    if (!s->loop || len <= 0) {
+                        s->Stop();
+                        break;
+                    }
+                    s->time = std::fmod(s->time, len);
+                }
+                out[2 * f] += sample(c, s->time, 0) * gain;
+                out[2 * f + 1] += sample(c, s->time, 1) * gain;
+                s->time += step;
+            }
+        }
+        auto& shots = s->OneShots();
+        for (auto& o : shots) {
+            const AudioClip& c = *o.clip;
+            for (int f = 0; f < frames && o.time < c.Length(); ++f) {
+                out[2 * f] += sample(c, o.time, 0) * o.volume * gVolume;
+                out[2 * f + 1] += sample(c, o.time, 1) * o.volume * gVolume;
+                o.time += 1.0 / rate;
+            }
+        }
+        shots.erase(std::remove_if(shots.begin(), shots.end(), [](auto& o) { return o.time >= o.clip->Length(); }), shots.end());
+    }
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/data/Resources.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+// Triangle mesh; cross(b - a, c - a) of a triangle points out of its front face. The built-in shapes are resources under "Primitives/" (Box, Cylinder, Sphere, Plane,
+// Quad, Wedge, Torus); height fields and car parts are made in code.
+class Mesh : public Resource {
+public:
+    static const char* ResourceTypeName() { return "Mesh"; }
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    uint64_t version = 1;  // bumped on change, so the backend re-uploads
+
+    Vec3 boundsMin{}, boundsMax{};
+    void RecalculateBounds();
+    void RecalculateNormals();
+
+    // Unit shapes centred on the origin (box 1×1×1, cylinder radius 0.5 height 1 along y, sphere radius 0.5,
+    // plane 10×10 in xz facing up like a ground tile, quad 1×1 in xy facing -z).
+    static std::shared_ptr<Mesh> Box();
+    static std::shared_ptr<Mesh> Cylinder(int segments = 24);
+    // Cylinder lying along x (a wheel): radius 0.5, width 1.
+    static std::shared_ptr<Mesh> Wheel(int segments = 24);
+    static std::shared_ptr<Mesh> Sphere(int rings = 12, int segments = 24);
+    static std::shared_ptr<Mesh> Plane(int cells = 1);
+    static std::shared_ptr<Mesh> Quad();
+    // A ramp: full height at +z, zero at -z.
+    static std::shared_ptr<Mesh> Wedge();
+    static std::shared_ptr<Mesh> Torus(float tubeRatio = 0.3f, int rings = 24, int segments = 12);
+    // Heights row by row (z), `columns` per row (x), spanning `size` in x and z.
+    static std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int columns, int rows, Vec3 size);
+};
+
+}  // namespace eng

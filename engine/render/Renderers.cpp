@@ -1,0 +1,140 @@
+#include "engine/render/Renderers.h"
+
+#include <cmath>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+
+using namespace eng;
+
+CARSHOP_COMPONENT(MeshRenderer) {
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Field("materials", &MeshRenderer::materials)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+CARSHOP_COMPONENT(Camera) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("viewportPosition", &Camera::viewportPosition)
+        .Field("viewportSize", &Camera::viewportSize);
+}
+
+CARSHOP_COMPONENT(BlurEffect) { t.Field("blurSize", &BlurEffect::blurSize).Field("iterations", &BlurEffect::iterations); }
+
+CARSHOP_COMPONENT(AmbientOcclusionEffect) {
+    t.Field("intensity", &AmbientOcclusionEffect::intensity).Field("radius", &AmbientOcclusionEffect::radius);
+}
+
+CARSHOP_COMPONENT(Light) {
+    t.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength);
+}
+
+CARSHOP_COMPONENT(Projector) {
+    t.Field("material", &Projector::material)
+        .Field("orthographic", &Projector::orthographic)
+        .Field("orthographicSize", &Projector::orthographicSize)
+        .Field("aspectRatio", &Projector::aspectRatio)
+        .Field("nearClip", &Projector::nearClip)
+        .Field("farClip", &Projector::farClip)
+        .Field("fieldOfView", &Projector::fieldOfView);
+}
+
+CARSHOP_COMPONENT(LensFlare) {
+    t.Field("brightness", &LensFlare::brightness)
+        .Field("color", &LensFlare::color)
+        .Field("fadeSpeed", &LensFlare::fadeSpeed)
+        .Field("size", &LensFlare::size);
+}
+
+CARSHOP_COMPONENT(Sky) {
+    t.Field("hour", &Sky::hour)
+        .Field("advanceTime", &Sky::advanceTime)
+        .Field("dayLengthMinutes", &Sky::dayLengthMinutes)
+        .Field("sunriseHour", &Sky::sunriseHour)
+        .Field("sunsetHour", &Sky::sunsetHour)
+        .Field("sun", &Sky::sun)
+        .Method("SetHour", &Sky::SetHour);
+}
+
+namespace eng {
+
+Camera* Camera::Main() {
+    World* w = World::CurrentPtr();
+    if (!w) return nullptr;
+    for (Object* o : w->FindObjectsWithTag("MainCamera"))
+        if (auto c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+    for (Camera* c : w->FindComponents<Camera>())
+        if (c->Enabled() && !c->targetTexture) return c;
+    return nullptr;
+}
+
+void Sky::SetHour(float h) {
+    h = std::fmod(h, 24.0f);
+    if (h < 0) h += 24.0f;
+    hour = h;
+    UpdateSun();
+}
+
+void Sky::Update() {
+    if (advanceTime && dayLengthMinutes > 0) SetHour(hour + Time::DeltaTime() * 24.0f / (dayLengthMinutes * 60.0f));
+}
+
+static float DayFactor(const Sky& s) {
+    // 0 at night, 1 at noon, smooth through dawn and dusk.
+    float span = s.sunsetHour - s.sunriseHour;
+    if (span <= 0) return 1;
+    float t = (s.hour - s.sunriseHour) / span;
+    if (t <= 0 || t >= 1) {
+        float toDawn = std::fabs(s.hour - s.sunriseHour), toDusk = std::fabs(s.hour - s.sunsetHour);
+        float d = std::fmin(toDawn, toDusk);
+        return d < 1 ? (1 - d) * 0.15f : 0.0f;
+    }
+    return 0.15f + 0.85f * std::sin(t * Pi);
+}
+
+void Sky::UpdateSun() {
+    Light* l = sun.Get();
+    if (!l) return;
+    float span = sunsetHour - sunriseHour;
+    float t = span > 0 ? (hour - sunriseHour) / span : 0.5f;
+    // Sun elevation from the east horizon over to the west; below the horizon at night.
+    float elevation = t * 180.0f;
+    l->GetObject().SetEulerAngles({std::fmax(5.0f, std::fmin(175.0f, elevation)), -30.0f, 0});
+    float day = DayFactor(*this);
+    l->intensity = 0.05f + 1.05f * day;
+    float warm = 1 - std::fabs(2 * t - 1);
+    l->color = Lerp(Color{1.0f, 0.62f, 0.38f, 1}, Color{1.0f, 0.97f, 0.92f, 1}, Clamp01(warm * 2));
+}
+
+Color Sky::SkyColor() const {
+    float d = DayFactor(*this);
+    return Lerp(Color{0.02f, 0.03f, 0.08f, 1}, Color{0.42f, 0.62f, 0.9f, 1}, d);
+}
+
+Color Sky::AmbientColor() const {
+    float d = DayFactor(*this);
+    return Lerp(Color{0.06f, 0.07f, 0.12f, 1}, Color{0.45f, 0.48f, 0.52f, 1}, d);
+}
+
+Sky* Sky::Current() {
+    World* w = World::CurrentPtr();
+    return w ? w->FindComponent<Sky>() : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// Draws a mesh with its materials (one per sub-mesh; a single mesh uses the first).
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
+    void SetMaterial(std::shared_ptr<Material> m) {
+        if (materials.empty())
+            materials.push_back(std::move(m));
+        else
+            materials.front() = std::move(m);
+    }
+};
+
+enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    CameraClear clearFlags = CameraClear::Sky;
+    Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
+    std::shared_ptr<Texture> targetTexture;  // null: the screen
+    float depth = 0;                          // cameras draw in ascending depth
+    int cullingMask = -1;                     // layers drawn (bit per layer)
+    Vec2 viewportPosition{0, 0};
+    Vec2 viewportSize{1, 1};
+
+    // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
+    static Camera* Main();
+};
+
+// Full-screen effects a camera carries; the backend applies them in this order.
+class BlurEffect : public Component {
+public:
+    float blurSize = 3;
+    int iterations = 2;
+};
+class AmbientOcclusionEffect : public Component {
+public:
+    float intensity = 1;
+    float radius = 0.3f;
+};
+
+enum class LightType { Directional, Point, Spot };
+enum class ShadowKind { None, Hard, Soft };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;
+    ShadowKind shadows = ShadowKind::None;
+    float shadowStrength = 0.8f;
+};
+
+// Casts its material down its forward axis onto what lies below: blob shadows, LED under-glow.
+class Projector : public Component {
+public:
+    std::shared_ptr<Material> material;
+    bool orthographic = true;
+    float orthographicSize = 2;
+    float aspectRatio = 1;
+    float nearClip = 0.1f;
+    float farClip = 5;
+    float fieldOfView = 30;
+};
+
+// A glow drawn where a light is seen; brightness 0 shows nothing.
+class LensFlare : public Component {
+public:
+    float brightness = 1;
+    Color color = Color::White();
+    float fadeSpeed = 3;
+    float size = 1;
+};
+
+// The hour of the day drives the sun, the sky colour and the ambient light.
+class Sky : public Component {
+public:
+    float hour = 12;                 // 0 to under 24
+    bool advanceTime = false;
+    float dayLengthMinutes = 24;     // real minutes for a whole day when advancing
+    float sunriseHour = 6.5f;
+    float sunsetHour = 19.5f;
+    Ref<Light> sun;                  // turned, tinted and dimmed by the hour
+
+    bool IsDay() const { return hour >= sunriseHour && hour < sunsetHour; }
+    void SetHour(float h);
+    void Update() override;
+    void UpdateSun();
+    Color SkyColor() const;
+    Color AmbientColor() const;
+    static Sky* Current();
+};
+
+}  // namespace eng
