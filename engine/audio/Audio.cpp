@@ -66,6 +66,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::stri
             channels = U16(body + 2);
             rate = static_cast<int>(U32(body + 4));
             bits = U16(body + 14);
+            // Extensible headers (written by some tools even for plain PCM) carry the real format code.
+            if (format == 0xFFFE && size >= 40 && avail >= 40) format = U16(body + 24);
         } else if (!std::memcmp(&d[pos], "data", 4)) {
             data = body;
             dataSize = std::min<size_t>(size, avail);
@@ -92,7 +94,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::stri
     return clip;
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 void AudioSource::OnDisable() {
@@ -120,77 +122,113 @@ void AudioListener::SetVolume(float v) { gVolume = std::clamp(v, 0.0f, 1.0f); }
 bool AudioListener::Paused() { return gPaused; }
 void AudioListener::SetPaused(bool p) { gPaused = p; }
 
+namespace {
+// Positions add up a step per frame, so they drift by far less than this; a clip ends within it.
+constexpr double kEndSlack = 1e-9;
+
+// Seconds of clip a source moves through per second of output: pitch, never backwards.
+double Rate(const AudioSource& s) { return std::max(0.0, double(s.pitch)); }
+
+// Clip sample at `t` seconds, linearly interpolated; a looping clip's last sample blends into its first.
+float SampleAt(const AudioClip& c, double t, int ch, bool wrap) {
+    size_t n = c.samples.size() / c.channels;
+    if (n == 0 || t < 0) return 0.0f;
+    double pos = t * c.sampleRate;
+    size_t i = static_cast<size_t>(pos) % n, j = i + 1;
+    if (j >= n) j = wrap ? 0 : n - 1;
+    float f = static_cast<float>(pos - std::floor(pos));
+    int k = std::min(ch, c.channels - 1);
+    return c.samples[i * c.channels + k] * (1 - f) + c.samples[j * c.channels + k] * f;
+}
+
+// In double: the float Length() is off by more than the slack for most clip sizes.
+double Seconds(const AudioClip& c) {
+    return c.channels > 0 && c.sampleRate > 0 ? double(c.samples.size() / c.channels) / c.sampleRate : 0.0;
+}
+
+double Wrap(double t, double len) {
+    t = std::fmod(t, len);
+    return t >= len - kEndSlack ? 0.0 : t;
+}
+
+void DropFinishedShots(AudioSource& s) {
+    auto& shots = s.OneShots();
+    auto done = [](auto& o) { return !o.clip || o.time >= Seconds(*o.clip) - kEndSlack; };
+    shots.erase(std::remove_if(shots.begin(), shots.end(), done), shots.end());
+}
+}  // namespace
+
 void AudioSystem::AfterRoutines(float, float unscaledDt) {
     if (!silent || gPaused) return;
     // Without a device, playback positions still move so sounds end and loops wrap.
     World* w = World::CurrentPtr();
     if (!w) return;
     for (AudioSource* s : w->FindComponents<AudioSource>()) {
-        if (s->IsPlaying() && s->clip) {
-            s->time += unscaledDt * s->pitch;
-            double len = s->clip->Length();
-            if (s->time >= len) {
+        if (s->paused) continue;
+        double step = unscaledDt * Rate(*s);
+        if (s->playing && s->clip) {
+            s->time += step;
+            double len = Seconds(*s->clip);
+            if (s->time >= len - kEndSlack) {
                 if (s->loop && len > 0)
-                    s->time = std::fmod(s->time, len);
+                    s->time = Wrap(s->time, len);
                 else
                     s->Stop();
             }
         }
-        auto& shots = s->OneShots();
-        for (auto& o : shots) o.time += unscaledDt;
-        shots.erase(std::remove_if(shots.begin(), shots.end(), [](auto& o) { return o.time >= o.clip->Length(); }), shots.end());
+        for (auto& o : s->OneShots()) o.time += step;
+        DropFinishedShots(*s);
     }
 }
 
 void AudioSystem::Mix(World& world, float* out, int frames, int rate) {
     std::fill(out, out + frames * 2, 0.0f);
-    if (gPaused) return;
+    if (gPaused || rate <= 0) return;
     Object* listener = nullptr;
     if (auto l = world.FindComponent<AudioListener>()) listener = l->OwnerObject();
-    auto sample = [](const AudioClip& c, double t, int ch) {
-        double pos = t * c.sampleRate;
-        size_t n = c.samples.size() / c.channels;
-        if (n == 0) return 0.0f;
-        size_t i = static_cast<size_t>(pos) % n, j = (i + 1) % n;
-        float f = static_cast<float>(pos - std::floor(pos));
-        int k = std::min(ch, c.channels - 1);
-        return c.samples[i * c.channels + k] * (1 - f) + c.samples[j * c.channels + k] * f;
-    };
     for (AudioSource* s : world.FindComponents<AudioSource>()) {
-        if (s->mute) continue;
-        float gain = s->volume * gVolume;
+        if (s->paused) continue;  // a paused source holds its one-shots too
+        // A muted or silent source keeps playing unheard, so its clip still ends on time.
+        float gain = s->mute ? 0.0f : s->volume * gVolume;
         if (listener && s->spatialBlend > 0) {
             float d = Distance(listener->Position(), s->GetObject().Position());
             float fall = std::clamp(1 - d / std::max(1.0f, s->maxDistance), 0.0f, 1.0f);
             gain *= Lerp(1.0f, fall, s->spatialBlend);
         }
-        if (s->IsPlaying() && s->clip && gain > 0) {
+        double step = Rate(*s) / rate;
+        if (s->playing && s->clip) {
             const AudioClip& c = *s->clip;
-            double step = double(s->pitch) / rate;
-            double len = c.Length();
+            double len = Seconds(c);
             for (int f = 0; f < frames; ++f) {
-                if (s->time >= len) {
+                if (s->time >= len - kEndSlack) {
                     if (!s->loop || len <= 0) {
                         s->Stop();
                         break;
                     }
-                    s->time = std::fmod(s->time, len);
+                    s->time = Wrap(s->time, len);
                 }
-                out[2 * f] += sample(c, s->time, 0) * gain;
-                out[2 * f + 1] += sample(c, s->time, 1) * gain;
+                if (gain > 0) {
+                    out[2 * f] += SampleAt(c, s->time, 0, s->loop) * gain;
+                    out[2 * f + 1] += SampleAt(c, s->time, 1, s->loop) * gain;
+                }
                 s->time += step;
             }
         }
-        auto& shots = s->OneShots();
-        for (auto& o : shots) {
+        // One-shots take the source's volume, pitch and distance, scaled by their own volume.
+        for (auto& o : s->OneShots()) {
+            if (!o.clip) continue;
             const AudioClip& c = *o.clip;
-            for (int f = 0; f < frames && o.time < c.Length(); ++f) {
-                out[2 * f] += sample(c, o.time, 0) * o.volume * gVolume;
-                out[2 * f + 1] += sample(c, o.time, 1) * o.volume * gVolume;
-                o.time += 1.0 / rate;
+            double len = Seconds(c);
+            float g = gain * o.volume;
+            for (int f = 0; f < frames && o.time < len - kEndSlack; ++f) {
+                if (g > 0) {
+                    out[2 * f] += SampleAt(c, o.time, 0, false) * g;
+                    out[2 * f + 1] += SampleAt(c, o.time, 1, false) * g;
+                }
+                o.time += step;
             }
         }
-        shots.erase(std::remove_if(shots.begin(), shots.end(), [](auto& o) { return o.time >= o.clip->Length(); }), shots.end());
+        DropFinishedShots(*s);
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -46,7 +46,8 @@ public:
         double time;
     };
     std::vector<OneShot>& OneShots() { return oneShots; }
-    void Awake() override;
+    // Plays on being enabled, so a source switched back on starts again.
+    void OnEnable() override;
     void OnDisable() override;
 
     bool playing = false;

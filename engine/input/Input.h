@@ -21,7 +21,9 @@ public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);  // went down this frame
     static bool GetKeyUp(std::string_view key);
-    static float GetAxis(std::string_view axis);   // "Horizontal", "Vertical", named gamepad axes
+    // "Horizontal", "Vertical" (arrows, WASD, left stick), "Gas", "Brake" (triggers),
+    // "TiltX", "TiltY" (right stick), "Mouse ScrollWheel"; the desktop backend writes them.
+    static float GetAxis(std::string_view axis);
     static Vec3 Acceleration();                    // device tilt in g; (0, 0, -1) lying flat
     static bool HasAccelerometer();
 

@@ -1,0 +1,184 @@
+#include "engine/input/KeyBindings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    size_t pos = std::min(byte, text.size());
+    int line = 1, col = 1;
+    for (size_t i = 0; i + 1 < pos; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+void CollectNamed(Object& o, const std::string& name, std::vector<Object*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.name == name) out.push_back(&o);
+    for (auto& c : o.Children()) CollectNamed(*c, name, out);
+}
+
+// Active objects the binding names, in scene order: one for a path, every namesake for a name.
+std::vector<Object*> Controls(World& world, const std::string& control) {
+    std::vector<Object*> out;
+    if (control.find('/') != std::string::npos) {
+        if (Object* o = world.Find(control)) out.push_back(o);
+        return out;
+    }
+    for (auto& r : world.Roots()) CollectNamed(*r, control, out);
+    return out;
+}
+
+}  // namespace
+
+bool KeyBindings::Load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        bindings.clear();
+        Log::Error(file + ": cannot be read; keys will not work the on-screen controls");
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), file);
+}
+
+bool KeyBindings::LoadText(const std::string& text, const std::string& fileName) {
+    bindings.clear();
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
+        Log::Error(fileName + ": " + LineAndColumn(text, e.byte) + ": " + what +
+                   "; keys will not work the on-screen controls");
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("bindings") || !doc["bindings"].is_array()) {
+        Log::Error(fileName +
+                   ": expected an object with a \"bindings\" list; keys will not work the on-screen controls");
+        return false;
+    }
+    for (auto& [field, value] : doc.items())
+        if (field != "bindings" && field != "comment")
+            Log::Warning(fileName + ": unknown field \"" + field + "\" is ignored");
+
+    const auto& known = SdlInput::KeyNames();
+    bool ok = true;
+    int index = 0;
+    for (const json& entry : doc["bindings"]) {
+        std::string where = fileName + ": binding " + std::to_string(index++);
+        auto bad = [&](const std::string& why) {
+            Log::Error(where + " (" + entry.dump() + ") is skipped: " + why);
+            ok = false;
+        };
+        if (!entry.is_object()) {
+            bad("expected an object like {\"key\": \"up\", \"control\": \"GasButton\"}");
+            continue;
+        }
+        Binding b;
+        std::string problem;
+        for (auto& [field, value] : entry.items()) {
+            if (field == "key" || field == "control" || field == "action") {
+                if (!value.is_string()) problem = "\"" + field + "\" must be text";
+            } else if (field != "comment") {
+                problem = "unknown field \"" + field + "\"";
+            }
+        }
+        if (problem.empty() && (!entry.contains("key") || !entry.contains("control")))
+            problem = "needs a \"key\" and a \"control\"";
+        if (!problem.empty()) {
+            bad(problem);
+            continue;
+        }
+        b.key = entry["key"].get<std::string>();
+        b.control = entry["control"].get<std::string>();
+        if (b.key.empty() || b.control.empty()) {
+            bad("\"key\" and \"control\" must not be empty");
+            continue;
+        }
+        std::string action = entry.value("action", "hold");
+        if (action == "click") {
+            b.action = Action::Click;
+        } else if (action != "hold") {
+            bad("\"action\" must be \"hold\" or \"click\", not \"" + action + "\"");
+            continue;
+        }
+        // A key the backend never reports is most likely a typo; keep it, but say so.
+        if (!known.count(b.key)) Log::Warning(where + ": no key or button is called \"" + b.key + "\"");
+        bindings.push_back(std::move(b));
+    }
+    return ok;
+}
+
+bool KeyBindings::TryBinding(World& world, UITarget& ui, const Binding& b) {
+    for (Object* o : Controls(world, b.control)) {
+        if (b.action == Action::Click) {
+            if (ui.Click(*o)) return true;
+            continue;
+        }
+        // Already held by another key: share it rather than pressing it twice.
+        for (auto& [key, obj] : held)
+            if (obj == o) {
+                held[b.key] = Ref<Object>(o);
+                return true;
+            }
+        if (ui.Press(*o)) {
+            held[b.key] = Ref<Object>(o);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeyBindings::ReleaseKey(const std::string& key, UITarget& ui) {
+    auto it = held.find(key);
+    if (it == held.end()) return;
+    Ref<Object> control = it->second;
+    held.erase(it);
+    Object* o = control.Get();
+    if (!o) return;  // destroyed with its scene
+    for (auto& [other, obj] : held)
+        if (obj == o) return;
+    ui.Release(*o);
+}
+
+void KeyBindings::Update(World& world, UITarget& ui) {
+    std::set<std::string> tried;
+    for (const Binding& b : bindings) {
+        if (!Input::GetKeyDown(b.key) || tried.count(b.key)) continue;
+        if (TryBinding(world, ui, b)) tried.insert(b.key);
+    }
+    // Up after down, so a tap shorter than a frame still presses and releases.
+    for (auto it = held.begin(); it != held.end();) {
+        std::string key = (it++)->first;
+        if (!Input::GetKey(key)) ReleaseKey(key, ui);
+    }
+}
+
+void KeyBindings::ReleaseAll(UITarget& ui) {
+    while (!held.empty()) ReleaseKey(held.begin()->first, ui);
+}
+
+}  // namespace eng
