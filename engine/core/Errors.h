@@ -23,6 +23,13 @@ auto At(Container& c, long long index) -> decltype(c[0]) {
     return c[static_cast<size_t>(index)];
 }
 
+// A looked-up object or component that must be there: a null stops the operation.
+template <class T>
+T& Need(T* p, const char* what) {
+    if (!p) ThrowMissing(std::string("no ") + what);
+    return *p;
+}
+
 // Runs `fn` as one operation of game code: an engine error inside it is logged as
 // "<who>.<operation>: <what>" and swallowed. Returns false when the operation was stopped.
 template <class Fn>

@@ -686,6 +686,7 @@ bool World::PerformSceneLoad(const std::string& name) {
     pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r.Get(); }),
                         pendingStarts.end());
     activeScene = name;
+    if (firstScene.empty()) firstScene = name;
     AdoptAll(std::move(trees));
     auto handlers = sceneLoadedHandlers;
     for (auto& [id, h] : handlers) {

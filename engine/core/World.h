@@ -116,6 +116,8 @@ public:
     // Loads now (tests, the runner's first scene). False with a logged reason when it failed.
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene; }
+    // The first scene loaded in this world's life.
+    const std::string& FirstSceneName() const { return firstScene; }
     bool SceneExists(const std::string& name) const;
     int AddSceneLoadedHandler(std::function<void(const std::string&)> handler);
     void RemoveSceneLoadedHandler(int id);
@@ -221,6 +223,7 @@ private:
     std::string pendingScene;
     bool scenePending = false;
     std::string activeScene;
+    std::string firstScene;
     std::map<int, std::function<void(const std::string&)>> sceneLoadedHandlers;
     int nextHandlerId = 1;
 
