@@ -598,7 +598,7 @@ void World::RunFixedSteps() {
     while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
         time.fixedTime += time.fixedDeltaTime;
         ForEachComponent("FixedUpdate", &Component::FixedUpdate);
-        for (auto& s : systems) s->FixedStep(time.fixedDeltaTime);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(time.fixedDeltaTime);
     }
 }
 
@@ -616,9 +616,9 @@ void World::Step(float unscaledDt) {
     ForEachComponent("Update", &Component::Update);
     RunInvokes();
     ResumeRoutines();
-    for (auto& s : systems) s->AfterRoutines(time.deltaTime, time.unscaledDeltaTime);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->AfterRoutines(time.deltaTime, time.unscaledDeltaTime);
     ForEachComponent("LateUpdate", &Component::LateUpdate);
-    for (auto& s : systems) s->Render();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
 
     for (size_t i = 0; i < delayedDestroys.size();) {
         if (time.time >= delayedDestroys[i].due) {
@@ -634,7 +634,7 @@ void World::Step(float unscaledDt) {
         PerformSceneLoad(pendingScene);
     }
     CompactComponents();
-    for (auto& s : systems) s->EndFrame();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->EndFrame();
     // The frame's saved-game writes commit together.
     if (store) store->EndFrame();
     inFrame = false;
@@ -674,7 +674,7 @@ bool World::PerformSceneLoad(const std::string& name) {
         if (onSceneLoadFailed) onSceneLoadFailed(name, error);
         return false;
     }
-    for (auto& s : systems) s->OnSceneUnloading();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading();
     // Everything not kept alive goes, newest first.
     std::vector<Ref<Object>> doomed;
     for (auto& r : roots)
