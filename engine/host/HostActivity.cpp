@@ -17,10 +17,21 @@ HostActivity*& CurrentSlot() {
 
 const std::vector<std::string>& HostActivity::MethodNames() {
     static const std::vector<std::string> names = {
-        "ADShowNative",       "ADShowTable",         "ADShowMenuCionVideo", "ADShowMenuDiamondVideo",
-        "ADShowMainDiamondVideo", "ADShowSetCionVideo", "ADShowDoubleCionVideo", "MoreExciting",
-        "YinSiZhengCe",       "ADShowSceneNative",   "ADShowPop",           "ADShowMobileType",
-        "ShowCpVideoAd",      "ADShowQuit",          "ADShowAward",
+        "ADShowNative",
+        "ADShowTable",
+        "ADShowMenuCionVideo",
+        "ADShowMenuDiamondVideo",
+        "ADShowMainDiamondVideo",
+        "ADShowSetCionVideo",
+        "ADShowDoubleCionVideo",
+        "MoreExciting",
+        "YinSiZhengCe",
+        "ADShowSceneNative",
+        "ADShowPop",
+        "ADShowMobileType",
+        "ShowCpVideoAd",
+        "ADShowQuit",
+        "ADShowAward",
     };
     return names;
 }

@@ -53,8 +53,7 @@ void TestPermissionService::AnswerAll(bool granted) {
     for (auto& r : due) Answer(r.permissions, r.callbacks, granted);
 }
 
-ScopedPermissionService::ScopedPermissionService(PermissionService* service)
-    : previous(&PermissionService::Current()) {
+ScopedPermissionService::ScopedPermissionService(PermissionService* service) : previous(&PermissionService::Current()) {
     PermissionService::SetCurrent(service);
 }
 ScopedPermissionService::~ScopedPermissionService() { PermissionService::SetCurrent(previous); }

@@ -36,7 +36,7 @@ CARSHOP_COMPONENT(AmbientOcclusionEffect) {
 }
 
 CARSHOP_COMPONENT(Light) {
-    t.Field("type", &Light::type)
+    t.Field("lightType", &Light::type)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)

@@ -423,7 +423,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
         if (aside.empty()) return fail("it cannot be read (" + found.reason + ") and " + moveError);
         std::string message = "The saved game " + path + " could not be read: " + found.reason +
                               ". It was kept as " + aside + " and a new game was started.";
-        Log::Warning(message);
+        // The caller shows it to the player; logging it too would say it twice.
         if (notice) *notice = message;
         found = impl->OpenAndCheck();
         if (found.state != FileState::Empty)

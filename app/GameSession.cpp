@@ -1,0 +1,74 @@
+#include "app/GameSession.h"
+
+#include "engine/core/CommandLineOptions.h"
+#include "engine/data/StaticTargets.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/store/SettingsStore.h"
+#include "game/flow/LanguageManager.h"
+
+namespace {
+struct SessionRecord {
+    static void Quit() {
+        if (eng::World* w = eng::World::CurrentPtr()) w->quitRequested = true;
+    }
+};
+}  // namespace
+
+// Scripts and tools see the launch choices and can end the run:
+// {"expect": {"field": "CommandLineOptions.language", "equals": "zh"}}, {"call": "Session.Quit"}.
+CARSHOP_STATIC_TARGET_NAMED(LaunchRecord, "CommandLineOptions") {
+    auto& o = eng::CommandLineOptions::Current();
+    t.Field("language", &o.language).Field("scene", &o.scene).Field("headless", &o.headless).Field("seeded", &o.seeded);
+}
+CARSHOP_STATIC_TARGET_NAMED(SessionRecord, "Session") { t.Method("Quit", &SessionRecord::Quit); }
+
+namespace carshop {
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+bool GameSession::Start(const Options& options, std::string* error) {
+    auto& launch = eng::CommandLineOptions::Current();
+    launch.language = options.language;
+    launch.scene = options.scene;
+    launch.headless = options.headless;
+    launch.seeded = options.seeded;
+    launch.seed = options.seed;
+    if (options.seeded) eng::SeedGlobalRandom(options.seed);
+    LanguageManager::SetLaunchLanguage(options.language);
+
+    // A start that cannot happen should not leave a new save behind: look for the scene first.
+    world = std::make_unique<eng::World>();
+    if (!world->SceneExists(options.scene)) {
+        *error = "there is no scene \"" + options.scene + "\" (looked in " + world->dataDirectory + "/Scenes)";
+        return false;
+    }
+
+    std::string openError;
+    store = eng::SettingsStore::OpenFile(options.savePath, &saveNotice, &openError);
+    if (!store) {
+        *error = "the save " + options.savePath + " cannot be opened: " + openError;
+        return false;
+    }
+    world->SetStore(store.get());
+    std::string reason;
+    auto previous = world->onSceneLoadFailed;
+    world->onSceneLoadFailed = [&reason](const std::string&, const std::string& why) { reason = why; };
+    bool loaded = world->LoadSceneNow(options.scene);
+    world->onSceneLoadFailed = previous;
+    if (!loaded) {
+        *error = "the scene \"" + options.scene + "\" cannot start: " + reason;
+        return false;
+    }
+    return true;
+}
+
+void GameSession::Frame(float dt) {
+    world->Step(dt);
+    // The devices' went-down and went-up edges last one frame.
+    eng::Input::EndFrame();
+}
+
+}  // namespace carshop

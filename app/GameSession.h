@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace eng {
+class World;
+class SettingsStore;
+}  // namespace eng
+
+namespace carshop {
+
+// One run of the game: the save, the world and its first scene. The headless runner and the
+// desktop player both start the game through it, so they behave the same up to the first frame.
+class GameSession {
+   public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Publishes the launch options, seeds the draws, opens the save and loads the first scene.
+    // False with `error` set (a message for the player) when the game cannot start.
+    bool Start(const Options& options, std::string* error);
+
+    eng::World& World() { return *world; }
+    eng::SettingsStore& Store() { return *store; }
+    // Set when the save could not be read and a fresh one started in its place: tell the player.
+    const std::string& SaveNotice() const { return saveNotice; }
+
+    // One frame of `dt` real seconds; the world commits the frame's saved-game writes.
+    void Frame(float dt);
+
+   private:
+    // Declared first: the world's objects may write the save while they are destroyed.
+    std::unique_ptr<eng::SettingsStore> store;
+    std::unique_ptr<eng::World> world;
+    std::string saveNotice;
+};
+
+}  // namespace carshop

@@ -1,0 +1,87 @@
+#include "app/HeadlessRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameSession.h"
+#include "app/ScenarioScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace carshop {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// How long our own frames take to compute (headless has no drawing to wait for).
+struct FrameStats {
+    long long frames = 0;
+    double totalMs = 0;
+    double worstMs = 0;
+    void Add(double ms) {
+        ++frames;
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+    }
+};
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::string error;
+    std::unique_ptr<ScenarioScript> script;
+    if (!options.scriptPath.empty()) {
+        script = std::make_unique<ScenarioScript>();
+        if (!script->Load(options.scriptPath, &error)) {
+            std::fprintf(stderr, "carshop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    GameSession session;
+    if (!session.Start(options, &error)) {
+        std::fprintf(stderr, "carshop: %s\n", error.c_str());
+        return 1;
+    }
+    if (!session.SaveNotice().empty()) std::fprintf(stderr, "carshop: %s\n", session.SaveNotice().c_str());
+
+    eng::World& world = session.World();
+    FrameStats stats;
+    auto frame = [&]() -> float {
+        auto start = std::chrono::steady_clock::now();
+        session.Frame(kFrame);
+        stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return kFrame;
+    };
+
+    if (script) {
+        ScriptHost host{frame, nullptr};
+        std::string failure;
+        if (!script->Run(world, host, &failure)) {
+            std::fprintf(stderr, "carshop: %s\n", failure.c_str());
+            return 1;
+        }
+        std::printf("script %s: %zu steps passed\n", script->Label().c_str(), script->StepCount());
+    }
+
+    long long limit = -1;  // -1: until the game quits
+    if (options.frames >= 0)
+        limit = options.frames;
+    else if (options.seconds >= 0)
+        limit = static_cast<long long>(std::ceil(options.seconds / kFrame - 1e-6));
+    else if (script)
+        limit = 0;
+    for (long long i = 0; (limit < 0 || i < limit) && !world.quitRequested; ++i) frame();
+
+    if (options.stats && stats.frames > 0)
+        std::printf("%lld frames, %.3f ms a frame on average, %.3f ms at worst\n", stats.frames,
+                    stats.totalMs / stats.frames, stats.worstMs);
+    if (int errors = eng::Log::ErrorCount(); errors > 0)
+        std::fprintf(stderr, "carshop: %d engine error line%s during the run\n", errors, errors == 1 ? "" : "s");
+    return 0;
+}
+
+}  // namespace carshop

@@ -1,0 +1,38 @@
+// How level points are weighted by the car, and how prices grow with the car's level.
+#include "engine/core/Errors.h"
+#include "engine/math/Rounding.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+
+float TheManager::currentCarPointMultiplier() { return Prefs::GetFloat(currentCarID + "CurrentCarPointMultiplier"); }
+
+float TheManager::currentCarAttraction() { return Prefs::GetFloat(currentCarID + "CurrentCarAttraction"); }
+
+float TheManager::currentLevelPointMultiplier() {
+    return currentCarPointMultiplier() * ((currentCarAttraction() + 100.0f) / 100.0f);
+}
+
+void TheManager::AddLevelPoints(float levelPoint) {
+    const float weighted = currentLevelPointMultiplier() * levelPoint;
+    const std::string key = currentPlayerName + "LevelPoint";
+    Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), eng::RoundToEvenInt(weighted)));
+}
+
+int TheManager::partPrice(int price) {
+    const float level = static_cast<float>(currentCarLevel);
+    float p = level * level;
+    p *= static_cast<float>(price);
+    p *= 4.0f;
+    return eng::RoundToEvenInt(p);
+}
+
+int TheManager::paintPrice(int price) { return eng::SatMul(price, currentCarLevel); }
+
+int TheManager::currentEventLevel() { return Prefs::GetInt("CurrentEventLevel"); }
+
+float TheManager::stockCarViewDistance() {
+    auto* stock = carObject->GetComponent<StockCarProperties>();
+    if (!stock) eng::ThrowMissing("the live car " + carObject->name + " has no StockCarProperties");
+    return stock->stockCarViewDistance;
+}

@@ -1,0 +1,101 @@
+#include "game/flow/LanguageManager.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+
+using namespace eng;
+
+Language LanguageManager::mLanguage = Language::Chinese;
+bool LanguageManager::isLoad = false;
+
+namespace {
+std::string& LaunchLanguage() {
+    static std::string code;
+    return code;
+}
+}  // namespace
+
+void LanguageManager::SetLaunchLanguage(const std::string& code) { LaunchLanguage() = code; }
+
+void LanguageManager::ResetForTests() {
+    mLanguage = Language::Chinese;
+    isLoad = false;
+    LaunchLanguage().clear();
+}
+
+void LanguageManager::Awake() {
+    if (isLoad) {
+        GetWorld().Destroy(OwnerObject());
+        return;
+    }
+    isLoad = true;
+    GetWorld().DontDestroyOnLoad(OwnerObject());
+    // The command line outranks the scene's choice for this run.
+    if (LaunchLanguage() == "en")
+        initLanguage = Language::English;
+    else if (LaunchLanguage() == "zh")
+        initLanguage = Language::Chinese;
+    mLanguage = initLanguage;
+    handlerId = GetWorld().AddSceneLoadedHandler([](const std::string&) { ChangLanguge(); });
+}
+
+void LanguageManager::OnDestroy() {
+    if (handlerId) {
+        GetWorld().RemoveSceneLoadedHandler(handlerId);
+        handlerId = 0;
+        isLoad = false;
+    }
+}
+
+void LanguageManager::ChangLanguge() {
+    World& w = World::Current();
+    for (auto* c : w.FindComponents<LanguageImageComponent>()) w.Call(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+    for (auto* c : w.FindComponents<LanguageTextBase>()) w.Call(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+}
+
+std::string LanguageLineBreaks(std::string text) {
+    for (size_t p; (p = text.find("\\n")) != std::string::npos;) text.replace(p, 2, "\n");
+    for (auto& ch : text)
+        if (ch == '*') ch = '\n';
+    return text;
+}
+
+void LanguageTextBase::ChangLanguage(Language language) {
+    mText = LanguageLineBreaks(language == Language::English ? EnglishText : ChineseText);
+    Show(mText);
+}
+
+// The display element is looked up once and kept.
+static void ShowOn(Ref<Label>& label, Component& self, const std::string& text) {
+    if (!label) label = self.GetObject().GetComponent<Label>();
+    label->text = text;
+}
+
+void LanguageUILabelComponent::Show(const std::string& text) { ShowOn(label, *this, text); }
+void LanguageTextComponent::Show(const std::string& text) { ShowOn(label, *this, text); }
+void LanguageTextMeshComponent::Show(const std::string& text) { ShowOn(label, *this, text); }
+
+void LanguageImageComponent::ChangLanguage(Language language) {
+    if (!mImage) mImage = GetObject().GetComponent<Sprite>();
+    mImage->texture = language == Language::English ? EnglishSprite : ChineseSprite;
+}
+
+CARSHOP_COMPONENT(LanguageManager) { t.Field("initLanguage", &LanguageManager::initLanguage); }
+
+CARSHOP_COMPONENT(LanguageTextBase) {
+    t.Field("ChineseText", &LanguageTextBase::ChineseText)
+        .Field("EnglishText", &LanguageTextBase::EnglishText)
+        .Field("mText", &LanguageTextBase::mText)
+        .Method("ChangLanguage", &LanguageTextBase::ChangLanguage);
+}
+CARSHOP_COMPONENT(LanguageUILabelComponent) { t.Base<LanguageTextBase>(); }
+CARSHOP_COMPONENT(LanguageTextComponent) { t.Base<LanguageTextBase>(); }
+CARSHOP_COMPONENT(LanguageTextMeshComponent) { t.Base<LanguageTextBase>(); }
+CARSHOP_COMPONENT(LanguageImageComponent) {
+    t.Field("mImage", &LanguageImageComponent::mImage)
+        .Field("ChineseSprite", &LanguageImageComponent::ChineseSprite)
+        .Field("EnglishSprite", &LanguageImageComponent::EnglishSprite)
+        .Method("ChangLanguage", &LanguageImageComponent::ChangLanguage);
+}
