@@ -129,11 +129,20 @@ struct TheManagerState {
     float softnessMultiplier = 0.92f;
     float paintMetallic = 0;
     float currentHeadLensFlareStrenght = 0;
+
+    // Copies of the stock record's, used only by the car build.
+    std::string carType;
+    std::string fuelType;
+    float weight = 0;
 };
 
 // The game state that outlives a scene change: static fields and static operations, never
 // instantiated. References to scene objects read as empty once their scene is gone, until the
 // next scene assigns its own.
+namespace eng {
+class Object;
+}
+
 class TheManager {
 public:
     TheManager() = delete;
@@ -261,4 +270,41 @@ public:
     static int paintPrice(int price);
     static int currentEventLevel();
     static float stockCarViewDistance();
+
+    // ---- assembly (CarAssembly.cpp) ----
+    static void CreateCarForGamePlay(eng::Object* carPrefabPosition);
+    static void CreateCarForMenu(eng::Object* carPartsPosition, bool getCar);
+    static void InstantiateVehicleCamera();
+    static void InstantiateCarPrefab(eng::Object* carPosition);
+    static void InstantiateCarPartsSimple(eng::Object* simplePartPosition);
+    static void InstantiateBodyParts(bool menu);
+    // Rim scale of a tyre-size step: "010" 1.21 down to "070" 0.75; any other ID 1.
+    static float CurrentRimSize(const std::string& tireSizeID);
+
+    // ---- paint, materials and lights (Paint.cpp) ----
+    static void GetMaterials();
+    static void SetPartColors();
+    static void SetBrakeMaterial(float emmissive);
+    static void SetActiveLensFlares(bool active);
+    static void EnableCarSounds(bool enabledSources);
+    static void AlphaTweener(eng::Object* object);
+    static void PositionTweener(eng::Object* object);
+    static void ScaleTweener(eng::Object* object);
+    static void RotationTweener(eng::Object* object);
+    static void ColorTweener(eng::Object* object);
+
+    // ---- performance and handling (Performance.cpp) ----
+    static void GetCurrentCarValues(bool getRealCarValues);
+    static void GetCurrentPerformanceValues();
+    static void GetStockPerformanceValues();
+    static void GetPerformanceValues();
+    static void SetCarPerformance();
+    static void GetNormalizedPerformanceValues(bool getRealStockValues);
+    static void SetSuspension(float camberValue, float heightValue);
+    static void RefillNOSTank();
+    static void RepairCarBody();
+
+    static inline std::string& carType = state.carType;
+    static inline std::string& fuelType = state.fuelType;
+    static inline float& weight = state.weight;
 };

@@ -1,0 +1,1269 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlUiPainter.h"
+
+namespace eng {
+
+namespace {
+
+using gl::LinearRgb;
+using gl::LinearRgba;
+
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowDistance = 45.0f;
+constexpr int kMaxLights = 4;
+constexpr int kMaxProjectors = 4;
+
+enum Unit { kUnitMain = 0, kUnitOverlay = 1, kUnitShadow = 2, kUnitSpotShadow = 3, kUnitDepth = 8 };
+
+struct Sphere {
+    Vec3 center;
+    float radius = 0;
+};
+
+struct Frustum {
+    Vec4 planes[6];
+    bool Sees(const Sphere& s) const {
+        for (auto& p : planes)
+            if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius) return false;
+        return true;
+    }
+    static Frustum FromMatrix(const Mat4& m) {
+        Frustum f;
+        auto row = [&](int r) { return Vec4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
+        f.planes[0] = add(r3, r0, 1);
+        f.planes[1] = add(r3, r0, -1);
+        f.planes[2] = add(r3, r1, 1);
+        f.planes[3] = add(r3, r1, -1);
+        f.planes[4] = add(r3, r2, 1);
+        f.planes[5] = add(r3, r2, -1);
+        for (auto& p : f.planes) {
+            float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (l > 0) p = {p.x / l, p.y / l, p.z / l, p.w / l};
+        }
+        return f;
+    }
+};
+
+// One mesh renderer, gathered for this frame.
+struct Drawable {
+    MeshRenderer* renderer = nullptr;
+    Object* object = nullptr;
+    const gl::GpuMesh* mesh = nullptr;
+    Material* material = nullptr;
+    Mat4 model;
+    float normal[9] = {};
+    bool mirrored = false;
+    Sphere bounds;
+    int kind = 0;
+    bool transparent = false;
+    bool additive = false;
+    bool owned = false;  // under a projector's owner: drawn after the projectors
+    int triangles = 0;
+};
+
+struct LightInfo {
+    Light* light;
+    Vec3 position, forward;
+    Vec3 color;  // linear, times intensity
+};
+
+struct ProjectorInfo {
+    Projector* projector;
+    Object* owner;  // receivers under this object are the projector's own (the car it belongs to)
+    Mat4 viewProj;
+    Vec3 forward;
+    Sphere reach;
+    Vec4 color;  // display rgb, strength
+    float glow = 0.9f;
+    Mat4 boxToWorld;  // the projector's clip cube in the world
+    std::shared_ptr<Texture> cookie;
+};
+
+struct Environment {
+    Vec3 sunDir{0.3f, 0.8f, -0.5f};
+    Vec3 sunColor{0, 0, 0};
+    Light* sun = nullptr;
+    Vec3 zenith, horizon, ground;
+    Vec3 ambSky, ambGround;
+    float sunDisk = 1;
+    float stars = 0;
+    bool studio = false;
+    bool fromSky = false;
+};
+
+// Normal matrix: inverse transpose of the upper 3x3.
+bool NormalMatrix(const Mat4& m, float out[9]) {
+    float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+    float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+    float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+    float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // Cofactor matrix (already the transpose of the inverse, times det), column-major.
+    float cof[9] = {(e * i - f * h), -(d * i - f * g), (d * h - e * g),
+                    -(b * i - c * h), (a * i - c * g), -(a * h - b * g),
+                    (b * f - c * e), -(a * f - c * d), (a * e - b * d)};
+    // cof is laid out row by row as the inverse transpose; store column-major.
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) out[col * 3 + r] = cof[r * 3 + col] * k;
+    return det < 0;
+}
+
+float MaxScale(const Mat4& m) {
+    auto len = [&](int c) { return std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)); };
+    return std::max({len(0), len(1), len(2)});
+}
+
+bool Has(const Material& m, const char* name) { return m.HasProperty(name); }
+
+float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    std::string error;
+    bool ok = false;
+    int screenW = 1280, screenH = 720;
+    float renderScale = 1;
+    bool measureGpu = false;
+    // CARSHOP_GL_CHECK=1 reports GL errors once a frame (slow: it waits for the driver).
+    bool checkErrors = std::getenv("CARSHOP_GL_CHECK") != nullptr;
+    // CARSHOP_GL_PROFILE=1 prints where each frame's time goes (waits for the GPU between stages).
+    bool profile = std::getenv("CARSHOP_GL_PROFILE") != nullptr;
+    std::chrono::steady_clock::time_point stageStart;
+    std::string profileLine;
+    void Stage(const char* name) {
+        if (!profile) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %s %.1f", name, std::chrono::duration<double, std::milli>(now - stageStart).count());
+        profileLine += buf;
+        stageStart = now;
+    }
+    FrameStats stats;
+
+    gl::Program depth, copy, blur, particles, flare;
+    // Lit variants by kind and shadow mode, built on first use.
+    std::unordered_map<int, std::unique_ptr<gl::Program>> litPrograms;
+    std::unordered_map<const gl::Program*, int> programPass;  // the camera pass whose uniforms it holds
+    int pass = 0;
+    Vec3 passCamPos;
+    const Camera* passCam = nullptr;
+    Vec3 passFog;
+    // A lit shader variant: what it is compiled with.
+    struct Variant {
+        int kind = 0, shadows = 0, lights = 0, spotShadow = 0;
+        bool mainTex = false, overlay = false, matte = false;
+        int Key(bool fog, bool studio) const {
+            return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 | int(fog) << 13 |
+                   int(studio) << 14 | int(matte) << 15;
+        }
+    };
+    gl::Program* LitProgram(const Variant& v);
+    gl::Program* SkyProgram();
+    bool passFogOn = false;
+    gl::ResourceCache cache;
+    gl::RenderTarget screenTarget, blurHalf, blurA, blurB;
+    GLuint shadowFbo = 0, shadowTex = 0, dummyDepth = 0, whiteTex = 0, emptyVao = 0;
+    GLuint spotFbo = 0, spotTex = 0;
+    // The brightest shadow-casting spot light in view this pass, if any.
+    const LightInfo* shadowSpot = nullptr;
+    Mat4 spotMatrix;
+    void RenderSpotShadow(const Camera& cam, const Frustum& view);
+    void DrawCasters(const Mat4& lightViewProj, const Camera& cam, int size);
+    GLuint particleVao = 0, particleVbo = 0, flareFbo = 0;
+    std::unique_ptr<gl::UiPainter> ui;
+
+    // This frame's gathering.
+    std::unordered_map<const Object*, Mat4> worldMatrices;
+    std::vector<Drawable> drawables;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<Projector*> projectors;
+    std::vector<LensFlare*> flares;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<LightInfo> localLights;
+    std::vector<ProjectorInfo> projectorInfos;
+    Environment env, outdoor;
+    void EnvironmentFor(const Camera& cam);
+    Mat4 shadowMatrix;
+    int shadowMode = 0;
+    float shadowTexel = 1.0f / kShadowMapSize;
+    float shadowWorldTexel = 0.05f;
+    Mat4 passViewProj;
+    float shadowStrength = 0.8f;
+
+    bool Init();
+    const Mat4& WorldMatrix(const Object* o);
+    void Gather(World& world);
+    void GatherObject(Object* o);
+    void BuildEnvironment(World& world);
+    void DrawCamera(Camera& cam, gl::RenderTarget& target, bool toScreen);
+    void RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
+    void SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor);
+    void DrawItem(const Drawable& d, const Frustum& f);
+    void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
+    void DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target, int mask);
+    void Blur(gl::RenderTarget& target, const BlurEffect& effect);
+    void DrawDecals(gl::RenderTarget& target, const int viewport[4], const Mat4& viewProj);
+    gl::Program decal;
+    void Copy(GLuint texture, int w, int h);
+};
+
+bool GlRenderer::Impl::Init() {
+    for (int kind : {0, 1, 3}) {
+        Variant v;
+        v.kind = kind;
+        if (!LitProgram(v)) return false;
+    }
+    if (!depth.Build("depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment, &error) ||
+        !copy.Build("copy", gl::shaders::kFullscreenVertex, gl::shaders::kCopyFragment, &error) ||
+        !blur.Build("blur", gl::shaders::kFullscreenVertex, gl::shaders::kBlurFragment, &error) ||
+        !particles.Build("particles", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment, &error) ||
+        !flare.Build("flare", gl::shaders::kFlareVertex, gl::shaders::kFlareFragment, &error) ||
+        !decal.Build("decal", gl::shaders::kFullscreenVertex, gl::shaders::kDecalFragment, &error))
+        return false;
+
+    flare.Use();
+    flare.Set("uDepth", kUnitDepth);
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenTextures(1, &whiteTex);
+    glBindTexture(GL_TEXTURE_2D, whiteTex);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    auto makeShadowTexture = [](GLuint& tex, int size) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    };
+    makeShadowTexture(shadowTex, kShadowMapSize);
+    makeShadowTexture(dummyDepth, 1);
+    makeShadowTexture(spotTex, kShadowMapSize);
+    glGenFramebuffers(1, &spotFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, spotTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    ui = std::make_unique<gl::UiPainter>();
+    if (!ui->Init(&error)) return false;
+    return true;
+}
+
+gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
+    int key = v.Key(passFogOn, env.studio);
+    auto& slot = litPrograms[key];
+    if (!slot) {
+        std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " + std::to_string(v.shadows) +
+                              "\n#define LIGHTS " + std::to_string(v.lights) +
+                              "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " + std::to_string(int(v.overlay)) +
+                              "\n#define FOG " + std::to_string(int(passFogOn)) + "\n#define STUDIO " + std::to_string(int(env.studio)) +
+                              "\n#define MATTE " + std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) + "\n";
+        auto p = std::make_unique<gl::Program>();
+        std::string fragment = defines + gl::shaders::kLitFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kLitFragmentBody;
+        std::string name = "lit variant " + std::to_string(key);
+        if (!p->Build(name.c_str(), defines + gl::shaders::kLitVertex, fragment, &error)) {
+            Log::Error("Drawing: " + error);
+            return nullptr;
+        }
+        p->Use();
+        p->Set("uMainTex", kUnitMain);
+        p->Set("uOverlayTex", kUnitOverlay);
+        p->Set("uShadowMap", kUnitShadow);
+        p->Set("uSpotShadowMap", kUnitSpotShadow);
+        slot = std::move(p);
+    }
+    gl::Program* p = slot.get();
+    p->Use();
+    auto& seen = programPass[p];
+    if (seen != pass && passCam) {
+        seen = pass;
+        SetFrameUniforms(*p, passCamPos, *passCam, passFog);
+    }
+    return p;
+}
+
+gl::Program* GlRenderer::Impl::SkyProgram() {
+    bool stars = env.stars > 0;
+    int key = (1 << 20) | int(stars) | int(env.studio) << 1;
+    auto& slot = litPrograms[key];
+    if (!slot) {
+        std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
+                              std::to_string(int(env.studio)) + "\n";
+        auto p = std::make_unique<gl::Program>();
+        if (!p->Build("sky", gl::shaders::kFullscreenVertex,
+                      defines + gl::shaders::kSkyFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kSkyFragmentBody, &error)) {
+            Log::Error("Drawing: " + error);
+            return nullptr;
+        }
+        slot = std::move(p);
+    }
+    slot->Use();
+    return slot.get();
+}
+
+const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
+    auto it = worldMatrices.find(o);
+    if (it != worldMatrices.end()) return it->second;
+    Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
+    Mat4 m = o->Parent() ? WorldMatrix(o->Parent()) * local : local;
+    return worldMatrices.emplace(o, m).first->second;
+}
+
+void GlRenderer::Impl::GatherObject(Object* o) {
+    if (!o->ActiveInHierarchy()) return;
+    for (auto& c : o->Components()) {
+        Component* comp = c.get();
+        if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+            Material* mat = mr->material().get();
+            if (!mat || !mr->mesh || mat->shader == ShaderKind::Projector) continue;
+            const gl::GpuMesh* gm = cache.GetMesh(mr->mesh);
+            if (!gm) continue;
+            Drawable d;
+            d.renderer = mr;
+            d.object = o;
+            d.mesh = gm;
+            d.material = mat;
+            d.model = WorldMatrix(o);
+            d.mirrored = NormalMatrix(d.model, d.normal);
+            Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
+            d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
+            d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
+            switch (mat->shader) {
+                case ShaderKind::CarPaint: d.kind = 1; break;
+                case ShaderKind::Glass: d.kind = 2; break;
+                case ShaderKind::Unlit: d.kind = 3; break;
+                case ShaderKind::UnlitTransparent: d.kind = 4; break;
+                case ShaderKind::Flare: d.kind = 4; d.additive = true; break;
+                case ShaderKind::Sky: d.kind = 5; break;
+                default: d.kind = 0; break;
+            }
+            d.transparent = d.kind == 2 || d.kind == 4 || mat->renderQueue >= 3000;
+            d.triangles = gm->indexCount / 3;
+            drawables.push_back(d);
+        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+            cameras.push_back(cam);
+        } else if (auto* l = dynamic_cast<Light*>(comp)) {
+            lights.push_back(l);
+        } else if (auto* p = dynamic_cast<Projector*>(comp)) {
+            projectors.push_back(p);
+        } else if (auto* f = dynamic_cast<LensFlare*>(comp)) {
+            flares.push_back(f);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+            particleSystems.push_back(ps);
+        }
+    }
+    for (auto& ch : o->Children()) GatherObject(ch.get());
+}
+
+void GlRenderer::Impl::Gather(World& world) {
+    worldMatrices.clear();
+    drawables.clear();
+    cameras.clear();
+    lights.clear();
+    projectors.clear();
+    flares.clear();
+    particleSystems.clear();
+    for (auto& r : world.Roots()) GatherObject(r.get());
+
+    BuildEnvironment(world);
+
+    localLights.clear();
+    for (Light* l : lights) {
+        if (l == env.sun) continue;
+        const Mat4& m = WorldMatrix(l->OwnerObject());
+        LightInfo info{l, {m(0, 3), m(1, 3), m(2, 3)}, m.TransformVector({0, 0, 1}).Normalized(),
+                       LinearRgb(l->color) * std::max(0.0f, l->intensity)};
+        if (info.color.SqrLength() <= 0) continue;
+        localLights.push_back(info);
+    }
+
+    projectorInfos.clear();
+    for (Projector* p : projectors) {
+        Material* mat = p->material.get();
+        if (!mat) continue;
+        Object& o = p->GetObject();
+        Vec3 pos = o.Position();
+        Quat rot = o.Rotation();
+        Mat4 view = Mat4::ViewFromPose(pos, rot);
+        float nearC = std::max(0.001f, p->nearClip), farC = std::max(nearC + 0.01f, p->farClip);
+        Mat4 proj;
+        float halfH, halfW;
+        if (p->orthographic) {
+            halfH = std::max(0.001f, p->orthographicSize);
+            halfW = halfH * std::max(0.001f, p->aspectRatio);
+            proj = Mat4::Ortho(-halfW, halfW, -halfH, halfH, nearC, farC);
+        } else {
+            halfH = farC * std::tan(std::clamp(p->fieldOfView, 1.0f, 170.0f) * Deg2Rad * 0.5f);
+            halfW = halfH * std::max(0.001f, p->aspectRatio);
+            proj = Mat4::Perspective(p->fieldOfView, std::max(0.001f, p->aspectRatio), nearC, farC);
+        }
+        ProjectorInfo info;
+        info.projector = p;
+        info.owner = o.Parent() ? o.Parent() : &o;
+        info.viewProj = proj * view;
+        info.forward = (rot * Vec3::Forward()).Normalized();
+        info.reach.center = pos + info.forward * ((nearC + farC) * 0.5f);
+        info.reach.radius = Vec3{halfW, halfH, (farC - nearC) * 0.5f}.Length();
+        Color c = Has(*mat, "_Color") ? mat->GetColor("_Color") : Color{0, 0, 0, 1};
+        float strength = c.a * (Has(*mat, "_Alpha") ? mat->GetFloat("_Alpha") : 1.0f);
+        if (strength <= 0) continue;
+        info.color = {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), std::min(strength, 1.0f)};
+        info.boxToWorld = info.viewProj.Inverse();
+        info.glow = 0.45f * (Has(*mat, "_Intensity") ? std::max(0.0f, mat->GetFloat("_Intensity")) : 2.0f);
+        info.cookie = mat->GetTexture("_MainTex");
+        if (!info.cookie) info.cookie = mat->GetTexture("_ShadowTex");
+        projectorInfos.push_back(info);
+        if (projectorInfos.size() >= 64) break;
+    }
+    if (!projectorInfos.empty()) {
+        std::vector<const Object*> owners;
+        for (auto& p : projectorInfos) owners.push_back(p.owner);
+        for (auto& d : drawables)
+            for (const Object* o = d.object; o && !d.owned; o = o->Parent())
+                d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
+    }
+}
+
+void GlRenderer::Impl::BuildEnvironment(World& world) {
+    env = Environment{};
+    Sky* skyComp = nullptr;
+    for (auto& r : world.Roots())
+        if ((skyComp = r->GetComponentInChildren<Sky>())) break;
+    if (skyComp && !skyComp->Enabled()) skyComp = nullptr;
+
+    Light* sun = skyComp ? skyComp->sun.Get() : nullptr;
+    if (sun && (!sun->Enabled() || !sun->OwnerObject()->ActiveInHierarchy())) sun = nullptr;
+    if (!sun) {
+        for (Light* l : lights)
+            if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+    } else if (std::find(lights.begin(), lights.end(), sun) == lights.end()) {
+        sun = nullptr;
+    }
+    env.sun = sun;
+    if (sun) {
+        env.sunDir = -(WorldMatrix(sun->OwnerObject()).TransformVector({0, 0, 1}).Normalized());
+        env.sunColor = LinearRgb(sun->color) * std::max(0.0f, sun->intensity);
+    }
+    if (skyComp) {
+        env.fromSky = true;
+        Color sc = skyComp->SkyColor(), ac = skyComp->AmbientColor();
+        bool day = skyComp->IsDay();
+        Color haze = day ? Color{0.85f, 0.88f, 0.92f} : Color{0.08f, 0.09f, 0.14f};
+        env.zenith = LinearRgb(sc) * 0.85f;
+        env.horizon = LinearRgb(Lerp(sc, haze, 0.5f));
+        env.ground = LinearRgb(ac) * Vec3{0.42f, 0.4f, 0.38f}.x;
+        // Moonlight: night keeps enough ambient to read shapes by.
+        float night = day ? 0.0f : 1.0f;
+        // The open sky lights shaded sides well; the ground bounces back a warmer, dimmer share.
+        env.ambSky = (LinearRgb(ac) * 1.6f + LinearRgb(sc) * 0.5f) + Vec3{0.012f, 0.016f, 0.03f} * night;
+        env.ambGround = LinearRgb(ac) * 0.9f + Vec3{0.005f, 0.006f, 0.01f} * night;
+        env.sunDisk = day ? 1.0f : 0.0f;
+        float dayness = Clamp01(Luminance(sc) / 0.6f);
+        env.stars = day ? 0.0f : 1.0f - dayness;
+    } else {
+        env.ambSky = {0.22f, 0.23f, 0.25f};
+        env.ambGround = {0.08f, 0.08f, 0.09f};
+    }
+    outdoor = env;
+}
+
+// A camera that clears to a colour is indoors (the garage): its reflections show a light box
+// tinted by the ambient light instead of the open sky. Without a sky the scene is indoors too.
+void GlRenderer::Impl::EnvironmentFor(const Camera& cam) {
+    env = outdoor;
+    if (env.fromSky && cam.clearFlags == CameraClear::Sky) return;
+    Vec3 amb = env.ambSky;
+    float level = std::max({amb.x, amb.y, amb.z, 0.05f});
+    Vec3 tint = amb / level;
+    env.studio = true;
+    env.zenith = tint * 0.05f;
+    env.horizon = tint * 0.3f;
+    env.ground = tint * 0.03f;
+    env.sunDisk = 0;  // a room shows its lamps, not the sun
+    env.stars = 0;
+}
+
+void GlRenderer::Impl::SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor) {
+    p.Set("uCamPos", camPos);
+    p.Set("uSunDir", env.sunDir);
+    p.Set("uSunColor", env.sunColor);
+    p.Set("uSkyZenith", env.zenith);
+    p.Set("uSkyHorizon", env.horizon);
+    p.Set("uGround", env.ground);
+    p.Set("uSunDisk", env.sunDisk);
+    if (p.Loc("uViewProj") >= 0) {
+        p.Set("uViewProj", passViewProj);
+        p.Set("uAmbSky", env.ambSky);
+        p.Set("uAmbGround", env.ambGround);
+        p.Set("uFogColor", fogColor);
+        float farC = std::max(cam.farClip, cam.nearClip + 1);
+        p.Set("uFogStart", farC * 0.45f);
+        p.Set("uFogEnd", farC * 0.98f);
+        p.Set("uShadowMat", shadowMatrix);
+        p.Set("uShadowTexel", shadowTexel);
+        p.Set("uShadowWorldTexel", shadowWorldTexel);
+        if (shadowSpot) {
+            p.Set("uSpotShadowMat", spotMatrix);
+            p.Set("uSpotShadowStrength", Clamp01(shadowSpot->light->shadowStrength));
+        }
+        p.Set("uShadowStrength", shadowStrength);
+    }
+}
+
+void GlRenderer::Impl::RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camRot, float aspect) {
+    shadowMode = 0;
+    Light* sun = env.sun;
+    if (!sun || sun->shadows == ShadowKind::None || sun->intensity <= 0 || env.sunDir.y < -0.05f) return;
+    shadowMode = sun->shadows == ShadowKind::Soft ? 2 : 1;
+    shadowStrength = Clamp01(sun->shadowStrength);
+
+    // Cover the nearer part of what the camera sees: a sphere round that slice of the frustum,
+    // or the visible casters and receivers when they fit in less.
+    float dist = std::min(std::max(cam.farClip, 1.0f), kShadowDistance);
+    float tanY = std::tan(std::clamp(cam.fieldOfView, 1.0f, 170.0f) * Deg2Rad * 0.5f);
+    Vec3 fwd = camRot * Vec3::Forward(), right = camRot * Vec3::Right(), up = camRot * Vec3::Up();
+    Vec3 center = camPos + fwd * (dist * 0.5f);
+    float radius = 0;
+    for (float d : {cam.nearClip, dist})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                Vec3 corner = camPos + fwd * d + right * (sx * d * tanY * aspect) + up * (sy * d * tanY);
+                radius = std::max(radius, Distance(corner, center));
+            }
+    {
+        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        Mat4 camProj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClip, dist);
+        Frustum f = Frustum::FromMatrix(camProj * Mat4::ViewFromPose(camPos, camRot));
+        bool any = false;
+        for (auto& d : drawables) {
+            if (d.transparent || d.kind >= 3 || !f.Sees(d.bounds)) continue;
+            any = true;
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], d.bounds.center[i] - d.bounds.radius);
+                hi[i] = std::max(hi[i], d.bounds.center[i] + d.bounds.radius);
+            }
+        }
+        if (any) {
+            Vec3 c = (lo + hi) * 0.5f;
+            float r = (hi - lo).Length() * 0.5f;
+            if (r < radius) {
+                center = c;
+                radius = r;
+            }
+        }
+    }
+    radius = std::max(radius, 1.0f);
+
+    Quat lightRot = Quat::LookRotation(-env.sunDir, std::fabs(env.sunDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+    Mat4 lightView = Mat4::ViewFromPose({0, 0, 0}, lightRot);
+    // Snap the centre to whole texels so that the shadow edges do not crawl as the camera moves.
+    Vec3 lc = lightView.TransformPoint(center);
+    float texel = 2 * radius / kShadowMapSize;
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    float depthReach = radius + 120.0f;
+    Mat4 proj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depthReach, lc.z + radius + 5);
+    shadowMatrix = proj * lightView;
+    shadowTexel = 1.0f / kShadowMapSize;
+    shadowWorldTexel = texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    DrawCasters(shadowMatrix, cam, kShadowMapSize);
+}
+
+void GlRenderer::Impl::DrawCasters(const Mat4& lightViewProj, const Camera& cam, int size) {
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    // Thin parts (planes, panels) cast from either side.
+    glDisable(GL_CULL_FACE);
+    depth.Use();
+    depth.Set("uViewProj", lightViewProj);
+    Frustum lf = Frustum::FromMatrix(lightViewProj);
+    for (auto& d : drawables) {
+        if (d.transparent || d.kind >= 3 || !d.renderer->castShadows || !lf.Sees(d.bounds)) continue;
+        if (!(cam.cullingMask & (1 << (d.object->layer & 31)))) continue;
+        depth.Set("uModel", d.model);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats.shadowCasters++;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::RenderSpotShadow(const Camera& cam, const Frustum& view) {
+    shadowSpot = nullptr;
+    float best = 0;
+    for (auto& li : localLights) {
+        const Light& l = *li.light;
+        if (l.type != LightType::Spot || l.shadows == ShadowKind::None || l.range <= 0) continue;
+        Sphere reach{li.position + li.forward * (l.range * 0.5f), l.range * 0.5f + l.range * std::tan(std::min(l.spotAngle, 150.0f) * 0.5f * Deg2Rad)};
+        if (!view.Sees(reach)) continue;
+        float power = li.color.x + li.color.y + li.color.z;
+        if (power > best) best = power, shadowSpot = &li;
+    }
+    if (!shadowSpot) return;
+    const Light& l = *shadowSpot->light;
+    Quat rot = l.GetObject().Rotation();
+    Mat4 proj = Mat4::Perspective(std::clamp(l.spotAngle + 4, 5.0f, 160.0f), 1, std::max(0.05f, l.range * 0.01f), l.range);
+    spotMatrix = proj * Mat4::ViewFromPose(shadowSpot->position, rot);
+    glBindFramebuffer(GL_FRAMEBUFFER, spotFbo);
+    DrawCasters(spotMatrix, cam, kShadowMapSize);
+}
+
+void GlRenderer::Impl::DrawItem(const Drawable& d, const Frustum&) {
+    Material& m = *d.material;
+    Variant v;
+    v.kind = d.kind == 4 ? 3 : d.kind;
+    bool lit = v.kind < 3;
+    v.shadows = lit ? shadowMode : 0;
+
+    // The brightest few lights that reach this object.
+    const LightInfo* chosen[kMaxLights];
+    if (lit) {
+        struct Pick {
+            const LightInfo* l;
+            float score;
+        };
+        Pick picks[16];
+        int n = 0;
+        for (auto& li : localLights) {
+            float score;
+            if (li.light->type == LightType::Directional) {
+                score = 1e6f;
+            } else {
+                float reach = Distance(li.position, d.bounds.center) - d.bounds.radius;
+                if (reach > li.light->range) continue;
+                score = (li.color.x + li.color.y + li.color.z) / (1.0f + std::max(0.0f, reach));
+            }
+            if (n < 16) picks[n++] = {&li, score};
+        }
+        std::sort(picks, picks + n, [](const Pick& a, const Pick& b) { return a.score > b.score; });
+        v.lights = std::min(n, kMaxLights);
+        for (int i = 0; i < v.lights; ++i) chosen[i] = picks[i].l;
+        // The shadowed spot goes first: the shader shades light 0 with its shadow map.
+        for (int i = 0; i < v.lights; ++i)
+            if (chosen[i] == shadowSpot) {
+                std::swap(chosen[0], chosen[i]);
+                v.spotShadow = shadowSpot->light->shadows == ShadowKind::Soft ? 2 : 1;
+            }
+    }
+    gl::GpuTexture mainTex = cache.GetTexture(m.GetTexture("_MainTex"));
+    gl::GpuTexture overlay{};
+    if (d.kind == 1) overlay = cache.GetTexture(m.GetTexture("_OverlayMainTex"));
+    v.mainTex = mainTex.id != 0;
+    v.overlay = overlay.id != 0;
+    v.matte = d.kind == 0 && m.GetFloat("_Glossiness") < 0.4f && m.GetFloat("_Metallic") < 0.2f;
+
+    gl::Program* program = LitProgram(v);
+    if (!program) return;
+    gl::Program& sh = *program;
+    sh.Set("uModel", d.model);
+    sh.SetMat3("uNormalMat", d.normal);
+    Color c = m.color();
+    Vec4 lc = LinearRgba(c);
+    Vec3 emission{0, 0, 0};
+    float intensity = Has(m, "_Intensity") ? std::max(0.0f, m.GetFloat("_Intensity")) : 1.0f;
+    if (m.shader == ShaderKind::Emissive) {
+        emission = Vec3{lc.x, lc.y, lc.z} * intensity;
+        lc = {lc.x * 0.4f, lc.y * 0.4f, lc.z * 0.4f, lc.w};
+    }
+    if (Has(m, "_EmissionColor")) emission += LinearRgb(m.GetColor("_EmissionColor")) * intensity;
+    sh.Set("uColor", lc);
+    sh.Set("uEmission", emission);
+    if (lit) {
+        sh.Set("uGloss", Clamp01(m.GetFloat("_Glossiness")));
+        sh.Set("uMetallic", Clamp01(m.GetFloat("_Metallic")));
+        sh.Set("uReflGloss", Has(m, "_ReflectionGlossiness") ? Clamp01(m.GetFloat("_ReflectionGlossiness")) : 0.9f);
+        sh.Set("uReceiveShadows", d.renderer->receiveShadows ? 1.0f : 0.0f);
+    }
+    if (v.mainTex) {
+        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        glBindTexture(GL_TEXTURE_2D, mainTex.id);
+        sh.Set("uMainFlip", mainTex.flipV ? 1.0f : 0.0f);
+        Vec3 tiling = Has(m, "_Tiling") ? m.GetVector("_Tiling") : Vec3{1, 1, 0};
+        Vec3 offset = m.GetVector("_Offset");
+        sh.Set("uMainST", Vec4{tiling.x, tiling.y, offset.x, offset.y});
+    }
+    if (v.overlay) {
+        glActiveTexture(GL_TEXTURE0 + kUnitOverlay);
+        glBindTexture(GL_TEXTURE_2D, overlay.id);
+        sh.Set("uOverlayFlip", overlay.flipV ? 1.0f : 0.0f);
+        sh.Set("uOverlayColor", Has(m, "_OverlayColor") ? LinearRgba(m.GetColor("_OverlayColor")) : Vec4{1, 1, 1, 1});
+    }
+    if (v.lights) {
+        float pos[kMaxLights * 4], dir[kMaxLights * 4], col[kMaxLights * 3], kind[kMaxLights * 3];
+        for (int i = 0; i < v.lights; ++i) {
+            const LightInfo& li = *chosen[i];
+            bool directional = li.light->type == LightType::Directional, spot = li.light->type == LightType::Spot;
+            float cosHalf = std::cos(std::clamp(li.light->spotAngle, 1.0f, 179.0f) * 0.5f * Deg2Rad);
+            float p4[4] = {li.position.x, li.position.y, li.position.z, std::max(0.01f, li.light->range)};
+            float d4[4] = {li.forward.x, li.forward.y, li.forward.z, spot ? cosHalf : -1.0f};
+            float c3[3] = {li.color.x, li.color.y, li.color.z};
+            float k3[3] = {directional ? 1.0f : 0.0f, spot ? 1.0f : 0.0f, 0};
+            std::copy_n(p4, 4, pos + i * 4);
+            std::copy_n(d4, 4, dir + i * 4);
+            std::copy_n(c3, 3, col + i * 3);
+            std::copy_n(k3, 3, kind + i * 3);
+        }
+        glUniform4fv(sh.Loc("uLightPos"), v.lights, pos);
+        glUniform4fv(sh.Loc("uLightDir"), v.lights, dir);
+        glUniform3fv(sh.Loc("uLightColor"), v.lights, col);
+        glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
+    }
+    glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats.drawCalls++;
+    stats.triangles += d.triangles;
+}
+
+void GlRenderer::Impl::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask) {
+    std::vector<float> verts;
+    for (ParticleSystem* ps : particleSystems) {
+        if (ps->Particles().empty() || !(mask & (1 << (ps->GetObject().layer & 31)))) continue;
+        Material* mat = ps->material.get();
+        bool additive = mat && (mat->shader == ShaderKind::Emissive || mat->shader == ShaderKind::Flare || mat->GetFloat("_Additive") > 0);
+        Color tint = mat && Has(*mat, "_Color") ? mat->GetColor("_Color") : Color::White();
+        float stretch = mat ? mat->GetFloat("_Stretch") : 0.0f;
+        const Mat4& owner = WorldMatrix(ps->OwnerObject());
+
+        // Far ones first, so that alpha blending layers them right.
+        std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+        order.reserve(ps->Particles().size());
+        for (auto& p : ps->Particles()) {
+            Vec3 wp = ps->worldSpace ? p.position : owner.TransformPoint(p.position);
+            order.push_back({(wp - camPos).SqrLength(), &p});
+        }
+        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        verts.clear();
+        for (auto& [dist, p] : order) {
+            Vec3 wp = ps->worldSpace ? p->position : owner.TransformPoint(p->position);
+            float t = Clamp01(p->age / std::max(p->lifetime, 1e-4f));
+            Color c = Lerp(ps->startColor, ps->endColor, t) * tint;
+            if (additive) c = {c.r * c.a, c.g * c.a, c.b * c.a, 1};
+            float h = p->size * 0.5f;
+            Vec3 r = camRight * h, u = camUp * h;
+            if (stretch > 0) {
+                // Sparks: drawn as streaks along their motion.
+                Vec3 vel = ps->worldSpace ? p->velocity : owner.TransformVector(p->velocity);
+                Vec3 toCam = (camPos - wp).Normalized();
+                Vec3 along = ProjectOnPlane(vel, toCam);
+                if (along.SqrLength() > 1e-6f) {
+                    Vec3 dir = along.Normalized();
+                    u = dir * (h + along.Length() * stretch * 0.5f);
+                    r = Cross(dir, toCam).Normalized() * (h * 0.35f);
+                }
+            }
+            Vec3 q[4] = {wp - r - u, wp + r - u, wp + r + u, wp - r + u};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                verts.insert(verts.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+        }
+        if (verts.empty()) continue;
+        particles.Use();
+        particles.Set("uViewProj", viewProj);
+        gl::GpuTexture tex = mat ? cache.GetTexture(mat->GetTexture("_MainTex")) : gl::GpuTexture{};
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex.id ? tex.id : whiteTex);
+        particles.Set("uTex", 0);
+        particles.Set("uHasTex", tex.id ? 1 : 0);
+        particles.Set("uFlip", tex.flipV ? 1.0f : 0.0f);
+        if (additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
+        stats.drawCalls++;
+    }
+}
+
+void GlRenderer::Impl::DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target, int mask) {
+    bool any = false;
+    for (LensFlare* f : flares) {
+        if (f->brightness <= 0.001f || !(mask & (1 << (f->GetObject().layer & 31)))) continue;
+        Object& o = f->GetObject();
+        Light* l = o.GetComponent<Light>();
+        bool infinite = l && l->type == LightType::Directional;
+        Vec3 wp = infinite ? camPos - o.Forward() * (cam.farClip * 0.9f) : o.Position();
+        Vec4 clip = viewProj * Vec4{wp.x, wp.y, wp.z, 1};
+        if (clip.w <= 0.01f) continue;
+        Vec3 ndc{clip.x / clip.w, clip.y / clip.w, clip.z / clip.w};
+        if (std::fabs(ndc.x) > 1.2f || std::fabs(ndc.y) > 1.2f || ndc.z > 1 || ndc.z < -1) continue;
+        if (!any) {
+            any = true;
+            flare.Use();
+            glActiveTexture(GL_TEXTURE0 + kUnitDepth);
+            glBindTexture(GL_TEXTURE_2D, target.depth);
+            glBindVertexArray(emptyVao);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDisable(GL_CULL_FACE);
+        }
+        float aspect = float(target.width) / float(std::max(1, target.height));
+        float b = std::min(f->brightness, 4.0f);
+        float half = 0.32f * std::max(0.05f, f->size) * std::sqrt(b) * (infinite ? 2.0f : 1.0f);
+        flare.Set("uCenter", ndc);
+        flare.Set("uHalfSize", Vec2{half / aspect, half});
+        flare.Set("uInfinite", infinite ? 1 : 0);
+        Color c = f->color;
+        flare.Set("uColor", Vec4{c.r, c.g, c.b, b * 0.8f});
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        stats.drawCalls++;
+    }
+    if (any) {
+        glEnable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0 + kUnitDepth);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+void GlRenderer::Impl::DrawDecals(gl::RenderTarget& target, const int vp[4], const Mat4& viewProj) {
+    if (projectorInfos.empty()) return;
+    Frustum f = Frustum::FromMatrix(viewProj);
+    Mat4 invViewProj = viewProj.Inverse();
+    bool started = false;
+    for (auto& p : projectorInfos) {
+        if (!f.Sees(p.reach)) continue;
+        // The box's footprint on screen; all of the viewport when the box reaches behind the camera.
+        float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+        bool behind = false;
+        for (int i = 0; i < 8 && !behind; ++i) {
+            Vec4 corner{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1};
+            Vec4 w = p.boxToWorld * corner;
+            Vec4 c = viewProj * Vec4{w.x / w.w, w.y / w.w, w.z / w.w, 1};
+            if (c.w <= 0.01f) {
+                behind = true;
+                break;
+            }
+            x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+            y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+        }
+        int sx = vp[0], sy = vp[1], sw = vp[2], sh = vp[3];
+        if (!behind) {
+            x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
+            if (x1 <= x0 || y1 <= y0) continue;
+            sx = vp[0] + static_cast<int>(std::floor((x0 * 0.5f + 0.5f) * vp[2]));
+            sy = vp[1] + static_cast<int>(std::floor((y0 * 0.5f + 0.5f) * vp[3]));
+            sw = static_cast<int>(std::ceil((x1 - x0) * 0.5f * vp[2])) + 2;
+            sh = static_cast<int>(std::ceil((y1 - y0) * 0.5f * vp[3])) + 2;
+        }
+        if (!started) {
+            started = true;
+            if (!flareFbo) glGenFramebuffers(1, &flareFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, flareFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+            glViewport(vp[0], vp[1], vp[2], vp[3]);
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_SRC1_COLOR);
+            glEnable(GL_SCISSOR_TEST);
+            decal.Use();
+            decal.Set("uDepth", kUnitDepth);
+            decal.Set("uCookie", 0);
+            decal.Set("uInvViewProj", invViewProj);
+            decal.Set("uViewport", Vec4{float(vp[0]), float(vp[1]), float(vp[2]), float(vp[3])});
+            glActiveTexture(GL_TEXTURE0 + kUnitDepth);
+            glBindTexture(GL_TEXTURE_2D, target.depth);
+            glBindVertexArray(emptyVao);
+        }
+        glScissor(sx, sy, sw, sh);
+        gl::GpuTexture cookie = cache.GetTexture(p.cookie);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cookie.id ? cookie.id : whiteTex);
+        decal.Set("uProjMat", p.viewProj);
+        decal.Set("uProjColor", p.color);
+        decal.Set("uProjDir", Vec4{p.forward.x, p.forward.y, p.forward.z, cookie.id ? 1.0f : 0.0f});
+        decal.Set("uGlow", p.glow);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats.drawCalls++;
+    }
+    if (!started) return;
+    glActiveTexture(GL_TEXTURE0 + kUnitDepth);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::Copy(GLuint texture, int w, int h) {
+    copy.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    copy.Set("uTex", 0);
+    copy.Set("uRect", Vec4{0, 0, 1, 1});
+    glViewport(0, 0, w, h);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Impl::Blur(gl::RenderTarget& target, const BlurEffect& effect) {
+    if (effect.blurSize <= 0.01f || effect.iterations <= 0) return;
+    // Blurred at a quarter of the size (halved twice, so that no detail is skipped): cheap, and
+    // the downsampling already softens. Taps stay close together; a larger blur runs more passes.
+    int hw = std::max(1, target.width / 2), hh = std::max(1, target.height / 2);
+    int w = std::max(1, target.width / 4), h = std::max(1, target.height / 4);
+    blurHalf.Resize(hw, hh);
+    blurA.Resize(w, h);
+    blurB.Resize(w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurHalf.fbo);
+    Copy(target.color, hw, hh);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
+    Copy(blurHalf.color, w, h);
+    blur.Use();
+    blur.Set("uTex", 0);
+    glBindVertexArray(emptyVao);
+    float size = std::min(effect.blurSize, 12.0f);
+    int passes = std::clamp(static_cast<int>(std::lround(effect.iterations * size / 4.0f)), 1, 8);
+    float spread = std::min(1.2f, 0.25f + size * 0.2f);
+    for (int i = 0; i < passes; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blurB.fbo);
+        glBindTexture(GL_TEXTURE_2D, blurA.color);
+        blur.Set("uStep", Vec2{spread / w, 0});
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
+        glBindTexture(GL_TEXTURE_2D, blurB.color);
+        blur.Set("uStep", Vec2{0, spread / h});
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    Copy(blurA.color, target.width, target.height);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool toScreen) {
+    (void)toScreen;
+    stats.cameras++;
+    Object& co = cam.GetObject();
+    Vec3 camPos = co.Position();
+    Quat camRot = co.Rotation();
+    int vx = static_cast<int>(std::round(Clamp01(cam.viewportPosition.x) * target.width));
+    int vy = static_cast<int>(std::round(Clamp01(cam.viewportPosition.y) * target.height));
+    int vw = std::max(1, static_cast<int>(std::round(Clamp01(cam.viewportSize.x) * target.width)));
+    int vh = std::max(1, static_cast<int>(std::round(Clamp01(cam.viewportSize.y) * target.height)));
+    vw = std::min(vw, target.width - vx);
+    vh = std::min(vh, target.height - vy);
+    if (vw <= 0 || vh <= 0) return;
+    float aspect = float(vw) / float(vh);
+    float nearC = std::max(0.001f, cam.nearClip), farC = std::max(nearC + 0.01f, cam.farClip);
+    Mat4 view = Mat4::ViewFromPose(camPos, camRot);
+    Mat4 proj = cam.orthographic ? Mat4::Ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
+                                               cam.orthographicSize, nearC, farC)
+                                 : Mat4::Perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
+    Mat4 viewProj = proj * view;
+    Frustum frustum = Frustum::FromMatrix(viewProj);
+    int mask = cam.cullingMask;
+
+    Stage("begin");
+    EnvironmentFor(cam);
+    RenderShadowMap(cam, camPos, camRot, aspect);
+    RenderSpotShadow(cam, frustum);
+    Stage("shadow");
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    Vec3 bg = LinearRgb(cam.backgroundColor);
+    switch (cam.clearFlags) {
+        case CameraClear::Sky:
+        case CameraClear::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+            glClearDepth(1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly:
+            glClearDepth(1);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing: break;
+    }
+    Vec3 fogColor = cam.clearFlags == CameraClear::Sky ? env.horizon : bg;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    ++pass;
+    passCam = &cam;
+    passCamPos = camPos;
+    passFog = fogColor;
+    passViewProj = viewProj;
+    passFogOn = !cam.orthographic && env.fromSky;
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex : dummyDepth);
+    glActiveTexture(GL_TEXTURE0 + kUnitSpotShadow);
+    glBindTexture(GL_TEXTURE_2D, shadowSpot ? spotTex : dummyDepth);
+
+    // Opaque, nearest first so that hidden pixels are rejected before shading.
+    std::vector<std::pair<float, const Drawable*>> opaque, transparent;
+    for (auto& d : drawables) {
+        if (!(mask & (1 << (d.object->layer & 31))) || !frustum.Sees(d.bounds)) continue;
+        float dist = (d.bounds.center - camPos).SqrLength();
+        if (d.transparent)
+            transparent.push_back({dist, &d});
+        else
+            opaque.push_back({dist, &d});
+    }
+    // What projectors fall on is drawn first, then the projectors, then their own objects (a car
+    // is not darkened by its own blob shadow); nearest first within each.
+    std::sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) {
+        return a.second->owned != b.second->owned ? !a.second->owned : a.first < b.first;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    bool skyDome = false, decalsDone = false;
+    const int viewport[4] = {vx, vy, vw, vh};
+    for (auto& [dist, d] : opaque) {
+        if (d->owned && !decalsDone) {
+            decalsDone = true;
+            DrawDecals(target, viewport, viewProj);
+        }
+        if (d->kind == 5) skyDome = true;
+        DrawItem(*d, frustum);
+    }
+    if (!decalsDone) DrawDecals(target, viewport, viewProj);
+
+    Stage("opaque");
+    if (cam.clearFlags == CameraClear::Sky && !skyDome) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        if (gl::Program* sky = SkyProgram()) {
+            SetFrameUniforms(*sky, camPos, cam, fogColor);
+            sky->Set("uInvViewProj", (proj * Mat4::ViewFromPose({0, 0, 0}, camRot)).Inverse());
+            sky->Set("uStars", env.stars);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glEnable(GL_CULL_FACE);
+        stats.drawCalls++;
+    }
+
+    Stage("sky");
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (auto& [dist, d] : transparent) {
+            if (d->additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else if (d->kind == 2)
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            DrawItem(*d, frustum);
+        }
+    }
+    glFrontFace(GL_CW);
+
+    Vec3 camRight = camRot * Vec3::Right(), camUp = camRot * Vec3::Up();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(viewProj, camRight, camUp, camPos, mask);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    // Flares read the depth just drawn, so they are drawn through a second framebuffer on the same colour.
+    if (!flareFbo) glGenFramebuffers(1, &flareFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, flareFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glViewport(vx, vy, vw, vh);
+    DrawFlares(cam, viewProj, camPos, target, mask);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+
+    Stage("transparent+particles+flares");
+    if (auto* b = co.GetComponent<BlurEffect>(); b && b->Enabled()) Blur(target, *b);
+    Stage("blur");
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+}
+
+GlRenderer::GlRenderer() : impl(std::make_unique<Impl>()) { impl->ok = impl->Init(); }
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Ok() const { return impl->ok; }
+const std::string& GlRenderer::Error() const { return impl->error; }
+void GlRenderer::SetScreenSize(int w, int h) {
+    impl->screenW = std::max(1, w);
+    impl->screenH = std::max(1, h);
+}
+int GlRenderer::ScreenWidth() const { return impl->screenW; }
+int GlRenderer::ScreenHeight() const { return impl->screenH; }
+const GlRenderer::FrameStats& GlRenderer::LastFrame() const { return impl->stats; }
+void GlRenderer::SetMeasureGpu(bool m) { impl->measureGpu = m; }
+void GlRenderer::SetRenderScale(float s) { impl->renderScale = std::clamp(s, 0.5f, 1.0f); }
+float GlRenderer::RenderScale() const { return impl->renderScale; }
+
+void GlRenderer::Render() {
+    if (World* w = World::CurrentPtr()) DrawFrame(*w);
+}
+
+void GlRenderer::DrawFrame(World& world) {
+    if (!impl->ok) return;
+    auto start = std::chrono::steady_clock::now();
+    Impl& r = *impl;
+    r.stats = FrameStats{};
+    r.stageStart = start;
+    r.Gather(world);
+    r.Stage("gather");
+
+    // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
+    std::vector<Camera*> offscreen, onscreen;
+    for (Camera* c : r.cameras) (c->targetTexture && c->targetTexture->isRenderTexture ? offscreen : onscreen).push_back(c);
+    auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(offscreen.begin(), offscreen.end(), byDepth);
+    std::stable_sort(onscreen.begin(), onscreen.end(), byDepth);
+    std::vector<const Texture*> live;
+    for (Camera* c : offscreen)
+        if (gl::RenderTarget* t = r.cache.GetTarget(c->targetTexture)) {
+            r.DrawCamera(*c, *t, false);
+            live.push_back(c->targetTexture.get());
+        }
+
+    int sceneW = std::max(1, static_cast<int>(std::lround(r.screenW * r.renderScale)));
+    int sceneH = std::max(1, static_cast<int>(std::lround(r.screenH * r.renderScale)));
+    r.screenTarget.Resize(sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.screenTarget.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sceneW, sceneH);
+    // Parts no camera covers are black (the first camera usually clears all of it anyway).
+    bool covered = !onscreen.empty() && onscreen.front()->viewportPosition == Vec2{0, 0} && onscreen.front()->viewportSize.x >= 1 &&
+                   onscreen.front()->viewportSize.y >= 1 &&
+                   (onscreen.front()->clearFlags == CameraClear::Sky || onscreen.front()->clearFlags == CameraClear::SolidColor);
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : onscreen) r.DrawCamera(*c, r.screenTarget, true);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screenTarget.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, r.screenW, r.screenH, GL_COLOR_BUFFER_BIT,
+                      sceneW == r.screenW && sceneH == r.screenH ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, r.screenW, r.screenH);
+
+    r.Stage("blit");
+    r.stats.uiQuads = r.ui->Draw(world, r.screenW, r.screenH, r.cache, live);
+    r.Stage("ui");
+    if (r.profile) {
+        std::fprintf(stderr, "frame:%s | draws %d, triangles %d, casters %d, ui quads %d in %d batches, scale %.2f\n", r.profileLine.c_str(),
+                     r.stats.drawCalls, r.stats.triangles, r.stats.shadowCasters, r.stats.uiQuads, r.ui->batches, r.renderScale);
+        r.profileLine.clear();
+    }
+
+    r.cache.Collect();
+    if (r.checkErrors)
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) Log::Warning("GL error " + std::to_string(e) + " in the frame");
+    if (r.measureGpu) glFinish();
+    r.stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::shared_ptr<Texture> GlRenderer::ReadScreen() const {
+    int w = impl->screenW, h = impl->screenH;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL reads bottom row first; textures keep row 0 at the top.
+    std::vector<uint8_t> flipped(px.size());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&px[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return Texture::FromPixels(w, h, std::move(flipped));
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& file, std::string* error) const {
+    auto t = ReadScreen();
+    if (!t->SavePng(file)) {
+        if (error) *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,167 @@
+#include "engine/render/gl/GlResources.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace eng::gl {
+
+void RenderTarget::Resize(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (fbo && w == width && h == height) return;
+    Release();
+    width = w;
+    height = h;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    // A new target starts black, not with whatever the driver left in it.
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void RenderTarget::Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = color = depth = 0;
+}
+
+ResourceCache::~ResourceCache() {
+    for (auto& [k, e] : meshes) {
+        glDeleteVertexArrays(1, &e.gpu.vao);
+        glDeleteBuffers(1, &e.gpu.vbo);
+        glDeleteBuffers(1, &e.gpu.ibo);
+    }
+    for (auto& [k, e] : textures) glDeleteTextures(1, &e.id);
+}
+
+const GpuMesh* ResourceCache::GetMesh(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
+    auto& e = meshes[mesh.get()];
+    // The same address may hold a newer mesh once the old one was freed.
+    bool stale = e.owner.expired() || e.owner.lock() != mesh;
+    if (!e.gpu.vao) {
+        glGenVertexArrays(1, &e.gpu.vao);
+        glGenBuffers(1, &e.gpu.vbo);
+        glGenBuffers(1, &e.gpu.ibo);
+        stale = true;
+    }
+    if (stale || e.version != mesh->version) {
+        e.owner = mesh;
+        e.version = mesh->version;
+        // Indices past the vertex list would read outside the buffer: draw nothing instead.
+        uint32_t maxIndex = *std::max_element(mesh->indices.begin(), mesh->indices.end());
+        bool valid = maxIndex < mesh->vertices.size();
+        glBindVertexArray(e.gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+        e.gpu.indexCount = valid ? static_cast<GLsizei>(mesh->indices.size() / 3 * 3) : 0;
+    }
+    return e.gpu.indexCount ? &e.gpu : nullptr;
+}
+
+GpuTexture ResourceCache::GetTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return {};
+    if (texture->isRenderTexture) {
+        RenderTarget* t = GetTarget(texture);
+        return {t ? t->color : 0, false};
+    }
+    if (texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+        return {};
+    auto& e = textures[texture.get()];
+    bool stale = e.owner.expired() || e.owner.lock() != texture;
+    if (!e.id) {
+        glGenTextures(1, &e.id);
+        stale = true;
+    }
+    if (stale || e.version != texture->version) {
+        e.owner = texture;
+        e.version = texture->version;
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels.data());
+        bool mips = texture->filterLinear && texture->width > 4 && texture->height > 4;
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : (texture->filterLinear ? GL_LINEAR : GL_NEAREST));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->filterLinear ? GL_LINEAR : GL_NEAREST);
+        GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    return {e.id, true};
+}
+
+RenderTarget* ResourceCache::GetTarget(const std::shared_ptr<Texture>& rt) {
+    if (!rt || !rt->isRenderTexture || rt->width <= 0 || rt->height <= 0) return nullptr;
+    auto& e = targets[rt.get()];
+    if (!e.target || e.owner.expired() || e.owner.lock() != rt) {
+        e.owner = rt;
+        e.target = std::make_unique<RenderTarget>();
+    }
+    // Keeps its picture between frames: a camera that stopped drawing into it leaves a still image.
+    e.target->Resize(std::min(rt->width, 8192), std::min(rt->height, 8192));
+    return e.target.get();
+}
+
+void ResourceCache::Collect() {
+    if (--collectCountdown > 0) return;
+    collectCountdown = 60;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.gpu.vao);
+            glDeleteBuffers(1, &it->second.gpu.vbo);
+            glDeleteBuffers(1, &it->second.gpu.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (it->second.owner.expired())
+            it = targets.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,310 @@
+// Car assembly: the player car from its templates and the saved configuration, for driving and
+// for the menu. Each step runs on its own: a missing template, record or wheel part stops that
+// step with one log line and the build carries on with what it can still do.
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderers.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+
+using eng::Object;
+using eng::Quat;
+using eng::Vec3;
+
+namespace {
+
+template <class Fn>
+bool BuildStep(const char* operation, Fn&& fn) {
+    return eng::Guard("TheManager", operation, std::forward<Fn>(fn));
+}
+
+eng::World& World() { return eng::World::Current(); }
+
+Object& Spawn(const std::string& path, const char* what, Vec3 position, Quat rotation, Object* parent) {
+    auto t = CarTemplates::Require(path, what);
+    return *World().Instantiate(*t->Root(), position, rotation, parent);
+}
+
+// Every object under `root`, itself included, onto one render layer (what a layer editor does).
+void SetLayerRecursive(Object& root, int layer) {
+    root.layer = layer;
+    for (auto& child : root.Children()) SetLayerRecursive(*child, layer);
+}
+
+Object& ChildNamed(Object& o, const char* name) {
+    Object* c = o.FindChild(name);
+    if (!c) eng::ThrowMissing(o.Path() + " has no child \"" + name + "\"");
+    return *c;
+}
+
+}  // namespace
+
+float TheManager::CurrentRimSize(const std::string& tireSizeID) {
+    if (tireSizeID == "010") return 1.21f;
+    if (tireSizeID == "020") return 1.17f;
+    if (tireSizeID == "030") return 1.09f;
+    if (tireSizeID == "040") return 1.0f;
+    if (tireSizeID == "050") return 0.9f;
+    if (tireSizeID == "060") return 0.8f;
+    if (tireSizeID == "070") return 0.75f;
+    return 1.0f;
+}
+
+void TheManager::CreateCarForGamePlay(Object* carPrefabPosition) {
+    BuildStep("GetMaterials", [] { GetMaterials(); });
+    const bool known = BuildStep("GetCurrentCarValues", [] { GetCurrentCarValues(true); });
+    BuildStep("SetPartColors", [] { SetPartColors(); });
+    BuildStep("InstantiateVehicleCamera", [] { InstantiateVehicleCamera(); });
+    // Without its template or its records there is no car to fit parts to.
+    if (!known || !BuildStep("InstantiateCarPrefab", [&] { InstantiateCarPrefab(carPrefabPosition); })) return;
+    InstantiateBodyParts(false);
+    BuildStep("SetCarPerformance", [] { SetCarPerformance(); });
+    // The car was made unrotated so that the parts above were fitted in its own frame.
+    BuildStep("CreateCarForGamePlay", [] {
+        const Quat start = carStartTransform->Rotation();
+        carObject->SetRotation(start);
+        vehicleCamera->GetObject().SetRotation(start);
+    });
+    BuildStep("CreateCarForGamePlay", [] {
+        eng::VehicleController& vc = *vehicleController;
+        stockFrontPositionX = CarTemplates::Collider(vc, 1).GetObject().LocalPosition().x;
+        stockRearPositionX = CarTemplates::Collider(vc, 3).GetObject().LocalPosition().x;
+    });
+    BuildStep("SetSuspension", [] {
+        const std::string& c = currentCarID;
+        const float height = eng::Clamp(Prefs::GetFloat(c + "CurrentSuspensionHeightValue"), 0.06f, 0.5f);
+        SetSuspension(Prefs::GetFloat(c + "CurrentCamberValue"), height);
+    });
+    BuildStep("CreateCarForGamePlay", [] {
+        Object& parts = *currentPartsPosition;
+        Object* head = World().CreateObject("HeadLensPivot", &parts);
+        Object* rear = World().CreateObject("RearLensPivot", &parts);
+        head->SetLocalPosition({0, 1, 4.5f});
+        rear->SetLocalPosition({0, 1, -4.5f});
+        carKeeper->headLensPivot = head;
+        carKeeper->rearLensPivot = rear;
+        FrontLens::pivot = head;
+        RearLensFlare::pivot = rear;
+    });
+}
+
+void TheManager::CreateCarForMenu(Object* carPartsPosition, bool getCar) {
+    BuildStep("GetMaterials", [] { GetMaterials(); });
+    const bool known = BuildStep("GetCurrentCarValues", [&] { GetCurrentCarValues(getCar); });
+    BuildStep("SetPartColors", [] { SetPartColors(); });
+    if (!known || !BuildStep("InstantiateCarPartsSimple", [&] { InstantiateCarPartsSimple(carPartsPosition); })) return;
+    InstantiateBodyParts(true);
+}
+
+void TheManager::InstantiateVehicleCamera() {
+    auto t = CarTemplates::Require("QuixCamera", "camera rig");
+    Object& rig = *World().Instantiate(*t->Root());
+    vehicleCamera = &CarTemplates::Need<eng::VehicleCamera>(rig, "VehicleCamera", "QuixCamera");
+}
+
+void TheManager::InstantiateCarPrefab(Object* carPosition) {
+    const std::string path = CarTemplates::CarPrefabPath(currentCarID);
+    Object& car = Spawn(path, "car template", carPosition->Position(), Quat::Identity(), nullptr);
+    carObject = &car;
+
+    vehicleController = &CarTemplates::Need<eng::VehicleController>(car, "VehicleController", path);
+    carKeeper = &CarTemplates::Need<CarKeeper>(car, "CarKeeper", path);
+    currentPartKeeperSimple = &CarTemplates::Need<PartKeeperSimple>(car, "PartKeeperSimple", path);
+    StockCarProperties& stock = CarTemplates::Need<StockCarProperties>(car, "StockCarProperties", path);
+    LensFlaresArray& flares = CarTemplates::Need<LensFlaresArray>(car, "LensFlaresArray", path);
+
+    eng::VehicleCamera& rig = *vehicleCamera;
+    rig.SetPlayerCar(&ChildNamed(car, "c"));
+
+    brakeLensFlares = flares.brakelights;
+    backLensFlares = flares.backlights;
+    reverseLensFlares = flares.reverselights;
+    indicatorLensFlares = flares.indicators;
+    headLensFlares = flares.headlights;
+    brakeLensFlares->SetActive(false);
+    backLensFlares->SetActive(true);
+    reverseLensFlares->SetActive(false);
+    indicatorLensFlares->SetActive(false);
+    headLensFlares->SetActive(false);
+
+    carStartTransform = carPosition;
+
+    const float m = Prefs::GetFloat(currentPlayerName + "CarViewDistanceMultiplier");
+    rig.chaseDistance = stock.stockCarViewDistance * ((m - 0.87f) * 1.5f + 1.0f);
+    rig.chaseHeight *= (m - 0.97f) * 0.2f + 1.0f;
+
+    for (const eng::Ref<Object>& anchor : {carKeeper->hoodCameraTransform, carKeeper->insideCameraTransform}) {
+        Object& a = *anchor;
+        // The anchors hang on joints where the physics has them; the joint finds its own anchor.
+        if (eng::Component* joint = a.GetComponentByName("ConfigurableJoint"))
+            if (const eng::FieldInfo* f = joint->Type()->FindField("autoConfigureConnectedAnchor"))
+                f->set(*joint, true);
+        a.SetActive(true);
+    }
+
+    Object& sound = Spawn("Misc/OffroadSound", "template", car.Position(), Quat::Identity(), &car);
+    eng::VehicleController& vc = *vehicleController;
+    vc.offroadAudioSource = &CarTemplates::Need<eng::AudioSource>(sound, "AudioSource", "Misc/OffroadSound");
+    sound.SetActive(false);
+
+    const Vec3 rearLeft = CarTemplates::Collider(vc, 2).GetObject().Position();
+    Object& dust = Spawn("Misc/QuixWheelSandDefault", "template", {car.Position().x, rearLeft.y, rearLeft.z},
+                         Quat::Identity(), &car);
+    eng::ParticleSystem& ps =
+        CarTemplates::Need<eng::ParticleSystem>(dust, "ParticleSystem", "Misc/QuixWheelSandDefault");
+    vc.defaultOffroadParticleObject = &dust;
+    vc.defaultOffroadParticleSystem = &ps;
+    vc.defaultOffroadParticleMaterial = ps.material;
+
+    if (carKeeper->updateEnginePitch) vc.maxEngineSoundPitch = eng::At(carKeeper->enginePitch, currentEngineLevel);
+}
+
+void TheManager::InstantiateCarPartsSimple(Object* simplePartPosition) {
+    const std::string path = "CarPartsSimple/" + currentCarID + "_PartsSimple";
+    Object& parts = Spawn(path, "parts model", simplePartPosition->Position(), Quat::Identity(), nullptr);
+    carPartsSimple = &parts;
+    currentPartKeeperSimple = &CarTemplates::Need<PartKeeperSimple>(parts, "PartKeeperSimple", path);
+}
+
+void TheManager::InstantiateBodyParts(bool menu) {
+    const char* op = "InstantiateBodyParts";
+    if (!BuildStep(op, [] {
+            PartKeeperSimple& keeper = *currentPartKeeperSimple;
+            currentPartsPosition = keeper.partsParentPosition;
+            currentWheelPositions = keeper.wheelPositions;
+        }))
+        return;
+
+    if (!menu) {
+        // Nitro flames, one behind each brake-light flare.
+        BuildStep(op, [] {
+            Object& chassis = *vehicleController->chassis;
+            Object* parent = World().CreateObject("NosLightEffectParent");
+            parent->SetParent(&chassis);
+            parent->SetPosition({0, 0, 0});
+            Vec3 p = parent->LocalPosition();
+            parent->SetLocalPosition({p.x, p.y, p.z + 0.2f});
+            parent->SetActive(false);
+            nosLightEffectParent = parent;
+            Object& brakes = *brakeLensFlares;
+            nosLights.assign(brakes.ChildCount(), {});
+            for (int i = 0; i < brakes.ChildCount(); ++i) {
+                Object& flame =
+                    Spawn("Misc/NosLightEffect", "template", brakes.Child(i)->Position(), Quat::Identity(), parent);
+                nosLights[i] = &CarTemplates::Need<eng::ParticleSystem>(flame, "ParticleSystem", "Misc/NosLightEffect");
+            }
+        });
+        BuildStep(op, [] {
+            Object& chassis = *vehicleController->chassis;
+            Object& light =
+                Spawn("Misc/HeadLight", "template", headLensFlares->Child(0)->Position(), Quat::Identity(), &chassis);
+            light.name = "HeadLight";
+            Vec3 p = light.LocalPosition();
+            light.SetLocalPosition({0, p.y, p.z});
+            light.SetLocalRotation(Quat::Euler(10, 0, 0));
+            headLightsParent = &light;
+            headLight = light.GetComponentInChildren<eng::Light>(true);
+        });
+        BuildStep(op, [] {
+            Object& parts = *currentPartsPosition;
+            Object& anchor0 = *eng::At(currentWheelPositions, 0);
+            const Vec3 at{parts.Position().x, anchor0.Position().y + 0.5f, parts.Position().z};
+            cinematicCameraPositionsParent =
+                &Spawn("Misc/CinematicCameraPositions", "template", at, parts.Rotation(), &parts);
+        });
+    }
+
+    // LED under-glow replaces the ground shadow. The menu model has no car of its own: without a
+    // live car there is no shadow to replace.
+    if (!menu || carKeeper)
+        BuildStep(op, [] {
+            if (Prefs::GetInt(currentCarID + "CarLedEnabled") != 1) return;
+            Object& shadow = *carKeeper->shadowProjector;
+            Object* led =
+                World().Instantiate(shadow, shadow.Position() - Vec3{0, 0.1f, 0}, shadow.Rotation(), shadow.Parent());
+            eng::Projector& projector = CarTemplates::Need<eng::Projector>(*led, "Projector", shadow.Path());
+            projector.orthographicSize *= 1.15f;
+            projector.material = carLedMat;
+            carKeeper->ledProjector = led;
+            World().Destroy(&shadow);
+        });
+
+    // Rims, then tyres; the right-hand ones turned to face outwards.
+    BuildStep(op, [] {
+        const std::string path = "Wheels/Rims/" + currentRimID;
+        for (int i = 0; i < 4; ++i) {
+            Object& anchor = *eng::At(currentWheelPositions, i);
+            Object& rim = Spawn(path, "rim", anchor.Position(), anchor.Rotation(), &anchor);
+            rim.SetLocalRotation(Quat::Euler(0, i % 2 ? 180.0f : 0.0f, 0));
+            eng::At(rims, i) = &rim;
+        }
+        const float s = CurrentRimSize(currentTireSizeID);
+        for (auto& rim : rims) rim->SetLocalScale({1, s, s});
+    });
+    BuildStep(op, [] {
+        const std::string path = "Wheels/Tires/" + currentTireType + "/" + currentTireSizeID + "_Tire";
+        for (int i = 0; i < 4; ++i) {
+            Object& anchor = *eng::At(currentWheelPositions, i);
+            Object& tire = Spawn(path, "tyre", anchor.Position(), anchor.Rotation(), &anchor);
+            tire.SetLocalRotation(Quat::Euler(0, i % 2 ? 180.0f : 0.0f, 0));
+            tire.SetLocalScale({1, 1, 1});
+            eng::At(tires, i) = &tire;
+        }
+    });
+
+    BuildStep(op, [] {
+        calipers.clear();
+        for (Object* c : World().FindObjectsWithTag("caliper")) calipers.push_back(c);
+    });
+
+    if (menu) {
+        BuildStep(op, [] {
+            Object& model = *carPartsSimple;
+            Spawn("CarShadows/" + currentCarID, "car shadow", model.Position(), Quat::Identity(), &model);
+            // The model's shadow editor sets its renderers' shadows once and goes.
+            if (eng::Component* editor = model.GetComponentByName("MeshShadowEditor")) {
+                editor->CallMethod("EditRenderers");
+                World().Destroy(editor);
+            }
+        });
+    } else {
+        BuildStep(op, [] {
+            eng::VehicleController& vc = *vehicleController;
+            for (int i = 0; i < 4; ++i) {
+                eng::VehicleWheel& w = CarTemplates::Wheel(vc, i);
+                w.caliper = eng::At(calipers, i);
+                w.left = i % 2 == 0;
+                w.alignCaliper = true;
+            }
+            // The right-hand calipers are the left-hand ones mirrored.
+            eng::At(calipers, 1)->SetLocalScale({-1, 1, 1});
+            eng::At(calipers, 3)->SetLocalScale({-1, 1, 1});
+        });
+    }
+
+    BuildStep(op, [] {
+        // The car's own layer, so that cameras can leave it out or draw only it.
+        SetLayerRecursive(*currentPartsPosition, 9);
+    });
+
+    // Softer damping than authored, for every car; the menu model damps the live car's wheels.
+    if (!menu || vehicleController)
+        BuildStep(op, [] {
+            eng::VehicleController& vc = *vehicleController;
+            for (int i = 0; i < 4; ++i) CarTemplates::Collider(vc, i).suspensionSpring.damper = 3000.0f;
+        });
+}

@@ -1,0 +1,117 @@
+// The performance and handling model: stock values and upgrade levels become the vehicle
+// controller's settings, the showroom bars and the nitro tank.
+#include "engine/physics/WheelCollider.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+
+void TheManager::GetCurrentCarValues(bool getRealCarValues) {
+    if (getRealCarValues) currentCarID = Prefs::GetString("CurrentCarID");
+    const std::string& c = currentCarID;
+    currentCarLevel = CarTemplates::StockRecord(c).requiredLevel;
+    currentRimID = Prefs::GetString(c + "CurrentRimID");
+    currentTireSizeID = Prefs::GetString(c + "CurrentTireSizeID");
+    currentTireType = Prefs::GetString(c + "CurrentTireType");
+    currentVinylID = Prefs::GetString(c + "CurrentVinylName");
+    currentVinylType = Prefs::GetString(c + "CurrentVinylType");
+}
+
+void TheManager::GetCurrentPerformanceValues() {
+    const std::string& c = currentCarID;
+    currentEngineLevel = Prefs::GetInt(c + "CurrentEngineLevel");
+    currentTurboLevel = Prefs::GetInt(c + "CurrentTurboLevel");
+    currentTireLevel = Prefs::GetInt(c + "CurrentTireLevel");
+    currentTransmissionLevel = Prefs::GetInt(c + "CurrentTransmissionLevel");
+    currentNitroLevel = Prefs::GetInt(c + "CurrentNitroLevel");
+    currentSuspensionLevel = Prefs::GetInt(c + "CurrentSuspensionLevel");
+}
+
+void TheManager::GetStockPerformanceValues() {
+    // Read from the template each time: a live car's record may have been changed by the garage.
+    const StockCarProperties& s = CarTemplates::StockRecord(currentCarID);
+    engineTorqueToSet = s.stockTorque;
+    maxSpeedToSet = s.stockTopSpeed;
+    steerHelperToSet = s.stockHandling;
+    gearDelayToSet = s.stockGearDelay;
+    currentOffroadAbility = s.stockOffroadAbility;
+    carType = s.carType;
+    fuelType = s.fuelType;
+    weight = s.weight;
+}
+
+void TheManager::GetPerformanceValues() {
+    GetCurrentPerformanceValues();
+    // Single precision throughout and in this order, so the bars and the car match the saved
+    // levels to the last bit on every platform.
+    const float e = static_cast<float>(currentEngineLevel);
+    const float t = static_cast<float>(currentTurboLevel);
+    const float ti = static_cast<float>(currentTireLevel);
+    const float x = static_cast<float>(currentTransmissionLevel);
+    const float n = static_cast<float>(currentNitroLevel);
+    const float s = static_cast<float>(currentSuspensionLevel);
+    engineTorqueToSet += e * 90.0f;
+    maxSpeedToSet += e * 3.0f;
+    maxSpeedToSet += t * 2.0f;
+    gearDelayToSet += x / -30.0f;  // no lower bound: a very quick box may go below zero
+    maxSpeedToSet += x;
+    transmissionBarMultiplier = x * 0.01f;
+    turboToSet = t / 14.0f;
+    engineTorqueToSet += t * 40.0f;
+    steerHelperToSet += s / 70.0f + ti / 60.0f + x / 60.0f;
+    currentOffroadAbility += ti / 15.0f + s / 25.0f + x / 20.0f;
+    extraNosToSet = n / 40.0f;
+}
+
+void TheManager::SetCarPerformance() {
+    GetStockPerformanceValues();
+    GetPerformanceValues();
+    eng::VehicleController& vc = *vehicleController;
+    vc.engineTorque = engineTorqueToSet / 1.4f;
+    vc.maxSpeed = maxSpeedToSet / 1.2f;
+    vc.steerHelperStrength = eng::Clamp01(steerHelperToSet);
+    vc.gearShiftingDelay = gearDelayToSet;
+    vc.turboMultiplier = turboToSet;
+    vc.brakeTorque = 6000.0f;
+    vc.useTurbo = currentTurboLevel > 0;
+    vc.useNOS = currentNitroLevel > 0;
+    maxNosTank = 100.0f;
+    if (currentNitroLevel > 7) maxNosTank = 200.0f;
+    if (currentNitroLevel > 14) maxNosTank = 300.0f;
+    if (carKeeper->updateEnginePitch) vc.maxEngineSoundPitch = eng::At(carKeeper->enginePitch, currentEngineLevel);
+    vc.maxEngineSoundVolume = 1.0f;
+    vc.wheelDrive = eng::WheelDrive::AWD;
+}
+
+void TheManager::GetNormalizedPerformanceValues(bool /*getRealStockValues*/) {
+    GetStockPerformanceValues();
+    GetPerformanceValues();
+    const float n = static_cast<float>(currentNitroLevel);
+    // The acceleration bar follows top speed and nitro, not torque.
+    normalizedTorque = (maxSpeedToSet - 150.0f) / 400.0f + n / 50.0f;
+    normalizedHandling = steerHelperToSet / 1.5f + transmissionBarMultiplier;
+    normalizedOffroad = (currentOffroadAbility - 0.8f) / 6.0f;
+}
+
+void TheManager::SetSuspension(float camberValue, float heightValue) {
+    eng::VehicleController& vc = *vehicleController;
+    // More camber pushes the wheels outwards, the rear ones twice as far.
+    const float front = camberValue / 400.0f, rear = camberValue / 200.0f;
+    const float x[4] = {-stockFrontPositionX - front, stockFrontPositionX + front, -stockRearPositionX - rear,
+                        stockRearPositionX + rear};
+    for (int i = 0; i < 4; ++i) {
+        eng::WheelCollider& w = CarTemplates::Collider(vc, i);
+        w.camber = camberValue;
+        eng::Object& o = w.GetObject();
+        eng::Vec3 p = o.LocalPosition();
+        o.SetLocalPosition({x[i], p.y, p.z});
+        w.suspensionDistance = heightValue;
+    }
+}
+
+void TheManager::RefillNOSTank() { vehicleController->NoS = maxNosTank; }
+
+void TheManager::RepairCarBody() { vehicleController->repairNow = true; }

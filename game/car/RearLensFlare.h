@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Object;
+class LensFlare;
+}  // namespace eng
+
+// A rear-light flare that dims with the camera's distance from the car's rear pivot.
+class RearLensFlare : public eng::Component {
+public:
+    eng::Ref<eng::LensFlare> lf;
+    float sb = 1;  // authored brightness
+    float distance = 0;
+
+    // The current car's rear lens pivot, shared by every rear-light flare.
+    static eng::Ref<eng::Object> pivot;
+
+    void Update() override;
+};

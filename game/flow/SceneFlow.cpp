@@ -1,0 +1,63 @@
+#include "game/flow/SceneFlow.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "game/core/TheManager.h"
+#include "game/core/TheManager.h"
+#include "game/flow/MenuPause.h"
+
+using namespace eng;
+
+std::string SceneLoaderManager::sceneNameToLoad;
+
+void SceneLoaderManager::Open(const std::string& sceneName) {
+    sceneNameToLoad = sceneName;
+    World::Current().LoadScene("SceneLoader");
+}
+
+void SceneLoaderManager::Start() {
+    World& w = GetWorld();
+    w.GetResources().UnloadUnused();
+    TheManager::GetCurrentCarValues(true);
+    std::string target = sceneNameToLoad;
+    if (!w.SceneExists(target)) {
+        // A wrong name must not leave the player on an empty loader screen.
+        Log::Warning("the scene \"" + target + "\" does not exist; back to " + fallbackScene);
+        target = fallbackScene;
+    }
+    w.LoadScene(target);
+}
+
+void SceneOpenerButton::OnClick() {
+    Time::SetTimeScale(1);
+    SceneLoaderManager::Open(sceneName);
+}
+
+void MainMenu::Awake() {
+    // The UI needs no separate event system here: the engine's UI system is always there.
+    menuPause = GetObject().GetComponentInChildren<MenuPause>(true);
+}
+
+void MainMenu::SceneLoad() {
+    if (auto p = menuPause.Get()) p->MenuOff();
+    GetWorld().LoadScene(GetWorld().FirstSceneName());
+}
+
+void MainMenu::Resume() {
+    if (auto p = menuPause.Get()) p->MenuOff();
+}
+
+void MainMenu::Quit() { GetWorld().quitRequested = true; }
+
+void QuitGameButton::OnClick() { World::Current().quitRequested = true; }
+
+CARSHOP_COMPONENT(SceneLoaderManager) {}
+CARSHOP_COMPONENT(SceneOpenerButton) {
+    t.Field("sceneName", &SceneOpenerButton::sceneName).Method("OnClick", &SceneOpenerButton::OnClick);
+}
+CARSHOP_COMPONENT(MainMenu) {
+    t.Method("SceneLoad", &MainMenu::SceneLoad).Method("Resume", &MainMenu::Resume).Method("Quit", &MainMenu::Quit);
+}
+CARSHOP_COMPONENT(QuitGameButton) { t.Method("OnClick", &QuitGameButton::OnClick); }

@@ -1,0 +1,14 @@
+#include "game/garage/GarageCall.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "game/garage/MainGarageManager.h"
+
+CARSHOP_COMPONENT(GarageCall) { t.Field("method", &GarageCall::method).Method("Call", &GarageCall::Call); }
+
+void GarageCall::Call() {
+    auto* garage = GetWorld().FindComponent<MainGarageManager>();
+    if (!garage) eng::ThrowMissing("no garage controller in the open scene for " + method);
+    if (!garage->CallMethod(method)) eng::ThrowMissing("the garage controller has no operation " + method);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
+#include "engine/data/Resources.h"
+
+class StockCarProperties;
+class LensFlaresArray;
+namespace eng {
+class VehicleController;
+}
+
+// What the garage asks of a car template instance: its records, wheels, body and light groups.
+// Every lookup that finds nothing stops the calling step with a line naming what was missing.
+class GarageCar {
+   public:
+    template <class T>
+    static T& Need(eng::Object& car, const std::string& what) {
+        T* c = car.GetComponent<T>();
+        if (!c) eng::ThrowMissing(what + " has no " + eng::DemangledName(typeid(T)));
+        return *c;
+    }
+
+    // "CarPrefabs/<id>_Car" and its stock record.
+    static eng::Template& CarTemplate(const std::string& carID);
+    static StockCarProperties& StockRecord(const std::string& carID);
+    // A rim or tyre template by path.
+    static std::shared_ptr<eng::Template> PartTemplate(const std::string& path);
+    // The car ID of an instance ("" without a stock record).
+    static std::string IdOf(const eng::Object& car);
+
+    // Local x of the wheel collider at `wheel` (front-left, front-right, rear-left, rear-right).
+    static float WheelLocalX(eng::VehicleController& controller, int wheel);
+    static void SetSteer(eng::VehicleController& controller, float steer);
+    // Turntable pose: the body cannot slide, the trigger handler is off.
+    static void LockInShowroom(eng::Object& car);
+    static void DisableCollisionHandler(eng::Object& car);
+    static void StopBody(eng::Object& car);
+    static LensFlaresArray& Flares(eng::Object& car);
+};

@@ -1,0 +1,223 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
+#include "game/garage/CameraRotateAround.h"
+
+// The garage scene's controller: start-up, the car set on the turntable, menus and the back
+// button, titles, camera moves, the message box and the way out to the road. Every garage screen
+// is a group of operations of this one class, in a file named after the screen.
+class MainGarageManager : public eng::Component {
+   public:
+    using ObjRef = eng::Ref<eng::Object>;
+    using LabelRef = eng::Ref<eng::Label>;
+    using ButtonRef = eng::Ref<eng::Button>;
+
+    MainGarageManager();
+
+    // ---- start-up (StartUp.cpp) ----
+    void Awake() override;
+    void Start() override;
+    void SetFirstTimeSettings();
+    void SetCarPrefs();
+    void InstantiateCars();
+    void InstantiateCurrentCar();
+    void UpdateMainLabels();
+
+    // ---- navigation (Navigation.cpp) ----
+    void BackButton();
+    void DisableBlur();
+    void ChangeTitle(std::string text);
+    void TweenCamera(float cameraCenterRotationY, float cameraObjectPositionZ, float cameraObjectPositionY,
+                     float cameraObjectPositionX, float cameraCenterRotationX);
+    void OpenMessage(std::string message);
+    void CloseMessage();
+    void DisableMessage();
+    void CloseCareerCreatedParent();
+    void DisableCareerCreatedParent();
+    void LookButton();
+    // The look menu's way back: the look mode has no back step of its own.
+    void LeaveLookButton();
+    void ExitGameButton();
+    void ExitGame();
+    void OpenFirstMenu();
+    void DriveButton();
+    void FreeModeButton();
+    void TrafficModeButton();
+
+    // ---- showroom (Showroom.cpp) ----
+    void OpenCars();
+    void SelectCarButton();
+    void OpenMarket();
+    void CloseMarket();
+    void UpdateCarValues();
+    void UpdatePerformanceBars();
+    void UpdateMaterials();
+    void UpdateCarLeds();
+    void SetActiveArrows();
+    void SetActiveAllButtons(bool active);
+
+    // ---- other screens' entries (Upgrades.cpp, Customization.cpp, Wheels.cpp, Maps.cpp) ----
+    void OpenUpgrade();
+    void OpenVisual();
+    void OpenParts();
+    void OpenMapsButton();
+    void BackToCarsButton();  // with the map list
+    void InstantiateCurrentRims(int carNumber, StockCarProperties* record);
+
+    // ---- settings (Settings.cpp) ----
+    void OpenSettings();
+    void UseKM();
+    void UseMile();
+    void SetGraphicsQuality();
+    void UpdateKMLabels();
+    void DisableEnyingAsk();
+
+    // ---- menu state ----
+    std::string currentMenu = "Garage";
+    std::string currentAltMenu;
+    std::string currentCustomizationMenu = "Main";
+
+    // ---- camera rig ----
+    ObjRef myCamera;
+    eng::Ref<eng::Camera> mainCamera;
+    ObjRef cameraCenter, cameraAnimPivot, cameraRotatePivot, screenRatioPivot;
+    eng::Ref<CameraRotateAround> cameraRotateAround;
+    eng::Ref<eng::BlurEffect> blurEffect;
+    ObjRef directionalLight;  // its shadows are switched off while the garage runs
+    ObjRef garageSky;         // carries the sky whose hour the garage sets
+
+    // Home positions recorded at start-up.
+    float cameraStartZ = 0;
+    eng::Vec3 startedCameraCenterPos{}, startCamCenterPosition{}, startCamPivotPosition{}, camAnimStartPosition{};
+
+    // ---- the garage's cars ----
+    std::vector<ObjRef> cars;
+    ObjRef carPosition;
+    int currentCarNumber = 0;
+    std::string currentCarID;
+    eng::Ref<StockCarProperties> scp;
+    eng::Ref<CarKeeper> carKeeper;
+    eng::Ref<PartKeeperSimple> currentPartKeeper;
+    ObjRef currentPartsPosition, partsPivot, carLedProjector, firstCarObject;
+    bool garageLoaded = false;
+    int currentDirection = 0;
+    int currentPrice = 0;
+
+    // ---- status ----
+    int currentGameStatus = 0;
+    float mileMultiplier = 1;
+
+    // ---- panels ----
+    ObjRef firstMenuParent, carsMenuParent, selectCarParent, driveParent, driveModesPivot, settingsParent,
+        upgradeParent, visualParent, partsParent, mapsMenuParent, topLeftButtonsParent, backButtonObject,
+        performanceBarsParent, performanceDashboardParent, mainButtonsParent, mainButtonsPivot, mainMenuParent,
+        uiRootObject, lookMenuParent, cameraAroundButton, bankAdvisorParent, askForEnyingParent, askForEnyingPivot,
+        messageParent, messagePivot, newCareerCreatedParent, exitGameConfirmation, exitGamePivot, fadeStart,
+        fadeLoading, fadeClose, renderedTextureObject;
+
+    // Showroom.
+    ButtonRef rightArrowCars, leftArrowCars, rightArrow, leftArrow, settingsButton, openMarketButton, openMapsButton;
+    LabelRef priceLabel, diamondPriceLabel;
+    ObjRef cashPriceParent, diamondPriceParent, carLockedParent, customizationButtonsParent, carDashboardParent;
+    ObjRef accelerationBar, handlingBar, offroadBar;
+
+    // Customisation screen: what the back step hides, shows and moves.
+    ObjRef customizationPanel, normalCustomizationParent, paintedSprite, colorSetterParent, customizationCostParent,
+        softnessSlider, selectorDotsParent, metalSelectorParent, tintSlider, rimSizeSetterParent, tuningStanceParent;
+    ObjRef visualButtonsPivot, paintButtonsPivot, vinylButtonsPivot, metalButtonsPivot;
+    std::vector<ObjRef> allVisualButtons, allPaintButtons, allMetalButtons, selectorDots;
+    bool rimEditing = false;
+
+    // Rim editor browsing copies (built by the rim editor; the back step destroys them).
+    std::vector<std::shared_ptr<eng::Template>> tires, showingRims;
+    std::vector<ObjRef> tiresFL, tiresFR, tiresRL, tiresRR;
+    std::vector<ObjRef> showingRimsFL, showingRimsFR, showingRimsRL, showingRimsRR;
+
+    // ---- labels ----
+    LabelRef mainTitleLabel, messageLabel, cashLabel, diamondLabel, totalDriveLabel, bestDriftLabel, bestJumpLabel;
+    std::vector<LabelRef> KMLabels, KMHLabels, mapKMLabels;
+
+    // ---- buttons ----
+    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton, lowGraphicsButton, mediumGraphicsButton,
+        highGraphicsButton, kmButton, mileButton;
+    ObjRef cameraRotateButton, installButton;
+    eng::Color activeButtonColor{1.0f, 0.55f, 0.12f, 1};
+    eng::Color deactiveButtonColor{0.32f, 0.35f, 0.42f, 1};
+
+    // ---- sound ----
+    eng::Ref<eng::AudioSource> backgroundMusicSource;
+    std::shared_ptr<eng::AudioClip> intro, loop;
+
+    // ---- freeze frame ----
+    std::shared_ptr<eng::Texture> renderTexture;
+    eng::RoutineHandle freezeCo;
+
+    // ---- upgrade and customisation constants (read by their screens) ----
+    int engineMaxLevel = 20, turboMaxLevel = 20, tiresMaxLevel = 20, transmissionMaxLevel = 20, nitroMaxLevel = 20,
+        suspensionMaxLevel = 20;
+    int enginePriceUnit = 400, turboPriceUnit = 300, tiresPriceUnit = 250, transmissionPriceUnit = 300,
+        nitroPriceUnit = 500, suspensionPriceUnit = 200;
+    int dotDistance = 80;
+
+    static constexpr float Keep = 1e30f;
+
+    // False until the first garage start of the process.
+    static bool hourSet;
+
+   private:
+    eng::Routine PlayLoop();
+    eng::Routine KeepCarSamePlace();
+    eng::Routine FreezeFrame();
+    eng::Routine DriveCo();
+    eng::Routine ChangeTitleCo(std::string text);
+
+    // One car of InstantiateCars' loop, steps a to j.
+    void BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate);
+    // Steps 4 and 5 of the car loading: the current car becomes the shown one.
+    void TakeCurrentCar(bool setFlareStrength);
+    void ShowroomPose(eng::Object& car);
+    void MakeLedProjector();
+    void MakeLensPivots(eng::Object& partsParent);
+    void ShowRecordLabels();
+    void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
+    void CameraHomeMove();
+    void DestroyIfThere(const ObjRef& o);
+
+    // Small wrappers over the UI toolkit, so each screen reads as the steps it takes.
+    static void Show(const ObjRef& o);
+    static void Hide(const ObjRef& o);
+    static void SetAlpha(const ObjRef& o, float alpha);
+    static void SetText(const LabelRef& label, const std::string& text);
+    static void FadeIn(const ObjRef& o);  // alpha 0, shown, its alpha tween restarted
+    // Plays the object's preset tween of that kind ("TweenAlpha", "TweenScale", ...) from its start.
+    static void RestartTween(const ObjRef& o, const char* tweenType);
+    static void PlayAlpha(eng::Object& o, float from, float to);  // its alpha tween, run between the two
+    static void SetButtonEnabled(eng::Button& button, bool enabled);
+    static void SetButtonColor(eng::Button& button, eng::Color color);
+    static void SetCaption(const ObjRef& button, const std::string& text);
+    static void ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture);
+    eng::Vec2 ScreenSize() const;
+    // Tween-service moves; a coordinate given as Keep keeps its value at the time of the call.
+    static void MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease = "easeInOutCubic",
+                       bool local = false);
+    static void RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease = "easeInOutCubic",
+                         bool local = false);
+    float ScreenAspect() const;
+};
+
+// Whether the garage's own texts (titles) show in Chinese: the display language of the run.
+bool IsChineseLanguage();

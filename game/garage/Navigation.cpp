@@ -1,0 +1,340 @@
+// Garage navigation: the back step, titles, camera moves, message box, look mode, exit, the drive road.
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderers.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/CameraRotateAround.h"
+#include "game/garage/GarageCar.h"
+#include "game/garage/MainGarageManager.h"
+#include "game/host/AdvertisingSystem.h"
+
+using eng::Vec3;
+constexpr float K = MainGarageManager::Keep;
+
+bool IsChineseLanguage() { return LanguageManager::IsChinese(); }
+
+void MainGarageManager::BackButton() {
+    // 1.
+    AdvertisingSystem::ADShowTable();
+    Hide(customizationPanel);
+    Show(normalCustomizationParent);
+    for (auto& dot : selectorDots) DestroyIfThere(dot);
+    selectorDots.clear();
+    SetActiveAllButtons(true);
+    cameraRotateAround->reset = true;
+
+    // 2. The settings panel lies over a screen: close only the panel.
+    if (currentAltMenu == "SettingsMenu") {
+        Hide(settingsParent);
+        if (currentMenu == "Garage") {
+            Show(selectCarParent);
+            Show(carsMenuParent);
+        }
+        if (currentMenu == "Drive") Show(driveParent);
+        Show(topLeftButtonsParent);
+        Hide(backButtonObject);
+        DisableBlur();
+        currentAltMenu = "";
+        UpdateKMLabels();
+    }
+
+    // 3.
+    if (currentMenu == "Upgrade") {
+        ChangeTitle("GARAGE");
+        Hide(upgradeParent);
+        Show(selectCarParent);
+        Show(topLeftButtonsParent);
+        Hide(backButtonObject);
+        RotateTo(cameraCenter, {K, -145, 0}, 1);
+        MoveTo(cameraCenter, startedCameraCenterPos, 1);
+        currentMenu = "Garage";
+        Show(cameraRotateButton);
+        cameraRotateAround->reset = true;
+        Show(performanceBarsParent);
+    }
+
+    // 4. Each case sees the sub-screen the case before it left.
+    if (currentMenu == "Visual") {
+        Hide(paintedSprite);
+        const std::string& sub = currentCustomizationMenu;
+        if (sub == "Main") {
+            ChangeTitle("GARAGE");
+            Show(performanceDashboardParent);
+            currentMenu = "Garage";
+            TweenCamera(-140, cameraStartZ, 0, 0, 5);
+            Hide(visualParent);
+            Show(selectCarParent);
+            Show(topLeftButtonsParent);
+            Hide(backButtonObject);
+            RotateTo(cameraCenter, {K, -145, 0}, 1);
+            MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
+        }
+        if (sub == "PaintMain" || sub == "VinylsMain" || sub == "MetalMain") {
+            for (auto& b : allVisualButtons) Show(b);
+            for (auto& b : allPaintButtons) Hide(b);
+            const ObjRef& row = sub == "PaintMain"    ? paintButtonsPivot
+                                : sub == "VinylsMain" ? vinylButtonsPivot
+                                                      : metalButtonsPivot;
+            MoveTo(row, {K, -200, K}, 0.4f, "easeInOutCubic", true);
+            MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+            currentCustomizationMenu = "Main";
+        }
+        if (sub == "Paint") {
+            for (auto& b : allPaintButtons) Show(b);
+            MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+            currentCustomizationMenu = "PaintMain";
+            Hide(colorSetterParent);
+            Hide(installButton);
+            Hide(customizationCostParent);
+            Hide(softnessSlider);
+            TheManager::SetPartColors();  // drops the unsaved preview
+            CameraHomeMove();
+        }
+        if (sub == "Vinyls") {
+            for (auto& b : allPaintButtons) Show(b);
+            MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+            currentCustomizationMenu = "VinylsMain";
+            Hide(selectorDotsParent);
+            Hide(colorSetterParent);
+            Hide(installButton);
+            Hide(customizationCostParent);
+            TheManager::SetPartColors();
+            CameraHomeMove();
+        }
+        if (sub == "Metal") {
+            for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
+            metalButtonsPivot->SetLocalPosition({0, -200, 0});
+            MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+            currentCustomizationMenu = "MetalMain";
+            Hide(selectorDotsParent);
+            Hide(colorSetterParent);
+            Hide(installButton);
+            Hide(customizationCostParent);
+            Hide(metalSelectorParent);
+            Hide(softnessSlider);
+            TheManager::SetPartColors();
+            CameraHomeMove();
+        }
+        if (sub == "Leds" || sub == "WindowTint") {
+            const bool tint = sub == "WindowTint";
+            for (auto& b : allVisualButtons) Show(b);
+            MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+            currentCustomizationMenu = "Main";
+            Hide(selectorDotsParent);
+            Hide(colorSetterParent);
+            Hide(installButton);
+            Hide(customizationCostParent);
+            if (tint) {
+                Hide(tintSlider);
+                TheManager::SetPartColors();
+            } else {
+                UpdateCarLeds();
+            }
+            CameraHomeMove();
+        }
+        if (sub == "Rims") {
+            Hide(selectorDotsParent);
+            MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+            for (auto& b : allVisualButtons) Show(b);
+            Hide(installButton);
+            MoveTo(cameraCenter, {K, 1, K}, 1);
+            currentCustomizationMenu = "Main";
+            TweenCamera(-140, cameraStartZ, 0, 0, 5);
+            rimEditing = false;
+            Hide(customizationCostParent);
+            Hide(rimSizeSetterParent);
+            // The browsing copies go with the editor; the car's own wheels are fitted anew.
+            for (size_t i = 0; i < tires.size(); ++i)
+                for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) DestroyIfThere(eng::At(*copies, long(i)));
+            for (auto& t : scp->tiresFirst) DestroyIfThere(t);
+            for (auto& r : scp->rimsFirst) DestroyIfThere(r);
+            InstantiateCurrentRims(currentCarNumber, scp.Get());
+            for (size_t i = 0; i < showingRims.size(); ++i)
+                for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
+                    DestroyIfThere(eng::At(*copies, long(i)));
+        }
+        if (sub == "TuningStance") {
+            Hide(tuningStanceParent);
+            MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+            for (auto& b : allVisualButtons) Show(b);
+            Hide(installButton);
+            MoveTo(cameraCenter, {K, 1, K}, 1);
+            // Drops the unsaved stance preview.
+            TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
+                                         Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+            currentCustomizationMenu = "Main";
+            TweenCamera(-140, cameraStartZ, 0, 0, 5);
+            Hide(customizationCostParent);
+            GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
+        }
+    }
+    // 5. "Garage", "Parts", "Maps", "Drive" and "LookCar" have no step of their own.
+}
+
+void MainGarageManager::DestroyIfThere(const ObjRef& o) {
+    if (eng::Object* object = o.Get()) GetWorld().Destroy(object);
+}
+
+void MainGarageManager::CameraHomeMove() {
+    MoveTo(myCamera, {0, 0, cameraStartZ}, 2, "easeOutCubic", true);
+    MoveTo(cameraCenter, {K, 1, K}, 1, "easeOutCubic");
+}
+
+void MainGarageManager::TweenCamera(float ry, float pz, float py, float px, float rx) {
+    RotateTo(cameraCenter, {rx, ry, K}, 1);
+    MoveTo(myCamera, {px, py, pz}, 1, "easeInOutCubic", true);
+    cameraRotateAround->reset = true;
+    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
+}
+
+void MainGarageManager::ChangeTitle(std::string text) { StartRoutine(ChangeTitleCo(std::move(text))); }
+
+eng::Routine MainGarageManager::ChangeTitleCo(std::string text) {
+    RestartTween(ObjRef(mainTitleLabel->OwnerObject()), "TweenAlpha");
+    co_await eng::WaitRealSeconds{0.25};
+    if (IsChineseLanguage()) {
+        if (text == "GARAGE")
+            text = "车库";
+        else if (text == "CUSTOMIZE")
+            text = "定制";
+        else if (text == "UPGRADE")
+            text = "升级";
+    }
+    SetText(mainTitleLabel, text);
+}
+
+void MainGarageManager::OpenMessage(std::string message) {
+    SetText(messageLabel, message);
+    messagePivot->SetLocalScale({0.01f, 0.01f, 0.01f});
+    Show(messageParent);
+    SetAlpha(messageParent, 1);
+    RestartTween(messagePivot, "TweenScale");
+}
+
+void MainGarageManager::CloseMessage() { RestartTween(messageParent, "TweenAlpha"); }
+
+void MainGarageManager::DisableMessage() { Hide(messageParent); }
+
+void MainGarageManager::CloseCareerCreatedParent() {
+    OpenMessage(
+        "  This is your test car to help you start driving. Complete the available challenges and drive to the Car "
+        "Shop to buy your first car. Good luck!");
+    Hide(newCareerCreatedParent);
+}
+
+void MainGarageManager::DisableCareerCreatedParent() { Hide(newCareerCreatedParent); }
+
+void MainGarageManager::LookButton() {
+    Show(cameraAroundButton);
+    currentMenu = "LookCar";
+    SetActiveAllButtons(false);
+    MoveTo(mainButtonsPivot, {K, -300, K}, 0.5f, "easeInOutCubic", true);
+    PlayAlpha(*mainButtonsParent, 1, 0);
+    Show(lookMenuParent);
+    MoveTo(cameraAnimPivot, {0, 0.1f, -4.5f}, 1, "easeInOutCubic", true);
+}
+
+void MainGarageManager::LeaveLookButton() {
+    Hide(cameraAroundButton);
+    Hide(lookMenuParent);
+    currentMenu = "Garage";
+    SetActiveAllButtons(true);
+    MoveTo(mainButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    PlayAlpha(*mainButtonsParent, 0, 1);
+    MoveTo(cameraAnimPivot, camAnimStartPosition, 1, "easeInOutCubic", true);
+}
+
+void MainGarageManager::ExitGameButton() {
+    FadeIn(exitGameConfirmation);
+    RestartTween(exitGamePivot, "TweenScale");
+}
+
+void MainGarageManager::ExitGame() { GetWorld().quitRequested = true; }
+
+void MainGarageManager::OpenFirstMenu() {
+    Show(firstMenuParent);
+    Hide(carsMenuParent);
+    RotateTo(cameraCenter, {K, -140, 0}, 1);
+    MoveTo(cameraCenter, startedCameraCenterPos, 1);
+    Hide(driveParent);
+
+    // Browsing may have left another car on the turntable: bring back the saved current one.
+    const std::string saved = Prefs::GetString("CurrentCarID");
+    bool found = false;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        if (!cars[i]) continue;
+        const bool current = GarageCar::IdOf(*cars[i]) == saved;
+        cars[i]->SetActive(current);
+        if (current) {
+            currentCarNumber = int(i);
+            found = true;
+        }
+    }
+    if (!found) eng::ThrowMissing("no car template for the current car \"" + saved + "\"");
+    TheManager::GetCurrentCarValues(true);
+    TakeCurrentCar(false);
+}
+
+void MainGarageManager::DriveButton() {
+    AdvertisingSystem::ADShowNative();
+    Prefs::SetString("CurrentCarID", scp->carID);
+    currentCarID = scp->carID;
+    Hide(firstMenuParent);
+    Hide(carsMenuParent);
+    Show(driveParent);
+    RotateTo(cameraCenter, {K, 40, 0}, 1);
+    MoveTo(cameraCenter, {0, startedCameraCenterPos.y, 0.1f}, 1);
+    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
+    RestartTween(driveModesPivot, "TweenPosition");
+    driveModesPivot->SetLocalPosition({250, 0, 0});
+    currentMenu = "Drive";
+}
+
+void MainGarageManager::FreeModeButton() {
+    TheManager::trafficMode = false;
+    StartRoutine(DriveCo());
+}
+
+void MainGarageManager::TrafficModeButton() {
+    TheManager::trafficMode = true;
+    StartRoutine(DriveCo());
+}
+
+eng::Routine MainGarageManager::DriveCo() {
+    RestartTween(fadeClose, "TweenAlpha");
+    Show(fadeClose);
+    co_await eng::WaitSeconds{0.3};
+    SceneLoaderManager::sceneNameToLoad = "Freeroam";
+    GetWorld().LoadScene("SceneLoader");
+}
+
+eng::Routine MainGarageManager::FreezeFrame() {
+    // The garage picture stands still under an open panel, at no drawing cost.
+    co_await eng::NextFrame{};
+    const eng::Vec2 screen = ScreenSize();
+    renderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
+    mainCamera->targetTexture = renderTexture;
+    ShowTexture(*renderedTextureObject, renderTexture);
+    Show(renderedTextureObject);
+    co_await eng::NextFrame{};
+    mainCamera->SetEnabled(false);
+}
+
+void MainGarageManager::DisableBlur() {
+    if (freezeCo) StopRoutine(freezeCo);
+    mainCamera->targetTexture = nullptr;
+    mainCamera->SetEnabled(true);
+    Hide(renderedTextureObject);
+    blurEffect->SetEnabled(false);
+}
+
+float MainGarageManager::ScreenAspect() const {
+    const eng::Vec2 screen = ScreenSize();
+    return screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+}

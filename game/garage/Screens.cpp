@@ -1,0 +1,53 @@
+// Entries of the upgrade and customisation screens and the road from the showroom; the screens
+// themselves come with their own parts of the garage.
+#include "engine/core/World.h"
+#include "engine/render/Renderers.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/GarageCar.h"
+#include "game/garage/MainGarageManager.h"
+#include "game/host/AdvertisingSystem.h"
+
+constexpr float K = MainGarageManager::Keep;
+
+void MainGarageManager::OpenUpgrade() {
+    AdvertisingSystem::ADShowNative();
+    ChangeTitle("UPGRADE");
+    Prefs::SetString("CurrentCarID", scp->carID);
+    Hide(cameraRotateButton);
+    TheManager::GetCurrentCarValues(true);
+    currentMenu = "Upgrade";
+    RotateTo(cameraCenter, {K, -145, -10}, 1);
+    MoveTo(cameraCenter, {-1, 0.67f, 0}, 1);
+    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
+    FadeIn(upgradeParent);
+    Hide(selectCarParent);
+    Hide(topLeftButtonsParent);
+    Show(backButtonObject);
+    TheManager::GetCurrentPerformanceValues();
+}
+
+void MainGarageManager::OpenVisual() {
+    AdvertisingSystem::ADShowNative();
+    ChangeTitle("CUSTOMIZE");
+    Hide(performanceDashboardParent);
+    Prefs::SetString("CurrentCarID", scp->carID);
+    currentMenu = "Visual";
+    currentCustomizationMenu = "Main";
+    MoveTo(cameraCenter, {K, 1, K}, 1);
+    FadeIn(visualParent);
+    Hide(selectCarParent);
+    Hide(topLeftButtonsParent);
+    Show(backButtonObject);
+    SetCaption(installButton, "PAINT");
+}
+
+void MainGarageManager::OpenMapsButton() {
+    // Straight to the road from the showroom: no fade, the traffic choice stays as it was.
+    SceneLoaderManager::sceneNameToLoad = "Freeroam";
+    GetWorld().LoadScene("SceneLoader");
+}

@@ -1,0 +1,421 @@
+// Garage start-up: the first-time set-up of a new save, the car set on the turntable, labels, music.
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/math/Rounding.h"
+#include "engine/render/Renderers.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/LensFlares.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/garage/GarageCar.h"
+#include "game/garage/MainGarageManager.h"
+
+using eng::Vec3;
+
+bool MainGarageManager::hourSet = false;
+
+MainGarageManager::MainGarageManager() = default;
+
+namespace {
+const std::string& Player() { return TheManager::currentPlayerName; }
+}  // namespace
+
+void MainGarageManager::Awake() {
+    // 1. The hour of the day carries over from the last drive; the first start of a run is at noon.
+    eng::Sky& sky = GarageCar::Need<eng::Sky>(*garageSky, "the garage sky");
+    if (hourSet) {
+        sky.SetHour(TheManager::theGameHour);
+    } else {
+        sky.SetHour(12);
+        TheManager::theGameHour = 12;
+        hourSet = true;
+    }
+
+    // 2.
+    TheManager::menu = true;
+    garageLoaded = false;
+    cameraStartZ = myCamera->LocalPosition().z;
+    currentMenu = "Garage";
+    startedCameraCenterPos = cameraCenter->Position();
+    TheManager::currentPlayerName = "";
+    GetWorld().SetTargetFrameRate(60);
+    TheManager::currentScene = "MainGarage";
+    TheManager::GetMaterials();
+
+    // 3.
+    currentGameStatus = Prefs::GetInt("GameStatus");
+    const int openedBefore = Prefs::GetInt("MainGarageOpenedNew");
+    Prefs::SetInt("MainGarageOpenedNew", openedBefore + 1);
+
+    // 4. Narrow screens (4:3, 3:2) see the car from a little farther back.
+    if (ScreenAspect() <= 1.5f) screenRatioPivot->Translate(Vec3{0, 0, -0.5f}, eng::Space::Self);
+
+    // 5. First-time set-up of a new save: car "090" is given and made current.
+    if (currentGameStatus == 0) {
+        SetFirstTimeSettings();
+        eng::Guard(TypeName(), "SetFirstTimeSettings", [&] {
+            scp = &GarageCar::StockRecord("090");
+            Prefs::SetString("CurrentCarID", "090");
+            Prefs::SetInt("090", 1);
+            currentCarID = "090";
+            SetCarPrefs();
+            Prefs::SetInt("GameStatus", 1);
+            currentGameStatus = 1;
+        });
+    }
+
+    // 6. The first start of a run fades in from black; later ones come back from the loader.
+    TheManager::mainGarageOpenedCount += 1;
+    const bool firstStartOfRun = TheManager::mainGarageOpenedCount == 1;
+    if (firstStartOfRun) {
+        Show(fadeStart);
+        Hide(fadeLoading);
+    } else {
+        Hide(fadeStart);
+        Show(fadeLoading);
+    }
+
+    // 7.
+    eng::AudioListener::SetPaused(false);
+
+    // 8. Point at the bank until the player has opened it once.
+    if (Prefs::GetInt("BankOpened") != 1 && !firstStartOfRun) FadeIn(bankAdvisorParent);
+
+    // 9.
+    InstantiateCars();
+    startCamCenterPosition = cameraCenter->Position();
+    startCamPivotPosition = cameraRotatePivot->Position();
+
+    // 10.
+    const std::string unit = Prefs::GetString(Player() + "DistanceUnit");
+    if (unit == "KM") UseKM();
+    if (unit == "Mile") UseMile();
+
+    // 11. - 12.
+    UpdateMainLabels();
+    SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
+                     Prefs::GetInt(Player() + "CurrentControllerType"));
+    SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
+                     Prefs::GetInt("CurrentGraphicsLevel"));
+
+    // 13.
+    camAnimStartPosition = cameraAnimPivot->LocalPosition();
+    // Without a car on the turntable there is no brake-light material to set.
+    if (TheManager::brakeLightMat) TheManager::SetBrakeMaterial(0.5f);
+    GarageCar::Need<eng::Light>(*directionalLight, "the garage's directional light").shadows = eng::ShadowKind::None;
+    blurEffect = myCamera->GetComponent<eng::BlurEffect>();
+
+    // 14. The enjoy prompt comes once, at the fourth garage start of the save.
+    if (openedBefore == 3) {
+        FadeIn(askForEnyingParent);
+        RestartTween(askForEnyingPivot, "TweenPosition");
+        blurEffect->SetEnabled(true);
+        blurEffect->blurSize = 0;
+    }
+
+    // 15.
+    SetActiveArrows();
+    SetText(mainTitleLabel, IsChineseLanguage() ? "车库" : "GARAGE");
+    TheManager::cameraPosition = myCamera;
+
+    // 16. - 17.
+    if (!cars.empty()) ShowRecordLabels();
+    SetGraphicsQuality();
+}
+
+void MainGarageManager::Start() {
+    StartRoutine(PlayLoop());
+    Hide(renderedTextureObject);
+}
+
+void MainGarageManager::SetFirstTimeSettings() {
+    Prefs::SetInt("CurrentGraphicsLevel", 1);
+    Prefs::SetString(Player() + "DistanceUnit", "KM");
+    Prefs::SetFloat(Player() + "AudioVolume", 1.0f);
+    Prefs::SetFloat(Player() + "CarViewDistanceMultiplier", 1.0f);
+}
+
+void MainGarageManager::SetCarPrefs() {
+    const StockCarProperties& s = *scp;
+    const std::string& c = currentCarID;
+    const eng::Color white = eng::Color::White();
+    Prefs::SetString(c + "CurrentRimID", s.stockRimID);
+    Prefs::SetString(c + "CurrentTireSizeID", s.stockTireSizeID);
+    Prefs::SetString(c + "CurrentTireType", "Standard");
+    Prefs::SetString(c + "CurrentVinylType", "Plain");
+    Prefs::SetString(c + "CurrentVinylName", "000");
+    Prefs::SetColor(c + "CurrentBodyColor", s.stockColor);
+    Prefs::SetColor(c + "CurrentHoodColor", s.stockColor);
+    Prefs::SetColor(c + "CurrentRoofColor", s.stockColor);
+    Prefs::SetColor(c + "CurrentSpoilerColor", s.stockColor);
+    Prefs::SetColor(c + "CurrentCaliperColor", s.stockCaliperColor);
+    Prefs::SetColor(c + "CurrentRimColor", s.stockRimColor);
+    Prefs::SetColor(c + "CurrentWindowColor", s.stockWindowColor);
+    Prefs::SetColor(c + "CurrentVinylColor", white);
+    for (const char* part : {"Body", "Hood", "Roof", "Spoiler", "Caliper"})
+        Prefs::SetFloat(c + "Current" + part + "Softness", 0.97f);
+    for (const char* part : {"Body", "Hood", "Roof", "Spoiler", "Caliper"})
+        Prefs::SetFloat(c + "Current" + part + "Metallic", 0.0f);
+    Prefs::SetFloat(c + "CurrentRimSoftness", s.stockRimSoftness);
+    Prefs::SetFloat(c + "CurrentRimMetallic", s.stockRimMetallic);
+    Prefs::SetFloat(c + "CurrentCamberValue", s.stockCamber);
+    Prefs::SetFloat(c + "CurrentSuspensionHeightValue", s.stockSuspensionHeight);
+    Prefs::SetFloat(c + "CurrentCarPointMultiplier", s.stockLevelPointMultiplier);
+    Prefs::SetString(c + "CurrentSpoilerID", "010");
+    Prefs::SetString(c + "CurrentRoofScoopID", "010");
+    Prefs::SetString(c + "CurrentTireSideID", "010");
+    Prefs::SetString(c + "CurrentWindowStickerID", "000");
+    Prefs::SetString(c + "CurrentWindowStickerType", "First");
+    Prefs::SetColor(c + "CurrentWindowStickerColor", white);
+    Prefs::SetString(c + "CurrentBuildType", "Street");
+    Prefs::SetFloat(c + "CurrentWeight", s.weight);
+    Prefs::SetFloat(c + "StockCarViewDistance", s.stockCarViewDistance);
+}
+
+void MainGarageManager::InstantiateCars() {
+    // 1.
+    garageLoaded = true;
+    currentCarID = Prefs::GetString("CurrentCarID");
+    TheManager::currentCarID = currentCarID;
+    TheManager::carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
+    TheManager::rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
+    TheManager::menu = true;
+    // A save whose current car has no template cannot dress the turntable at all.
+    if (!eng::Guard(TypeName(), "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); })) return;
+
+    // 2. - 3. One broken car template costs that car, not the garage.
+    const auto templates = eng::LoadAllResources<eng::Template>("CarPrefabs");
+    cars.assign(templates.size(), ObjRef{});
+    bool currentFound = false;
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const bool built = eng::Guard(TypeName(), "InstantiateCars", [&] { BuildGarageCar(index, templates[i]); });
+        // A half-built car stays off the turntable.
+        if (!built && cars[i]) cars[i]->SetActive(false);
+        if (built && GarageCar::IdOf(*cars[i]) == currentCarID) currentFound = true;
+    }
+
+    // 4. - 5.
+    eng::Guard(TypeName(), "InstantiateCars", [&] {
+        if (!currentFound) eng::ThrowMissing("no car template for the current car \"" + currentCarID + "\"");
+        TheManager::GetCurrentCarValues(true);
+        TakeCurrentCar(true);
+    });
+}
+
+void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate) {
+    // a.
+    eng::Object& place = *carPosition;
+    eng::Object* car = GetWorld().Instantiate(*carTemplate->Root(), place.Position(), place.Rotation(), &place);
+    eng::At(cars, index) = car;
+
+    // b.
+    StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, carTemplate->path.c_str());
+    carKeeper = &GarageCar::Need<CarKeeper>(*car, carTemplate->path.c_str());
+    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, carTemplate->path.c_str());
+    currentPartsPosition = parts.partsParentPosition;
+    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(*car, carTemplate->path.c_str());
+    TheManager::carObject = car;
+    TheManager::EnableCarSounds(false);
+
+    // c. The stance editor pushes the wheels out from where the template has them.
+    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
+    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 3);
+    TheManager::stockFrontPositionX = record.stockFrontPositionX;
+    TheManager::stockRearPositionX = record.stockRearPositionX;
+
+    // d. Owned cars show their saved wheels and stance; the others their stock ones.
+    float camber = 0, height = 0;
+    if (Prefs::GetInt(record.carID) == 1) {
+        TheManager::currentCarID = record.carID;
+        TheManager::GetCurrentCarValues(false);
+        camber = Prefs::GetFloat(record.carID + "CurrentCamberValue");
+        height = Prefs::GetFloat(record.carID + "CurrentSuspensionHeightValue");
+    } else {
+        TheManager::currentTireSizeID = record.stockTireSizeID;
+        TheManager::currentRimID = record.stockRimID;
+        camber = record.stockCamber;
+        height = record.stockSuspensionHeight;
+    }
+    TheManager::SetSuspension(camber, height);
+
+    // e.
+    ShowroomPose(*car);
+
+    // f. A missing rim or tyre leaves this car without wheels, nothing more.
+    eng::Guard(TypeName(), "InstantiateCurrentRims", [&] { InstantiateCurrentRims(index, &record); });
+
+    // g.
+    MakeLedProjector();
+
+    // h.
+    TheManager::brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
+    TheManager::SetBrakeMaterial(0.5f);
+    GarageCar::Flares(*TheManager::carObject).brakelights->SetActive(true);
+
+    // i.
+    if (record.carID != currentCarID)
+        car->SetActive(false);
+    else
+        currentCarNumber = index;
+
+    // j.
+    MakeLensPivots(*currentPartsPosition);
+}
+
+void MainGarageManager::ShowroomPose(eng::Object& car) {
+    GarageCar::LockInShowroom(car);
+    GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
+    GarageCar::DisableCollisionHandler(car);
+    LensFlaresArray& flares = GarageCar::Flares(car);
+    flares.reverselights->SetActive(false);
+    flares.backlights->SetActive(false);
+    flares.brakelights->SetActive(false);
+    flares.indicators->SetActive(false);
+    flares.headlights->SetActive(true);
+}
+
+void MainGarageManager::MakeLedProjector() {
+    eng::Object& shadow = *carKeeper->shadowProjector;
+    eng::Object* led =
+        GetWorld().Instantiate(shadow, shadow.Position() - Vec3{0, 0.1f, 0}, shadow.Rotation(), shadow.Parent());
+    led->name = "LedProjector";
+    eng::Projector& projector = GarageCar::Need<eng::Projector>(*led, "the shadow projector");
+    projector.orthographicSize *= 1.15f;
+    projector.material = TheManager::carLedMat;
+    carLedProjector = led;
+    carKeeper->ledProjector = led;
+}
+
+void MainGarageManager::MakeLensPivots(eng::Object& partsParent) {
+    eng::Object* head = GetWorld().CreateObject("HeadLensPivot", &partsParent);
+    head->SetLocalPosition({0, 1, 4.5f});
+    eng::Object* rear = GetWorld().CreateObject("RearLensPivot", &partsParent);
+    rear->SetLocalPosition({0, 1, -4.5f});
+    carKeeper->headLensPivot = head;
+    carKeeper->rearLensPivot = rear;
+}
+
+void MainGarageManager::TakeCurrentCar(bool setFlareStrength) {
+    eng::Object& car = *eng::At(cars, currentCarNumber);
+    scp = &GarageCar::Need<StockCarProperties>(car, "the current car");
+    car.SetActive(true);
+    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(car, "the current car");
+    TheManager::carObject = &car;
+    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(car, "the current car");
+    currentPartKeeper = &parts;
+    carKeeper = &GarageCar::Need<CarKeeper>(car, "the current car");
+    FrontLens::pivot = carKeeper->headLensPivot;
+    RearLensFlare::pivot = carKeeper->rearLensPivot;
+    if (setFlareStrength) TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
+    partsPivot = parts.partsParentPosition;
+
+    UpdateCarValues();
+    UpdateMaterials();
+    UpdateCarLeds();
+    TheManager::SetPartColors();
+    StartRoutine(KeepCarSamePlace());
+}
+
+void MainGarageManager::InstantiateCurrentCar() {
+    TheManager::GetCurrentCarValues(true);
+    currentCarID = TheManager::currentCarID;
+    eng::Object& place = *carPosition;
+    eng::Object& original = *GarageCar::CarTemplate(currentCarID).Root();
+    eng::Object* car = GetWorld().Instantiate(original, place.Position(), place.Rotation(), &place);
+    firstCarObject = car;
+
+    // b. - e. of the full loading, for this one car.
+    StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, "the current car");
+    carKeeper = &GarageCar::Need<CarKeeper>(*car, "the current car");
+    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, "the current car");
+    currentPartsPosition = parts.partsParentPosition;
+    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(*car, "the current car");
+    TheManager::carObject = car;
+    TheManager::EnableCarSounds(false);
+    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
+    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 3);
+    TheManager::stockFrontPositionX = record.stockFrontPositionX;
+    TheManager::stockRearPositionX = record.stockRearPositionX;
+    TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
+                                 Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+    ShowroomPose(*car);
+
+    // Wheels straight from the saved rim and tyre size.
+    auto rim = GarageCar::PartTemplate("Wheels/Rims/" + TheManager::currentRimID);
+    auto tire = GarageCar::PartTemplate("Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire");
+    const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
+    for (int w = 0; w < 4; ++w) {
+        eng::Object& anchor = *eng::At(parts.wheelPositions, w);
+        const eng::Quat turn = eng::Quat::Euler({0, (w % 2 == 1) ? 180.0f : 0.0f, 0});
+        eng::Object* r = GetWorld().Instantiate(*rim->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+        r->SetLocalScale({1, s, s});
+        eng::At(record.rimsFirst, w) = r;
+        eng::Object* t = GetWorld().Instantiate(*tire->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+        t->SetLocalScale({1, 1, 1});
+        eng::At(record.tiresFirst, w) = t;
+    }
+
+    MakeLedProjector();
+    TheManager::brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
+    TheManager::SetBrakeMaterial(0.5f);
+    GarageCar::Flares(*car).brakelights->SetActive(true);
+    MakeLensPivots(*currentPartsPosition);
+
+    // 4. and 5., the car being the one just made.
+    scp = &record;
+    car->SetActive(true);
+    currentPartKeeper = &parts;
+    FrontLens::pivot = carKeeper->headLensPivot;
+    RearLensFlare::pivot = carKeeper->rearLensPivot;
+    TheManager::currentHeadLensFlareStrenght = record.headLensStrenght;
+    partsPivot = parts.partsParentPosition;
+    UpdateCarValues();
+    UpdateMaterials();
+    UpdateCarLeds();
+    TheManager::SetPartColors();
+    StartRoutine(KeepCarSamePlace());
+}
+
+eng::Routine MainGarageManager::KeepCarSamePlace() {
+    // The car settles on its wheels while the physics wakes; hold it still meanwhile.
+    for (int frame = 0; frame < 10; ++frame) {
+        co_await eng::NextFrame{};
+        GarageCar::StopBody(*TheManager::carObject);
+    }
+}
+
+void MainGarageManager::UpdateMainLabels() {
+    SetText(cashLabel, eng::FormatN0(Prefs::GetInt(Player() + "Cash")));
+    SetText(diamondLabel, eng::FormatN0(Prefs::GetInt(Player() + "Diamond")));
+}
+
+void MainGarageManager::ShowRecordLabels() {
+    const std::string id = GarageCar::IdOf(*eng::At(cars, currentCarNumber));
+    SetText(totalDriveLabel, eng::FormatN0(double(Prefs::GetFloat(id + "TotalDrive") * mileMultiplier)));
+    SetText(bestDriftLabel, eng::FormatN0(double(Prefs::GetFloat(id + "BestDrift"))));
+    SetText(bestJumpLabel, eng::FormatN0(double(Prefs::GetFloat(id + "BestJump"))));
+}
+
+eng::Routine MainGarageManager::PlayLoop() {
+    co_await eng::WaitSeconds{0.1};
+    eng::AudioSource& music = *backgroundMusicSource;
+    if (intro) {
+        music.clip = intro;
+        music.loop = false;
+        music.Play();
+        co_await eng::WaitSeconds{intro->Length() - 0.02};
+    }
+    music.clip = loop;
+    music.loop = true;
+    music.Play();
+    // A market left open by the last scene is closed over the garage.
+    if (TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy()) CloseMarket();
+}

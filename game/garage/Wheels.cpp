@@ -1,0 +1,50 @@
+// Wheels and the parts screen: a car's four wheels from the current rim and tyre size.
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
+#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/garage/GarageCar.h"
+#include "game/garage/MainGarageManager.h"
+
+namespace {
+// Front left, front right, rear left, rear right: the right-hand wheels face the other way.
+constexpr float kWheelTurn[4] = {0, 180, 0, 180};
+}  // namespace
+
+void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties* record) {
+    if (!record) eng::ThrowMissing("no stock record for the wheels of car " + std::to_string(carNumber));
+    eng::Object& car = *eng::At(cars, carNumber);
+    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(car, "the car");
+    auto fit = [&](const std::string& path, std::vector<ObjRef>& slots, eng::Vec3 scale) {
+        auto part = GarageCar::PartTemplate(path);
+        for (int w = 0; w < 4; ++w) {
+            eng::Object& anchor = *eng::At(parts.wheelPositions, w);
+            const eng::Quat turn = eng::Quat::Euler({0, kWheelTurn[w], 0});
+            eng::Object* copy =
+                GetWorld().Instantiate(*part->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+            eng::At(slots, w) = copy;
+            copy->SetLocalScale(scale);
+            copy->SetLocalEulerAngles({0, kWheelTurn[w], 0});
+        }
+    };
+    const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
+    fit("Wheels/Rims/" + TheManager::currentRimID, record->rimsFirst, {1, s, s});
+    fit("Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire", record->tiresFirst, {1, 1, 1});
+}
+
+void MainGarageManager::OpenParts() {
+    ChangeTitle("PARTS");
+    Prefs::SetString("CurrentCarID", scp->carID);
+    currentMenu = "Parts";
+    currentCustomizationMenu = "Main";
+    MoveTo(cameraCenter, {Keep, 1, Keep}, 1);
+    FadeIn(partsParent);
+    Hide(selectCarParent);
+    Hide(topLeftButtonsParent);
+    Show(backButtonObject);
+    SetCaption(installButton, "INSTALL");
+}

@@ -1,0 +1,93 @@
+// The garage's small UI verbs: show, hide, fade, label texts, button states and tween-service moves.
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "game/garage/MainGarageManager.h"
+
+void MainGarageManager::Show(const ObjRef& o) { o->SetActive(true); }
+void MainGarageManager::Hide(const ObjRef& o) { o->SetActive(false); }
+
+void MainGarageManager::SetAlpha(const ObjRef& o, float alpha) {
+    eng::Object& object = *o;
+    if (auto* panel = object.GetComponent<eng::Panel>())
+        panel->SetAlpha(alpha);
+    else if (auto* widget = object.GetComponent<eng::Widget>())
+        widget->SetAlpha(alpha);
+    else
+        eng::ThrowMissing(object.Path() + " has neither a panel nor a widget to fade");
+}
+
+void MainGarageManager::SetText(const LabelRef& label, const std::string& text) { label->SetText(text); }
+
+void MainGarageManager::FadeIn(const ObjRef& o) {
+    SetAlpha(o, 0);
+    Show(o);
+    RestartTween(o, "TweenAlpha");
+}
+
+void MainGarageManager::RestartTween(const ObjRef& o, const char* tweenType) {
+    eng::Object& object = *o;
+    auto* tween = dynamic_cast<eng::UITween*>(object.GetComponentByName(tweenType));
+    if (!tween) eng::ThrowMissing(object.Path() + " has no " + tweenType);
+    tween->Restart();
+}
+
+void MainGarageManager::PlayAlpha(eng::Object& o, float from, float to) {
+    auto* tween = o.GetComponent<eng::TweenAlpha>();
+    if (!tween) eng::ThrowMissing(o.Path() + " has no alpha tween");
+    tween->from = from;
+    tween->to = to;
+    tween->Restart();
+}
+
+void MainGarageManager::SetButtonEnabled(eng::Button& button, bool enabled) { button.SetIsEnabled(enabled); }
+
+void MainGarageManager::SetButtonColor(eng::Button& button, eng::Color color) { button.defaultColor = color; }
+
+void MainGarageManager::SetCaption(const ObjRef& button, const std::string& text) {
+    auto* caption = button->GetComponentInChildren<eng::Label>(true);
+    if (!caption) eng::ThrowMissing(button->Path() + " has no caption");
+    caption->SetText(text);
+}
+
+void MainGarageManager::ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture) {
+    auto* shown = view.GetComponent<eng::TextureView>();
+    if (!shown) eng::ThrowMissing(view.Path() + " has no texture view");
+    shown->SetTexture(texture);
+}
+
+eng::Vec2 MainGarageManager::ScreenSize() const {
+    auto* root = uiRootObject->GetComponent<eng::UIRoot>();
+    if (!root) eng::ThrowMissing(uiRootObject->Path() + " has no UI root");
+    return root->ScreenSize();
+}
+
+namespace {
+// The axes a target names; a Keep coordinate is left to whatever else moves it.
+eng::TweenOptions Axes(eng::Vec3 target, bool local) {
+    eng::TweenOptions options;
+    options.local = local;
+    options.axes = (target.x != MainGarageManager::Keep ? eng::AxisX : 0) |
+                   (target.y != MainGarageManager::Keep ? eng::AxisY : 0) |
+                   (target.z != MainGarageManager::Keep ? eng::AxisZ : 0);
+    return options;
+}
+eng::Vec3 Filled(eng::Vec3 v) {
+    auto f = [](float c) { return c == MainGarageManager::Keep ? 0.0f : c; };
+    return {f(v.x), f(v.y), f(v.z)};
+}
+}  // namespace
+
+void MainGarageManager::MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease, bool local) {
+    eng::TweenService::MoveTo(o.Require(), Filled(target), seconds, ease, Axes(target, local));
+}
+
+void MainGarageManager::RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease, bool local) {
+    eng::TweenService::RotateTo(o.Require(), Filled(euler), seconds, ease, Axes(euler, local));
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneReader.h"
+#include "engine/host/PermissionService.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/Prefs.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/host/StoragePermission.h"
+
+using namespace eng;
+
+namespace {
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageManager::ResetForTests();
+        RewardedAdTimer::ResetForTests();
+        world.SetStore(store.get());
+    }
+    void TearDown() override {
+        LanguageManager::ResetForTests();
+        Time::SetTimeScale(1);
+    }
+    void Load(const std::string& json) {
+        std::string error;
+        auto trees = ReadObjectsFromText(world, json, "test.json", &error);
+        ASSERT_EQ(error, "");
+        world.AdoptAll(std::move(trees));
+    }
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenMemory();
+    World world;
+};
+
+TEST_F(FlowTest, FirstLanguageManagerWinsAndTextsFollowIt) {
+    // Enabled before any manager: the language value at that moment (Chinese).
+    Load(R"([{"name": "Early", "components": [{"type": "Label"},
+             {"type": "LanguageUILabelComponent", "ChineseText": "车库", "EnglishText": "GARAGE"}]}])");
+    EXPECT_EQ(world.Find("Early")->GetComponent<Label>()->text, "车库");
+
+    Load(R"([{"name": "Lang", "components": [{"type": "LanguageManager", "initLanguage": 1}]}])");
+    EXPECT_EQ(LanguageManager::mLanguage, Language::English);
+    Load(R"([{"name": "Lang2", "components": [{"type": "LanguageManager", "initLanguage": 0}]}])");
+    world.Step(1 / 60.f);
+    EXPECT_EQ(world.Find("Lang2"), nullptr);  // the second one destroyed itself
+    EXPECT_NE(world.Find("Lang"), nullptr);
+    EXPECT_EQ(LanguageManager::mLanguage, Language::English);
+
+    Load(R"([{"name": "Two", "components": [{"type": "Label"},
+             {"type": "LanguageTextComponent", "ChineseText": "a*b", "EnglishText": "FREE\\nROAM*NOW"}]}])");
+    EXPECT_EQ(world.Find("Two")->GetComponent<Label>()->text, "FREE\nROAM\nNOW");
+    LanguageManager::ChangLanguge();
+    EXPECT_EQ(world.Find("Early")->GetComponent<Label>()->text, "GARAGE");
+}
+
+TEST_F(FlowTest, LaunchLanguageOutranksTheScene) {
+    LanguageManager::SetLaunchLanguage("zh");
+    Load(R"([{"name": "Lang", "components": [{"type": "LanguageManager", "initLanguage": 1}]}])");
+    EXPECT_TRUE(LanguageManager::IsChinese());
+}
+
+TEST_F(FlowTest, OpeningASceneWhilePausedArrivesAtTimeScaleOne) {
+    Load(R"([{"name": "Opener", "components": [{"type": "SceneOpenerButton", "sceneName": "MainGarage"}]}])");
+    Time::SetTimeScale(0);
+    world.Find("Opener")->SendMessage("OnClick");
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "MainGarage");
+}
+
+TEST_F(FlowTest, RewardCoolDownIsSharedAcrossTimersAndScenes) {
+    const char* timer = R"([{"name": "Reward", "components": [{"type": "Widget"}, {"type": "Sprite"}, {"type": "Button"},
+                           {"type": "RewardedAdTimer", "sprite": "@/Reward", "button": "@/Reward"}]}])";
+    Load(timer);
+    world.Step(1 / 60.f);
+    auto* button = world.Find("Reward")->GetComponent<Button>();
+    // The first timer of the game starts full and usable.
+    EXPECT_EQ(RewardedAdTimer::value, 1);
+    EXPECT_TRUE(RewardedAdTimer::Ready());
+    EXPECT_TRUE(button->isEnabled);
+    // A payout restarts it: 40 s later it is half full and the button is off.
+    RewardedAdTimer::Restart();
+    world.RunSeconds(40);
+    EXPECT_NEAR(RewardedAdTimer::value, 0.5f, 0.01f);
+    EXPECT_FALSE(button->isEnabled);
+    EXPECT_NEAR(world.Find("Reward")->GetComponent<Sprite>()->fillAmount, 0.5f, 0.01f);
+    // A timer in a later scene does not reset it.
+    world.Destroy(world.Find("Reward"));
+    world.Step(1 / 60.f);
+    Load(timer);
+    world.Step(1 / 60.f);
+    EXPECT_NEAR(RewardedAdTimer::value, 0.5f, 0.01f);
+    EXPECT_EQ(RewardedAdTimer::opened, 2);
+    // Exactly 0.9 pays nothing; just above does.
+    RewardedAdTimer::value = 0.9f;
+    EXPECT_FALSE(RewardedAdTimer::Ready());
+    RewardedAdTimer::value = 0.9001f;
+    EXPECT_TRUE(RewardedAdTimer::Ready());
+}
+
+TEST_F(FlowTest, EveryStoragePermissionDenialCounts) {
+    TestPermissionService service;
+    ScopedPermissionService scope(&service);
+    Load(R"([{"name": "Perm", "components": [{"type": "CheckPermission", "permissionRequiredPanel": "@/Perm/Required",
+              "askPanel": "@/Perm/Ask", "deniedPanel": "@/Perm/Denied", "thankYouPanel": "@/Perm/Thanks",
+              "restartFader": "@/Perm/Fader", "mainButtons": "@/Perm/Buttons", "topBar": "@/Perm/Top"}],
+             "children": [{"name": "Required"}, {"name": "Ask"}, {"name": "Denied", "active": false},
+                          {"name": "Thanks", "active": false}, {"name": "Fader", "active": false}, {"name": "Buttons"}, {"name": "Top"}]}])");
+    auto* check = world.Find("Perm")->GetComponent<CheckPermission>();
+    check->AskPermissionButton();
+    service.AnswerAll(false);
+    EXPECT_EQ(Prefs::GetInt("DeniedPermission"), 1);
+    EXPECT_TRUE(world.Find("Perm")->FindChild("Denied")->ActiveSelf());
+    EXPECT_FALSE(world.Find("Perm")->FindChild("Ask")->ActiveSelf());
+    // Granted, but asked again it says no: a denial too.
+    check->AskPermissionButton();
+    service.AnswerAll(true);
+    EXPECT_EQ(Prefs::GetInt("DeniedPermission"), 2);
+    // Granted for real: the thank-you panel, then the restart fader.
+    service.grantedNow.insert(CheckPermission::Permission);
+    check->AskPermissionButton();
+    service.AnswerAll(true);
+    EXPECT_TRUE(world.Find("Perm")->FindChild("Thanks")->ActiveSelf());
+    world.RunSeconds(0.3f);
+    EXPECT_TRUE(world.Find("Perm")->FindChild("Fader")->ActiveSelf());
+    EXPECT_EQ(Prefs::GetInt("DeniedPermission"), 2);
+}
+
+}  // namespace

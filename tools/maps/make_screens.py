@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""Writes the garage's map list and settings screens as templates (1280 x 720 virtual pixels, y up,
+origin at the screen's centre) into data/Resources/MenuObjects:
+
+  Maps.json            the map strip, its arrows, the drive and back buttons, the info popup and
+                       the unlock celebration (the garage's mapsMenuParent)
+  MapsTile.json        one tile of the strip (the garage's mapMenuObject)
+  MapsFade.json        the quick fade over the switch between the showroom and the map list
+  MapsButton.json      the showroom's way into the map list
+  Settings.json        the settings panel
+  SettingsRating.json  the rating prompt chain
+  SettingsFollow.json  the follow prompt
+
+and the map definitions into data/Resources/MapObjects. A template cannot name the scene's
+objects, so the controls call the garage through the GarageScreen on their template's root.
+Run `python3 tools/maps/make_screens.py` after changing it.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+RES = os.path.join(ROOT, "data", "Resources")
+
+ORANGE = [1.0, 0.55, 0.12, 1]
+GREY = [0.32, 0.35, 0.42, 1]
+WHITE = [1, 1, 1, 1]
+TEXT = [0.95, 0.96, 0.98, 1]
+DIM = [0.7, 0.74, 0.8, 1]
+GOLD = [1.0, 0.83, 0.3, 1]
+GREEN = [0.45, 0.9, 0.5, 1]
+BOLD = "DejaVuSans-Bold"
+
+# The maps: ID (the template's name), title, cash price and the scene each opens.
+MAPS = [
+    ("010", "DOWNTOWN", 0, "Freeroam"),
+    ("020", "RED CANYON", 25000, "Canyon"),
+    ("030", "SUNSET COAST", 60000, "Coast"),
+]
+
+# Chinese variants of the fixed captions.
+ZH = {
+    "CHOOSE YOUR MAP": "选择地图", "DRIVE": "驾驶", "GARAGE": "车库", "BEST SCORE": "最高分", "TOTAL DRIFT": "总漂移",
+    "TAP TO UNLOCK": "点击解锁", "MAPS": "地图", "OK": "确定", "MAP UNLOCKED!": "地图已解锁！",
+    "Choose it and press DRIVE to hit the road.": "选中它并按“驾驶”出发。",
+    "Drag the strip or use the arrows to look at each map. The first map is free; the others are bought "
+    "once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.":
+        "拖动或用箭头浏览地图。第一张地图免费，其他地图用现金购买一次：点击中间的地图即可解锁。按“驾驶”即可前往。",
+    "MAPS": "地图", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质", "STEERING": "转向",
+    "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高", "ARROWS": "按键",
+    "WHEEL": "方向盘", "TILT": "重力", "MILE": "英里", "NEAR": "近", "FAR": "远", "QUIET": "静", "LOUD": "响",
+    "FOLLOW US": "关注我们", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
+    "Great! Would you give us a rating?": "太好了！给我们评个分吧？", "RATE": "评分", "LATER": "以后",
+    "Sorry to hear that. We keep making it better.": "很抱歉。我们会继续改进。", "CLOSE": "关闭",
+    "Follow us for new cars and maps.": "关注我们，获取新车和新地图。", "COMMUNITY": "社区", "NEWS": "新闻",
+    "NO THANKS": "不用了", "Thank you!": "谢谢！", "Stay in touch": "保持联系",
+}
+
+
+# ---------------------------------------------------------------- building blocks
+def obj(name, components=None, children=None, active=True, position=None, scale=None, comment=None):
+    o = {"name": name}
+    if comment:
+        o["comment"] = comment
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), color=None,
+           raycast=None, **fields):
+    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
+         "position": list(pos), "size": list(size)}
+    if color is not None:
+        w["color"] = color
+    if raycast is not None:
+        w["raycastTarget"] = raycast
+    w.update(fields)
+    return w
+
+
+def stretch(kind="Widget", **fields):
+    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
+
+
+def sprite(texture, sliced=True, border=30, **kw):
+    extra = {"texture": texture if "/" in texture else "UI/" + texture}
+    if sliced:
+        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
+    kw.setdefault("raycast", False)
+    return widget("Sprite", **kw, **extra)
+
+
+def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
+          font=None, overflow=1, active=True, translate=True):
+    lw = widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), color=color, text=text,
+                fontSize=font_size, alignment=align, overflow=overflow, minFontSize=12)
+    if font:
+        lw["font"] = font
+    comps = [lw]
+    if translate and ZH.get(text):
+        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
+    return obj(name, comps, active=active)
+
+
+def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
+    return obj(name, [sprite(texture, sliced=False, pos=pos, size=size, anchor=anchor, color=color)])
+
+
+def garage(operation):
+    """A control's call of the garage controller, through the template root's GarageScreen."""
+    return {"target": "@.", "call": "GarageScreen.Call", "arg": operation}
+
+
+def hide(path):
+    return {"target": path, "call": "PanelSwitch.Hide"}
+
+
+def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None, anchor=(0.5, 0.5), icon_tex=None,
+           font_size=26, color=WHITE, active=True, children=None, extra=None):
+    kids = []
+    if icon_tex:
+        kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
+        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size, font=BOLD))
+    elif caption:
+        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size, font=BOLD))
+    kids += children or []
+    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
+             {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
+    comps += extra or []
+    return obj(name, comps, kids, active=active)
+
+
+def round_button(name, texture, pos, anchor=(0.5, 0.5), on_click=None, size=76, skin="ButtonRound", extra=None):
+    comps = [sprite(skin, sliced=False, pos=pos, size=(size, size), anchor=anchor, raycast=True),
+             {"type": "Button", "onClick": on_click or []}]
+    return obj(name, comps + (extra or []), [icon("Icon", texture, (0, 0), (size * 0.55, size * 0.55))])
+
+
+def card(name, pos, size, skin="PanelDark", children=None, anchor=(0.5, 0.5), components=None, active=True):
+    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True)] + (components or [])
+    return obj(name, comps, children, active=active)
+
+
+def alpha_tween(frm=0.0, to=1.0, duration=0.3, easing="easeOutQuad", on_finished=None, delay=0):
+    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
+         "ignoreTimeScale": True}
+    if on_finished:
+        t["onFinished"] = on_finished
+    return t
+
+
+def pos_tween(frm, to, duration=0.45):
+    return {"type": "TweenPosition", "from": list(frm) + [0], "to": list(to) + [0], "duration": duration,
+            "easing": "easeOutCubic", "ignoreTimeScale": True}
+
+
+def scale_tween(frm, to, duration=0.4, easing="easeOutBack"):
+    return {"type": "TweenScale", "from": [frm] * 3, "to": [to] * 3, "duration": duration, "easing": easing,
+            "ignoreTimeScale": True}
+
+
+# ---------------------------------------------------------------- map list
+def map_tile():
+    unlocked = obj("Unlocked", [widget(pos=(0, -140), size=(400, 90))], [
+        label("BestScoreCaption", "BEST SCORE", (-190, 18), (200, 30), 18, DIM, align=0, pivot=(0, 0.5)),
+        label("BestScoreLabel", "0", (150, 18), (180, 30), 22, TEXT, align=2, pivot=(1, 0.5)),
+        label("TotalDriftCaption", "TOTAL DRIFT", (-190, -18), (200, 30), 18, DIM, align=0, pivot=(0, 0.5)),
+        label("TotalDriftLabel", "0", (150, -18), (180, 30), 22, TEXT, align=2, pivot=(1, 0.5)),
+        label("TotalDriftKMLabel", "KM", (158, -18), (50, 30), 16, DIM, align=0, pivot=(0, 0.5), translate=False),
+        # The car's own best on this map: the tile keeps a place for it, nothing fills it yet.
+        label("CarBestLabel", "", (0, -50), (380, 24), 16, DIM, translate=False),
+    ])
+    locked = obj("Locked", [widget(size=(440, 400))], [
+        obj("Shade", [sprite("White", sliced=False, pos=(0, 68), size=(412, 236), color=[0.02, 0.03, 0.05, 0.55])]),
+        icon("Lock", "IconLock", (0, 68), (76, 76)),
+        obj("CostRow", [widget(pos=(0, -128), size=(300, 44))], [
+            icon("Icon", "IconCash", (-92, 0), (38, 38)),
+            label("CostLabel", "0", (20, 0), (200, 40), 32, GOLD, font=BOLD, translate=False)]),
+        label("Hint", "TAP TO UNLOCK", (0, -168), (300, 26), 16, DIM),
+    ], active=False)
+    keeper = {"type": "MapKeeper", "mapTexture": "@Picture", "lockedParent": "@Locked", "unlockedParent": "@Unlocked",
+              "titleLabel": "@Title", "bestScoreLabel": "@Unlocked/BestScoreLabel",
+              "carBestLabel": "@Unlocked/CarBestLabel", "totalDriftLabel": "@Unlocked/TotalDriftLabel",
+              "totalDriftKMLabel": "@Unlocked/TotalDriftKMLabel", "costLabel": "@Locked/CostRow/CostLabel"}
+    return obj("MapTile", [
+        sprite("PanelDark", size=(440, 400), raycast=True),
+        # A click reaches MapButton as the "OnClick" message; the frame keeps its colour.
+        {"type": "Button", "colorTint": False},
+        keeper,
+        {"type": "MapButton"},
+    ], [
+        obj("Picture", [sprite("White", sliced=False, pos=(0, 68), size=(412, 236))]),
+        obj("PictureFrame", [sprite("Maps/PictureFrame", border=14, pos=(0, 68), size=(416, 240))]),
+        label("Title", "", (0, -78), (400, 42), 30, TEXT, font=BOLD, translate=False),
+        unlocked,
+        locked,
+    ], comment="One tile of the garage's map strip; the garage copies a map's values in. "
+               "Written by tools/maps/make_screens.py.")
+
+
+def info_popup():
+    text = ("Drag the strip or use the arrows to look at each map. The first map is free; the others are bought "
+            "once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.")
+    popup = obj("Popup", [widget(size=(640, 340)), {"type": "Panel"}, alpha_tween(0, 1, 0.25),
+                          scale_tween(0.1, 1, 0.35)], [
+        card("Frame", (0, 0), (640, 340), children=[
+            icon("Icon", "Maps/IconInfo", (0, 130), (56, 56)),
+            label("Heading", "MAPS", (0, 82), (560, 44), 32, ORANGE, font=BOLD),
+            label("Text", text, (0, 0), (560, 110), 21, TEXT, overflow=3),
+            button("OkButton", "OK", (0, -118), (200, 64), "ButtonOrange", [hide("@InfoPopup")])])])
+    # The popup must stay the first child: the info button grows that one in.
+    return obj("InfoPopup", [stretch("Sprite", color=[0, 0, 0, 0.55], raycast=True), {"type": "PanelSwitch"}], [popup],
+               active=False)
+
+
+def unlock_celebration():
+    return obj("MapUnlocked", [stretch(), {"type": "Panel"}, alpha_tween(0, 1, 0.3), {"type": "PanelSwitch"}], [
+        obj("Background", [stretch("Sprite", texture="UI/White", color=[0.03, 0.04, 0.07, 0.8], raycast=True),
+                           {"type": "TweenColor", "from": [0.03, 0.04, 0.07, 0], "to": [0.03, 0.04, 0.07, 0.8],
+                            "duration": 0.5, "easing": "easeOutQuad", "ignoreTimeScale": True}]),
+        obj("Vortex", [sprite("Maps/Vortex", sliced=False, size=(1000, 1000), color=[1, 0.62, 0.2, 0.85]),
+                       alpha_tween(0, 0.85, 0.6),
+                       scale_tween(0.3, 1, 0.9, "easeOutCubic"),
+                       {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, -360], "duration": 14, "style": 1,
+                        "easing": "linear", "ignoreTimeScale": True}]),
+        obj("Pivot", [widget(size=(580, 300)), scale_tween(0.01, 1, 0.45)], [
+            card("Frame", (0, 0), (580, 300), children=[
+                icon("Star", "IconStar", (0, 112), (72, 72)),
+                label("Heading", "MAP UNLOCKED!", (0, 48), (520, 52), 40, GOLD, font=BOLD),
+                label("Text", "Choose it and press DRIVE to hit the road.", (0, -10), (520, 40), 22, TEXT),
+                button("OkButton", "OK", (0, -94), (200, 64), "ButtonOrange", [hide("@MapUnlocked")])])]),
+    ], active=False)
+
+
+def maps_menu():
+    strip = obj("MapScroll", [
+        widget(pos=(0, -12), size=(0, 430), anchor=(0, 0.5), anchor_max=(1, 0.5), color=[1, 1, 1, 0], raycast=True),
+        {"type": "ScrollView", "content": "@MapScroll/Grid", "horizontal": True, "vertical": False,
+         "centerOnChild": True, "momentumAmount": 35, "dampenStrength": 9, "centerSpeed": 9},
+    ], [
+        obj("Grid", [widget(size=(10, 10))], [
+            # Where the tiles go; it leaves once the list is built.
+            obj("MapMenuPivot", [widget(size=(10, 10))]),
+        ]),
+    ])
+    return obj("MapsMenu", [
+        stretch(),
+        {"type": "GarageScreen"},
+        {"type": "MapParentSizeSetter"},
+    ], [
+        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD),
+        strip,
+        round_button("LeftMapArrow", "IconArrowLeft", (-292, -12), size=84, on_click=[garage("ClickedMapArrowLeft")]),
+        round_button("RightMapArrow", "IconArrowRight", (292, -12), size=84, on_click=[garage("ClickedMapArrowRight")]),
+        button("NextMapButton", "DRIVE", (0, 78), (280, 84), "ButtonOrange", [garage("SelectMap")], anchor=(0.5, 0),
+               icon_tex="IconDrive", font_size=32),
+        button("BackButton", "GARAGE", (-160, 78), (240, 70), "ButtonDark", [garage("BackToCarsButton")],
+               anchor=(1, 0), icon_tex="IconBack"),
+        round_button("InfoButton", "Maps/IconInfo", (-56, -138), anchor=(1, 1), size=58,
+                     extra=[{"type": "ShopMapInfoButton", "infoParent": "@InfoPopup"}]),
+        info_popup(),
+        unlock_celebration(),
+    ], active=False, comment="The garage's map list. Written by tools/maps/make_screens.py.")
+
+
+def maps_fade():
+    return obj("NextFade", [
+        stretch("Sprite", texture="UI/White", color=[0.01, 0.01, 0.02, 1], raycast=False),
+        alpha_tween(1, 0, 0.6, "easeInQuad", on_finished=[hide("@.")]),
+        {"type": "PanelSwitch"},
+    ], active=False, comment="Covers the switch between the showroom and the map list. "
+                             "Written by tools/maps/make_screens.py.")
+
+
+def maps_button():
+    # Beside the showroom's drive button, which goes straight to the first map.
+    return obj("MapsButton", [
+        sprite("ButtonDark", pos=(-470, 90), size=(170, 76), anchor=(1, 0), raycast=True, border=26),
+        {"type": "Button", "onClick": [garage("OpenMaps")]},
+        {"type": "GarageScreen"},
+    ], [
+        icon("Icon", "IconFreeRoam", (-52, 0), (40, 40)),
+        label("Caption", "MAPS", (20, 0), (110, 60), 24, font=BOLD),
+    ], comment="The showroom's way into the map list. Written by tools/maps/make_screens.py.")
+
+
+def map_definition(map_id, title, price, scene):
+    return {"name": map_id, "comment": "A map of the garage's map list. Written by tools/maps/make_screens.py.",
+            "components": [{"type": "MapKeeper", "mapTitle": title, "mapPrice": price, "mapSceneName": scene}]}
+
+
+# ---------------------------------------------------------------- settings
+def settings_panel():
+    root = "@."
+
+    def option_row(name, caption, texture, y, options):
+        kids = [icon("Icon", texture, (-372, 0), (40, 40)),
+                label("Caption", caption, (-340, 0), (240, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD)]
+        for i, (bname, text, method) in enumerate(options):
+            kids.append(button(bname, text, (-10 + i * 165, 0), (155, 58), "Button", [garage(method)], font_size=20,
+                               color=GREY))
+        return obj(name, [widget(pos=(0, y), size=(800, 70))], kids)
+
+    def slider_row(name, caption, texture, y, method, key, offset, scale, ends):
+        path = "@Frame/" + name + "/Slider"
+        slider = obj("Slider", [
+            sprite("BarBack", sliced=False, pos=(150, 0), size=(360, 22), raycast=True),
+            {"type": "Slider", "value": 0.5, "fill": path + "/Fill", "thumb": path + "/Thumb",
+             "onValueChanged": [garage(method)]},
+            # Opens where the save stands.
+            {"type": "StoredSlider", "key": key, "offset": offset, "scale": scale},
+        ], [
+            obj("Fill", [sprite("BarFill", sliced=False, size=(360, 22), fillMethod=1, fillAmount=0.5,
+                                color=ORANGE)]),
+            obj("Thumb", [sprite("ButtonRound", sliced=False, size=(40, 40), color=[1, 1, 1, 1])]),
+        ])
+        return obj(name, [widget(pos=(0, y), size=(800, 60))], [
+            icon("Icon", texture, (-372, 0), (40, 40)),
+            label("Caption", caption, (-340, 0), (260, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD),
+            label("Low", ends[0], (-55, 0), (90, 30), 16, DIM, align=2, pivot=(1, 0.5)),
+            slider,
+            label("High", ends[1], (355, 0), (90, 30), 16, DIM, align=0, pivot=(0, 0.5)),
+        ])
+
+    frame = card("Frame", (0, -24), (880, 560), children=[
+        label("Heading", "SETTINGS", (0, 236), (500, 50), 36, ORANGE, font=BOLD),
+        option_row("Units", "DISTANCE", "Settings/IconUnits", 156,
+                   [("KmButton", "KM", "UseKM"), ("MileButton", "MILE", "UseMile")]),
+        option_row("Graphics", "GRAPHICS", "Settings/IconGraphics", 76,
+                   [("LowGraphicsButton", "LOW", "LowGraphics"), ("MediumGraphicsButton", "MEDIUM", "MediumGraphics"),
+                    ("HighGraphicsButton", "HIGH", "HighGraphics")]),
+        option_row("Controls", "STEERING", "Settings/IconSteering", -4,
+                   [("ArrowsButton", "ARROWS", "ActivateArrowsController"),
+                    ("SteeringButton", "WHEEL", "ActivateSteeringController"),
+                    ("TiltButton", "TILT", "ActivateTiltController")]),
+        slider_row("ViewDistance", "CAMERA DISTANCE", "Settings/IconCamera", -88, "SetCameraViewDistance",
+                   "CarViewDistanceMultiplier", 0.9, 0.25, ("NEAR", "FAR")),
+        slider_row("Volume", "SOUND", "Settings/IconSound", -160, "SetAudioVolume", "AudioVolume", 0.0, 1.0,
+                   ("QUIET", "LOUD")),
+        button("FollowButton", "FOLLOW US", (0, -232), (240, 56), "ButtonDark", [garage("AskForFollowing")],
+               font_size=20, icon_tex="IconStar"),
+    ])
+    return obj("Settings", [stretch(), {"type": "Panel"}, alpha_tween(0, 1, 0.3), {"type": "GarageScreen"}], [frame],
+               active=False, comment="The garage's settings panel. Written by tools/maps/make_screens.py.")
+
+
+def prompt_pivot(name, children, size=(620, 300), active=False, slide_from=(0, -520)):
+    return obj(name, [widget(size=size), {"type": "Panel"}, alpha_tween(0, 1, 0.35), pos_tween(slide_from, (0, 0))],
+               [card("Frame", (0, 0), size, children=children)], active=active)
+
+
+def rating_prompt():
+    ask = prompt_pivot("AskForEnjoyingPivot", [
+        icon("Star", "IconStar", (0, 96), (64, 64)),
+        label("Question", "Enjoying the garage?", (0, 26), (540, 60), 32, TEXT, font=BOLD),
+        button("YesButton", "YES!", (-130, -86), (220, 64), "ButtonOrange", [garage("EnyingButton")]),
+        button("NoButton", "NOT YET", (130, -86), (220, 64), "ButtonDark", [garage("NotEnyingButton")]),
+    ], active=True)
+    yes = prompt_pivot("EnjoyingPivot", [
+        icon("Star", "IconStar", (0, 96), (64, 64)),
+        label("Question", "Great! Would you give us a rating?", (0, 26), (560, 60), 28, TEXT, font=BOLD),
+        button("RateButton", "RATE", (-130, -86), (220, 64), "ButtonOrange", [garage("ReviewButton")]),
+        button("LaterButton", "LATER", (130, -86), (220, 64), "ButtonDark", [garage("NoReviewButton")]),
+    ])
+    no = prompt_pivot("NotEnjoyingPivot", [
+        label("Text", "Sorry to hear that. We keep making it better.", (0, 36), (540, 100), 26, TEXT, overflow=3),
+        button("CloseButton", "CLOSE", (0, -86), (220, 64), "ButtonDark", [garage("DisableEnyingAsk")]),
+    ])
+    follow = prompt_pivot("EnjoyingFollowPivot", [
+        label("Text", "Follow us for new cars and maps.", (0, 70), (540, 60), 28, TEXT, font=BOLD),
+        button("CommunityButton", "COMMUNITY", (-130, -10), (230, 64), "ButtonBlue",
+               [garage("OpenFacebookFromWindow")]),
+        button("NewsButton", "NEWS", (130, -10), (230, 64), "ButtonBlue", [garage("OpenTwitterFromWindow")]),
+        button("NoThanksButton", "NO THANKS", (0, -100), (220, 56), "ButtonDark", [garage("DisableEnyingAsk")],
+               font_size=20),
+    ])
+    thanks = prompt_pivot("ThanksForEnjoyingPivot", [
+        icon("Check", "IconCheck", (0, 80), (64, 64), color=GREEN),
+        label("Text", "Thank you!", (0, 10), (540, 60), 34, TEXT, font=BOLD),
+        button("CloseButton", "CLOSE", (0, -86), (220, 64), "ButtonOrange", [garage("DisableEnyingAsk")]),
+    ])
+    return obj("AskForEnjoying", [stretch("Sprite", color=[0, 0, 0, 0.45], raycast=True), {"type": "Panel"},
+                                  alpha_tween(0, 1, 0.4), {"type": "GarageScreen"}],
+               [ask, yes, no, follow, thanks], active=False,
+               comment="The garage's rating prompt chain. Written by tools/maps/make_screens.py.")
+
+
+def follow_prompt():
+    ask = prompt_pivot("AskForFollowingPivot", [
+        label("Heading", "Stay in touch", (0, 96), (540, 50), 32, ORANGE, font=BOLD),
+        label("Text", "Follow us for new cars and maps.", (0, 40), (540, 50), 24, TEXT),
+        button("CommunityButton", "COMMUNITY", (-130, -30), (230, 64), "ButtonBlue",
+               [garage("OpenFacebookFromWindowAsk")]),
+        button("NewsButton", "NEWS", (130, -30), (230, 64), "ButtonBlue", [garage("OpenTwitterFromWindowAsk")]),
+        button("NoThanksButton", "NO THANKS", (0, -110), (220, 52), "ButtonDark", [garage("DisableFollowAsk")],
+               font_size=20),
+    ], size=(620, 320), active=True)
+    thanks = prompt_pivot("ThanksForFollowingPivot", [
+        icon("Check", "IconCheck", (0, 80), (64, 64), color=GREEN),
+        label("Text", "Thank you!", (0, 10), (540, 60), 34, TEXT, font=BOLD),
+        button("CloseButton", "CLOSE", (0, -86), (220, 64), "ButtonOrange", [garage("DisableFollowAsk")]),
+    ])
+    return obj("AskForFollowing", [stretch("Sprite", color=[0, 0, 0, 0.45], raycast=True), {"type": "Panel"},
+                                   alpha_tween(0, 1, 0.4), {"type": "GarageScreen"}], [ask, thanks], active=False,
+               comment="The garage's follow prompt. Written by tools/maps/make_screens.py.")
+
+
+def write(rel, tree):
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(tree, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print(os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    write("MenuObjects/Maps.json", maps_menu())
+    write("MenuObjects/MapsTile.json", map_tile())
+    write("MenuObjects/MapsFade.json", maps_fade())
+    write("MenuObjects/MapsButton.json", maps_button())
+    write("MenuObjects/Settings.json", settings_panel())
+    write("MenuObjects/SettingsRating.json", rating_prompt())
+    write("MenuObjects/SettingsFollow.json", follow_prompt())
+    for m in MAPS:
+        write("MapObjects/" + m[0] + ".json", map_definition(*m))

@@ -1,0 +1,622 @@
+#!/usr/bin/env python3
+"""Writes data/Scenes/MainGarage.json: the garage room, the camera rig, the car's place and the
+whole garage UI (1280 x 720 virtual pixels, y up, origin at the screen's centre).
+
+The layout lives here as code so that panels line up and every reference the garage controller
+holds is spelled once. Run `python3 tools/ui/make_garage_scene.py` after changing it.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+OUT = os.path.join(ROOT, "data", "Scenes", "MainGarage.json")
+
+GARAGE = "@/Garage"
+ORANGE = [1.0, 0.55, 0.12, 1]
+GREY = [0.32, 0.35, 0.42, 1]
+WHITE = [1, 1, 1, 1]
+TEXT = [0.95, 0.96, 0.98, 1]
+DIM = [0.7, 0.74, 0.8, 1]
+GOLD = [1.0, 0.83, 0.3, 1]
+CYAN = [0.45, 0.85, 1.0, 1]
+
+# Tween component names and fields of the UI toolkit.
+T_ALPHA, T_POS, T_SCALE, T_ROT, T_COLOR = "TweenAlpha", "TweenPosition", "TweenScale", "TweenRotation", "TweenColor"
+
+
+# Chinese variants of the fixed captions; the texts the controller writes are not listed.
+ZH = {
+    "SHOWROOM": "展厅", "DRIVE": "驾驶", "UPGRADE": "升级", "CUSTOMIZE": "定制", "PARTS": "配件", "SELECT": "选择",
+    "BUY": "购买", "FREE ROAM": "自由驾驶", "TRAFFIC": "交通", "GARAGE": "车库", "CHOOSE YOUR ROAD": "选择道路",
+    "PERFORMANCE": "性能", "ACCELERATION": "加速", "HANDLING": "操控", "OFF-ROAD": "越野", "TOTAL DRIVE": "总里程",
+    "BEST DRIFT": "最佳漂移", "BEST JUMP": "最佳跳跃", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质",
+    "STEERING": "转向", "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高",
+    "ARROWS": "按键", "WHEEL": "方向盘", "TILT": "重力", "OK": "确定", "QUIT": "退出", "STAY": "留下",
+    "Leave the garage?": "离开车库？", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
+    "WELCOME TO THE GARAGE": "欢迎来到车库", "Your first car is waiting on the turntable.": "你的第一辆车已在转台上等你。",
+    "LET'S GO": "出发", "SKIP": "跳过", "LOADING": "加载中", "DRAG TO LOOK AROUND": "拖动以环视",
+    "Cash and diamonds in the BANK": "在银行获取现金和钻石", "KM": None, "MILE": "英里",
+    "PAINT": None, "MAPS": "地图",  "Choose where to drive.": "选择驾驶地点。", "Body parts for this car.": "这辆车的车身配件。",
+}
+
+# ---------------------------------------------------------------- building blocks
+def obj(name, components=None, children=None, active=True, position=None, rotation=None, scale=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
+           color=None, raycast=None, **fields):
+    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
+         "position": list(pos), "size": list(size)}
+    if color is not None:
+        w["color"] = color
+    if raycast is not None:
+        w["raycastTarget"] = raycast
+    w.update(fields)
+    return w
+
+
+def stretch(kind="Widget", **fields):
+    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
+
+
+def sprite(texture, sliced=True, border=30, **kw):
+    extra = {"texture": "UI/" + texture}
+    if sliced:
+        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
+    kw.setdefault("raycast", False)
+    return widget("Sprite", **kw, **extra)
+
+
+def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
+          active=True, overflow=1, extra=None, translate=True):
+    comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or anchor, color=color, text=text,
+                    fontSize=font_size, alignment=align, overflow=overflow, minFontSize=12)]
+    if translate and ZH.get(text):
+        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
+    return obj(name, comps + (extra or []), active=active)
+
+
+def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
+    return obj(name, [sprite(texture, sliced=False, pos=pos, size=size, anchor=anchor, color=color)])
+
+
+def call(method, arg=None, target=GARAGE):
+    b = {"target": target, "call": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None, anchor=(0.5, 0.5), icon_tex=None,
+           font_size=26, active=True, color=WHITE, extra=None, children=None):
+    kids = []
+    if icon_tex:
+        kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
+        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size))
+    elif caption:
+        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size))
+    kids += children or []
+    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
+             {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
+    comps += extra or []
+    return obj(name, comps, kids, active=active)
+
+
+def round_button(name, texture, pos, anchor=(0.5, 0.5), on_click=None, size=76, active=True, skin="ButtonRound"):
+    return obj(name, [sprite(skin, sliced=False, pos=pos, size=(size, size), anchor=anchor, raycast=True),
+                      {"type": "Button", "onClick": on_click or []}],
+               [icon("Icon", texture, (0, 0), (size * 0.55, size * 0.55))], active=active)
+
+
+def card(name, pos, size, anchor=(0.5, 0.5), skin="PanelDark", children=None, active=True, components=None, pivot=None):
+    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), raycast=True)]
+    comps += components or []
+    return obj(name, comps, children, active=active)
+
+
+def alpha_tween(frm=0, to=1, duration=0.3, on_finished=None, play_on_enable=False, delay=0):
+    # Restarted by the controller; the faders play each time they are shown.
+    t = {"type": T_ALPHA, "from": frm, "to": to, "duration": duration, "delay": delay, "easing": "easeOutQuad",
+         "ignoreTimeScale": True, "playOnEnable": play_on_enable}
+    if on_finished:
+        t["onFinished"] = on_finished
+    return t
+
+
+def pos_tween(frm, to, duration=0.4):
+    return {"type": T_POS, "from": list(frm) + [0] * (3 - len(frm)), "to": list(to) + [0] * (3 - len(to)),
+            "duration": duration, "easing": "easeOutCubic", "ignoreTimeScale": True}
+
+
+def scale_tween(frm, to, duration=0.35):
+    return {"type": T_SCALE, "from": list(frm), "to": list(to), "duration": duration, "easing": "easeOutBack",
+            "ignoreTimeScale": True}
+
+
+def panel(name, children, active=True, alpha=1, tweens=None, kind=None):
+    comps = [stretch(), {"type": "Panel", "alpha": alpha}]
+    comps += tweens or []
+    return obj(name, comps, children, active=active)
+
+
+def switch(target):
+    return {"type": "PanelSwitch", "target": target}
+
+
+# ---------------------------------------------------------------- the 3D garage
+def camera_rig():
+    cam = obj("MyCamera", [
+        {"type": "Camera", "fieldOfView": 40, "nearClip": 0.1, "farClip": 200, "clearFlags": 1,
+         "backgroundColor": [0.05, 0.055, 0.07, 1]},
+        {"type": "BlurEffect", "enabled": False, "blurSize": 6, "iterations": 2},
+        {"type": "AmbientOcclusionEffect", "intensity": 0.8, "radius": 0.35},
+        {"type": "AudioListener"},
+    ], position=[0, 0, -7.4], tag="MainCamera")
+    anim = obj("CameraAnimPivot", children=[cam])
+    ratio = obj("ScreenRatioPivot", children=[anim])
+    rotate = obj("CameraRotatePivot", [{"type": "CameraRotateAround", "degreesPerPixel": 0.25, "minPitch": -6,
+                                        "maxPitch": 28}], [ratio])
+    return obj("CameraCenter", children=[rotate], position=[-0.55, 1.0, 0.35], rotation=[6, -140, 0])
+
+
+# ---------------------------------------------------------------- the UI
+def top_bar():
+    cash = card("CashPill", (-385, -44), (210, 58), anchor=(1, 1), skin="Pill", children=[
+        icon("Icon", "IconCash", (-78, 0), (44, 44)),
+        label("CashLabel", "0", (14, 0), (140, 44), 30, GOLD)])
+    diamonds = card("DiamondPill", (-185, -44), (170, 58), anchor=(1, 1), skin="Pill", children=[
+        icon("Icon", "IconDiamond", (-58, 0), (42, 42)),
+        label("DiamondLabel", "0", (12, 0), (100, 44), 30, CYAN)])
+    market = round_button("MarketButton", "IconMarket", (-56, -44), anchor=(1, 1), size=62,
+                          on_click=[call("MainGarageManager.OpenMarket")], skin="ButtonOrange")
+    top_left = obj("TopLeftButtons", [stretch()], [
+        round_button("ExitButton", "IconExit", (50, -44), anchor=(0, 1), size=62,
+                     on_click=[call("MainGarageManager.ExitGameButton")]),
+        round_button("SettingsButton", "IconSettings", (124, -44), anchor=(0, 1), size=62,
+                     on_click=[call("MainGarageManager.OpenSettings")]),
+    ])
+    back = round_button("BackButton", "IconBack", (50, -44), anchor=(0, 1), size=62,
+                        on_click=[call("MainGarageManager.BackButton")], active=False)
+    title = obj("Title", [widget(pos=(-60, -44), size=(320, 64), anchor=(0.5, 1))],
+                [label("MainTitleLabel", "GARAGE", (0, 0), (320, 60), 40, TEXT, extra=[alpha_tween(0, 1, 0.45)],
+                       translate=False)])
+    # The hint under the market button, while the bank was never opened.
+    advisor = obj("BankAdvisor", [widget(pos=(-170, -136), size=(300, 70), anchor=(1, 1)), {"type": "Panel"},
+                                  alpha_tween(0, 1, 0.6)], [
+        card("Bubble", (0, 0), (300, 64), skin="PanelDark", children=[
+            label("Text", "Cash and diamonds in the BANK", (0, 0), (270, 50), 20, TEXT)]),
+        icon("Arrow", "IconUpgrade", (114, 50), (36, 36), color=ORANGE),
+    ], active=False)
+    return obj("TopBar", [stretch()], [
+        obj("Backdrop", [sprite("TopBar", sliced=False, pos=(0, 0), size=(0, 110), anchor=(0, 1), anchor_max=(1, 1),
+                                pivot=(0.5, 1))]),
+        top_left, back, title, market, cash, diamonds, advisor])
+
+
+def bar_row(name, caption, y, field):
+    return obj(name, [widget(pos=(0, y), size=(330, 36))], [
+        label("Caption", caption, (-165, 0), (130, 30), 18, DIM, align=0, anchor=(0.5, 0.5), pivot=(0, 0.5)),
+        obj("Back", [sprite("BarBack", sliced=False, pos=(-30, 0), size=(195, 16), pivot=(0, 0.5))]),
+        # The bar grows from its left end: the controller scales it along x.
+        obj(field, [sprite("BarFill", sliced=False, pos=(-30, 0), size=(195, 16), pivot=(0, 0.5))]),
+    ])
+
+
+def performance_dashboard():
+    bars = obj("PerformanceBars", [widget(pos=(0, -20), size=(330, 120))], [
+        bar_row("Acceleration", "ACCELERATION", 36, "AccelerationBar"),
+        bar_row("Handling", "HANDLING", 0, "HandlingBar"),
+        bar_row("Offroad", "OFF-ROAD", -36, "OffroadBar"),
+    ])
+    return card("PerformanceDashboard", (210, 120), (380, 180), anchor=(0, 0), children=[
+        label("Heading", "PERFORMANCE", (0, 62), (330, 30), 20, ORANGE),
+        bars])
+
+
+def first_menu():
+    return obj("FirstMenu", [stretch()], [
+        button("ShowroomButton", "SHOWROOM", (-170, 250), (280, 76), "ButtonDark", [call("MainGarageManager.OpenCars")],
+               anchor=(1, 0), icon_tex="IconCars"),
+        button("DriveButton", "DRIVE", (-170, 160), (280, 84), "ButtonOrange", [call("MainGarageManager.DriveButton")],
+               anchor=(1, 0), icon_tex="IconDrive", font_size=32),
+        round_button("LookButton", "IconLook", (-170, 72), anchor=(1, 0), size=66,
+                     on_click=[call("MainGarageManager.LookButton")]),
+    ])
+
+
+def cars_menu():
+    price = card("PriceCard", (0, 88), (360, 84), anchor=(0.5, 0), children=[
+        obj("CashPrice", [widget(size=(320, 60))], [
+            icon("Icon", "IconCash", (-120, 0), (46, 46)),
+            label("PriceLabel", "0", (20, 0), (220, 50), 36, GOLD)]),
+        obj("DiamondPrice", [widget(size=(320, 60))], [
+            icon("Icon", "IconDiamond", (-120, 0), (46, 46)),
+            label("DiamondPriceLabel", "0", (20, 0), (220, 50), 36, CYAN)], active=False),
+    ])
+    locked = obj("CarLocked", [widget(pos=(0, 180), size=(360, 80), anchor=(0.5, 0)), {"type": "Panel"},
+                               alpha_tween(0, 1, 0.35)], [
+        icon("Lock", "IconLock", (-150, 0), (46, 46)),
+        # The purchase itself comes with the showroom's buying screen.
+        button("BuyButton", "BUY", (40, 0), (220, 70), "ButtonGreen", [], font_size=30),
+    ], active=False)
+    custom = obj("CustomizationButtons", [stretch()], [
+        button("UpgradeButton", "UPGRADE", (-170, 330), (280, 70), "ButtonDark", [call("MainGarageManager.OpenUpgrade")],
+               anchor=(1, 0), icon_tex="IconUpgrade"),
+        button("CustomizeButton", "CUSTOMIZE", (-170, 250), (280, 70), "ButtonDark", [call("MainGarageManager.OpenVisual")],
+               anchor=(1, 0), icon_tex="IconPaint"),
+        button("PartsButton", "PARTS", (-170, 170), (280, 70), "ButtonDark", [call("MainGarageManager.OpenParts")],
+               anchor=(1, 0), icon_tex="IconParts"),
+    ])
+    dashboard = card("CarDashboard", (210, 340), (380, 150), anchor=(0, 0), skin="PanelGlass", children=[
+        label("TotalDriveCaption", "TOTAL DRIVE", (-60, 42), (200, 30), 18, DIM, align=0),
+        label("TotalDriveLabel", "0", (70, 42), (120, 30), 22, TEXT, align=2),
+        label("KMLabel", "KM", (155, 42), (50, 30), 18, DIM, align=0, translate=False),
+        label("BestDriftCaption", "BEST DRIFT", (-60, 0), (200, 30), 18, DIM, align=0),
+        label("BestDriftLabel", "0", (70, 0), (120, 30), 22, TEXT, align=2),
+        label("BestJumpCaption", "BEST JUMP", (-60, -42), (200, 30), 18, DIM, align=0),
+        label("BestJumpLabel", "0", (70, -42), (120, 30), 22, TEXT, align=2),
+    ])
+    return obj("CarsMenu", [stretch()], [
+        round_button("LeftArrowCars", "IconArrowLeft", (460, 0), anchor=(0, 0.5), size=84),
+        round_button("RightArrowCars", "IconArrowRight", (-360, 0), anchor=(1, 0.5), size=84),
+        price, locked, custom, dashboard,
+        button("SelectButton", "SELECT", (-110, 90), (170, 76), "ButtonBlue", [call("MainGarageManager.SelectCarButton")],
+               anchor=(1, 0), font_size=24),
+        button("OpenMapsButton", "DRIVE", (-290, 90), (170, 76), "ButtonOrange", [call("MainGarageManager.OpenMapsButton")],
+               anchor=(1, 0), font_size=24),
+        round_button("HomeButton", "IconBack", (50, -120), anchor=(0, 1), size=62,
+                     on_click=[call("MainGarageManager.OpenFirstMenu")]),
+    ], active=False)
+
+
+def drive_menu():
+    def mode(name, caption, texture, y, method, skin):
+        return button(name, "", (0, y), (320, 150), skin, [call(method)], children=[
+            icon("Icon", texture, (-90, 0), (96, 96)),
+            label("Caption", caption, (50, 0), (190, 40), 30)])
+    # The modes slide in from the right, beside the car seen from behind.
+    pivot = obj("DriveModesPivot", [widget(size=(340, 340)), pos_tween((250, 0), (0, 0), 0.45)], [
+        mode("FreeModeButton", "FREE ROAM", "IconFreeRoam", 85, "MainGarageManager.FreeModeButton", "ButtonDark"),
+        mode("TrafficModeButton", "TRAFFIC", "IconTraffic", -85, "MainGarageManager.TrafficModeButton", "ButtonOrange"),
+    ])
+    return obj("Drive", [stretch()], [
+        obj("DriveModes", [widget(pos=(-200, 10), size=(340, 340), anchor=(1, 0.5))], [
+            label("Heading", "CHOOSE YOUR ROAD", (0, 200), (340, 44), 28, TEXT),
+            pivot]),
+        button("GarageButton", "GARAGE", (-200, 80), (240, 66), "ButtonDark", [call("MainGarageManager.OpenFirstMenu")],
+               anchor=(1, 0), icon_tex="IconBack"),
+    ], active=False)
+
+
+def bare_screen(name, title, note):
+    # A screen whose controls come with its own part of the garage.
+    return panel(name, [
+        card("Frame", (-250, 0), (440, 420), anchor=(1, 0.5), children=[
+            label("Heading", title, (0, 170), (380, 50), 32, ORANGE),
+            label("Note", note, (0, 0), (380, 200), 22, DIM, overflow=3)]),
+    ], active=False, tweens=[alpha_tween(0, 1, 0.3)])
+
+
+def visual_screen():
+    def row(name, captions, y=110):
+        buttons = [button(c.replace(" ", "").title() + "Button", c, (-330 + i * 132, 0), (124, 64), "ButtonDark",
+                          font_size=18) for i, c in enumerate(captions)]
+        return obj(name, [widget(pos=(0, y), size=(900, 80), anchor=(0.5, 0))], buttons)
+    rows = [
+        row("VisualButtonsPivot", ["PAINT", "VINYLS", "METAL", "RIMS", "STANCE", "LEDS", "TINT"]),
+        row("PaintButtonsPivot", ["BODY", "RIMS", "CALIPERS", "HOOD", "ROOF", "SPOILER"], -200),
+        row("VinylButtonsPivot", ["PLAIN", "COLORFUL", "CAMO"], -200),
+        row("MetalButtonsPivot", ["BODY", "RIMS", "CALIPERS", "HOOD", "ROOF", "SPOILER"], -200),
+    ]
+    for r in rows[1:]:
+        for b in r["children"]:
+            b["active"] = False
+    editor = card("CustomizationPanel", (-250, 40), (400, 300), anchor=(1, 0.5), active=False, children=[
+        obj("CustomizationCost", [widget(pos=(0, -90), size=(300, 50))], [
+            icon("Icon", "IconCash", (-110, 0), (40, 40)),
+            label("CustomizationCostLabel", "0", (20, 0), (200, 44), 30, GOLD)], active=False),
+        button("InstallButton", "INSTALL", (0, -150), (240, 70), "ButtonGreen", active=False),
+        obj("ColorSetter", [widget(size=(340, 160), pos=(0, 40))], active=False),
+        obj("SoftnessSlider", [sprite("BarBack", sliced=False, pos=(0, -40), size=(300, 18), raycast=True),
+                               {"type": "Slider"}], active=False),
+        obj("TintSlider", [sprite("BarBack", sliced=False, pos=(0, -40), size=(300, 18), raycast=True),
+                           {"type": "Slider"}], active=False),
+        obj("SelectorDots", [widget(pos=(-175, 0), size=(40, 240))], active=False),
+        obj("MetalSelector", [widget(size=(340, 80))], active=False),
+        obj("RimSizeSetter", [widget(pos=(0, -20), size=(340, 60))], active=False),
+        obj("TuningStance", [widget(size=(340, 160))], active=False),
+        icon("PaintedSprite", "IconCheck", (160, 120), (36, 36), color=[0.4, 1, 0.5, 1]),
+    ])
+    editor["children"][-1]["active"] = False
+    return panel("Visual", rows + [
+        obj("NormalCustomization", [stretch()]),
+        editor,
+        round_button("LeftArrow", "IconArrowLeft", (-500, 110), anchor=(0.5, 0), size=58),
+        round_button("RightArrow", "IconArrowRight", (500, 110), anchor=(0.5, 0), size=58),
+    ], active=False, tweens=[alpha_tween(0, 1, 0.3)])
+
+
+def settings_panel():
+    def option_row(name, caption, y, options):
+        kids = [label("Caption", caption, (-330, 0), (220, 40), 22, DIM, align=0, pivot=(0, 0.5))]
+        for i, (bname, text, method) in enumerate(options):
+            kids.append(button(bname, text, (-20 + i * 150, 0), (140, 58), "Button", [call(method)] if method else [],
+                               font_size=20, color=GREY))
+        return obj(name, [widget(pos=(0, y), size=(700, 70))], kids)
+
+    def slider_row(name, caption, y):
+        return obj(name, [widget(pos=(0, y), size=(700, 60))], [
+            label("Caption", caption, (-330, 0), (240, 40), 22, DIM, align=0, pivot=(0, 0.5)),
+            obj("Slider", [sprite("BarBack", sliced=False, pos=(130, 0), size=(380, 20), raycast=True),
+                           {"type": "Slider", "value": 0.5, "fill": "@/UIRoot/Settings/Frame/" + name + "/Slider/Fill"}], [
+                obj("Fill", [sprite("BarFill", sliced=False, size=(380, 20), fillMethod=1, fillAmount=0.5)])])])
+
+    return panel("Settings", [
+        card("Frame", (0, -10), (820, 520), children=[
+            label("Heading", "SETTINGS", (0, 215), (500, 50), 36, ORANGE),
+            option_row("Units", "DISTANCE", 130, [("KmButton", "KM", "MainGarageManager.UseKM"),
+                                                  ("MileButton", "MILE", "MainGarageManager.UseMile")]),
+            option_row("Graphics", "GRAPHICS", 50, [("LowGraphicsButton", "LOW", None),
+                                                    ("MediumGraphicsButton", "MEDIUM", None),
+                                                    ("HighGraphicsButton", "HIGH", None)]),
+            option_row("Controls", "STEERING", -30, [("ArrowsButton", "ARROWS", None),
+                                                     ("SteeringButton", "WHEEL", None),
+                                                     ("TiltButton", "TILT", None)]),
+            slider_row("ViewDistance", "CAMERA DISTANCE", -110),
+            slider_row("Volume", "SOUND", -180),
+        ])], active=False, tweens=[alpha_tween(0, 1, 0.3)])
+
+
+def overlays():
+    message = panel("Message", [
+        obj("MessagePivot", [widget(size=(640, 300)), scale_tween((0.01, 0.01, 0.01), (1, 1, 1))], [
+            card("Frame", (0, 0), (640, 300), children=[
+                label("MessageLabel", "", (0, 30), (560, 170), 24, TEXT, overflow=3),
+                button("OkButton", "OK", (0, -100), (200, 64), "ButtonOrange", [call("MainGarageManager.CloseMessage")])])]),
+    ], active=False, tweens=[alpha_tween(1, 0, 0.3, [call("MainGarageManager.DisableMessage")])])
+    career = panel("NewCareerCreated", [
+        card("Frame", (0, 0), (640, 320), children=[
+            label("Heading", "WELCOME TO THE GARAGE", (0, 110), (560, 50), 32, ORANGE),
+            label("Text", "Your first car is waiting on the turntable.", (0, 30), (560, 80), 24, TEXT, overflow=3),
+            button("OkButton", "LET'S GO", (-120, -100), (220, 64), "ButtonOrange",
+                   [call("MainGarageManager.CloseCareerCreatedParent")]),
+            button("SkipButton", "SKIP", (120, -100), (200, 64), "ButtonDark",
+                   [call("MainGarageManager.DisableCareerCreatedParent")])])], active=False)
+    enjoy = panel("AskForEnjoying", [
+        obj("AskForEnjoyingPivot", [widget(size=(600, 280)), pos_tween((0, -500), (0, 0), 0.5)], [
+            card("Frame", (0, 0), (600, 280), children=[
+                icon("Star", "IconStar", (0, 90), (64, 64)),
+                label("Question", "Enjoying the garage?", (0, 20), (520, 60), 32, TEXT),
+                button("YesButton", "YES!", (-120, -80), (200, 64), "ButtonOrange",
+                       [call("MainGarageManager.DisableEnyingAsk")]),
+                button("NoButton", "NOT YET", (120, -80), (200, 64), "ButtonDark",
+                       [call("MainGarageManager.DisableEnyingAsk")])])]),
+    ], active=False, tweens=[alpha_tween(0, 1, 0.4)])
+    exit_confirm = panel("ExitGameConfirmation", [
+        obj("ExitGamePivot", [widget(size=(560, 260)), scale_tween((0.6, 0.6, 1), (1, 1, 1))], [
+            card("Frame", (0, 0), (560, 260), children=[
+                label("Question", "Leave the garage?", (0, 60), (480, 60), 34, TEXT),
+                button("QuitButton", "QUIT", (-120, -60), (200, 64), "ButtonRed", [call("MainGarageManager.ExitGame")]),
+                button("StayButton", "STAY", (120, -60), (200, 64), "ButtonDark",
+                       [call("PanelSwitch.Hide", target="@/UIRoot/ExitGameConfirmation")])])]),
+    ], active=False, tweens=[alpha_tween(0, 1, 0.25)], )
+    exit_confirm["components"].append(switch("@/UIRoot/ExitGameConfirmation"))
+    look = obj("LookMenu", [stretch()], [
+        label("Hint", "DRAG TO LOOK AROUND", (0, 60), (600, 40), 24, DIM, anchor=(0.5, 0)),
+        round_button("CameraAroundButton", "IconRotate", (-70, 70), anchor=(1, 0), size=70, active=False,
+                     on_click=[call("MainGarageManager.LeaveLookButton")]),
+    ], active=False)
+    return [message, career, enjoy, exit_confirm, look]
+
+
+def faders():
+    black = [0, 0, 0, 1]
+    return [
+        obj("FadeStart", [stretch("Sprite", color=black, raycast=False), {"type": "Panel"},
+                          alpha_tween(1, 0, 0.8, [call("PanelSwitch.Hide", target="@/UIRoot/FadeStart")],
+                                      play_on_enable=True),
+                          switch("@/UIRoot/FadeStart")]),
+        obj("FadeLoading", [stretch("Sprite", color=black, raycast=False), {"type": "Panel"},
+                            alpha_tween(1, 0, 0.6, [call("PanelSwitch.Hide", target="@/UIRoot/FadeLoading")],
+                                        play_on_enable=True, delay=0.2),
+                            switch("@/UIRoot/FadeLoading")],
+            [label("Loading", "LOADING", (-60, 50), (300, 40), 24, DIM, anchor=(1, 0))], active=False),
+        obj("FadeClose", [stretch("Sprite", color=black, raycast=True), {"type": "Panel"}, alpha_tween(0, 1, 0.3)],
+            active=False),
+    ]
+
+
+def ui_root():
+    main_buttons = obj("MainButtons", [stretch(), {"type": "Panel"}, alpha_tween(1, 0, 0.4)], [
+        obj("MainButtonsPivot", [stretch()], [
+            obj("SelectCar", [stretch()], [performance_dashboard(), first_menu(), cars_menu()]),
+            drive_menu(),
+        ])])
+    main_menu = obj("MainMenu", [stretch()], [
+        main_buttons,
+        bare_screen("Upgrade", "UPGRADE", "Engine, turbo, tires, transmission, nitro and suspension, twenty levels each."),
+        visual_screen(),
+        bare_screen("Parts", "PARTS", "Body parts for this car."),
+        bare_screen("MapsMenu", "MAPS", "Choose where to drive."),
+    ])
+    children = [
+        obj("RenderedTexture", [stretch("TextureView", raycast=False)], active=False),
+        obj("Vignette", [stretch("Sprite", texture="UI/Vignette", raycast=False, color=[1, 1, 1, 0.85])]),
+        main_menu,
+        top_bar(),
+        settings_panel(),
+    ] + overlays() + faders()
+    return obj("UIRoot", [{"type": "UIRoot", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children)
+
+
+# ---------------------------------------------------------------- the controller
+def controller():
+    ui = "@/UIRoot"
+    mm = ui + "/MainMenu"
+    mb = mm + "/MainButtons/MainButtonsPivot"
+    sc = mb + "/SelectCar"
+    cm = sc + "/CarsMenu"
+    vis = mm + "/Visual"
+    ed = vis + "/CustomizationPanel"
+    st = ui + "/Settings/Frame"
+    top = ui + "/TopBar"
+    bars = sc + "/PerformanceDashboard/PerformanceBars"
+
+    def kids(path, names):
+        return [path + "/" + n for n in names]
+
+    fields = {
+        "myCamera": "@/CameraCenter/CameraRotatePivot/ScreenRatioPivot/CameraAnimPivot/MyCamera",
+        "mainCamera": "@/CameraCenter/CameraRotatePivot/ScreenRatioPivot/CameraAnimPivot/MyCamera",
+        "cameraCenter": "@/CameraCenter",
+        "cameraRotatePivot": "@/CameraCenter/CameraRotatePivot",
+        "cameraRotateAround": "@/CameraCenter/CameraRotatePivot",
+        "screenRatioPivot": "@/CameraCenter/CameraRotatePivot/ScreenRatioPivot",
+        "cameraAnimPivot": "@/CameraCenter/CameraRotatePivot/ScreenRatioPivot/CameraAnimPivot",
+        "blurEffect": "@/CameraCenter/CameraRotatePivot/ScreenRatioPivot/CameraAnimPivot/MyCamera",
+        "directionalLight": "@/GarageRoom/Sun",
+        "garageSky": "@/Sky",
+        "carPosition": "@/CarPosition",
+        "uiRootObject": ui,
+        "mainMenuParent": mm,
+        "mainButtonsParent": mm + "/MainButtons",
+        "mainButtonsPivot": mb,
+        "selectCarParent": sc,
+        "firstMenuParent": sc + "/FirstMenu",
+        "carsMenuParent": cm,
+        "driveParent": mb + "/Drive",
+        "driveModesPivot": mb + "/Drive/DriveModes/DriveModesPivot",
+        "performanceDashboardParent": sc + "/PerformanceDashboard",
+        "performanceBarsParent": bars,
+        "accelerationBar": bars + "/Acceleration/AccelerationBar",
+        "handlingBar": bars + "/Handling/HandlingBar",
+        "offroadBar": bars + "/Offroad/OffroadBar",
+        "upgradeParent": mm + "/Upgrade",
+        "visualParent": vis,
+        "partsParent": mm + "/Parts",
+        "mapsMenuParent": mm + "/MapsMenu",
+        "settingsParent": ui + "/Settings",
+        "topLeftButtonsParent": top + "/TopLeftButtons",
+        "backButtonObject": top + "/BackButton",
+        "settingsButton": top + "/TopLeftButtons/SettingsButton",
+        "openMarketButton": top + "/MarketButton",
+        "bankAdvisorParent": top + "/BankAdvisor",
+        "mainTitleLabel": top + "/Title/MainTitleLabel",
+        "cashLabel": top + "/CashPill/CashLabel",
+        "diamondLabel": top + "/DiamondPill/DiamondLabel",
+        "lookMenuParent": ui + "/LookMenu",
+        "cameraAroundButton": ui + "/LookMenu/CameraAroundButton",
+        "cameraRotateButton": sc + "/FirstMenu/LookButton",
+        "askForEnyingParent": ui + "/AskForEnjoying",
+        "askForEnyingPivot": ui + "/AskForEnjoying/AskForEnjoyingPivot",
+        "messageParent": ui + "/Message",
+        "messagePivot": ui + "/Message/MessagePivot",
+        "messageLabel": ui + "/Message/MessagePivot/Frame/MessageLabel",
+        "newCareerCreatedParent": ui + "/NewCareerCreated",
+        "exitGameConfirmation": ui + "/ExitGameConfirmation",
+        "exitGamePivot": ui + "/ExitGameConfirmation/ExitGamePivot",
+        "fadeStart": ui + "/FadeStart",
+        "fadeLoading": ui + "/FadeLoading",
+        "fadeClose": ui + "/FadeClose",
+        "renderedTextureObject": ui + "/RenderedTexture",
+        # Showroom.
+        "rightArrowCars": cm + "/RightArrowCars",
+        "leftArrowCars": cm + "/LeftArrowCars",
+        "rightArrow": vis + "/RightArrow",
+        "leftArrow": vis + "/LeftArrow",
+        "openMapsButton": cm + "/OpenMapsButton",
+        "priceLabel": cm + "/PriceCard/CashPrice/PriceLabel",
+        "diamondPriceLabel": cm + "/PriceCard/DiamondPrice/DiamondPriceLabel",
+        "cashPriceParent": cm + "/PriceCard/CashPrice",
+        "diamondPriceParent": cm + "/PriceCard/DiamondPrice",
+        "carLockedParent": cm + "/CarLocked",
+        "customizationButtonsParent": cm + "/CustomizationButtons",
+        "carDashboardParent": cm + "/CarDashboard",
+        "totalDriveLabel": cm + "/CarDashboard/TotalDriveLabel",
+        "bestDriftLabel": cm + "/CarDashboard/BestDriftLabel",
+        "bestJumpLabel": cm + "/CarDashboard/BestJumpLabel",
+        "KMLabels": [cm + "/CarDashboard/KMLabel"],
+        # Customisation screen.
+        "customizationPanel": ed,
+        "normalCustomizationParent": vis + "/NormalCustomization",
+        "paintedSprite": ed + "/PaintedSprite",
+        "colorSetterParent": ed + "/ColorSetter",
+        "customizationCostParent": ed + "/CustomizationCost",
+        "softnessSlider": ed + "/SoftnessSlider",
+        "tintSlider": ed + "/TintSlider",
+        "selectorDotsParent": ed + "/SelectorDots",
+        "metalSelectorParent": ed + "/MetalSelector",
+        "rimSizeSetterParent": ed + "/RimSizeSetter",
+        "tuningStanceParent": ed + "/TuningStance",
+        "installButton": ed + "/InstallButton",
+        "visualButtonsPivot": vis + "/VisualButtonsPivot",
+        "paintButtonsPivot": vis + "/PaintButtonsPivot",
+        "vinylButtonsPivot": vis + "/VinylButtonsPivot",
+        "metalButtonsPivot": vis + "/MetalButtonsPivot",
+        "allVisualButtons": kids(vis + "/VisualButtonsPivot",
+                                 ["PaintButton", "VinylsButton", "MetalButton", "RimsButton", "StanceButton",
+                                  "LedsButton", "TintButton"]),
+        "allPaintButtons": kids(vis + "/PaintButtonsPivot",
+                                ["BodyButton", "RimsButton", "CalipersButton", "HoodButton", "RoofButton",
+                                 "SpoilerButton"]),
+        "allMetalButtons": kids(vis + "/MetalButtonsPivot",
+                                ["BodyButton", "RimsButton", "CalipersButton", "HoodButton", "RoofButton",
+                                 "SpoilerButton"]),
+        # Settings.
+        "kmButton": st + "/Units/KmButton",
+        "mileButton": st + "/Units/MileButton",
+        "lowGraphicsButton": st + "/Graphics/LowGraphicsButton",
+        "mediumGraphicsButton": st + "/Graphics/MediumGraphicsButton",
+        "highGraphicsButton": st + "/Graphics/HighGraphicsButton",
+        "arrowsActivateButton": st + "/Controls/ArrowsButton",
+        "steeringactivateButton": st + "/Controls/SteeringButton",
+        "tiltActivateButton": st + "/Controls/TiltButton",
+        "activeButtonColor": ORANGE,
+        "deactiveButtonColor": GREY,
+        # Sound.
+        "backgroundMusicSource": "@/Garage",
+        "loop": "Audios/Music/GarageLoop",
+    }
+    intro = os.path.join(ROOT, "data", "Resources", "Audios", "Music", "GarageIntro.wav")
+    if os.path.exists(intro):
+        fields["intro"] = "Audios/Music/GarageIntro"
+    comp = {"type": "MainGarageManager"}
+    comp.update(fields)
+    return obj("Garage", [comp, {"type": "AudioSource", "volume": 0.6, "loop": True}])
+
+
+def scene():
+    return {"objects": [
+        # The first scene of a run chooses the display language (English unless the launch says so).
+        obj("LanguageManager", [{"type": "LanguageManager", "initLanguage": 1}]),
+        obj("Sky", [{"type": "Sky", "hour": 12, "sun": "@/GarageRoom/Sun"}]),
+        {"template": "MenuObjects/GarageRoom", "name": "GarageRoom"},
+        obj("CarPosition", position=[0, 0.16, 0]),
+        camera_rig(),
+        ui_root(),
+        controller(),
+    ]}
+
+
+if __name__ == "__main__":
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print(os.path.relpath(OUT, ROOT))
