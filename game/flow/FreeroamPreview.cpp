@@ -1,9 +1,11 @@
 #include "game/flow/FreeroamPreview.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
+#include "engine/vehicle/KeyboardCarDriver.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/ui/Label.h"
 #include "game/core/TheManager.h"
@@ -31,7 +33,17 @@ void FreeroamPreview::Start() {
     if (Light* s = sun.Get()) s->shadows = graphics == 0 ? ShadowKind::None : ShadowKind::Soft;
     if (Camera* c = sceneCamera.Get()) c->farClip = graphics == 0 ? 250.0f : (graphics == 1 ? 500.0f : 900.0f);
 
+    // Started here on a save the garage never set up: there is no car to build yet.
+    if (Prefs::GetString("CurrentCarID").empty()) {
+        Log::Warning("no current car in this save: start in the garage first");
+        return;
+    }
     TheManager::CreateCarForGamePlay(carPosition.Get());
+    // Until the touch controls exist the keyboard drives (arrows or WASD, space, shift).
+    if (Object* car = TheManager::carObject.Get()) {
+        auto* driver = car->AddComponent<KeyboardCarDriver>();
+        driver->cameraRig = TheManager::vehicleCamera.Get();
+    }
     // The car brings its own chase camera; the scene's stands down.
     if (TheManager::vehicleCamera)
         if (Camera* c = sceneCamera.Get()) c->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/data/StaticTargets.h"
 #include "game/core/TheManager.h"
 #include "game/core/TheManager.h"
 #include "game/flow/MenuPause.h"
@@ -61,3 +62,7 @@ CARSHOP_COMPONENT(MainMenu) {
     t.Method("SceneLoad", &MainMenu::SceneLoad).Method("Resume", &MainMenu::Resume).Method("Quit", &MainMenu::Quit);
 }
 CARSHOP_COMPONENT(QuitGameButton) { t.Method("OnClick", &QuitGameButton::OnClick); }
+
+CARSHOP_STATIC_TARGET_NAMED(SceneLoaderManager, "SceneLoader") {
+    t.Field("sceneNameToLoad", &SceneLoaderManager::sceneNameToLoad).Method("Open", &SceneLoaderManager::Open);
+}
