@@ -48,18 +48,20 @@ struct FrameTimes {
     void Print(const std::string& renderer) const {
         if (work.empty()) return;
         std::printf("renderer: %s\n", renderer.c_str());
-        std::printf("%zu frames in %.2f s (%.1f frames a second)\n", work.size(), seconds, static_cast<double>(work.size()) / seconds);
-        std::printf("frame work ms: mean %.2f, median %.2f, 95th percentile %.2f, 99th percentile %.2f, worst %.2f\n", Mean(work),
-                    Percentile(work, 0.5), Percentile(work, 0.95), Percentile(work, 0.99), Percentile(work, 1.0));
-        std::printf("of which drawing ms: mean %.2f, median %.2f, 95th percentile %.2f\n", Mean(draw), Percentile(draw, 0.5),
-                    Percentile(draw, 0.95));
+        std::printf("%zu frames in %.2f s (%.1f frames a second)\n", work.size(), seconds,
+                    static_cast<double>(work.size()) / seconds);
+        std::printf("frame work ms: mean %.2f, median %.2f, 95th percentile %.2f, 99th percentile %.2f, worst %.2f\n",
+                    Mean(work), Percentile(work, 0.5), Percentile(work, 0.95), Percentile(work, 0.99),
+                    Percentile(work, 1.0));
+        std::printf("of which drawing ms: mean %.2f, median %.2f, 95th percentile %.2f\n", Mean(draw),
+                    Percentile(draw, 0.5), Percentile(draw, 0.95));
     }
 };
 
 // Keeps the frame rate on a slow machine (software GL) by drawing the 3D picture smaller, and
 // gives the size back when there is time to spare. CARSHOP_RENDER_SCALE pins the scale.
 class ScaleGovernor {
-public:
+   public:
     explicit ScaleGovernor(eng::GlRenderer& r) : renderer(r) {
         if (const char* pinned = std::getenv("CARSHOP_RENDER_SCALE")) {
             fixed = true;
@@ -80,7 +82,7 @@ public:
         lastChange = now;
     }
 
-private:
+   private:
     eng::GlRenderer& renderer;
     bool fixed = false;
     double average = 0;
@@ -208,13 +210,17 @@ int RunDesktop(const Options& options) {
 
     if (status == 0) {
         long long limit = -1;  // until the window closes or the game quits
-        if (options.frames >= 0) limit = options.frames;
-        else if (options.seconds >= 0) limit = -2;
-        else if (script) limit = 0;
+        if (options.frames >= 0)
+            limit = options.frames;
+        else if (options.seconds >= 0)
+            limit = -2;
+        else if (script)
+            limit = 0;
         auto timedStart = Clock::now();
         for (long long i = 0; !world.quitRequested && !closed; ++i) {
             if (limit >= 0 && i >= limit) break;
-            if (limit == -2 && std::chrono::duration<double>(Clock::now() - timedStart).count() >= options.seconds) break;
+            if (limit == -2 && std::chrono::duration<double>(Clock::now() - timedStart).count() >= options.seconds)
+                break;
             frame();
         }
     }

@@ -8,10 +8,11 @@ namespace eng {
 namespace {
 void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     uint32_t base = static_cast<uint32_t>(m.vertices.size());
+    // a bottom-left, b top-left, c top-right, d bottom-right: u across, v up.
     m.vertices.push_back({a, n, {0, 0}});
-    m.vertices.push_back({b, n, {1, 0}});
+    m.vertices.push_back({b, n, {0, 1}});
     m.vertices.push_back({c, n, {1, 1}});
-    m.vertices.push_back({d, n, {0, 1}});
+    m.vertices.push_back({d, n, {1, 0}});
     m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 

@@ -63,7 +63,8 @@ MeshRenderer* AddShape(World& world, const std::string& name, const std::string&
 }
 
 MeshRenderer* AddGround(World& world, Color color) {
-    auto* g = AddShape(world, "Ground", "Plane", {0, 0, 0}, {8, 1, 8}, MakeMaterial(ShaderKind::Standard, color, 0.25f));
+    auto* g =
+        AddShape(world, "Ground", "Plane", {0, 0, 0}, {8, 1, 8}, MakeMaterial(ShaderKind::Standard, color, 0.25f));
     g->castShadows = false;
     return g;
 }

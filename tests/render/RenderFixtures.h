@@ -10,15 +10,16 @@
 namespace rendertest {
 
 // Small scenes built in code: a camera, a sun, a sky, a ground and a car made of boxes.
-std::shared_ptr<eng::Material> MakeMaterial(eng::ShaderKind kind, eng::Color color, float gloss = 0.3f, float metallic = 0);
+std::shared_ptr<eng::Material> MakeMaterial(eng::ShaderKind kind, eng::Color color, float gloss = 0.3f,
+                                            float metallic = 0);
 
-eng::Camera* AddCamera(eng::World& world, eng::Vec3 position, eng::Vec3 euler, eng::CameraClear clear = eng::CameraClear::Sky,
-                       eng::Color background = {0.1f, 0.1f, 0.12f, 1});
+eng::Camera* AddCamera(eng::World& world, eng::Vec3 position, eng::Vec3 euler,
+                       eng::CameraClear clear = eng::CameraClear::Sky, eng::Color background = {0.1f, 0.1f, 0.12f, 1});
 eng::Light* AddSun(eng::World& world, eng::Vec3 euler, eng::ShadowKind shadows);
 eng::Sky* AddSky(eng::World& world, float hour, eng::Light* sun);
-eng::MeshRenderer* AddShape(eng::World& world, const std::string& name, const std::string& primitive, eng::Vec3 position,
-                            eng::Vec3 scale, std::shared_ptr<eng::Material> material, eng::Object* parent = nullptr,
-                            eng::Vec3 euler = {});
+eng::MeshRenderer* AddShape(eng::World& world, const std::string& name, const std::string& primitive,
+                            eng::Vec3 position, eng::Vec3 scale, std::shared_ptr<eng::Material> material,
+                            eng::Object* parent = nullptr, eng::Vec3 euler = {});
 eng::MeshRenderer* AddGround(eng::World& world, eng::Color color = {0.42f, 0.43f, 0.45f, 1});
 
 // A car-like object: a CarPaint body and roof sharing `paint`, tinted glass, wheels, lamps and a

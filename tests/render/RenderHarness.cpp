@@ -15,7 +15,7 @@ namespace {
 
 // A private X server for this program, started only when there is no display.
 class PrivateXvfb {
-public:
+   public:
     ~PrivateXvfb() {
         if (pid > 0) {
             kill(pid, SIGTERM);
@@ -40,7 +40,8 @@ public:
         if (pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execl(exe, exe, "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execl(exe, exe, "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -56,21 +57,22 @@ public:
         return true;
     }
 
-private:
+   private:
     pid_t pid = -1;
 };
 
 }  // namespace
 
 Harness* Harness::Get(std::string* why) {
-    // The server is made first so that it is stopped last, after the window closed.
     static PrivateXvfb xvfb;
-    static std::unique_ptr<Harness> harness;
+    // Never destroyed: closing the window at exit unloads the GL driver, and the leak checker
+    // could then no longer tell the driver's own allocations from ours.
+    static Harness* harness = nullptr;
     static std::string failure;
     static bool tried = false;
     if (tried) {
         *why = failure;
-        return harness.get();
+        return harness;
     }
     tried = true;
     if (!eng::GlWindow::DisplayAvailable(nullptr) && !xvfb.Start(&failure)) {
@@ -94,8 +96,8 @@ Harness* Harness::Get(std::string* why) {
         return nullptr;
     }
     h->renderer->SetScreenSize(kWidth, kHeight);
-    harness = std::move(h);
-    return harness.get();
+    harness = h.release();
+    return harness;
 }
 
 std::shared_ptr<eng::Texture> Harness::Frame(eng::World& world, int steps) {

@@ -15,7 +15,7 @@ namespace rendertest {
 // One hidden window and renderer for the whole program (contexts are slow to make under Xvfb).
 // Starts a private Xvfb when there is no display and the program is installed.
 class Harness {
-public:
+   public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
@@ -26,15 +26,15 @@ public:
     // Steps the world one frame, draws it and reads the screen back.
     std::shared_ptr<eng::Texture> Frame(eng::World& world, int steps = 1);
 
-private:
+   private:
     eng::GlWindow window;
     std::shared_ptr<eng::GlRenderer> renderer;
 };
 
 // Skips the test with a clear message when there is no display to draw on.
-#define REQUIRE_DISPLAY(h)                                                            \
-    std::string whyNoDisplay_;                                                        \
-    rendertest::Harness* h = rendertest::Harness::Get(&whyNoDisplay_);                \
+#define REQUIRE_DISPLAY(h)                                             \
+    std::string whyNoDisplay_;                                         \
+    rendertest::Harness* h = rendertest::Harness::Get(&whyNoDisplay_); \
     if (!h) GTEST_SKIP() << "no display for GL drawing: " << whyNoDisplay_
 
 // Writes a frame for a person to look at when CARSHOP_RENDER_OUT names a folder.

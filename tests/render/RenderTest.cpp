@@ -16,8 +16,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/UIRoot.h"
@@ -214,14 +214,14 @@ TEST(RenderUi, WidgetsDrawAsModelled) {
     Keep(*f, "widgets");
     int w = f->width, hh = f->height;
     auto px = [&](float fx, float fy) { return At(*f, static_cast<int>(fx * w), static_cast<int>(fy * hh)); };
-    EXPECT_GT(px(0.05f, 0.5f).r, 240);                // the filled half of the bar
-    EXPECT_LT(px(0.2f, 0.5f).r, 10);                  // its empty half
-    EXPECT_GT(px(0.42f, 0.25f).g, 240);               // the pie's top-right quarter
-    EXPECT_LT(px(0.33f, 0.25f).g, 10);                // not its top-left
-    EXPECT_LT(px(0.42f, 0.75f).g, 10);                // nor below the centre
-    EXPECT_GT(px(0.62f, 0.5f).r, 240);                // the scroll view's content inside it
-    EXPECT_LT(px(0.62f, 0.2f).r, 10);                 // cut off above it
-    EXPECT_EQ(px(0.87f, 0.5f).r, 128);                // the disabled button's grey
+    EXPECT_GT(px(0.05f, 0.5f).r, 240);   // the filled half of the bar
+    EXPECT_LT(px(0.2f, 0.5f).r, 10);     // its empty half
+    EXPECT_GT(px(0.42f, 0.25f).g, 240);  // the pie's top-right quarter
+    EXPECT_LT(px(0.33f, 0.25f).g, 10);   // not its top-left
+    EXPECT_LT(px(0.42f, 0.75f).g, 10);   // nor below the centre
+    EXPECT_GT(px(0.62f, 0.5f).r, 240);   // the scroll view's content inside it
+    EXPECT_LT(px(0.62f, 0.2f).r, 10);    // cut off above it
+    EXPECT_EQ(px(0.87f, 0.5f).r, 128);   // the disabled button's grey
     // A UI that holds still is put into a cache on the next frame and drawn from it after that:
     // the picture stays the same in both.
     for (int frame = 0; frame < 2; ++frame) {
@@ -255,7 +255,9 @@ TEST(RenderScene, RepaintingTheBodyChangesOnlyTheBody) {
     for (MeshRenderer* r : world.FindComponents<MeshRenderer>())
         if (r->material() == room.car.paint) painted.push_back(ScreenBox(*room.camera, *r, red->width, red->height));
     ASSERT_GE(painted.size(), 2u);
-    auto onBody = [&](int x, int y) { return std::any_of(painted.begin(), painted.end(), [&](const Box& b) { return b.Contains(x, y); }); };
+    auto onBody = [&](int x, int y) {
+        return std::any_of(painted.begin(), painted.end(), [&](const Box& b) { return b.Contains(x, y); });
+    };
     int bodyArea = 0;
     for (int y = 0; y < red->height; ++y)
         for (int x = 0; x < red->width; ++x) bodyArea += onBody(x, y);
@@ -407,7 +409,8 @@ TEST(RenderScene, LensFlaresShowByBrightnessUnlessHidden) {
         bool wall;
         bool shows;
     };
-    const Case cases[] = {{"dark", 0.0f, false, false}, {"bright", 1.0f, false, true}, {"behind a wall", 1.0f, true, false}};
+    const Case cases[] = {
+        {"dark", 0.0f, false, false}, {"bright", 1.0f, false, true}, {"behind a wall", 1.0f, true, false}};
     for (const Case& c : cases) {
         World world;
         AddCamera(world, {0, 1, -6}, {0, 0, 0}, CameraClear::SolidColor, {0.05f, 0.05f, 0.08f, 1});
@@ -416,7 +419,9 @@ TEST(RenderScene, LensFlaresShowByBrightnessUnlessHidden) {
         auto* flare = lamp->AddComponent<LensFlare>();
         flare->brightness = c.brightness;
         flare->color = {1, 0.3f, 0.2f, 1};
-        if (c.wall) AddShape(world, "Wall", "Box", {0, 1, 0}, {3, 3, 0.2f}, MakeMaterial(ShaderKind::Unlit, {0.05f, 0.05f, 0.08f, 1}));
+        if (c.wall)
+            AddShape(world, "Wall", "Box", {0, 1, 0}, {3, 3, 0.2f},
+                     MakeMaterial(ShaderKind::Unlit, {0.05f, 0.05f, 0.08f, 1}));
         auto f = h->Frame(world);
         Keep(*f, std::string("flare_") + c.name);
         Rgb centre = At(*f, f->width / 2, f->height / 2);
@@ -506,7 +511,8 @@ TEST(RenderScene, HeadLightReachesAsFarAsItsRange) {
                   Mat4::ViewFromPose(cam->GetObject().Position(), cam->GetObject().Rotation());
         auto spot = [&](Vec3 p) {
             Vec3 ndc = vp.TransformPoint(p);
-            int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * f->width), y = static_cast<int>((0.5f - ndc.y * 0.5f) * f->height);
+            int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * f->width),
+                y = static_cast<int>((0.5f - ndc.y * 0.5f) * f->height);
             return MeanLuminance(*f, {x - 3, y - 3, x + 3, y + 3});
         };
         nearLit[i] = spot({0, 0, 2});

@@ -13,7 +13,7 @@ namespace eng::gl {
 
 // A linked shader program with its uniform locations looked up once.
 class Program {
-public:
+   public:
     Program() = default;
     ~Program();
     Program(const Program&) = delete;
@@ -34,7 +34,7 @@ public:
     void Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Loc(u), 1, GL_FALSE, m.Data()); }
     void SetMat3(const char* u, const float* m9) { glUniformMatrix3fv(Loc(u), 1, GL_FALSE, m9); }
 
-private:
+   private:
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
 };

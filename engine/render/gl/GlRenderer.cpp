@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -25,9 +25,10 @@ using gl::LinearRgb;
 using gl::LinearRgba;
 
 constexpr int kShadowMapSize = 1024;
+// A spot's cone is small: half the sun's resolution still gives centimetre texels.
+constexpr int kSpotShadowSize = 512;
 constexpr float kShadowDistance = 45.0f;
 constexpr int kMaxLights = 4;
-constexpr int kMaxProjectors = 4;
 
 enum Unit { kUnitMain = 0, kUnitOverlay = 1, kUnitShadow = 2, kUnitSpotShadow = 3, kUnitDepth = 8 };
 
@@ -47,7 +48,9 @@ struct Frustum {
         Frustum f;
         auto row = [&](int r) { return Vec4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
         Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
+        auto add = [](Vec4 a, Vec4 b, float s) {
+            return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s};
+        };
         f.planes[0] = add(r3, r0, 1);
         f.planes[1] = add(r3, r0, -1);
         f.planes[2] = add(r3, r1, 1);
@@ -117,9 +120,8 @@ bool NormalMatrix(const Mat4& m, float out[9]) {
     float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
     float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
     // Cofactor matrix (already the transpose of the inverse, times det), column-major.
-    float cof[9] = {(e * i - f * h), -(d * i - f * g), (d * h - e * g),
-                    -(b * i - c * h), (a * i - c * g), -(a * h - b * g),
-                    (b * f - c * e), -(a * f - c * d), (a * e - b * d)};
+    float cof[9] = {(e * i - f * h),  -(d * i - f * g), (d * h - e * g),  -(b * i - c * h), (a * i - c * g),
+                    -(a * h - b * g), (b * f - c * e),  -(a * f - c * d), (a * e - b * d)};
     // cof is laid out row by row as the inverse transpose; store column-major.
     for (int r = 0; r < 3; ++r)
         for (int col = 0; col < 3; ++col) out[col * 3 + r] = cof[r * 3 + col] * k;
@@ -154,7 +156,8 @@ struct GlRenderer::Impl {
         glFinish();
         auto now = std::chrono::steady_clock::now();
         char buf[64];
-        std::snprintf(buf, sizeof buf, " %s %.1f", name, std::chrono::duration<double, std::milli>(now - stageStart).count());
+        std::snprintf(buf, sizeof buf, " %s %.1f", name,
+                      std::chrono::duration<double, std::milli>(now - stageStart).count());
         profileLine += buf;
         stageStart = now;
     }
@@ -173,8 +176,8 @@ struct GlRenderer::Impl {
         int kind = 0, shadows = 0, lights = 0, spotShadow = 0;
         bool mainTex = false, overlay = false, matte = false;
         int Key(bool fog, bool studio) const {
-            return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 | int(fog) << 13 |
-                   int(studio) << 14 | int(matte) << 15;
+            return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 |
+                   int(fog) << 13 | int(studio) << 14 | int(matte) << 15;
         }
     };
     gl::Program* LitProgram(const Variant& v);
@@ -216,10 +219,10 @@ struct GlRenderer::Impl {
     void Gather(World& world);
     void GatherObject(Object* o);
     void BuildEnvironment(World& world);
-    void DrawCamera(Camera& cam, gl::RenderTarget& target, bool toScreen);
+    void DrawCamera(Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
     void SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor);
-    void DrawItem(const Drawable& d, const Frustum& f);
+    void DrawItem(const Drawable& d);
     void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
     void DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target, int mask);
     void Blur(gl::RenderTarget& target, const BlurEffect& effect);
@@ -256,7 +259,8 @@ bool GlRenderer::Impl::Init() {
     auto makeShadowTexture = [](GLuint& tex, int size) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -266,7 +270,7 @@ bool GlRenderer::Impl::Init() {
     };
     makeShadowTexture(shadowTex, kShadowMapSize);
     makeShadowTexture(dummyDepth, 1);
-    makeShadowTexture(spotTex, kShadowMapSize);
+    makeShadowTexture(spotTex, kSpotShadowSize);
     glGenFramebuffers(1, &spotFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, spotFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, spotTex, 0);
@@ -306,13 +310,16 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
     int key = v.Key(passFogOn, env.studio);
     auto& slot = litPrograms[key];
     if (!slot) {
-        std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " + std::to_string(v.shadows) +
-                              "\n#define LIGHTS " + std::to_string(v.lights) +
-                              "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " + std::to_string(int(v.overlay)) +
-                              "\n#define FOG " + std::to_string(int(passFogOn)) + "\n#define STUDIO " + std::to_string(int(env.studio)) +
-                              "\n#define MATTE " + std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) + "\n";
+        std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
+                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(v.lights) +
+                              "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " +
+                              std::to_string(int(v.overlay)) + "\n#define FOG " + std::to_string(int(passFogOn)) +
+                              "\n#define STUDIO " + std::to_string(int(env.studio)) + "\n#define MATTE " +
+                              std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) +
+                              "\n";
         auto p = std::make_unique<gl::Program>();
-        std::string fragment = defines + gl::shaders::kLitFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kLitFragmentBody;
+        std::string fragment =
+            defines + gl::shaders::kLitFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kLitFragmentBody;
         std::string name = "lit variant " + std::to_string(key);
         if (!p->Build(name.c_str(), defines + gl::shaders::kLitVertex, fragment, &error)) {
             Log::Error("Drawing: " + error);
@@ -343,8 +350,10 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
         std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
                               std::to_string(int(env.studio)) + "\n";
         auto p = std::make_unique<gl::Program>();
-        if (!p->Build("sky", gl::shaders::kFullscreenVertex,
-                      defines + gl::shaders::kSkyFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kSkyFragmentBody, &error)) {
+        if (!p->Build(
+                "sky", gl::shaders::kFullscreenVertex,
+                defines + gl::shaders::kSkyFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kSkyFragmentBody,
+                &error)) {
             Log::Error("Drawing: " + error);
             return nullptr;
         }
@@ -383,13 +392,28 @@ void GlRenderer::Impl::GatherObject(Object* o) {
             d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
             d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
             switch (mat->shader) {
-                case ShaderKind::CarPaint: d.kind = 1; break;
-                case ShaderKind::Glass: d.kind = 2; break;
-                case ShaderKind::Unlit: d.kind = 3; break;
-                case ShaderKind::UnlitTransparent: d.kind = 4; break;
-                case ShaderKind::Flare: d.kind = 4; d.additive = true; break;
-                case ShaderKind::Sky: d.kind = 5; break;
-                default: d.kind = 0; break;
+                case ShaderKind::CarPaint:
+                    d.kind = 1;
+                    break;
+                case ShaderKind::Glass:
+                    d.kind = 2;
+                    break;
+                case ShaderKind::Unlit:
+                    d.kind = 3;
+                    break;
+                case ShaderKind::UnlitTransparent:
+                    d.kind = 4;
+                    break;
+                case ShaderKind::Flare:
+                    d.kind = 4;
+                    d.additive = true;
+                    break;
+                case ShaderKind::Sky:
+                    d.kind = 5;
+                    break;
+                default:
+                    d.kind = 0;
+                    break;
             }
             d.transparent = d.kind == 2 || d.kind == 4 || mat->renderQueue >= 3000;
             d.triangles = gm->indexCount / 3;
@@ -425,7 +449,9 @@ void GlRenderer::Impl::Gather(World& world) {
     for (Light* l : lights) {
         if (l == env.sun) continue;
         const Mat4& m = WorldMatrix(l->OwnerObject());
-        LightInfo info{l, {m(0, 3), m(1, 3), m(2, 3)}, m.TransformVector({0, 0, 1}).Normalized(),
+        LightInfo info{l,
+                       {m(0, 3), m(1, 3), m(2, 3)},
+                       m.TransformVector({0, 0, 1}).Normalized(),
                        LinearRgb(l->color) * std::max(0.0f, l->intensity)};
         if (info.color.SqrLength() <= 0) continue;
         localLights.push_back(info);
@@ -616,7 +642,8 @@ void GlRenderer::Impl::RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camR
     lc.x = std::floor(lc.x / texel) * texel;
     lc.y = std::floor(lc.y / texel) * texel;
     float depthReach = radius + 120.0f;
-    Mat4 proj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depthReach, lc.z + radius + 5);
+    Mat4 proj =
+        Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depthReach, lc.z + radius + 5);
     shadowMatrix = proj * lightView;
     shadowTexel = 1.0f / kShadowMapSize;
     shadowWorldTexel = texel;
@@ -657,7 +684,8 @@ void GlRenderer::Impl::RenderSpotShadow(const Camera& cam, const Frustum& view) 
     for (auto& li : localLights) {
         const Light& l = *li.light;
         if (l.type != LightType::Spot || l.shadows == ShadowKind::None || l.range <= 0) continue;
-        Sphere reach{li.position + li.forward * (l.range * 0.5f), l.range * 0.5f + l.range * std::tan(std::min(l.spotAngle, 150.0f) * 0.5f * Deg2Rad)};
+        Sphere reach{li.position + li.forward * (l.range * 0.5f),
+                     l.range * 0.5f + l.range * std::tan(std::min(l.spotAngle, 150.0f) * 0.5f * Deg2Rad)};
         if (!view.Sees(reach)) continue;
         float power = li.color.x + li.color.y + li.color.z;
         if (power > best) best = power, shadowSpot = &li;
@@ -665,13 +693,14 @@ void GlRenderer::Impl::RenderSpotShadow(const Camera& cam, const Frustum& view) 
     if (!shadowSpot) return;
     const Light& l = *shadowSpot->light;
     Quat rot = l.GetObject().Rotation();
-    Mat4 proj = Mat4::Perspective(std::clamp(l.spotAngle + 4, 5.0f, 160.0f), 1, std::max(0.05f, l.range * 0.01f), l.range);
+    Mat4 proj =
+        Mat4::Perspective(std::clamp(l.spotAngle + 4, 5.0f, 160.0f), 1, std::max(0.05f, l.range * 0.01f), l.range);
     spotMatrix = proj * Mat4::ViewFromPose(shadowSpot->position, rot);
     glBindFramebuffer(GL_FRAMEBUFFER, spotFbo);
-    DrawCasters(spotMatrix, cam, kShadowMapSize);
+    DrawCasters(spotMatrix, cam, kSpotShadowSize);
 }
 
-void GlRenderer::Impl::DrawItem(const Drawable& d, const Frustum&) {
+void GlRenderer::Impl::DrawItem(const Drawable& d) {
     Material& m = *d.material;
     Variant v;
     v.kind = d.kind == 4 ? 3 : d.kind;
@@ -783,7 +812,8 @@ void GlRenderer::Impl::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 c
     for (ParticleSystem* ps : particleSystems) {
         if (ps->Particles().empty() || !(mask & (1 << (ps->GetObject().layer & 31)))) continue;
         Material* mat = ps->material.get();
-        bool additive = mat && (mat->shader == ShaderKind::Emissive || mat->shader == ShaderKind::Flare || mat->GetFloat("_Additive") > 0);
+        bool additive = mat && (mat->shader == ShaderKind::Emissive || mat->shader == ShaderKind::Flare ||
+                                mat->GetFloat("_Additive") > 0);
         Color tint = mat && Has(*mat, "_Color") ? mat->GetColor("_Color") : Color::White();
         float stretch = mat ? mat->GetFloat("_Stretch") : 0.0f;
         const Mat4& owner = WorldMatrix(ps->OwnerObject());
@@ -835,13 +865,15 @@ void GlRenderer::Impl::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 c
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
         stats.drawCalls++;
     }
 }
 
-void GlRenderer::Impl::DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target, int mask) {
+void GlRenderer::Impl::DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target,
+                                  int mask) {
     bool any = false;
     for (LensFlare* f : flares) {
         if (f->brightness <= 0.001f || !(mask & (1 << (f->GetObject().layer & 31)))) continue;
@@ -1007,8 +1039,7 @@ void GlRenderer::Impl::Blur(gl::RenderTarget& target, const BlurEffect& effect) 
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool toScreen) {
-    (void)toScreen;
+void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
     stats.cameras++;
     Object& co = cam.GetObject();
     Vec3 camPos = co.Position();
@@ -1023,8 +1054,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool to
     float aspect = float(vw) / float(vh);
     float nearC = std::max(0.001f, cam.nearClip), farC = std::max(nearC + 0.01f, cam.farClip);
     Mat4 view = Mat4::ViewFromPose(camPos, camRot);
-    Mat4 proj = cam.orthographic ? Mat4::Ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                               cam.orthographicSize, nearC, farC)
+    Mat4 proj = cam.orthographic ? Mat4::Ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                               -cam.orthographicSize, cam.orthographicSize, nearC, farC)
                                  : Mat4::Perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
     Mat4 viewProj = proj * view;
     Frustum frustum = Frustum::FromMatrix(viewProj);
@@ -1053,7 +1084,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool to
             glClearDepth(1);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Nothing: break;
+        case CameraClear::Nothing:
+            break;
     }
     Vec3 fogColor = cam.clearFlags == CameraClear::Sky ? env.horizon : bg;
 
@@ -1098,7 +1130,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool to
             DrawDecals(target, viewport, viewProj);
         }
         if (d->kind == 5) skyDome = true;
-        DrawItem(*d, frustum);
+        DrawItem(*d);
     }
     if (!decalsDone) DrawDecals(target, viewport, viewProj);
 
@@ -1128,7 +1160,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target, bool to
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            DrawItem(*d, frustum);
+            DrawItem(*d);
         }
     }
     glFrontFace(GL_CW);
@@ -1190,14 +1222,15 @@ void GlRenderer::DrawFrame(World& world) {
 
     // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
     std::vector<Camera*> offscreen, onscreen;
-    for (Camera* c : r.cameras) (c->targetTexture && c->targetTexture->isRenderTexture ? offscreen : onscreen).push_back(c);
+    for (Camera* c : r.cameras)
+        (c->targetTexture && c->targetTexture->isRenderTexture ? offscreen : onscreen).push_back(c);
     auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
     std::stable_sort(offscreen.begin(), offscreen.end(), byDepth);
     std::stable_sort(onscreen.begin(), onscreen.end(), byDepth);
     std::vector<const Texture*> live;
     for (Camera* c : offscreen)
         if (gl::RenderTarget* t = r.cache.GetTarget(c->targetTexture)) {
-            r.DrawCamera(*c, *t, false);
+            r.DrawCamera(*c, *t);
             live.push_back(c->targetTexture.get());
         }
 
@@ -1208,36 +1241,36 @@ void GlRenderer::DrawFrame(World& world) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW, sceneH);
     // Parts no camera covers are black (the first camera usually clears all of it anyway).
-    bool covered = !onscreen.empty() && onscreen.front()->viewportPosition == Vec2{0, 0} && onscreen.front()->viewportSize.x >= 1 &&
-                   onscreen.front()->viewportSize.y >= 1 &&
-                   (onscreen.front()->clearFlags == CameraClear::Sky || onscreen.front()->clearFlags == CameraClear::SolidColor);
+    bool covered =
+        !onscreen.empty() && onscreen.front()->viewportPosition == Vec2{0, 0} &&
+        onscreen.front()->viewportSize.x >= 1 && onscreen.front()->viewportSize.y >= 1 &&
+        (onscreen.front()->clearFlags == CameraClear::Sky || onscreen.front()->clearFlags == CameraClear::SolidColor);
     if (!covered) {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : onscreen) r.DrawCamera(*c, r.screenTarget, true);
+    for (Camera* c : onscreen) r.DrawCamera(*c, r.screenTarget);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screenTarget.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, r.screenW, r.screenH, GL_COLOR_BUFFER_BIT,
-                      sceneW == r.screenW && sceneH == r.screenH ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, r.screenW, r.screenH);
-
-    r.Stage("blit");
-    r.stats.uiQuads = r.ui->Draw(world, r.screenW, r.screenH, r.cache, live);
-    r.Stage("ui");
+    // The scene's picture is stretched to the screen with linear filtering when drawn smaller.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.screenTarget.color);
+    GLint filter = sceneW == r.screenW && sceneH == r.screenH ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, r.screenTarget.color);
+    r.Stage("present+ui");
     if (r.profile) {
-        std::fprintf(stderr, "frame:%s | draws %d, triangles %d, casters %d, ui quads %d in %d batches, scale %.2f\n", r.profileLine.c_str(),
-                     r.stats.drawCalls, r.stats.triangles, r.stats.shadowCasters, r.stats.uiQuads, r.ui->batches, r.renderScale);
+        std::fprintf(stderr, "frame:%s | draws %d, triangles %d, casters %d, ui quads %d in %d batches, scale %.2f\n",
+                     r.profileLine.c_str(), r.stats.drawCalls, r.stats.triangles, r.stats.shadowCasters,
+                     r.stats.uiQuads, r.ui->batches, r.renderScale);
         r.profileLine.clear();
     }
 
     r.cache.Collect();
     if (r.checkErrors)
-        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) Log::Warning("GL error " + std::to_string(e) + " in the frame");
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+            Log::Warning("GL error " + std::to_string(e) + " in the frame");
     if (r.measureGpu) glFinish();
     r.stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -1252,7 +1285,8 @@ std::shared_ptr<Texture> GlRenderer::ReadScreen() const {
     // GL reads bottom row first; textures keep row 0 at the top.
     std::vector<uint8_t> flipped(px.size());
     size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::copy_n(&px[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&px[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     return Texture::FromPixels(w, h, std::move(flipped));
 }

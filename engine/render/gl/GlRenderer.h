@@ -13,7 +13,7 @@ class Texture;
 // then the screen's, each in ascending depth), then the UI over them. Needs a current GL context
 // (see GlWindow) for its whole life.
 class GlRenderer : public System {
-public:
+   public:
     GlRenderer();
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -53,7 +53,7 @@ public:
     // Waits for the GPU at the end of every frame, so drawMs counts the whole frame's drawing.
     void SetMeasureGpu(bool measure);
 
-private:
+   private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

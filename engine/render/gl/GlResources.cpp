@@ -8,10 +8,37 @@
 
 namespace eng::gl {
 
+namespace {
+// Uploads happen in the middle of drawing: they use a spare texture unit and put back the
+// framebuffers, so the draw they interrupt finds its state as it left it.
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
+
+struct KeepBindings {
+    GLint unit = 0, drawFbo = 0, readFbo = 0;
+    GLboolean scissor = GL_FALSE, depthWrites = GL_TRUE;
+    KeepBindings() {
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glActiveTexture(kScratchUnit);
+    }
+    ~KeepBindings() {
+        glActiveTexture(static_cast<GLenum>(unit));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glDepthMask(depthWrites);
+    }
+};
+}  // namespace
+
 void RenderTarget::Resize(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
     if (fbo && w == width && h == height) return;
+    KeepBindings keep;
     Release();
     width = w;
     height = h;
@@ -34,6 +61,8 @@ void RenderTarget::Resize(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     // A new target starts black, not with whatever the driver left in it.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -74,15 +103,17 @@ const GpuMesh* ResourceCache::GetMesh(const std::shared_ptr<Mesh>& mesh) {
         bool valid = maxIndex < mesh->vertices.size();
         glBindVertexArray(e.gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
@@ -107,14 +138,17 @@ GpuTexture ResourceCache::GetTexture(const std::shared_ptr<Texture>& texture) {
         stale = true;
     }
     if (stale || e.version != texture->version) {
+        KeepBindings keep;
         e.owner = texture;
         e.version = texture->version;
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels.data());
         bool mips = texture->filterLinear && texture->width > 4 && texture->height > 4;
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : (texture->filterLinear ? GL_LINEAR : GL_NEAREST));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mips ? GL_LINEAR_MIPMAP_LINEAR : (texture->filterLinear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->filterLinear ? GL_LINEAR : GL_NEAREST);
         GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

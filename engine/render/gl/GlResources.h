@@ -33,7 +33,7 @@ struct RenderTarget {
 
 // Uploads on first use and again when the model's version changes; drops what the model freed.
 class ResourceCache {
-public:
+   public:
     ~ResourceCache();
     const GpuMesh* GetMesh(const std::shared_ptr<Mesh>& mesh);
     // A render texture gives its target's colour; null texture gives 0.
@@ -42,7 +42,7 @@ public:
     // Frees GPU copies whose model objects are gone. Call once a frame.
     void Collect();
 
-private:
+   private:
     struct MeshEntry {
         std::weak_ptr<Mesh> owner;
         uint64_t version = 0;

@@ -133,7 +133,7 @@ float SpotShadowAt(vec3 world, vec3 n) {
 #if SPOT_SHADOW == 1
     float lit = texture(uSpotShadowMap, c);
 #else
-    float r = 1.5 / 1024.0;
+    float r = 1.2 / 512.0;
     float lit = texture(uSpotShadowMap, c + vec3(-0.4 * r, -1.2 * r, 0.0));
     lit += texture(uSpotShadowMap, c + vec3(1.2 * r, -0.4 * r, 0.0));
     lit += texture(uSpotShadowMap, c + vec3(0.4 * r, 1.2 * r, 0.0));
@@ -170,7 +170,11 @@ vec3 LocalLight(int i, vec3 n, vec3 v, vec3 diffuse, vec3 f0, float a, float ndv
     atten *= mix(1.0, cone, uLightKind[i].y);
     l = mix(l, -uLightDir[i].xyz, uLightKind[i].x);
     atten = mix(atten, 1.0, uLightKind[i].x);
+#if MATTE
+    return diffuse * max(dot(n, l), 0.0) * uLightColor[i] * atten;
+#else
     return Light(n, v, l, diffuse, f0, a, ndv) * uLightColor[i] * atten;
+#endif
 }
 #endif
 
@@ -287,7 +291,6 @@ void main() {
 #endif
 }
 )";
-
 
 // Projectors as decals: a full-screen triangle cut by the scissor to the projector box's
 // footprint; each pixel finds the surface already drawn there from the depth buffer, so only

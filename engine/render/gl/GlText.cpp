@@ -22,10 +22,14 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         uint32_t cp;
         int extra;
-        if (c < 0x80) cp = c, extra = 0;
-        else if ((c >> 5) == 6) cp = c & 0x1f, extra = 1;
-        else if ((c >> 4) == 14) cp = c & 0x0f, extra = 2;
-        else if ((c >> 3) == 30) cp = c & 0x07, extra = 3;
+        if (c < 0x80)
+            cp = c, extra = 0;
+        else if ((c >> 5) == 6)
+            cp = c & 0x1f, extra = 1;
+        else if ((c >> 4) == 14)
+            cp = c & 0x0f, extra = 2;
+        else if ((c >> 3) == 30)
+            cp = c & 0x07, extra = 3;
         else {
             out.push_back(0xfffd);
             ++i;
@@ -101,7 +105,8 @@ bool TextSystem::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (FindFontFile("DejaVuSans").empty()) Log::Warning("No DejaVu Sans font found: Latin text will not show");
-    if (FindFontFile("WenQuanYi Micro Hei").empty()) Log::Warning("No WenQuanYi Micro Hei font found: Chinese text will not show");
+    if (FindFontFile("WenQuanYi Micro Hei").empty())
+        Log::Warning("No WenQuanYi Micro Hei font found: Chinese text will not show");
     return true;
 }
 
@@ -110,7 +115,8 @@ std::string TextSystem::FindFontFile(const std::string& name) {
     static std::map<std::string, std::string> found;
     if (auto it = found.find(name); it != found.end()) return it->second;
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string file;
     std::error_code ec;
     // The game's own fonts first, then the system's.
@@ -225,7 +231,8 @@ const Glyph& TextSystem::GlyphFor(const std::vector<Face*>& chain, uint32_t cp, 
                 // Keep only the inked box: glyph surfaces are as tall as the whole line.
                 int x0 = conv->w, y0 = conv->h, x1 = -1, y1 = -1;
                 auto alphaAt = [&](int x, int y) {
-                    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+                    const uint32_t* row =
+                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
                     return static_cast<uint8_t>(row[x] >> 24);
                 };
                 for (int y = 0; y < conv->h; ++y)
@@ -263,7 +270,8 @@ int TextSystem::LineHeight(const std::string& fontName, int pixelSize) {
     return chain.empty() ? pixelSize : chain.front()->lineSkip;
 }
 
-TextBlock TextSystem::Layout(const std::string& fontName, int pixelSize, const std::string& text, float maxWidth, float lineSpacing) {
+TextBlock TextSystem::Layout(const std::string& fontName, int pixelSize, const std::string& text, float maxWidth,
+                             float lineSpacing) {
     TextBlock block;
     block.pixelSize = pixelSize;
     auto chain = Chain(fontName, pixelSize);
@@ -333,7 +341,9 @@ TextBlock TextSystem::Layout(const std::string& fontName, int pixelSize, const s
             block.lines.push_back(tl);
             y += lineH;
         }
-        block.height = lines.empty() ? 0 : lineH * static_cast<float>(lines.size() - 1) + static_cast<float>(chain.front()->height);
+        block.height = lines.empty()
+                           ? 0
+                           : lineH * static_cast<float>(lines.size() - 1) + static_cast<float>(chain.front()->height);
         if (!TakeAtlasReset()) break;
     }
     return block;

@@ -39,14 +39,15 @@ struct TextBlock {
 // The fonts a label can name, each followed by fallbacks (DejaVu Sans for Latin, WenQuanYi Micro
 // Hei for Chinese), so that mixed text draws every character it can.
 class TextSystem {
-public:
+   public:
     TextSystem();
     ~TextSystem();
     bool Init(std::string* error);
 
     // Lays out UTF-8 text at a pixel size. maxWidth > 0 breaks lines there (at spaces, or between
     // any two CJK characters).
-    TextBlock Layout(const std::string& fontName, int pixelSize, const std::string& text, float maxWidth, float lineSpacing);
+    TextBlock Layout(const std::string& fontName, int pixelSize, const std::string& text, float maxWidth,
+                     float lineSpacing);
     int LineHeight(const std::string& fontName, int pixelSize);
 
     GLuint AtlasTexture() const { return atlas; }
@@ -56,7 +57,7 @@ public:
 
     static std::string FindFontFile(const std::string& name);
 
-private:
+   private:
     static constexpr int kAtlasSize = 2048;
     struct Face;
     Face* FaceFor(const std::string& file, int index, int pixelSize);

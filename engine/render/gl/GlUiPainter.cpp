@@ -63,10 +63,35 @@ struct Hasher {
     }
 };
 
+// The scene stretched to the screen, with the cached UI (premultiplied) over it.
+const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uScene;
+uniform sampler2D uUi;
+uniform float uWithUi;
+void main() {
+    vec3 scene = texture(uScene, vUv).rgb;
+    vec4 ui = texture(uUi, vUv) * uWithUi;
+    oColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
+}
+)";
+
 }  // namespace
 
 bool UiPainter::Init(std::string* error) {
     if (!program.Build("ui", kUiVertex, kUiFragment, error)) return false;
+    if (!present.Build("present", kPresentVertex, kPresentFragment, error)) return false;
+    glGenVertexArrays(1, &emptyVao);
 
     if (!text.Init(error)) return false;
     glGenVertexArrays(1, &vao);
@@ -103,14 +128,16 @@ void UiPainter::Flush() {
     if (vertices.empty()) return;
     if (batchScissor.on) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(batchScissor.x, height - (batchScissor.y + batchScissor.h), std::max(0, batchScissor.w), std::max(0, batchScissor.h));
+        glScissor(batchScissor.x, height - (batchScissor.y + batchScissor.h), std::max(0, batchScissor.w),
+                  std::max(0, batchScissor.h));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     vertices.clear();
     ++batches;
@@ -155,7 +182,8 @@ void UiPainter::DrawSprite(const Sprite& s, const Placement& p, Color c) {
         float l = std::min(s.borderMin.x, w * 0.5f), r = std::min(s.borderMax.x, w * 0.5f);
         float b = std::min(s.borderMin.y, h * 0.5f), tp = std::min(s.borderMax.y, h * 0.5f);
         float xs[4] = {0, l / w, 1 - r / w, 1}, ys[4] = {0, b / h, 1 - tp / h, 1};
-        float us[4] = {0, s.borderMin.x / tw, 1 - s.borderMax.x / tw, 1}, vs[4] = {0, s.borderMin.y / th, 1 - s.borderMax.y / th, 1};
+        float us[4] = {0, s.borderMin.x / tw, 1 - s.borderMax.x / tw, 1},
+              vs[4] = {0, s.borderMin.y / th, 1 - s.borderMax.y / th, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
@@ -172,9 +200,10 @@ void UiPainter::DrawTextureView(const TextureView& v, const Placement& p, Color 
     Quad(p, {0, 0}, {1, 1}, v.uvPosition, v.uvPosition + v.uvSize, c, 0);
 }
 
-const TextBlock& UiPainter::LayoutCached(const std::string& font, int px, const std::string& s, float maxWidth, float spacing) {
-    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(static_cast<int>(maxWidth)) + '\x1f' +
-                      std::to_string(spacing) + '\x1f' + s;
+const TextBlock& UiPainter::LayoutCached(const std::string& font, int px, const std::string& s, float maxWidth,
+                                         float spacing) {
+    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(static_cast<int>(maxWidth)) +
+                      '\x1f' + std::to_string(spacing) + '\x1f' + s;
     auto it = layouts.find(key);
     if (it != layouts.end()) return it->second;
     if (layouts.size() > 4000) layouts.clear();
@@ -205,9 +234,15 @@ void UiPainter::DrawLabel(const Label& l, const Placement& p, Color c) {
 
     float top;
     switch (l.verticalAlignment) {
-        case TextVerticalAlignment::Top: top = 0; break;
-        case TextVerticalAlignment::Bottom: top = boxH - block->height; break;
-        default: top = (boxH - block->height) * 0.5f; break;
+        case TextVerticalAlignment::Top:
+            top = 0;
+            break;
+        case TextVerticalAlignment::Bottom:
+            top = boxH - block->height;
+            break;
+        default:
+            top = (boxH - block->height) * 0.5f;
+            break;
     }
     // Whole pixels on an upright label keep the glyphs sharp.
     bool upright = std::fabs(p.ex.y) < 1e-3f && std::fabs(p.ey.x) < 1e-3f;
@@ -217,9 +252,15 @@ void UiPainter::DrawLabel(const Label& l, const Placement& p, Color c) {
     for (const TextLine& line : block->lines) {
         float left;
         switch (l.alignment) {
-            case TextAlignment::Left: left = 0; break;
-            case TextAlignment::Right: left = boxW - line.width; break;
-            default: left = (boxW - line.width) * 0.5f; break;
+            case TextAlignment::Left:
+                left = 0;
+                break;
+            case TextAlignment::Right:
+                left = boxW - line.width;
+                break;
+            default:
+                left = (boxW - line.width) * 0.5f;
+                break;
         }
         if (upright) left = std::round(left);
         for (size_t i = line.first; i < line.first + line.count; ++i) {
@@ -244,11 +285,10 @@ void UiPainter::DrawLabel(const Label& l, const Placement& p, Color c) {
             Vec2 uvLo{x0 / boxW, 1 - y1 / boxH}, uvHi{x1 / boxW, 1 - y0 / boxH};
             Vec2 pos[4] = {p.At(uvLo.x, uvLo.y) + snap, p.At(uvLo.x, uvHi.y) + snap, p.At(uvHi.x, uvHi.y) + snap,
                            p.At(uvHi.x, uvLo.y) + snap};
-            // Text may overflow its rectangle: the cache must lay those pixels over too.
-            if (l.overflow == TextOverflow::Overflow || l.overflow == TextOverflow::Shrink) MarkTiles(pos, 4);
             // The atlas rows run top to bottom like the glyph.
             Vec2 tex[4] = {{s0 * inv, t1 * inv}, {s0 * inv, t0 * inv}, {s1 * inv, t0 * inv}, {s1 * inv, t1 * inv}};
-            for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back({pos[k].x, pos[k].y, tex[k].x, tex[k].y, c.r, c.g, c.b, c.a, 1});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                vertices.push_back({pos[k].x, pos[k].y, tex[k].x, tex[k].y, c.r, c.g, c.b, c.a, 1});
             ++quads;
         }
     }
@@ -281,7 +321,8 @@ uint64_t UiPainter::Signature(const std::vector<const Texture*>& liveTextures) {
             hs.Add(tv->uvPosition);
             hs.Add(tv->uvSize);
             // A picture a camera draws into changes every frame it draws.
-            if (std::find(liveTextures.begin(), liveTextures.end(), tv->texture.get()) != liveTextures.end()) hs.Add(++liveCounter);
+            if (std::find(liveTextures.begin(), liveTextures.end(), tv->texture.get()) != liveTextures.end())
+                hs.Add(++liveCounter);
         } else if (auto* l = dynamic_cast<const Label*>(w)) {
             hs.Add(l->text);
             hs.Add(l->font);
@@ -297,113 +338,78 @@ uint64_t UiPainter::Signature(const std::vector<const Texture*>& liveTextures) {
     return hs.h;
 }
 
-void UiPainter::MarkTiles(const Vec2* corners, int count) {
-    if (tiles.empty()) return;
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
-        y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
-    }
-    int tx0 = std::clamp(static_cast<int>(std::floor(x0 / kTile)), 0, tilesX - 1), tx1 = std::clamp(static_cast<int>(std::floor(x1 / kTile)), 0, tilesX - 1);
-    int ty0 = std::clamp(static_cast<int>(std::floor(y0 / kTile)), 0, tilesY - 1), ty1 = std::clamp(static_cast<int>(std::floor(y1 / kTile)), 0, tilesY - 1);
-    if (x1 < 0 || y1 < 0 || x0 >= width || y0 >= height) return;
-    for (int ty = ty0; ty <= ty1; ++ty)
-        for (int tx = tx0; tx <= tx1; ++tx) tiles[static_cast<size_t>(ty) * tilesX + tx] = 1;
+void UiPainter::PutScene(GLuint scene, GLuint ui) {
+    present.Use();
+    present.Set("uScene", 0);
+    present.Set("uUi", 1);
+    present.Set("uWithUi", ui ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ui ? ui : white);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void UiPainter::Composite() {
-    // Runs of covered tiles along each row, drawn from the cache (premultiplied) as plain quads.
-    program.Use();
-    program.Set("uScreen", Vec2{static_cast<float>(width), static_cast<float>(height)});
-    program.Set("uTex", 0);
-    glBindVertexArray(vao);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batchTexture = 0;
-    batchScissor = {};
-    Use(cacheColor, false, {});
-    float fw = static_cast<float>(width), fh = static_cast<float>(height);
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX;) {
-            if (!tiles[static_cast<size_t>(ty) * tilesX + tx]) {
-                ++tx;
-                continue;
-            }
-            int end = tx;
-            while (end < tilesX && tiles[static_cast<size_t>(ty) * tilesX + end]) ++end;
-            float x0 = static_cast<float>(tx * kTile), x1 = std::min(fw, static_cast<float>(end * kTile));
-            float y0 = static_cast<float>(ty * kTile), y1 = std::min(fh, static_cast<float>((ty + 1) * kTile));
-            // The cache's rows run bottom to top.
-            Vertex v[4] = {{x0, y1, x0 / fw, 1 - y1 / fh, 1, 1, 1, 1, 0}, {x0, y0, x0 / fw, 1 - y0 / fh, 1, 1, 1, 1, 0},
-                           {x1, y0, x1 / fw, 1 - y0 / fh, 1, 1, 1, 1, 0}, {x1, y1, x1 / fw, 1 - y1 / fh, 1, 1, 1, 1, 0}};
-            for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(v[k]);
-            tx = end;
-        }
-    Flush();
-}
-
-int UiPainter::Draw(World& world, int w, int h, ResourceCache& resources, const std::vector<const Texture*>& liveTextures) {
-    UISystem* ui = world.GetSystem<UISystem>();
-    if (!ui) return 0;
+int UiPainter::Present(World& world, int w, int h, ResourceCache& resources,
+                       const std::vector<const Texture*>& liveTextures, GLuint scene) {
     cache = &resources;
     width = w;
     height = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
+    UISystem* ui = world.GetSystem<UISystem>();
+    if (!ui) {
+        PutScene(scene, 0);
+        glDepthMask(GL_TRUE);
+        return 0;
+    }
 
-    // Drawn straight to the screen while it changes; once it has held still for a frame it is
-    // drawn into the cache, and from then on only the cache is laid over the frame.
+    // Drawn straight over the scene while it changes; once it has held still for a frame it is
+    // drawn into the cache, and from then on the scene and the cache go on screen in one pass.
     items = ui->DrawList();
     uint64_t signature = Signature(liveTextures);
     bool still = signature == lastSignature;
     lastSignature = signature;
-    if (still && cacheValid && cacheW == w && cacheH == h) {
-        Composite();
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        return 0;
-    }
+    quads = 0;
     if (!still) {
         cacheValid = false;
-        quads = 0;
-        tiles.clear();
+        PutScene(scene, 0);
         DrawItems(world);
         glDepthMask(GL_TRUE);
         return quads;
     }
-    GLint screenFbo = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
-    if (!cacheFbo || cacheW != w || cacheH != h) {
-        if (cacheFbo) {
-            glDeleteFramebuffers(1, &cacheFbo);
-            glDeleteTextures(1, &cacheColor);
+    if (!cacheValid || cacheW != w || cacheH != h) {
+        if (!cacheFbo || cacheW != w || cacheH != h) {
+            if (cacheFbo) {
+                glDeleteFramebuffers(1, &cacheFbo);
+                glDeleteTextures(1, &cacheColor);
+            }
+            glGenTextures(1, &cacheColor);
+            glBindTexture(GL_TEXTURE_2D, cacheColor);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &cacheFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor, 0);
+            cacheW = w;
+            cacheH = h;
         }
-        glGenTextures(1, &cacheColor);
-        glBindTexture(GL_TEXTURE_2D, cacheColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenFramebuffers(1, &cacheFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor, 0);
-        cacheW = w;
-        cacheH = h;
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawItems(world);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        cacheValid = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    quads = 0;
-    tilesX = (w + kTile - 1) / kTile;
-    tilesY = (h + kTile - 1) / kTile;
-    tiles.assign(static_cast<size_t>(tilesX) * tilesY, 0);
-    DrawItems(world);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
-    glViewport(0, 0, w, h);
-    cacheValid = true;
-    Composite();
-    glDisable(GL_BLEND);
+    PutScene(scene, cacheColor);
     glDepthMask(GL_TRUE);
     return quads;
 }
@@ -437,7 +443,6 @@ void UiPainter::DrawItems(World& world) {
         // Quad corners: bottom-left, top-left, top-right, bottom-right.
         Vec2 q[4];
         for (int i = 0; i < 4; ++i) q[i] = {item.quad[i].x * sx, item.quad[i].y * sy};
-        MarkTiles(q, 4);
         Placement p;
         p.corner = q[0];
         p.ex = q[3] - q[0];

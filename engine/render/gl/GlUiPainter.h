@@ -26,13 +26,15 @@ namespace eng::gl {
 class ResourceCache;
 
 class UiPainter {
-public:
+   public:
     bool Init(std::string* error);
-    // Draws every active UI root in sort order into the bound framebuffer; returns the quads drawn.
-    // `liveTextures` are render textures drawn into this frame: views of them always redraw.
-    int Draw(World& world, int width, int height, ResourceCache& cache, const std::vector<const Texture*>& liveTextures);
+    // Puts the frame on screen: the scene's picture (stretched to the screen) with every active UI
+    // root over it in sort order. Returns the quads drawn. `liveTextures` are render textures
+    // drawn into this frame: views of them always redraw.
+    int Present(World& world, int width, int height, ResourceCache& cache,
+                const std::vector<const Texture*>& liveTextures, GLuint scene);
 
-private:
+   private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, mode;
     };
@@ -56,7 +58,8 @@ private:
     void Quad(const Placement& p, Vec2 uvLo, Vec2 uvHi, Vec2 texLo, Vec2 texHi, Color c, float mode);
     void Use(GLuint texture, bool flipV, const Scissor& s);
     void Flush();
-    const TextBlock& LayoutCached(const std::string& font, int px, const std::string& text, float maxWidth, float spacing);
+    const TextBlock& LayoutCached(const std::string& font, int px, const std::string& text, float maxWidth,
+                                  float spacing);
 
     Program program;
     GLuint vao = 0, vbo = 0, white = 0;
@@ -70,7 +73,7 @@ private:
     bool batchFlip = true;
     int quads = 0;
 
-public:
+   public:
     int batches = 0;
     std::unordered_map<std::string, TextBlock> layouts;
 
@@ -78,17 +81,14 @@ public:
     uint64_t Signature(const std::vector<const Texture*>& liveTextures);
     void DrawItems(World& world);
     std::vector<UISystem::DrawItem> items;
-    void Composite();
+    void PutScene(GLuint scene, GLuint ui);
+    Program present;
+    GLuint emptyVao = 0;
     GLuint cacheFbo = 0, cacheColor = 0;
     int cacheW = 0, cacheH = 0;
     uint64_t lastSignature = 0;
     uint64_t liveCounter = 0;
     bool cacheValid = false;
-    // Screen tiles the cached UI covers: only those are laid over the frame.
-    static constexpr int kTile = 64;
-    std::vector<uint8_t> tiles;
-    int tilesX = 0, tilesY = 0;
-    void MarkTiles(const Vec2* corners, int count);
 };
 
 }  // namespace eng::gl

@@ -42,7 +42,8 @@ bool GlWindow::Open(const Settings& s, std::string* error) {
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!w) {
         *error = std::string("the window cannot be opened: ") + SDL_GetError();
         Close();
@@ -82,14 +83,17 @@ void GlWindow::PollEvents(const std::function<void(const void*)>& forward) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closeRequested = true; break;
+            case SDL_QUIT:
+                closeRequested = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
                 break;
-            default: break;
+            default:
+                break;
         }
         if (forward) forward(&e);
     }
@@ -97,7 +101,8 @@ void GlWindow::PollEvents(const std::function<void(const void*)>& forward) {
 
 void GlWindow::SetFullscreen(bool on) {
     if (!window) return;
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen = on;
 }
 
 void GlWindow::Resize(int w, int h) {
@@ -136,7 +141,8 @@ std::string GlWindow::RendererName() const {
     if (!context) return "";
     const GLubyte* r = glGetString(GL_RENDERER);
     const GLubyte* v = glGetString(GL_VERSION);
-    return std::string(r ? reinterpret_cast<const char*>(r) : "?") + " / " + (v ? reinterpret_cast<const char*>(v) : "?");
+    return std::string(r ? reinterpret_cast<const char*>(r) : "?") + " / " +
+           (v ? reinterpret_cast<const char*>(v) : "?");
 }
 
 }  // namespace eng

@@ -6,7 +6,7 @@ namespace eng {
 
 // The game's window with its OpenGL 3.3 core context (SDL2 underneath; no SDL type leaks out).
 class GlWindow {
-public:
+   public:
     struct Settings {
         std::string title = "Car Shop";
         int width = 1280;
@@ -51,7 +51,7 @@ public:
     void Present();
     std::string RendererName() const;
 
-private:
+   private:
     void* window = nullptr;   // SDL_Window
     void* context = nullptr;  // SDL_GLContext
     bool closeRequested = false;
