@@ -1,7 +1,8 @@
 // The cost of one physics step of free-roam driving: the player car (four wheel casts, the
 // controller's drivetrain and aids) and 30 traffic-sized bodies on a height-field terrain.
 //   BM_PhysicsStep_CarAndTraffic        traffic cars: a 1200 kg box riding on four wheel colliders,
-//                                       each steered round the centre at about 45 km/h
+//                                       each steered round the centre at about 45 km/h, the player
+//                                       lapping inside them
 //   BM_PhysicsStep_CarAndSlidingBoxes   the worst case: the same boxes dragged over the terrain on
 //                                       their bellies, every one in contact with its triangles
 //   BM_PhysicsStep_CarAndParkedBoxes    the boxes at rest (asleep)
@@ -49,13 +50,11 @@ struct TrafficScene {
         hf->SetEnabled(true);
 
         auto t = world.GetResources().Load<Template>("TestTrack/StarterCar");
-        car = world.Instantiate(*t->Root(), {0, 3, -60}, Quat::Identity());
+        car = world.Instantiate(*t->Root(), {20, 3, 0}, Quat::Identity());
         vc = car->GetComponent<VehicleController>();
-        vc->gasInput = 0.6f;
-        vc->steerInput = 0.25f;
 
         for (int k = 0; k < 30; ++k) {
-            float a = k * 2 * Pi / 30, r = 40 + (k % 5) * 25.0f;
+            float a = k * 2 * Pi / 30, r = Lane(k);
             Object* o = world.CreateObject("Traffic");
             o->SetPosition({r * std::cos(a), 3, r * std::sin(a)});
             o->SetRotation(Quat::LookRotation({-std::sin(a), 0, std::cos(a)}));
@@ -68,7 +67,8 @@ struct TrafficScene {
             if (kind != Traffic::Wheeled) continue;
             box->center = {0, 1.1f, 0};  // the body rides above its wheels
             rb->centerOfMass = {0, 0.6f, 0};
-            for (Vec3 p : {Vec3{-0.8f, 0.45f, 1.4f}, Vec3{0.8f, 0.45f, 1.4f}, Vec3{-0.8f, 0.45f, -1.4f}, Vec3{0.8f, 0.45f, -1.4f}}) {
+            for (Vec3 p : {Vec3{-0.8f, 0.45f, 1.4f}, Vec3{0.8f, 0.45f, 1.4f}, Vec3{-0.8f, 0.45f, -1.4f},
+                           Vec3{0.8f, 0.45f, -1.4f}}) {
                 Object* w = world.CreateObject("Wheel", o);
                 w->SetLocalPosition(p);
                 auto* wc = w->AddComponent<WheelCollider>();
@@ -84,10 +84,13 @@ struct TrafficScene {
 
     int respawns = 0;
 
+    static float Lane(int k) { return 40 + (k % 5) * 25.0f; }
+
     // A body that left the terrain or lies on its roof starts again on its circle.
     void Respawn(Rigidbody* rb, int k) {
-        float a = k * 2 * Pi / 30, r = 40 + (k % 5) * 25.0f;
-        rb->GetObject().SetPositionAndRotation({r * std::cos(a), 3, r * std::sin(a)}, Quat::LookRotation({-std::sin(a), 0, std::cos(a)}));
+        float a = k * 2 * Pi / 30, r = Lane(k);
+        rb->GetObject().SetPositionAndRotation({r * std::cos(a), 3, r * std::sin(a)},
+                                               Quat::LookRotation({-std::sin(a), 0, std::cos(a)}));
         rb->SetVelocity({});
         rb->SetAngularVelocity({});
         ++respawns;
@@ -99,7 +102,8 @@ struct TrafficScene {
             Rigidbody* rb = traffic[k];
             Object& o = rb->GetObject();
             Vec3 p = o.Position();
-            if (p.y < -5 || std::fabs(p.x) > 195 || std::fabs(p.z) > 195 || (kind == Traffic::Wheeled && o.Up().y < 0.3f)) {
+            if (p.y < -5 || std::fabs(p.x) > 195 || std::fabs(p.z) > 195 ||
+                (kind == Traffic::Wheeled && o.Up().y < 0.3f)) {
                 Respawn(rb, static_cast<int>(k));
                 continue;
             }
@@ -112,20 +116,30 @@ struct TrafficScene {
                 // A traffic driver: steer for the circle, hold 12 m/s.
                 Vec3 f = o.Forward();
                 float turn = std::atan2(Dot(Cross(f, tangent), Vec3::Up()), Dot(f, tangent)) * Rad2Deg;
+                float wide = std::sqrt(p.x * p.x + p.z * p.z) - Lane(static_cast<int>(k));
                 float drive = Clamp((12 - Dot(v, f)) * 150, -400, 400);
                 auto& w = trafficWheels[k];
-                w[0]->steerAngle = w[1]->steerAngle = Clamp(turn + 5, -30, 30);
+                w[0]->steerAngle = w[1]->steerAngle = Clamp(turn * 1.5f - wide * 3, -30, 30);
                 for (WheelCollider* wc : w) {
                     wc->motorTorque = drive > 0 ? drive : 0;
                     wc->brakeTorque = drive < 0 ? -drive : 0;
                 }
             }
         }
+        // The player laps the inner circle, inside the traffic, at about 50 km/h.
         Vec3 c = car->Position();
         if (std::fabs(c.x) > 180 || std::fabs(c.z) > 180 || c.y < -10 || car->Up().y < 0.3f) {
-            car->SetPositionAndRotation({0, 3, -60}, Quat::Identity());
+            car->SetPositionAndRotation({20, 3, 0}, Quat::Identity());
             vc->Body()->SetVelocity({});
+            ++respawns;
         }
+        Vec3 f = car->Forward();
+        Vec3 radial = Vec3{c.x, 0, c.z}.Normalized();
+        Vec3 tangent{-radial.z, 0, radial.x};
+        float radius = std::sqrt(c.x * c.x + c.z * c.z);
+        float turn = std::atan2(Dot(Cross(f, tangent), Vec3::Up()), Dot(f, tangent));
+        vc->steerInput = Clamp(turn * 2 - (radius - 20) * 0.1f, -1, 1);
+        vc->gasInput = vc->speed < 50 ? 0.7f : 0.0f;
         world.Step(0.02f);
     }
 };

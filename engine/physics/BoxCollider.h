@@ -5,7 +5,7 @@ namespace eng {
 
 // A box of `size` (local units, scaled by the object's scale) around `center`.
 class BoxCollider : public Collider {
-public:
+   public:
     Vec3 size{1, 1, 1};
 };
 

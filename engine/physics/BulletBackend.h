@@ -1,8 +1,8 @@
 #pragma once
 // Internal to engine/physics: the Bullet objects behind colliders and bodies. Only physics .cpp
 // files include this; the public headers know these records only by name.
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
@@ -42,7 +42,7 @@ int MaskFor(int group);
 
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectTag {
-    BodyProxy* body = nullptr;          // a rigid body's compound
+    BodyProxy* body = nullptr;                 // a rigid body's compound
     struct ColliderProxy* collider = nullptr;  // a standalone static or trigger object
 };
 
@@ -55,7 +55,7 @@ struct ColliderProxy {
     int childIndex = -1;        // index in the body's compound
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> scaledWrapper;  // scaled triangle meshes
-    std::unique_ptr<btCollisionObject> object;         // standalone static or trigger object
+    std::unique_ptr<btCollisionObject> object;        // standalone static or trigger object
     ObjectTag tag;
     // Mesh and height data the shapes point into.
     std::vector<btScalar> vertexData;
@@ -63,7 +63,7 @@ struct ColliderProxy {
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<float> heightData;
     std::array<float, 12> shapeKey{};  // what the shape was built from
-    Vec3 shapeOffset{};                 // the shape's origin from the collider's centre (height fields)
+    Vec3 shapeOffset{};                // the shape's origin from the collider's centre (height fields)
     const void* meshKey = nullptr;
     uint64_t meshVersion = 0;
     Vec3 lastPosition{};
@@ -93,6 +93,10 @@ struct BodyProxy {
     // The object pose last written after a step: a different pose means the game moved it.
     Vec3 writtenPosition{};
     Quat writtenRotation{};
+    // Interpolation: the poses before and after the last step, and the one shown between.
+    Vec3 previousPosition{}, stepPosition{}, shownPosition{};
+    Quat previousRotation{}, stepRotation{}, shownRotation{};
+    bool shown = false;
     Vec3 preStepVelocity{};
     Vec3 preStepAngularVelocity{};
     int group = 0;

@@ -1,7 +1,4 @@
 #pragma once
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
@@ -9,7 +6,6 @@ namespace eng {
 
 class Rigidbody;
 class PhysicsWorld;
-class Mesh;
 namespace physics_detail {
 struct ColliderProxy;
 }
@@ -19,10 +15,10 @@ struct ColliderProxy;
 // A trigger reports OnTriggerEnter/OnTriggerExit, once per entering body, to the components on
 // both sides' objects and on their bodies' objects.
 class Collider : public Component {
-public:
+   public:
     bool isTrigger = false;
-    Vec3 center{};           // local offset of the shape
-    float friction = 0.6f;   // contact friction with other colliders (wheels use GroundSurface grip)
+    Vec3 center{};          // local offset of the shape
+    float friction = 0.6f;  // contact friction with other colliders (wheels use GroundSurface grip)
     float bounciness = 0;
 
     // The nearest enabled Rigidbody on this object or its parents; null for static geometry.

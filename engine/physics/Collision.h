@@ -11,9 +11,9 @@ class Rigidbody;
 class Object;
 
 struct ContactPoint {
-    Vec3 point;              // world space
-    Vec3 normal;             // points away from the other collider, toward the receiver
-    float separation = 0;    // negative while penetrating
+    Vec3 point;            // world space
+    Vec3 normal;           // points away from the other collider, toward the receiver
+    float separation = 0;  // negative while penetrating
 };
 
 // What a receiver learns when its collider starts touching another. Valid during the call;

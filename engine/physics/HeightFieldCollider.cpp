@@ -28,9 +28,7 @@ void HeightFieldCollider::OnEnable() {
     Collider::OnEnable();
 }
 
-std::shared_ptr<Mesh> HeightFieldCollider::BuildMesh() const {
-    return Mesh::HeightField(heights, columns, rows, size);
-}
+std::shared_ptr<Mesh> HeightFieldCollider::BuildMesh() const { return Mesh::HeightField(heights, columns, rows, size); }
 
 bool HeightFieldCollider::SampleHeight(float x, float z, float* y) const {
     if (!Valid()) return false;

@@ -12,7 +12,7 @@ class Mesh;
 // centred on the object, each height times `size.y` (the same layout as Mesh::HeightField).
 // With `buildMesh`, a MeshRenderer on the object without a mesh gets the matching one.
 class HeightFieldCollider : public Collider {
-public:
+   public:
     std::vector<float> heights;
     int columns = 0;
     int rows = 0;

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-CARSHOP_COMPONENT(MeshCollider) { t.Base<Collider>().Field("mesh", &MeshCollider::mesh).Field("convex", &MeshCollider::convex); }
+CARSHOP_COMPONENT(MeshCollider) {
+    t.Base<Collider>().Field("mesh", &MeshCollider::mesh).Field("convex", &MeshCollider::convex);
+}
 
 std::shared_ptr<Mesh> MeshCollider::SharedMesh() const {
     if (mesh) return mesh;

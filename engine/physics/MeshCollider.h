@@ -10,7 +10,7 @@ class Mesh;
 // A triangle mesh: `mesh`, or the MeshRenderer's mesh on the same object when empty. On a body
 // the collider is the mesh's convex hull; static geometry keeps every triangle.
 class MeshCollider : public Collider {
-public:
+   public:
     std::shared_ptr<Mesh> mesh;
     bool convex = false;
 

@@ -22,12 +22,18 @@ using namespace physics_detail;
 
 int physics_detail::MaskFor(int group) {
     switch (group) {
-        case GroupDynamic: return GroupDynamic | GroupStatic | GroupKinematic | GroupTrigger | GroupBodyTrigger;
-        case GroupStatic: return GroupDynamic | GroupBodyTrigger;
-        case GroupKinematic: return GroupDynamic | GroupTrigger | GroupBodyTrigger;
-        case GroupTrigger: return GroupDynamic | GroupKinematic;
-        case GroupBodyTrigger: return GroupDynamic | GroupStatic | GroupKinematic;
-        default: return 0;
+        case GroupDynamic:
+            return GroupDynamic | GroupStatic | GroupKinematic | GroupTrigger | GroupBodyTrigger;
+        case GroupStatic:
+            return GroupDynamic | GroupBodyTrigger;
+        case GroupKinematic:
+            return GroupDynamic | GroupTrigger | GroupBodyTrigger;
+        case GroupTrigger:
+            return GroupDynamic | GroupKinematic;
+        case GroupBodyTrigger:
+            return GroupDynamic | GroupStatic | GroupKinematic;
+        default:
+            return 0;
     }
 }
 
@@ -106,7 +112,8 @@ struct RayResult {
 
 // Exact slab test: Bullet's general ray cast loses centimetres on boxes hundreds of metres long,
 // and the ground under a wheel is often such a box.
-bool RayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& to, float* fraction, btVector3* normal) {
+bool RayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& to, float* fraction,
+            btVector3* normal) {
     btTransform inv = t.inverse();
     btVector3 a = inv * from, b = inv * to, d = b - a;
     btVector3 h = box.getHalfExtentsWithMargin();
@@ -140,7 +147,8 @@ bool RayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, 
     return true;
 }
 
-bool RaySphere(float r, const btTransform& t, const btVector3& from, const btVector3& to, float* fraction, btVector3* normal) {
+bool RaySphere(float r, const btTransform& t, const btVector3& from, const btVector3& to, float* fraction,
+               btVector3* normal) {
     btVector3 c = t.getOrigin(), d = to - from, m = from - c;
     float A = d.dot(d), B = m.dot(d), C = m.dot(m) - r * r;
     if (C < 0 || A < 1e-12f) return false;
@@ -164,7 +172,8 @@ void RayShape(const btCollisionObject* obj, const btCollisionShape* shape, const
         hit = RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), t, from, to, &f, &n);
     } else if (shape->isCompound()) {
         auto* c = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < c->getNumChildShapes(); ++i) RayShape(obj, c->getChildShape(i), t * c->getChildTransform(i), from, to, i, best);
+        for (int i = 0; i < c->getNumChildShapes(); ++i)
+            RayShape(obj, c->getChildShape(i), t * c->getChildTransform(i), from, to, i, best);
         return;
     } else {
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
@@ -227,7 +236,7 @@ struct PhysicsWorld::Impl {
         Ref<Collider> other;
     };
     std::map<std::pair<uint64_t, uint64_t>, TriggerPair> triggerPairs;  // (trigger, entering body or collider)
-    std::map<std::pair<uint64_t, uint64_t>, bool> contactPairs;          // (key, key), smaller first
+    std::map<std::pair<uint64_t, uint64_t>, bool> contactPairs;         // (key, key), smaller first
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -270,7 +279,8 @@ struct PhysicsWorld::Impl {
         Vec3 s = Abs(c.GetObject().LossyScale());
         if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
             Vec3 h = Scale(Abs(b->size), s) * 0.5f;
-            p.shape = std::make_unique<btBoxShape>(btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
+            p.shape = std::make_unique<btBoxShape>(
+                btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
         } else if (auto* sp = dynamic_cast<SphereCollider*>(&c)) {
             float r = std::fabs(sp->radius) * std::max({s.x, s.y, s.z});
             p.shape = std::make_unique<btSphereShape>(std::max(r, 1e-3f));
@@ -295,22 +305,26 @@ struct PhysicsWorld::Impl {
                     for (int k = 0; k < 3; ++k) p.indexData.push_back(static_cast<int>(mesh->indices[i + k]));
                 p.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
                     static_cast<int>(p.indexData.size() / 3), p.indexData.data(), 3 * static_cast<int>(sizeof(int)),
-                    static_cast<int>(mesh->vertices.size()), p.vertexData.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                    static_cast<int>(mesh->vertices.size()), p.vertexData.data(),
+                    3 * static_cast<int>(sizeof(btScalar)));
                 p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshInterface.get(), true);
             }
         } else if (auto* h = dynamic_cast<HeightFieldCollider*>(&c)) {
             if (!h->Valid()) {
-                Log::Error("HeightFieldCollider on " + c.GetObject().Path() + " needs columns and rows of at least 2 and " +
-                           "columns x rows heights (has " + std::to_string(h->columns) + " x " + std::to_string(h->rows) +
-                           " and " + std::to_string(h->heights.size()) + ")");
+                Log::Error("HeightFieldCollider on " + c.GetObject().Path() +
+                           " needs columns and rows of at least 2 and columns x rows heights (has " +
+                           std::to_string(h->columns) + " x " + std::to_string(h->rows) + " and " +
+                           std::to_string(h->heights.size()) + ")");
                 return;
             }
             p.heightData.assign(h->heights.begin(), h->heights.begin() + static_cast<long>(h->columns) * h->rows);
             auto [lo, hi] = std::minmax_element(p.heightData.begin(), p.heightData.end());
             float minH = *lo, maxH = *hi;
             if (maxH - minH < 1e-4f) maxH = minH + 1e-4f;
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(h->columns, h->rows, p.heightData.data(), minH, maxH, 1, false);
-            shape->setLocalScaling(btVector3(h->size.x / (h->columns - 1) * s.x, h->size.y * s.y, h->size.z / (h->rows - 1) * s.z));
+            auto shape = std::make_unique<btHeightfieldTerrainShape>(h->columns, h->rows, p.heightData.data(), minH,
+                                                                     maxH, 1, false);
+            shape->setLocalScaling(
+                btVector3(h->size.x / (h->columns - 1) * s.x, h->size.y * s.y, h->size.z / (h->rows - 1) * s.z));
             // Bullet centres the grid on the middle of its height range.
             p.shapeOffset = {0, (minH + maxH) * 0.5f * h->size.y * s.y, 0};
             p.shape = std::move(shape);
@@ -373,8 +387,10 @@ struct PhysicsWorld::Impl {
         int c = b.rigidbody->constraints;
         b.constraints = c;
         using namespace RigidbodyConstraints;
-        b.body->setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-        b.body->setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+        b.body->setLinearFactor(
+            btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+        b.body->setAngularFactor(
+            btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     }
     void ApplyGravity(BodyProxy& b) {
         b.useGravity = b.rigidbody->useGravity;
@@ -518,7 +534,8 @@ struct PhysicsWorld::Impl {
 
     void MarkCollidersUnder(const Object& root) {
         for (auto& c : colliders)
-            if (c->collider && (&c->collider->GetObject() == &root || c->collider->GetObject().IsChildOf(&root))) c->dirty = true;
+            if (c->collider && (&c->collider->GetObject() == &root || c->collider->GetObject().IsChildOf(&root)))
+                c->dirty = true;
         dirty = true;
     }
 
@@ -559,6 +576,16 @@ struct PhysicsWorld::Impl {
             BodyProxy& b = *up;
             if (!b.body) continue;
             Object& o = b.rigidbody->GetObject();
+            if (b.shown) {
+                // Still where the interpolation put it: back to the pose of the last step.
+                b.shown = false;
+                if (Near(o.Position(), b.shownPosition, 1e-4f) && Near(o.Rotation(), b.shownRotation)) {
+                    o.SetPosition(b.stepPosition);
+                    o.SetRotation(b.stepRotation);
+                    b.writtenPosition = o.Position();
+                    b.writtenRotation = o.Rotation();
+                }
+            }
             Vec3 pos = o.Position();
             Quat rot = o.Rotation();
             if (b.kinematic) {
@@ -595,15 +622,44 @@ struct PhysicsWorld::Impl {
     void SyncOut() {
         for (auto& up : bodies) {
             BodyProxy& b = *up;
-            if (!b.body || b.kinematic || !b.body->isActive()) continue;
+            if (!b.body || b.kinematic) continue;
+            b.previousPosition = b.writtenPosition;
+            b.previousRotation = b.writtenRotation;
+            if (!b.body->isActive()) {
+                b.stepPosition = b.writtenPosition;
+                b.stepRotation = b.writtenRotation;
+                continue;
+            }
             const btTransform& t = b.body->getWorldTransform();
             Quat rot = FromBt(t.getRotation()).Normalized();
             Vec3 pos = FromBt(t.getOrigin()) - rot * b.centerOfMass;
             Object& o = b.rigidbody->GetObject();
             o.SetPosition(pos);
             o.SetRotation(rot);
-            b.writtenPosition = o.Position();
-            b.writtenRotation = o.Rotation();
+            b.writtenPosition = b.stepPosition = o.Position();
+            b.writtenRotation = b.stepRotation = o.Rotation();
+        }
+    }
+
+    void Interpolate(float alpha) {
+        for (auto& up : bodies) {
+            BodyProxy& b = *up;
+            if (!b.body || b.kinematic || !b.rigidbody->interpolate) continue;
+            Object& o = b.rigidbody->GetObject();
+            // Only a body the game has not moved since the step (or since it was last shown).
+            Vec3 p = o.Position();
+            Quat r = o.Rotation();
+            bool atStep = Near(p, b.stepPosition, 1e-4f) && Near(r, b.stepRotation);
+            bool atShown = b.shown && Near(p, b.shownPosition, 1e-4f) && Near(r, b.shownRotation);
+            if (!atStep && !atShown) {
+                b.shown = false;
+                continue;
+            }
+            o.SetPosition(Lerp(b.previousPosition, b.stepPosition, alpha));
+            o.SetRotation(Quat::Slerp(b.previousRotation, b.stepRotation, alpha));
+            b.shownPosition = o.Position();
+            b.shownRotation = o.Rotation();
+            b.shown = true;
         }
     }
 
@@ -662,7 +718,8 @@ struct PhysicsWorld::Impl {
         // Least-norm shares w with sum w = m and the moments about the centre of mass zero:
         // w = A^T (A A^T)^-1 (m, 0, 0), A the rows (1, x, z).
         double M[3][3] = {{double(n), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
-        double det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+        double det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
+                     M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
                      M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
         std::vector<float> w(n, n ? m / float(n) : 0.0f);
         if (n >= 3 && std::fabs(det) > 1e-6) {
@@ -712,7 +769,8 @@ struct PhysicsWorld::Impl {
                     ColliderProxy* trig = ca->isTrigger ? ca : cb;
                     ColliderProxy* other = ca->isTrigger ? cb : ca;
                     uint64_t otherKey = other->body ? other->body->id : other->id;
-                    nowTriggers.emplace(std::make_pair(trig->id, otherKey), TriggerPair{trig->collider, other->collider});
+                    nowTriggers.emplace(std::make_pair(trig->id, otherKey),
+                                        TriggerPair{trig->collider, other->collider});
                     continue;
                 }
                 uint64_t ka = ca->body ? ca->body->id : ca->id, kb = cb->body ? cb->body->id : cb->id;
@@ -766,10 +824,12 @@ struct PhysicsWorld::Impl {
                 Receivers(*self, e.receivers);
                 e.collision.collider = other->collider;
                 e.collision.rigidbody = other->body ? other->body->rigidbody : nullptr;
-                e.collision.object = e.collision.rigidbody ? e.collision.rigidbody->OwnerObject() : other->collider->OwnerObject();
+                e.collision.object =
+                    e.collision.rigidbody ? e.collision.rigidbody->OwnerObject() : other->collider->OwnerObject();
                 e.collision.relativeVelocity = side == 0 ? vb - va : va - vb;
                 e.collision.impulse = side == 0 ? acc.impulseOnA : -acc.impulseOnA;
-                for (auto& cp : acc.points) e.collision.contacts.push_back({cp.point, side == 0 ? cp.normal : -cp.normal, cp.separation});
+                for (auto& cp : acc.points)
+                    e.collision.contacts.push_back({cp.point, side == 0 ? cp.normal : -cp.normal, cp.separation});
                 enters.push_back(std::move(e));
             }
         }
@@ -883,6 +943,14 @@ void PhysicsWorld::FixedStep(float dt) {
     ++steps;
     impl->SyncOut();
     impl->Events(world ? world : World::CurrentPtr());
+}
+
+void PhysicsWorld::AfterRoutines(float, float) {
+    World* w = world ? world : World::CurrentPtr();
+    if (!w || steps == 0) return;
+    const TimeState& t = w->Clock();
+    float alpha = t.fixedDeltaTime > 0 ? Clamp01(static_cast<float>((t.time - t.fixedTime) / t.fixedDeltaTime)) : 1.0f;
+    impl->Interpolate(alpha);
 }
 
 void PhysicsWorld::Register(Collider* c) {

@@ -23,7 +23,7 @@ struct RaycastHit {
 // kinematic bodies, run the wheel colliders, step once, write the dynamic bodies back, then send
 // trigger and collision events.
 class PhysicsWorld : public System {
-public:
+   public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -38,6 +38,8 @@ public:
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, const Rigidbody* ignore = nullptr);
 
     void FixedStep(float dt) override;
+    // Places interpolated bodies between their last two steps, before the frame's late updates.
+    void AfterRoutines(float dt, float unscaledDt) override;
     long long StepCount() const { return steps; }
     // Changes whenever a body joins or leaves: wheels look their body up again. Moving a wheel
     // under another body by re-parenting needs BodiesChanged().
@@ -56,7 +58,7 @@ public:
 
     struct Impl;
 
-private:
+   private:
     std::unique_ptr<Impl> impl;
     long long steps = 0;
     long long bodyGeneration = 0;

@@ -23,6 +23,7 @@ CARSHOP_COMPONENT(Rigidbody) {
         .Field("centerOfMass", &Rigidbody::centerOfMass)
         .Field("inertiaTensor", &Rigidbody::inertiaTensor)
         .Field("allowSleep", &Rigidbody::allowSleep)
+        .Field("interpolate", &Rigidbody::interpolate)
         .Method("WakeUp", &Rigidbody::WakeUp)
         .Method("Sleep", &Rigidbody::Sleep)
         .Method("SetVelocity", &Rigidbody::SetVelocity)
@@ -101,10 +102,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!p || p->kinematic) return;
     btRigidBody& b = *p->body;
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * mass)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(ToBt(force * mass)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(ToBt(force * mass));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(ToBt(force * mass));
+            break;
     }
     b.activate();
 }
@@ -117,10 +126,18 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     btRigidBody& b = *p->body;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-        case ForceMode::Acceleration: b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t); break;
-        case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor()); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+            break;
     }
     b.activate();
 }
@@ -133,10 +150,18 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     btRigidBody& b = *p->body;
     btVector3 rel = ToBt(worldPoint) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(ToBt(force * mass), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * mass), rel); break;
+        case ForceMode::Force:
+            b.applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(ToBt(force * mass), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(ToBt(force * mass), rel);
+            break;
     }
     b.activate();
 }

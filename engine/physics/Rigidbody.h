@@ -35,16 +35,19 @@ constexpr int FreezeAll = FreezePosition | FreezeRotation;
 // body of their own. The fields may change at any time: the next physics step applies them.
 // Angular velocities are in radians per second about world axes; a positive y turns +z toward +x.
 class Rigidbody : public Component {
-public:
+   public:
     float mass = 1;
-    float drag = 0;            // linear damping per second
+    float drag = 0;  // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;  // moved by its transform (or MovePosition), pushes dynamic bodies
     int constraints = RigidbodyConstraints::None;
-    Vec3 centerOfMass{};       // local offset from the object's origin (not scaled)
-    Vec3 inertiaTensor{};      // principal moments about the centre of mass; zero: from the colliders
+    Vec3 centerOfMass{};   // local offset from the object's origin (not scaled)
+    Vec3 inertiaTensor{};  // principal moments about the centre of mass; zero: from the colliders
     bool allowSleep = true;
+    // Drawn between its last two physics steps, so that it moves smoothly at any frame rate;
+    // between steps the object shows that pose (up to one step behind).
+    bool interpolate = false;
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 v);
@@ -85,7 +88,7 @@ public:
     Vec3 pendingVelocity{};  // set before the body exists
     Vec3 pendingAngularVelocity{};
 
-private:
+   private:
     physics_detail::BodyProxy* Built() const;
 };
 

@@ -5,7 +5,7 @@ namespace eng {
 
 // A sphere around `center`; the radius grows with the largest scale axis.
 class SphereCollider : public Collider {
-public:
+   public:
     float radius = 0.5f;
 };
 

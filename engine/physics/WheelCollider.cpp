@@ -36,8 +36,22 @@ void AddCurveFields(TypeInfo& info, const std::string& prefix, WheelFrictionCurv
     AddMemberField(info, prefix + "Stiffness", curve, &WheelFrictionCurve::stiffness);
 }
 
+// atan2 to within 2e-4 rad: the tyre asks for it a dozen times a step per wheel.
+float FastAtan2(float y, float x) {
+    float ax = std::fabs(x), ay = std::fabs(y);
+    float mx = std::max(ax, ay);
+    if (mx == 0) return 0;
+    float a = std::min(ax, ay) / mx, s = a * a;
+    float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+    if (ay > ax) r = 1.57079637f - r;
+    if (x < 0) r = 3.14159274f - r;
+    return y < 0 ? -r : r;
+}
+
 constexpr float kMinSlipSpeed = 0.5f;  // m/s: below this, slip is measured against this speed
 constexpr int kSpinSubsteps = 5;
+constexpr float kHoldSpeed = 0.3f;    // m/s: slower than this a contact is held in place
+constexpr float kHoldFrequency = 25;  // rad/s of the hold's spring on the wheel's share
 
 }  // namespace
 
@@ -129,22 +143,23 @@ void WheelCollider::GetWorldPose(Vec3* position, Quat* rotation) const {
                     .Normalized();
 }
 
-void WheelCollider::CalculateTyre(float dt, float fz, float vLong, float vLat, float* fxOut, float* fyOut, float* slipRatioOut,
-                                  float* slipAngleOut) {
+void WheelCollider::CalculateTyre(float dt, float fz, float vLong, float vLat, float* fxOut, float* fyOut,
+                                  float* slipRatioOut, float* slipAngleOut) {
     const float r = std::max(radius, 0.01f);
     const float inertia = std::max(0.5f * mass * r * r, 0.01f);
     const float load = std::max(fz, 0.0f) * std::max(gripMultiplier, 0.0f);
     const float fwdExt = std::max(forwardFriction.extremumSlip, 1e-3f);
     const float sideExt = std::max(sidewaysFriction.extremumSlip, 1e-3f);
-    const float slipAngle = std::atan2(vLat, std::max(std::fabs(vLong), kMinSlipSpeed));
+    const float damping = std::max(wheelDampingRate, 0.0f);
 
-    auto slipRatio = [&](float w) {
+    auto slipRatio = [&](float w, float v) {
         float ws = w * r;
-        return (ws - vLong) / std::max({std::fabs(ws), std::fabs(vLong), kMinSlipSpeed});
+        return (ws - v) / std::max({std::fabs(ws), std::fabs(v), kMinSlipSpeed});
     };
+    auto slipAngle = [&](float v, float vl) { return FastAtan2(vl, std::max(std::fabs(v), kMinSlipSpeed)); };
     // Combined slip: both directions share one budget, measured in units of each curve's peak.
-    auto forces = [&](float w, float* fx, float* fy) {
-        float sx = slipRatio(w) / fwdExt, sy = slipAngle / sideExt;
+    auto forces = [&](float w, float v, float vl, float* fx, float* fy) {
+        float sx = slipRatio(w, v) / fwdExt, sy = slipAngle(v, vl) / sideExt;
         float rho = std::sqrt(sx * sx + sy * sy);
         if (rho < 1e-6f) {
             *fx = *fy = 0;
@@ -154,35 +169,48 @@ void WheelCollider::CalculateTyre(float dt, float fz, float vLong, float vLat, f
         *fy = -load * sidewaysFriction.stiffness * sidewaysFriction.Evaluate(rho * sideExt) * (sy / rho);
     };
 
-    // The spin is stiff against the tyre force at this step length: integrate it implicitly, in
-    // substeps, with the force linearised around the current spin.
+    // Tyre force against the wheel's spin and against the ground speed is stiff at this step
+    // length, slow speeds above all. So the spin and the contact's own velocity (moving the
+    // wheel's share of the body) are integrated together, implicitly, in substeps, with the
+    // force linearised in both: it can never overshoot and rock a slow car.
     const float h = dt / kSpinSubsteps;
-    float sumX = 0, sumY = 0;
+    const float m = std::max(sprungMass, 1.0f);
+    float v = vLong, vl = vLat;
     float fx0, fy0, fx1, fy1;
-    forces(omega, &fx0, &fy0);
-    // The slope of the force against the spin changes slowly: once per step is enough to
-    // keep the substeps stable.
-    float d = 1e-3f * std::max(1.0f, std::fabs(omega));
-    forces(omega + d, &fx1, &fy1);
-    const float dFdw = std::max(0.0f, (fx1 - fx0) / d);
+    forces(omega, v, vl, &fx0, &fy0);
+    float dw = 1e-3f * std::max(1.0f, std::fabs(omega)), dv = 1e-3f * std::max(1.0f, std::fabs(v));
+    forces(omega + dw, v, vl, &fx1, &fy1);
+    const float dFdw = std::max(0.0f, (fx1 - fx0) / dw);
+    forces(omega, v + dv, vl, &fx1, &fy1);
+    const float dFdv = std::min(0.0f, (fx1 - fx0) / dv);
+    forces(omega, v, vl + dv, &fx1, &fy1);
+    const float dGdv = std::min(0.0f, (fy1 - fy0) / dv);
+    const float b = m / h;
+    const float kx = b / (b - dFdv), ky = b / (b - dGdv);
+
+    float sumX = 0, sumY = 0;
     for (int k = 0; k < kSpinSubsteps; ++k) {
         float roll = rollingResistance * std::max(fz, 0.0f) * r * Clamp(omega * r / kMinSlipSpeed, -1, 1);
-        float denom = inertia + h * (r * dFdw + std::max(wheelDampingRate, 0.0f));
-        float w1 = omega + h * (motorTorque - r * fx0 - wheelDampingRate * omega - roll) / denom;
+        float denom = inertia + h * (r * kx * dFdw + damping);
+        float w1 = omega + h * (motorTorque - r * kx * fx0 - damping * omega - roll) / denom;
         float brake = h * std::max(brakeTorque, 0.0f) / denom;
         if (brake >= std::fabs(w1))
             w1 = 0;
         else
             w1 -= std::copysign(brake, w1);
+        float fx = kx * (fx0 + dFdw * (w1 - omega));
+        float fy = ky * fy0;
         omega = w1;
-        forces(omega, &fx0, &fy0);  // the force over this substep, and the start of the next
-        sumX += fx0;
-        sumY += fy0;
+        v += h * fx / m;
+        vl += h * fy / m;
+        sumX += fx;
+        sumY += fy;
+        forces(omega, v, vl, &fx0, &fy0);
     }
     *fxOut = sumX / kSpinSubsteps;
     *fyOut = sumY / kSpinSubsteps;
-    *slipRatioOut = slipRatio(omega);
-    *slipAngleOut = slipAngle;
+    *slipRatioOut = slipRatio(omega, vLong);
+    *slipAngleOut = slipAngle(vLong, vLat);
 }
 
 void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody& body, float dt) {
@@ -197,6 +225,7 @@ void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody& body, float dt) {
     RaycastHit hit;
     bool grounded = physics.Raycast(mount, -up, travel + r, &hit, &body);
     if (!grounded) {
+        anchored = false;
         isGrounded = false;
         extension = travel;
         compression = 0;
@@ -217,16 +246,20 @@ void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody& body, float dt) {
     float compressed = travel - extension;
 
     Vec3 contactVelocity = body.GetPointVelocity(hit.point);
-    Rigidbody* ground = hit.collider && hit.collider->proxy && hit.collider->proxy->body ? hit.collider->proxy->body->rigidbody : nullptr;
+    Rigidbody* ground = hit.collider && hit.collider->proxy && hit.collider->proxy->body
+                            ? hit.collider->proxy->body->rigidbody
+                            : nullptr;
     if (ground) contactVelocity -= ground->GetPointVelocity(hit.point);
     float compressionSpeed = -Dot(contactVelocity, up);
 
     // The spring carries this wheel's share of the weight at its target position.
-    float g = physics.Gravity().Length();
-    float springForce = sprungMass * g + suspensionSpring.spring * (compressed - Clamp01(suspensionSpring.targetPosition) * travel) +
+    float springForce = sprungMass * physics.Gravity().Length() +
+                        suspensionSpring.spring * (compressed - Clamp01(suspensionSpring.targetPosition) * travel) +
                         suspensionSpring.damper * compressionSpeed;
     // Past the end of its travel the wheel hits the bump stop: stiff, and soaking up the blow.
-    if (bottomedOut > 0) springForce += suspensionSpring.spring * 10 * bottomedOut + suspensionSpring.damper * 3 * std::max(compressionSpeed, 0.0f);
+    if (bottomedOut > 0)
+        springForce +=
+            suspensionSpring.spring * 10 * bottomedOut + suspensionSpring.damper * 3 * std::max(compressionSpeed, 0.0f);
     springForce = std::max(springForce, 0.0f);
 
     // Tyre frame on the ground.
@@ -240,15 +273,33 @@ void WheelCollider::Simulate(PhysicsWorld& physics, Rigidbody& body, float dt) {
 
     float fx, fy, slipRatio, slipAngle;
     CalculateTyre(dt, springForce, vLong, vLat, &fx, &fy, &slipRatio, &slipAngle);
-    // Friction never reverses the contact's motion within one step: it holds a resting car
-    // still instead of rocking it.
-    float mEff = std::max(sprungMass, 1.0f);
-    if (fx * vLong < 0) {
-        float lim = mEff * std::fabs(vLong) / dt;
-        fx = Clamp(fx, -lim, lim);
+
+    // At a standstill a slip law alone lets a car creep down a slope: hold the contact where it
+    // stopped, on a stiff spring, until the tyre's grip gives (then it slides on the curves).
+    float crawl = std::sqrt(vLong * vLong + vLat * vLat);
+    if (crawl < kHoldSpeed) {
+        bool held = omega == 0 && brakeTorque > 0;
+        if (!anchored) {
+            anchor = hit.point;
+            anchored = true;
+        }
+        float m = std::max(sprungMass, 1.0f);
+        float k = m * kHoldFrequency * kHoldFrequency, c = 2 * 0.8f * m * kHoldFrequency;
+        Vec3 off = hit.point - anchor;
+        float hx = held ? -k * Dot(off, fwd) - c * vLong : fx;  // a rolling wheel keeps rolling
+        float hy = -k * Dot(off, side) - c * vLat;
+        float grip =
+            springForce * std::max(gripMultiplier, 0.0f) * forwardFriction.extremumValue * forwardFriction.stiffness;
+        if (hx * hx + hy * hy <= grip * grip) {
+            fx = hx;
+            fy = hy;
+        } else {
+            anchored = false;
+        }
+        if (!held) anchor += fwd * Dot(off, fwd);  // rolling moves the hold along with the wheel
+    } else {
+        anchored = false;
     }
-    float limY = mEff * std::fabs(vLat) / dt;
-    fy = Clamp(fy, -limY, limY);
 
     Vec3 force = up * springForce + fwd * fx + side * fy;
     Vec3 at = hit.point + up * forceAppPointDistance;

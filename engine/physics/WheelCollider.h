@@ -51,29 +51,29 @@ struct WheelHit {
 // suspension and along the ground with the tyre (slip against the friction curves, combined so
 // that a locked or spinning wheel loses side grip), and spins under motor and brake torque.
 class WheelCollider : public Component {
-public:
+   public:
     Vec3 center{};
     float radius = 0.34f;
     float mass = 20;
-    float wheelDampingRate = 0.25f;     // spin damping, N m per rad/s
-    float suspensionDistance = 0.2f;    // travel, m
-    float forceAppPointDistance = 0.1f; // forces act this far above the contact patch, along the suspension
+    float wheelDampingRate = 0.25f;      // spin damping, N m per rad/s
+    float suspensionDistance = 0.2f;     // travel, m
+    float forceAppPointDistance = 0.1f;  // forces act this far above the contact patch, along the suspension
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-    float camber = 0;            // degrees; positive leans the top of the wheel toward the body
-    float motorTorque = 0;       // N m, positive drives forward
-    float brakeTorque = 0;       // N m, never negative
-    float steerAngle = 0;        // degrees about the mount's up axis, positive turns right
-    float gripMultiplier = 1;    // ground grip (the surface under the wheel)
+    float camber = 0;          // degrees; positive leans the top of the wheel toward the body
+    float motorTorque = 0;     // N m, positive drives forward
+    float brakeTorque = 0;     // N m, never negative
+    float steerAngle = 0;      // degrees about the mount's up axis, positive turns right
+    float gripMultiplier = 1;  // ground grip (the surface under the wheel)
     float rollingResistance = 0.015f;
 
     // State after the last physics step.
     bool isGrounded = false;
-    float rpm = 0;               // revolutions per minute, positive rolling forward
-    float sprungMass = 0;        // the share of the body's mass this wheel carries at rest
-    float compression = 0;       // 0 fully extended .. 1 fully compressed
-    float rotationAngle = 0;     // spin, degrees
+    float rpm = 0;            // revolutions per minute, positive rolling forward
+    float sprungMass = 0;     // the share of the body's mass this wheel carries at rest
+    float compression = 0;    // 0 fully extended .. 1 fully compressed
+    float rotationAngle = 0;  // spin, degrees
 
     bool GetGroundHit(WheelHit* hit) const;
     // Where the wheel model goes: centre on its suspension, turned by steer, camber and spin.
@@ -97,12 +97,15 @@ public:
 
     PhysicsWorld* registeredWith = nullptr;
 
-private:
-    void CalculateTyre(float dt, float fz, float vLong, float vLat, float* fx, float* fy, float* slipRatio, float* slipAngle);
+   private:
+    void CalculateTyre(float dt, float fz, float vLong, float vLat, float* fx, float* fy, float* slipRatio,
+                       float* slipAngle);
 
     float omega = 0;
     float extension = 0;  // wheel centre below the mount, m
     WheelHit lastHit;
+    bool anchored = false;
+    Vec3 anchor{};
     mutable Ref<Rigidbody> cachedBody;
     mutable long long bodyGeneration = -2;
 };

@@ -44,8 +44,8 @@ void CameraShake::LateUpdate() {
     float fade = timeLeft / std::max(duration, 1e-3f);
     float a = amplitude * strength * fade;
     // Two incommensurate waves per axis read as a rattle, not a wobble.
-    Vec3 offset{std::sin(phase) + 0.5f * std::sin(phase * 2.31f), std::sin(phase * 1.37f + 1.1f) + 0.5f * std::sin(phase * 2.97f),
-                0.3f * std::sin(phase * 0.83f + 2.0f)};
+    Vec3 offset{std::sin(phase) + 0.5f * std::sin(phase * 2.31f),
+                std::sin(phase * 1.37f + 1.1f) + 0.5f * std::sin(phase * 2.97f), 0.3f * std::sin(phase * 0.83f + 2.0f)};
     GetObject().SetLocalPosition(rest + offset * (a / 1.5f));
 }
 

@@ -7,7 +7,7 @@ namespace eng {
 // Shakes its object about where it rests, fading over `duration`. Disabling it stops the shake
 // and puts the object back.
 class CameraShake : public Component {
-public:
+   public:
     float amplitude = 0.12f;  // m at full strength
     float frequency = 16;     // per second
     float duration = 0.45f;   // seconds
@@ -22,7 +22,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+   private:
     Vec3 rest{};
     float timeLeft = 0;
     float strength = 0;

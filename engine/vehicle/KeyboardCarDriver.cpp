@@ -32,7 +32,9 @@ VehicleController* KeyboardCarDriver::Target() {
 void KeyboardCarDriver::Start() { Target(); }
 
 namespace {
-float Toward(float v, float target, float step) { return v < target ? std::min(target, v + step) : std::max(target, v - step); }
+float Toward(float v, float target, float step) {
+    return v < target ? std::min(target, v + step) : std::max(target, v - step);
+}
 }  // namespace
 
 void KeyboardCarDriver::Update() {

@@ -12,20 +12,20 @@ class VehicleCamera;
 // R puts the car back on its wheels, T repairs, E and Q shift by hand once M turns the automatic
 // gearbox off, 1 switches ABS and 2 ESP with traction control.
 class KeyboardCarDriver : public Component {
-public:
+   public:
     Ref<VehicleController> controller;  // empty: the one on this object or above
     Ref<VehicleCamera> cameraRig;       // shaken and re-placed on a reset
     float steerSpeed = 3;               // input per second toward the key
     float steerReturn = 5;              // input per second back to centre
     float gasRise = 8;
     float gasFall = 10;
-    float boost = 2;                    // boost input while nitro is held
+    float boost = 2;  // boost input while nitro is held
     bool handbrakeDriftMode = true;
 
     void Start() override;
     void Update() override;
 
-private:
+   private:
     VehicleController* Target();
     float gas = 0;
     float steer = 0;

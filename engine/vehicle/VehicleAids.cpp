@@ -109,7 +109,8 @@ void VehicleController::ApplyBrakes(Rigidbody& rb, std::array<float, 4>& brake, 
             continue;
         }
         if (TCS && wc->isGrounded) {
-            float slip = wc->ForwardSlip() * (motor[i] > 0 ? 1.0f : -1.0f) / std::max(wc->forwardFriction.extremumSlip, 1e-3f);
+            float slip =
+                wc->ForwardSlip() * (motor[i] > 0 ? 1.0f : -1.0f) / std::max(wc->forwardFriction.extremumSlip, 1e-3f);
             if (slip > tcsThreshold)
                 tcsGain[i] = std::max(0.1f, tcsGain[i] - 0.25f);
             else

@@ -16,19 +16,19 @@ enum class CameraMode { Chase = 0, FirstPerson = 1 };
 // first-person mode the rig leaves its object where its parent (a camera spot on the car) puts
 // it. The camera sits on a child, which the shake tween moves.
 class VehicleCamera : public Component {
-public:
+   public:
     Ref<Object> playerCar;
     CameraMode cameraMode = CameraMode::Chase;
     float chaseDistance = 6;
     float chaseHeight = 2;
-    float lookHeight = 0.8f;       // aims this far above the followed point
-    float rotationDamping = 4;     // per second: how fast the view swings behind the car
+    float lookHeight = 0.8f;    // aims this far above the followed point
+    float rotationDamping = 4;  // per second: how fast the view swings behind the car
     float heightDamping = 5;
     float minimumFOV = 55;
     float maximumFOV = 72;
-    float fovTopSpeed = 220;       // km/h at which the field of view is widest
+    float fovTopSpeed = 220;  // km/h at which the field of view is widest
     float fovDamping = 3;
-    float crashShake = 8;          // m/s lost in one frame that shakes the camera
+    float crashShake = 8;  // m/s lost in one frame that shakes the camera
     Ref<Camera> camera;
     Ref<CameraShake> shakeTween;
 
@@ -46,7 +46,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+   private:
     Rigidbody* TargetBody() const;
     Ref<Object> homeParent;
     float yaw = 0;

@@ -5,7 +5,7 @@ namespace eng {
 
 // A car's own view from the chase camera: the rig takes these when it starts following the car.
 class VehicleCameraSettings : public Component {
-public:
+   public:
     float distance = 6;
     float height = 2;
 };

@@ -149,7 +149,8 @@ Rigidbody* VehicleController::Body() const { return body.Get(); }
 void VehicleController::Awake() {
     body = GetObject().GetComponent<Rigidbody>();
     if (torqueCurve.empty())
-        torqueCurve = {{0.0f, 0.62f}, {0.2f, 0.75f}, {0.45f, 0.95f}, {0.6f, 1.0f}, {0.78f, 0.96f}, {0.9f, 0.86f}, {1.0f, 0.74f}};
+        torqueCurve = {{0.0f, 0.62f},  {0.2f, 0.75f}, {0.45f, 0.95f}, {0.6f, 1.0f},
+                       {0.78f, 0.96f}, {0.9f, 0.86f}, {1.0f, 0.74f}};
     if (!chassis) chassis = &GetObject();
     engineRPM = minEngineRPM;
 }
@@ -241,8 +242,10 @@ void VehicleController::TrackGround() {
         if (w && w->Collider()) ++total;
     if (total == 0) return;
     // Lands when every wheel is down, takes off when every wheel has left.
-    if (!grounded && n == total) grounded = true;
-    else if (grounded && n == 0) grounded = false;
+    if (!grounded && n == total)
+        grounded = true;
+    else if (grounded && n == 0)
+        grounded = false;
 }
 
 void VehicleController::ReportCrash(Rigidbody& rb) {

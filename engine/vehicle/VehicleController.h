@@ -27,7 +27,7 @@ enum class WheelDrive { FWD = 0, RWD = 1, AWD = 2 };
 // wheel torques and steering, shifts gears, runs ABS, ESP and traction control, and watches for
 // drifts, flights and crashes. Disabled, it holds the car on its brakes and ignores the inputs.
 class VehicleController : public Component {
-public:
+   public:
     // --- parts ---
     Ref<Object> chassis;  // the body's visual root (effects and lights hang below it)
     Ref<VehicleWheel> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
@@ -41,58 +41,58 @@ public:
     bool canControl = true;    // false: inputs ignored, car held on its brakes
 
     // --- engine and gearbox ---
-    float engineTorque = 300;                // peak N m at the crank
-    std::vector<Vec2> torqueCurve;           // (rpm / maxEngineRPM, share of the peak), rising rpm
+    float engineTorque = 300;       // peak N m at the crank
+    std::vector<Vec2> torqueCurve;  // (rpm / maxEngineRPM, share of the peak), rising rpm
     float minEngineRPM = 900;
     float maxEngineRPM = 7000;
-    float launchRPM = 2800;                  // the clutch slips until the wheels catch up with this
-    float maxSpeed = 200;                    // km/h, the engine's governor
-    float maxReverseSpeed = 45;              // km/h
+    float launchRPM = 2800;      // the clutch slips until the wheels catch up with this
+    float maxSpeed = 200;        // km/h, the engine's governor
+    float maxReverseSpeed = 45;  // km/h
     std::vector<float> gearRatios{3.5f, 2.2f, 1.6f, 1.25f, 1.0f, 0.82f};
     float reverseGearRatio = 3.3f;
-    float finalDriveRatio = 0;               // 0: chosen from maxSpeed, top gear topping out a little above it
+    float finalDriveRatio = 0;  // 0: chosen from maxSpeed, top gear topping out a little above it
     float drivetrainEfficiency = 0.9f;
-    float engineBraking = 0.08f;             // share of the peak torque that holds back off the gas
+    float engineBraking = 0.08f;  // share of the peak torque that holds back off the gas
     WheelDrive wheelDrive = WheelDrive::AWD;
     bool automaticGear = true;
-    float gearShiftingDelay = 0.3f;          // seconds without drive while a gear changes
+    float gearShiftingDelay = 0.3f;  // seconds without drive while a gear changes
     float gearShiftUpRPM = 6300;
     float gearShiftDownRPM = 3000;
     bool useTurbo = false;
-    float turboMultiplier = 0;               // extra torque share at full boost, in fifths (1 = +20 %)
+    float turboMultiplier = 0;  // extra torque share at full boost, in fifths (1 = +20 %)
     bool useNOS = false;
-    float NoS = 0;                           // nitro left in the tank
-    float nosConsumption = 25;               // per second of boost
-    float nosSpeedBonus = 0.2f;              // governor raised by this share per unit of boost above 1
+    float NoS = 0;               // nitro left in the tank
+    float nosConsumption = 25;   // per second of boost
+    float nosSpeedBonus = 0.2f;  // governor raised by this share per unit of boost above 1
 
     // --- brakes, steering and aids ---
-    float brakeTorque = 3000;                // per wheel, N m
+    float brakeTorque = 3000;  // per wheel, N m
     float rearBrakeBalance = 0.7f;
-    float handbrakeTorque = 5000;            // rear wheels
-    float steerAngle = 38;                   // degrees at standstill
+    float handbrakeTorque = 5000;  // rear wheels
+    float steerAngle = 38;         // degrees at standstill
     float highSpeedSteerAngle = 12;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
     bool ABS = true;
     bool ESP = false;
     bool TCS = false;
-    float espThreshold = 0.12f;              // rad/s of yaw rate off the intended one before ESP brakes
+    float espThreshold = 0.12f;  // rad/s of yaw rate off the intended one before ESP brakes
     float espStrength = 0.5f;
-    float tcsThreshold = 1.3f;               // driven wheel slip, in units of its curve's peak
+    float tcsThreshold = 1.3f;  // driven wheel slip, in units of its curve's peak
     bool steeringHelper = true;
-    float steerHelperStrength = 0.3f;        // 0..1: how much of each turn of the body the velocity follows
+    float steerHelperStrength = 0.3f;  // 0..1: how much of each turn of the body the velocity follows
     bool tractionHelper = true;
-    float tractionHelperStrength = 0.5f;     // eases the front steer past the front tyres' peak
+    float tractionHelperStrength = 0.5f;  // eases the front steer past the front tyres' peak
 
     // --- air ---
-    float aerodynamicDrag = 0.38f;           // N per (m/s)^2
-    float downforce = 0.12f;                 // N per (m/s)^2, while on the ground
-    float airborneDownforce = 600;           // times gravity, pulls a flying car down in its own axes
+    float aerodynamicDrag = 0.38f;  // N per (m/s)^2
+    float downforce = 0.12f;        // N per (m/s)^2, while on the ground
+    float airborneDownforce = 600;  // times gravity, pulls a flying car down in its own axes
     bool dontApplyDownforce = false;
 
     // --- drift ---
-    bool driftMode = false;                  // read by the wheels' RefreshWheelFriction
-    float driftAngleThreshold = 12;          // degrees between heading and travel
-    float driftMinSpeed = 20;                // km/h
+    bool driftMode = false;          // read by the wheels' RefreshWheelFriction
+    float driftAngleThreshold = 12;  // degrees between heading and travel
+    float driftMinSpeed = 20;        // km/h
 
     // --- sound and effects ---
     Ref<AudioSource> engineSoundSource;
@@ -100,51 +100,51 @@ public:
     float maxEngineSoundPitch = 1.8f;
     float minEngineSoundVolume = 0.35f;
     float maxEngineSoundVolume = 1;
-    std::shared_ptr<AudioClip> skidClip;              // skid sound on plain ground
+    std::shared_ptr<AudioClip> skidClip;  // skid sound on plain ground
     Ref<Object> defaultOffroadParticleObject;
     Ref<ParticleSystem> defaultOffroadParticleSystem;
     std::shared_ptr<Material> defaultOffroadParticleMaterial;
     Ref<AudioSource> offroadAudioSource;
     bool burnedTires = false;
-    std::shared_ptr<AudioClip> rimSparkleClip;        // the wheels' skid sound while the tyres are burned
+    std::shared_ptr<AudioClip> rimSparkleClip;  // the wheels' skid sound while the tyres are burned
 
     // --- crashes and damage ---
-    std::vector<Binding> onCrash;            // called with the speed lost, in m/s
+    std::vector<Binding> onCrash;  // called with the speed lost, in m/s
     bool reportCrashes = true;
-    float crashSpeedDrop = 5;                // m/s of horizontal speed lost in one step
-    float crashRearmChange = -4;             // a step changing less than this arms the next report
+    float crashSpeedDrop = 5;     // m/s of horizontal speed lost in one step
+    float crashRearmChange = -4;  // a step changing less than this arms the next report
     bool useDamage = true;
-    float damageThreshold = 1.5f;            // m/s of speed change from one hit before the body dents
+    float damageThreshold = 1.5f;  // m/s of speed change from one hit before the body dents
     float damageRadius = 0.7f;
-    float maximumDamage = 0.25f;             // m a vertex can be pushed in
+    float maximumDamage = 0.25f;  // m a vertex can be pushed in
     float damageMultiplier = 1;
-    float repairSpeed = 1.5f;                // share of the dent undone per second
-    bool repairNow = false;                  // raised to restore the body; cleared when it is whole
+    float repairSpeed = 1.5f;  // share of the dent undone per second
+    bool repairNow = false;    // raised to restore the body; cleared when it is whole
 
-    float mileMultiplier = 1;                // speed display factor (0.621371 for miles)
+    float mileMultiplier = 1;  // speed display factor (0.621371 for miles)
     bool resetingCar = false;
     bool restartingCar = false;
 
     // --- state after the last physics step ---
-    float speed = 0;             // km/h
-    float forwardSpeed = 0;      // km/h along the heading, negative backwards
+    float speed = 0;         // km/h
+    float forwardSpeed = 0;  // km/h along the heading, negative backwards
     float engineRPM = 0;
-    int direction = 1;           // 1 forward gears, -1 reverse
+    int direction = 1;  // 1 forward gears, -1 reverse
     int currentGear = 0;
     bool changingGear = false;
     int targetGear = 0;
     bool drifting = false;
-    float driftAngle = 0;        // degrees
-    bool grounded = false;       // all four wheels landed, and not all four off since
+    float driftAngle = 0;   // degrees
+    bool grounded = false;  // all four wheels landed, and not all four off since
     bool boosting = false;
-    float turboBoost = 0;        // 0..1
+    float turboBoost = 0;  // 0..1
     bool absActive = false, espActive = false, tcsActive = false;
     bool underSteering = false, overSteering = false;
     bool onOffroad = false;
     int crashCount = 0;
     float lastCrashSize = 0;
     bool damaged = false;
-    float throttle = 0;          // applied, after governor and aids
+    float throttle = 0;  // applied, after governor and aids
 
     // Starts a gear change (-1 reverse); a change already running is left to finish.
     void ChangeGear(int gear);
@@ -171,7 +171,7 @@ public:
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
 
-private:
+   private:
     // VehicleController.cpp
     void ReadState(Rigidbody& rb, float dt);
     void TrackGround();

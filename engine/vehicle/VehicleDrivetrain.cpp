@@ -9,18 +9,21 @@
 namespace eng {
 
 namespace {
-constexpr float kTopGearMargin = 1.12f;     // top gear reaches the rev limit this far above maxSpeed
+constexpr float kTopGearMargin = 1.12f;  // top gear reaches the rev limit this far above maxSpeed
 constexpr float kTurboTorqueShare = 0.2f;
-constexpr float kRpmResponse = 12;          // 1/s: how fast the engine follows its target
-constexpr float kGovernorRange = 3;         // km/h over which the governor closes the throttle
+constexpr float kRpmResponse = 12;   // 1/s: how fast the engine follows its target
+constexpr float kGovernorRange = 3;  // km/h over which the governor closes the throttle
 constexpr float kRadPerSecToRPM = 60.0f / (2 * Pi);
 }  // namespace
 
 bool VehicleController::IsDriven(int slot) const {
     switch (wheelDrive) {
-        case WheelDrive::FWD: return slot < 2;
-        case WheelDrive::RWD: return slot >= 2;
-        case WheelDrive::AWD: return true;
+        case WheelDrive::FWD:
+            return slot < 2;
+        case WheelDrive::RWD:
+            return slot >= 2;
+        case WheelDrive::AWD:
+            return true;
     }
     return true;
 }
@@ -121,7 +124,8 @@ void VehicleController::UpdateGearbox(float dt) {
     bool anyDrivenDown = false;
     auto wheels = Wheels();
     for (int i = 0; i < 4; ++i)
-        if (wheels[i] && wheels[i]->Collider() && IsDriven(i) && wheels[i]->Collider()->isGrounded) anyDrivenDown = true;
+        if (wheels[i] && wheels[i]->Collider() && IsDriven(i) && wheels[i]->Collider()->isGrounded)
+            anyDrivenDown = true;
     if (currentGear < TotalGears() - 1 && rpmNow > gearShiftUpRPM && anyDrivenDown) {
         ChangeGear(currentGear + 1);
     } else if (currentGear > 0 && rpmNow < gearShiftDownRPM) {
@@ -133,7 +137,8 @@ void VehicleController::UpdateGearbox(float dt) {
 void VehicleController::UpdateEngine(float dt, std::array<float, 4>& motor) {
     motor.fill(0);
     if (gearRatios.empty()) return;
-    float ratio = (direction < 0 ? reverseGearRatio : gearRatios[std::clamp(currentGear, 0, TotalGears() - 1)]) * FinalDrive();
+    float ratio =
+        (direction < 0 ? reverseGearRatio : gearRatios[std::clamp(currentGear, 0, TotalGears() - 1)]) * FinalDrive();
 
     // Nitro: more torque and a higher governor while the button is held and the tank lasts.
     boosting = useNOS && canControl && boostInput > 1.01f && NoS > 0 && pedalGas > 0.1f && direction > 0;
@@ -160,7 +165,8 @@ void VehicleController::UpdateEngine(float dt, std::array<float, 4>& motor) {
     float atWheels = torque * ratio * drivetrainEfficiency * static_cast<float>(direction);
     // Off the gas the engine holds the car back through the gears, against the way the wheels turn.
     if (throttle < 0.05f && !changingGear && wheelSide > minEngineRPM)
-        atWheels = -std::copysign(engineTorque * engineBraking * (engineRPM / maxEngineRPM) * ratio * drivetrainEfficiency, DrivenWheelRPM());
+        atWheels = -std::copysign(
+            engineTorque * engineBraking * (engineRPM / maxEngineRPM) * ratio * drivetrainEfficiency, DrivenWheelRPM());
     int driven = 0;
     auto wheels = Wheels();
     for (int i = 0; i < 4; ++i)

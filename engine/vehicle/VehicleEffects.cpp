@@ -103,7 +103,8 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
     if (change < damageThreshold || collision.contacts.empty()) return;
     float depth = std::min(maximumDamage, change * 0.02f * damageMultiplier);
     size_t n = std::min<size_t>(collision.contacts.size(), 4);
-    for (size_t i = 0; i < n; ++i) Deform(collision.contacts[i].point, collision.contacts[i].normal, depth / float(n) * 2);
+    for (size_t i = 0; i < n; ++i)
+        Deform(collision.contacts[i].point, collision.contacts[i].normal, depth / float(n) * 2);
 }
 
 void VehicleController::Deform(Vec3 point, Vec3 direction, float depth) {

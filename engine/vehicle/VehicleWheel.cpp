@@ -32,7 +32,9 @@ WheelCollider* VehicleWheel::Collider() const {
     return OwnerObject() ? GetObject().GetComponent<WheelCollider>() : nullptr;
 }
 
-VehicleController* VehicleWheel::Controller() const { return GetObject().GetComponentInParent<VehicleController>(true); }
+VehicleController* VehicleWheel::Controller() const {
+    return GetObject().GetComponentInParent<VehicleController>(true);
+}
 
 void VehicleWheel::Awake() {
     if (!wheelCollider) wheelCollider = GetObject().GetComponent<WheelCollider>();
@@ -47,6 +49,8 @@ void VehicleWheel::TakeDefaults() {
     defaultForwardFriction = wc->forwardFriction;
     defaultSidewaysFriction = wc->sidewaysFriction;
     defaultForceAppPointDistance = wc->forceAppPointDistance;
+    defaultGrip = wc->gripMultiplier;
+    defaultRollingResistance = wc->rollingResistance;
     defaultsTaken = true;
 }
 
@@ -72,10 +76,10 @@ void VehicleWheel::Update() {
     WheelHit hit;
     bool down = wc->GetGroundHit(&hit);
     GroundSurface* surface = down ? GroundSurface::Of(hit.collider.Get()) : nullptr;
-    if (vc && vc->Enabled()) {
+    if (vc && vc->Enabled() && defaultsTaken) {
         // The ground under the wheel sets its grip for the next step.
-        wc->gripMultiplier = surface ? surface->grip : 1.0f;
-        wc->rollingResistance = surface ? surface->rollingResistance : 0.015f;
+        wc->gripMultiplier = surface ? defaultGrip * surface->grip : defaultGrip;
+        wc->rollingResistance = surface ? surface->rollingResistance : defaultRollingResistance;
     }
 
     // Skid: slip beyond the curves' peaks, combined as the tyre sees it.

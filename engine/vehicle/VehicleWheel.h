@@ -14,7 +14,7 @@ class VehicleController;
 // One wheel of a VehicleController: its WheelCollider, the model placed on it every frame, the
 // brake caliper, the skid sound and smoke, and the friction set-up it returns to.
 class VehicleWheel : public Component {
-public:
+   public:
     Ref<WheelCollider> wheelCollider;  // empty: the one on this object
     Ref<Object> wheelModel;            // moved to the wheel's pose (rims and tyres hang below it)
     Ref<Object> caliper;               // follows the wheel without spinning when alignCaliper
@@ -22,13 +22,15 @@ public:
     bool alignCaliper = false;
     Ref<AudioSource> skidAudio;
     Ref<ParticleSystem> skidSmoke;
-    Ref<ParticleSystem> rimSparks;     // burned tyres: sparks from the bare rim
-    float skidThreshold = 0.25f;       // combined slip (in units of the curves' peaks) above 1 that starts a skid
+    Ref<ParticleSystem> rimSparks;  // burned tyres: sparks from the bare rim
+    float skidThreshold = 0.25f;    // combined slip (in units of the curves' peaks) above 1 that starts a skid
 
     // The set-up it returns to when drift mode ends, taken before its first frame (or at the first refresh).
     WheelFrictionCurve defaultForwardFriction;
     WheelFrictionCurve defaultSidewaysFriction;
     float defaultForceAppPointDistance = 0;
+    float defaultGrip = 1;
+    float defaultRollingResistance = 0.015f;
     bool defaultsTaken = false;
 
     // Drift mode of the controller on: the drift curves, keeping each curve's stiffness, and the
@@ -49,7 +51,7 @@ public:
     // Where the models go; also run once the physics has placed the wheel.
     void PlaceModels();
 
-private:
+   private:
     float skid = 0;
 };
 

@@ -6,7 +6,7 @@ class MainGarageManager;
 
 // A showroom arrow: one step through the garage's cars.
 class CarShopArrowsButton : public eng::Component {
-public:
+   public:
     // The garage controller; a button made from a template finds the scene's one.
     eng::Ref<MainGarageManager> mg;
     bool right = false;

@@ -12,10 +12,18 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
 #include "game/garage/CameraRotateAround.h"
+#include "game/car/TuningColorSetter.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+
+class MapKeeper;
 
 // The garage scene's controller: start-up, the car set on the turntable, menus and the back
 // button, titles, camera moves, the message box and the way out to the road. Every garage screen
@@ -78,6 +86,160 @@ class MainGarageManager : public eng::Component {
     void BackToCarsButton();  // with the map list
     void InstantiateCurrentRims(int carNumber, StockCarProperties* record);
 
+    // ---- showroom purchase and upgrades (ShowroomBrowse.cpp, ShowroomPurchase.cpp, Upgrades.cpp) ----
+    void UpdateShowingCar();
+    void BuyCar();
+    void CarBuy();
+    void ConfirmYes();
+    void BuyCarYes();
+    void BuyNo();
+    void NotEnoughCash();
+    void ClosePurchased();
+    void ShowRewardedVideo();
+    void HandleShowResult();
+    void CloseRewardedAdSucces();
+    void DisableArrows();
+    void UpdateButtonLabel();
+    void UpgradeEngine();
+    void UpgradeTurbo();
+    void UpgradeTires();
+    void UpgradeTransmission();
+    void UpgradeNitro();
+    void UpgradeSuspension();
+    void UpgradePerformanceVisual(eng::Object* pos);
+    void DisableUpgradeVisual();
+    // The shared purchase confirmation and its cash and diamond variants.
+    ObjRef buyConfirmationParent, buyConfirmationPivot, cashPriceConfirmationParent, diamondPriceConfirmationParent;
+    LabelRef buyPriceLabel, buyBankLabel, diamondConfirmPriceLabel, diamondConfirmBankLabel;
+    ObjRef purchasedCarParent, purchasedCarPivot, purchasedBackground, purchasedCarVortex;
+    eng::Ref<eng::AudioSource> effectAudioSource, clickAudioSource;
+    std::shared_ptr<eng::AudioClip> carPurchasedClip, upgradeClip;
+    std::vector<std::shared_ptr<eng::AudioClip>> installPartClips;
+    ObjRef rewardAdSuccesParent, adLoadingParent;
+    ButtonRef rewardedVideoButton;
+    // A carousel of the scene: its page, pages and name.
+    int currentButtonNumber = 0;
+    std::vector<std::shared_ptr<eng::Texture>> buttonSprites;
+    LabelRef buttonNameLabel;
+    std::string currentButtonName;
+    // The price of the purchase being made (upgrades, customisation, parts).
+    int currentCustomizationPrice = 0;
+    // The six upgrade lines.
+    LabelRef engineLevelLabel, enginePriceLabel, turboLevelLabel, turboPriceLabel, tiresLevelLabel, tiresPriceLabel,
+        transmissionLevelLabel, transmissionPriceLabel, nitroLevelLabel, nitroPriceLabel, suspensionLevelLabel,
+        suspensionPriceLabel;
+    ObjRef engineMaxObject, engineButton, turboMaxObject, turboButton, tiresMaxObject, tiresButton,
+        transmissionMaxObject, transmissionButton, nitroMaxObject, nitroButton, suspensionMaxObject,
+        suspensionButton;
+    eng::Ref<eng::Sprite> engineFillCircle, turboFillCircle, tiresFillCircle, transmissionFillCircle,
+        nitroFillCircle, suspensionFillCircle;
+    ObjRef upgradeEffectParent, upgradeEffectArrow;
+
+   private:
+    enum class Upgrade { Engine, Turbo, Tires, Transmission, Nitro, Suspension };
+    struct UpgradeLine;
+    UpgradeLine Line(Upgrade which);
+    // The next level's price: the unit times the next level times the car's required level.
+    static int UpgradePrice(int priceUnit, int level);
+    void BuyUpgrade(Upgrade which);
+    eng::Routine UpdateButtonLabelCo();
+
+   public:
+    // ---- customisation, wheels and stance (Customization*.cpp, WheelsEditor.cpp) ----
+    // The lists and the editors of the customisation screen.
+    void OpenPaint();
+    void OpenVinyls();
+    void OpenMetal();
+    void OpenFullPaint();
+    void OpenRimPaint();
+    void OpenCaliperPaint();
+    void OpenHoodPaint();
+    void OpenRoofPaint();
+    void OpenSpoilerPaint();
+    void OpenFullMetal();
+    void OpenRimMetal();
+    void OpenHoodMetal();
+    void OpenRoofMetal();
+    void OpenSpoilerMetal();
+    void OpenCaliperMetal();
+    void OpenPlainVinyls();
+    void OpenColorfulVinyls();
+    void OpenCamouflageVinyls();
+    void OpenLeds();
+    void OpenWindowTint();
+    // The item selector of the vinyl and rim editors.
+    void SelectorArrow();
+    void DisableSelectorArrow();
+    void UpdateShowingTexture();
+    // The purchase of the open editor's change (the price is currentCustomizationPrice).
+    void ConfirmationAskCustomization();
+    void BuyCustomizationYes();
+    void ApplyChanges();
+    // Rims, rim size and stance.
+    void OpenRims();
+    void OpenTuningStance();
+    void InstantiateRims();
+    void InstantiateTires();
+    void UpdateShowingRim();
+    void SetRimSize(std::string tireSizeID);
+    void LargerRimButton();
+    void SmallerRimButton();
+    void SetRimSizeSlider();
+    void SetActiveRimSizeButtons();
+    void UpdateTireSizeButton();
+    // Rim size step 0 to 6 and its tyre size "070" to "010"; anything else is step 3, "040".
+    static std::string getTireSizeID(int rimSizeLevel);
+    static int getRimSizeLevel(std::string tireSizeID);
+
+    std::string currentTuningType = "Visual";  // "Visual": textures are browsed; "Parts": rims
+    std::string currentCustomizationName;      // the open editor, the key of its purchase
+    int currentMetalPrice = 0;
+    ObjRef paintButtonsParent, vinylButtonsParent, metalButtonsParent, installedSprite;
+    std::vector<ObjRef> allVinylButtons;
+    LabelRef customizationCostLabel, installTextLabel;
+    LabelRef customizationNameLabel;  // shows currentCustomizationName over the editor
+    eng::Ref<SliderPercentage> softnessPercentage, transparencyPercentage;
+    eng::Ref<TuningColorSetter> tuningColorSetter;
+    std::shared_ptr<eng::AudioClip> visualSelectorClip, visualPaintClip, bodyPartsSelectorClip;
+
+    // Item selector: the vinyl families are loaded on first use and kept for the scene.
+    std::vector<std::shared_ptr<eng::Texture>> plainVinyls, colorfulVinyls, camouflageVinyls, currentShowingTextures;
+    int currentArrayNumber = 0;
+    int currentArrayNumberToRemember = -1000;  // the installed item's index; -1000 when not listed
+    std::string currentTextureSelectingType;
+    std::shared_ptr<eng::Template> selectorDot;
+    ObjRef partSelectorDots;
+    ButtonRef selectorUpArrow, selectorDownArrow;
+
+    // Rim editor and stance editor.
+    std::vector<std::string> tireIDs;
+    int currentTireSizeArrayNumber = 0;
+    std::string selectedTireSizeID;
+    int currentRimSizeLevel = 3;
+    eng::Ref<eng::Slider> rimSizeBar;
+    ButtonRef largerRimButton, smallerRimButton;
+    std::vector<std::shared_ptr<eng::Template>> currentShowingArray;
+    eng::Ref<TuningStanceSetter> tuningStanceSetter;
+    eng::Ref<SliderPercentage> camberPercentage, heightPercentage;
+
+   private:
+    struct PaintEditor;
+    struct MetalEditor;
+    struct VinylEditor;
+    void OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel, const char* menu);
+    void OpenPaintEditor(const PaintEditor& editor);
+    void OpenMetalEditor(const MetalEditor& editor);
+    void OpenVinylEditor(const VinylEditor& editor);
+    void ShowCustomizationPanel();
+    void SetCustomizationCost(int price);
+    void SetSoftnessSlider(float savedSoftness);
+    void PlayInstallClip();
+    void PlayOnce(const eng::Ref<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip, float volume);
+    void MakeSelectorDots(int count);
+    void MoveSelectorDots(float seconds);
+    eng::Object& ShownCar();
+
+   public:
     // ---- settings (Settings.cpp) ----
     void OpenSettings();
     void UseKM();
@@ -86,6 +248,61 @@ class MainGarageManager : public eng::Component {
     void UpdateKMLabels();
     void DisableEnyingAsk();
 
+    // ---- map list and settings panel (Maps.cpp, Settings.cpp) ----
+    void OpenMaps();
+    void UiCenterMap();
+    void ClickedMapArrowRight();
+    void ClickedMapArrowLeft();
+    void SetActiveMapArrows();
+    void UnlockMap();
+    void UnlockMapYes();
+    void SelectMap();
+    void ClickedMapSelectButton();
+    std::vector<std::shared_ptr<eng::Template>> mapObjects;
+    std::vector<ObjRef> mapParents;  // the tiles, left to right
+    std::vector<eng::Ref<MapKeeper>> mapKeepers;
+    int currentMapArrayNo = 0;  // the centred tile
+    eng::Ref<eng::ScrollView> mapScroll;
+    std::shared_ptr<eng::Template> mapMenuObject;  // the tile
+    ObjRef mapMenuPivot;                           // there until the list is built
+    ButtonRef leftMapArrow, rightMapArrow, nextMapButton;
+    ObjRef nextFade, mapUnlockedParent, mapUnlockedPivot, mapUnlockedBackground, mapUnlockedVortex;
+
+    void LowGraphics();
+    void MediumGraphics();
+    void HighGraphics();
+    void ActivateArrowsController();
+    void ActivateSteeringController();
+    void ActivateTiltController();
+    void SetCameraViewDistance();
+    void SetAudioVolume();
+    void EnyingButton();
+    void NotEnyingButton();
+    void ReviewButton();
+    void NoReviewButton();
+    void OpenFacebookFromWindow();
+    void OpenTwitterFromWindow();
+    void AskForFollowing();
+    void OpenFacebookFromWindowAsk();
+    void OpenTwitterFromWindowAsk();
+    void DisableFollowAsk();
+    eng::Ref<eng::Slider> cameraViewDistanceSlider, audioVolumeSlider;
+    ObjRef enyingPivot, notEnyingPivot, enyingFollowPivot, thanksForEnyingPivot, askForFollowingParent,
+        askForFollowingPivot, thanksForFollowingPivot;
+
+   private:
+    eng::Routine OpenMapsCo();
+    eng::Routine UiCenterMapCo(int tile);
+    eng::Routine SelectMapCoroutine(std::string sceneName);
+    eng::Routine BackCars();
+    void BuildMapList();
+    void FillMapRecords(MapKeeper& keeper);  // best score and total drift of an open map
+    void AskMapPurchase(int cash);           // the market, or the shared confirmation
+    void ChooseGraphicsLevel(int level);
+    void ChooseControllerType(int type);
+    void ShowNextPrompt(const ObjRef& next, const ObjRef& previous);
+
+   public:
     // ---- menu state ----
     std::string currentMenu = "Garage";
     std::string currentAltMenu;

@@ -14,23 +14,6 @@
 
 constexpr float K = MainGarageManager::Keep;
 
-void MainGarageManager::OpenUpgrade() {
-    AdvertisingSystem::ADShowNative();
-    ChangeTitle("UPGRADE");
-    Prefs::SetString("CurrentCarID", scp->carID);
-    Hide(cameraRotateButton);
-    TheManager::GetCurrentCarValues(true);
-    currentMenu = "Upgrade";
-    RotateTo(cameraCenter, {K, -145, -10}, 1);
-    MoveTo(cameraCenter, {-1, 0.67f, 0}, 1);
-    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
-    FadeIn(upgradeParent);
-    Hide(selectCarParent);
-    Hide(topLeftButtonsParent);
-    Show(backButtonObject);
-    TheManager::GetCurrentPerformanceValues();
-}
-
 void MainGarageManager::OpenVisual() {
     AdvertisingSystem::ADShowNative();
     ChangeTitle("CUSTOMIZE");

@@ -1,4 +1,5 @@
 // Garage settings: distance units and their labels, graphics quality, the settings panel's entry.
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
@@ -74,4 +75,92 @@ void MainGarageManager::DisableEnyingAsk() {
 void MainGarageManager::SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen) {
     for (size_t i = 0; i < buttons.size(); ++i)
         SetButtonColor(*buttons[i], int(i) == chosen ? activeButtonColor : deactiveButtonColor);
+}
+
+// ---- the rest of the settings panel and the rating and follow prompts ----
+
+void MainGarageManager::LowGraphics() { ChooseGraphicsLevel(0); }
+void MainGarageManager::MediumGraphics() { ChooseGraphicsLevel(1); }
+void MainGarageManager::HighGraphics() { ChooseGraphicsLevel(2); }
+
+void MainGarageManager::ChooseGraphicsLevel(int level) {
+    // The graphics level is the one setting kept without the player prefix.
+    Prefs::SetInt("CurrentGraphicsLevel", level);
+    SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton}, level);
+    SetGraphicsQuality();
+}
+
+void MainGarageManager::ActivateArrowsController() { ChooseControllerType(0); }
+void MainGarageManager::ActivateSteeringController() { ChooseControllerType(1); }
+void MainGarageManager::ActivateTiltController() { ChooseControllerType(2); }
+
+void MainGarageManager::ChooseControllerType(int type) {
+    Prefs::SetInt(TheManager::currentPlayerName + "CurrentControllerType", type);
+    SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton}, type);
+}
+
+void MainGarageManager::SetCameraViewDistance() {
+    Prefs::SetFloat(TheManager::currentPlayerName + "CarViewDistanceMultiplier",
+                    cameraViewDistanceSlider->value * 0.25f + 0.9f);
+}
+
+void MainGarageManager::SetAudioVolume() {
+    // Saved for the next drive, whose music plays at it; the garage's own music keeps its level.
+    Prefs::SetFloat(TheManager::currentPlayerName + "AudioVolume", audioVolumeSlider->value);
+}
+
+void MainGarageManager::ShowNextPrompt(const ObjRef& next, const ObjRef& previous) {
+    FadeIn(next);
+    RestartTween(next, "TweenPosition");
+    Hide(previous);
+}
+
+// The answers open no page here: the desktop has no store page or social page to send anyone to.
+void MainGarageManager::EnyingButton() { ShowNextPrompt(enyingPivot, askForEnyingPivot); }
+void MainGarageManager::NotEnyingButton() { ShowNextPrompt(notEnyingPivot, askForEnyingPivot); }
+void MainGarageManager::ReviewButton() { ShowNextPrompt(enyingFollowPivot, enyingPivot); }
+void MainGarageManager::NoReviewButton() { ShowNextPrompt(enyingFollowPivot, enyingPivot); }
+void MainGarageManager::OpenFacebookFromWindow() { ShowNextPrompt(thanksForEnyingPivot, enyingFollowPivot); }
+void MainGarageManager::OpenTwitterFromWindow() { ShowNextPrompt(thanksForEnyingPivot, enyingFollowPivot); }
+void MainGarageManager::OpenFacebookFromWindowAsk() { ShowNextPrompt(thanksForFollowingPivot, askForFollowingPivot); }
+void MainGarageManager::OpenTwitterFromWindowAsk() { ShowNextPrompt(thanksForFollowingPivot, askForFollowingPivot); }
+
+void MainGarageManager::AskForFollowing() {
+    FadeIn(askForFollowingParent);
+    RestartTween(askForFollowingPivot, "TweenPosition");
+}
+
+void MainGarageManager::DisableFollowAsk() {
+    blurEffect->SetEnabled(false);
+    Hide(askForFollowingParent);
+}
+
+CARSHOP_COMPONENT(MainGarageManager) {
+    t.Field("cameraViewDistanceSlider", &MainGarageManager::cameraViewDistanceSlider)
+        .Field("audioVolumeSlider", &MainGarageManager::audioVolumeSlider)
+        .Field("enyingPivot", &MainGarageManager::enyingPivot)
+        .Field("notEnyingPivot", &MainGarageManager::notEnyingPivot)
+        .Field("enyingFollowPivot", &MainGarageManager::enyingFollowPivot)
+        .Field("thanksForEnyingPivot", &MainGarageManager::thanksForEnyingPivot)
+        .Field("askForFollowingParent", &MainGarageManager::askForFollowingParent)
+        .Field("askForFollowingPivot", &MainGarageManager::askForFollowingPivot)
+        .Field("thanksForFollowingPivot", &MainGarageManager::thanksForFollowingPivot)
+        .Method("LowGraphics", &MainGarageManager::LowGraphics)
+        .Method("MediumGraphics", &MainGarageManager::MediumGraphics)
+        .Method("HighGraphics", &MainGarageManager::HighGraphics)
+        .Method("ActivateArrowsController", &MainGarageManager::ActivateArrowsController)
+        .Method("ActivateSteeringController", &MainGarageManager::ActivateSteeringController)
+        .Method("ActivateTiltController", &MainGarageManager::ActivateTiltController)
+        .Method("SetCameraViewDistance", &MainGarageManager::SetCameraViewDistance)
+        .Method("SetAudioVolume", &MainGarageManager::SetAudioVolume)
+        .Method("EnyingButton", &MainGarageManager::EnyingButton)
+        .Method("NotEnyingButton", &MainGarageManager::NotEnyingButton)
+        .Method("ReviewButton", &MainGarageManager::ReviewButton)
+        .Method("NoReviewButton", &MainGarageManager::NoReviewButton)
+        .Method("OpenFacebookFromWindow", &MainGarageManager::OpenFacebookFromWindow)
+        .Method("OpenTwitterFromWindow", &MainGarageManager::OpenTwitterFromWindow)
+        .Method("OpenFacebookFromWindowAsk", &MainGarageManager::OpenFacebookFromWindowAsk)
+        .Method("OpenTwitterFromWindowAsk", &MainGarageManager::OpenTwitterFromWindowAsk)
+        .Method("AskForFollowing", &MainGarageManager::AskForFollowing)
+        .Method("DisableFollowAsk", &MainGarageManager::DisableFollowAsk);
 }

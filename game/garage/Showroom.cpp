@@ -1,4 +1,4 @@
-// Showroom: price and performance bars, the stock look, LEDs, arrows, and the market entry.
+// Showroom: opening it, price and performance bars, the stock look, LEDs, arrows, the market over the garage.
 #include <algorithm>
 
 #include "engine/core/Errors.h"
@@ -16,6 +16,7 @@
 #include "game/garage/GarageCar.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/host/AdvertisingSystem.h"
+#include "game/market/ShopManager.h"
 
 using eng::Vec3;
 constexpr float K = MainGarageManager::Keep;
@@ -128,20 +129,18 @@ void MainGarageManager::OpenMarket() {
     blurEffect->SetEnabled(true);
     freezeCo = StartRoutine(FreezeFrame());
 
-    // The market outlives the scene once made (the free-roam scene shows the same one).
+    // The market outlives the scene once made (the free-roam scene shows the same one), so it is
+    // a root of its own with its own canvas, not a child of this scene's UI.
     if (!TheManager::marketParent) {
         auto market = eng::LoadResource<eng::Template>("MenuObjects/MarketParent");
         if (!market) eng::ThrowMissing("the template MenuObjects/MarketParent");
-        eng::Object* made =
-            GetWorld().Instantiate(*market->Root(), uiRootObject->Position(), eng::Quat{}, uiRootObject.Get());
-        TheManager::marketParent = made;
+        TheManager::marketParent = GetWorld().Instantiate(*market->Root(), uiRootObject->Position(), eng::Quat{});
     }
-    eng::Object& marketObject = *TheManager::marketParent;
-    marketObject.SetPosition(uiRootObject->Position());
+    TheManager::marketParent->SetPosition(uiRootObject->Position());
     FadeIn(TheManager::marketParent);
     Hide(mainMenuParent);
     // The frozen garage shows through the market, except over the map list.
-    if (eng::Object* background = marketObject.FindChild("Background")) background->SetActive(currentMenu == "Maps");
+    TheManager::shopManager->background->SetActive(currentMenu == "Maps");
     Hide(bankAdvisorParent);
     Prefs::SetInt("BankOpened", 1);
 }

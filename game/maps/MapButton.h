@@ -6,7 +6,7 @@ class MainGarageManager;
 
 // The click on a map tile: only the centred tile answers, by asking to unlock its map.
 class MapButton : public eng::Component {
-public:
+   public:
     eng::Ref<MainGarageManager> mgm;
 
     // Sent by the tile's button.

@@ -9,7 +9,7 @@
 // One map: on each template of "MapObjects/" (title, price, scene) and on each tile of the
 // garage's map strip, where the garage copies the template's values in and fills the faces.
 class MapKeeper : public eng::Component {
-public:
+   public:
     std::string mapID;  // on a tile: the name of its template
     std::string mapTitle;
     int mapPrice = 0;

@@ -7,7 +7,7 @@ class MainGarageManager;
 // While the map list is shown: shrinks the tiles by their distance from the middle of the
 // screen and makes the largest one the centred map, which decides the choose button and arrows.
 class MapParentSizeSetter : public eng::Component {
-public:
+   public:
     // The strip is measured in units of half the reference screen height, so that its spacing
     // (1.35) and its shrink curve read the same at any virtual resolution.
     static constexpr float stripUnit = 360;

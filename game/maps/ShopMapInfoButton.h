@@ -4,7 +4,7 @@
 
 // A small "i" button: the popup (the first child of infoParent) grows in from a tenth of its size.
 class ShopMapInfoButton : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Object> infoParent;
 
     // Sent by the button on the same object.

@@ -3,6 +3,6 @@
 
 // The market's close button: the scene that opened the market closes it its own way.
 class CloseMarketButton : public eng::Component {
-public:
+   public:
     void OnClick();
 };

@@ -4,6 +4,6 @@
 // The root of the market object: it outlives scene changes, so the garage and the road share
 // one market and its last pack.
 class MarketParent : public eng::Component {
-public:
+   public:
     void Awake() override;
 };

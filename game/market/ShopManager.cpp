@@ -166,7 +166,8 @@ void ShopManager::AskConfirmation() {
         Restart<eng::TweenScale>(notEnoughDiamondsPivot);
     } else {
         market::SetText(confirmationLabel, "Are you sure you wish to get " + eng::FormatN0(cashToBuy) +
-                                               " Cash in exchange for " + eng::FormatN0(requiredDiamond) + " Diamonds?");
+                                               " Cash in exchange for " + eng::FormatN0(requiredDiamond) +
+                                               " Diamonds?");
         Restart<eng::TweenAlpha>(confirmationParent);
         Show(confirmationParent);
     }

@@ -9,14 +9,13 @@ namespace eng {
 class Object;
 class Label;
 class Button;
-class UITween;
 }  // namespace eng
 
 // The market screen shared by the garage and the road: the wallet, the cash and diamond packs,
 // the pick-a-card gift that follows a pack, and the diamond-to-cash exchange. Balances are read
 // from the save at the moment of every change and written straight back.
 class ShopManager : public eng::Component {
-public:
+   public:
     using ObjRef = eng::Ref<eng::Object>;
     using LabelRef = eng::Ref<eng::Label>;
 
@@ -79,7 +78,7 @@ public:
     // Card local positions when the gift opens: left, middle, right.
     static constexpr float CardSpacing = 260, CardY = -61, CardZ = -44;
 
-private:
+   private:
     void TransactionCompleted();
     void PickCard(int index);
     void SetButtonsEnabled(bool enabled);
@@ -88,7 +87,7 @@ private:
 // One diamond-to-cash offer of the market: its button hands its amounts to the shop manager and
 // asks for confirmation. The amounts live here only; the offer writes them on its own labels.
 class ExchangeOffer : public eng::Component {
-public:
+   public:
     eng::Ref<ShopManager> shopManager;
     int cashToBuy = 0;
     int requiredDiamond = 0;

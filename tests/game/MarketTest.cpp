@@ -23,7 +23,7 @@ namespace {
 
 // The real market template, made the way the garage makes it, on a memory save.
 class MarketTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         TheManager::ResetForTests();
         TheManager::currentPlayerName = "";

@@ -4,6 +4,7 @@
   UI/Maps/Vortex.png         the burst of rays behind "map unlocked" (white: the widget tints it)
   UI/Maps/IconInfo.png       the "i" of the map list's info button
   UI/Maps/PictureFrame.png   the rim round a map picture (nine-sliced)
+  UI/Maps/Backdrop.png       the chart-table backdrop of the map list
   UI/Settings/Icon*.png      one icon per settings row: units, graphics, steering, camera, sound
 
 Shapes are signed distance fields, anti-aliased at any size. Only the standard library is needed:
@@ -153,6 +154,25 @@ def picture_frame():
     c.save("Maps/PictureFrame.png")
 
 
+def backdrop():
+    # A dark chart table: a soft light in the middle, a fine grid and faint height contours.
+    w, h = 640, 360
+    c = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
+            light = max(0.0, 1 - (dx * dx * 0.8 + dy * dy) * 0.7)
+            r, g, b = 0.035 + 0.05 * light, 0.05 + 0.065 * light, 0.085 + 0.09 * light
+            if x % 32 == 0 or y % 32 == 0:
+                r, g, b = r + 0.025, g + 0.035, b + 0.05
+            height = math.sin(x * 0.021 + math.sin(y * 0.017) * 2.2) + math.cos(y * 0.026 - math.sin(x * 0.011) * 1.7)
+            band = abs((height * 3) % 1 - 0.5)
+            if band < 0.035:
+                r, g, b = r + 0.03, g + 0.045, b + 0.06
+            c.px[y * w + x] = [r, g, b, 1.0]
+    c.save("Maps/Backdrop.png")
+
+
 ICON = (0.92, 0.94, 0.97, 1)
 ACCENT = (1.0, 0.55, 0.12, 1)
 
@@ -216,6 +236,7 @@ if __name__ == "__main__":
     vortex()
     icon_info()
     picture_frame()
+    backdrop()
     icon_units()
     icon_graphics()
     icon_steering()

@@ -12,7 +12,7 @@ origin at the screen's centre) into data/Resources/MenuObjects:
   SettingsFollow.json  the follow prompt
 
 and the map definitions into data/Resources/MapObjects. A template cannot name the scene's
-objects, so the controls call the garage through the GarageScreen on their template's root.
+objects, so each control that calls the garage carries a GarageCall naming the operation.
 Run `python3 tools/maps/make_screens.py` after changing it.
 """
 import json
@@ -80,6 +80,8 @@ def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor
          "position": list(pos), "size": list(size)}
     if color is not None:
         w["color"] = color
+    if raycast is None and kind == "Widget":
+        raycast = False  # a plain container only lays out: the pointer goes to what it holds
     if raycast is not None:
         w["raycastTarget"] = raycast
     w.update(fields)
@@ -91,7 +93,7 @@ def stretch(kind="Widget", **fields):
 
 
 def sprite(texture, sliced=True, border=30, **kw):
-    extra = {"texture": texture if "/" in texture else "UI/" + texture}
+    extra = {"texture": texture if texture.startswith("UI/") else "UI/" + texture}
     if sliced:
         extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
     kw.setdefault("raycast", False)
@@ -115,8 +117,30 @@ def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
 
 
 def garage(operation):
-    """A control's call of the garage controller, through the template root's GarageScreen."""
-    return {"target": "@.", "call": "GarageScreen.Call", "arg": operation}
+    """A control's call of the garage controller; wire_garage_calls() turns it into a binding to the
+    control's own GarageCall."""
+    return {"garage": operation}
+
+
+def wire_garage_calls(tree):
+    """Gives every control that calls the garage a GarageCall with the operation and binds the
+    control to it by its path in the file."""
+    def walk(o, path):
+        ops = []
+        for comp in o.get("components", []):
+            for field in ("onClick", "onValueChanged"):
+                for i, b in enumerate(comp.get(field, [])):
+                    if "garage" in b:
+                        ops.append(b["garage"])
+                        comp[field][i] = {"target": "@" + (path or "."), "call": "GarageCall.Call"}
+        if len(set(ops)) > 1:
+            raise ValueError(path + " calls more than one garage operation")
+        if ops:
+            o["components"].append({"type": "GarageCall", "method": ops[0]})
+        for child in o.get("children", []):
+            walk(child, (path + "/" if path else "") + child["name"])
+    walk(tree, "")
+    return tree
 
 
 def hide(path):
@@ -128,9 +152,9 @@ def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None,
     kids = []
     if icon_tex:
         kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
-        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size, font=BOLD))
+        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size))
     elif caption:
-        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size, font=BOLD))
+        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size))
     kids += children or []
     comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
              {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
@@ -253,9 +277,10 @@ def maps_menu():
     ])
     return obj("MapsMenu", [
         stretch(),
-        {"type": "GarageScreen"},
         {"type": "MapParentSizeSetter"},
     ], [
+        # The garage camera is off while the list shows: the list brings its own backdrop.
+        obj("Backdrop", [stretch("Sprite", texture="UI/Maps/Backdrop", raycast=False)]),
         label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD),
         strip,
         round_button("LeftMapArrow", "IconArrowLeft", (-292, -12), size=84, on_click=[garage("ClickedMapArrowLeft")]),
@@ -285,10 +310,9 @@ def maps_button():
     return obj("MapsButton", [
         sprite("ButtonDark", pos=(-470, 90), size=(170, 76), anchor=(1, 0), raycast=True, border=26),
         {"type": "Button", "onClick": [garage("OpenMaps")]},
-        {"type": "GarageScreen"},
     ], [
         icon("Icon", "IconFreeRoam", (-52, 0), (40, 40)),
-        label("Caption", "MAPS", (20, 0), (110, 60), 24, font=BOLD),
+        label("Caption", "MAPS", (20, 0), (110, 60), 24),
     ], comment="The showroom's way into the map list. Written by tools/maps/make_screens.py.")
 
 
@@ -312,22 +336,22 @@ def settings_panel():
     def slider_row(name, caption, texture, y, method, key, offset, scale, ends):
         path = "@Frame/" + name + "/Slider"
         slider = obj("Slider", [
-            sprite("BarBack", sliced=False, pos=(150, 0), size=(360, 22), raycast=True),
+            sprite("BarBack", sliced=False, pos=(175, 0), size=(330, 22), raycast=True),
             {"type": "Slider", "value": 0.5, "fill": path + "/Fill", "thumb": path + "/Thumb",
              "onValueChanged": [garage(method)]},
             # Opens where the save stands.
             {"type": "StoredSlider", "key": key, "offset": offset, "scale": scale},
         ], [
-            obj("Fill", [sprite("BarFill", sliced=False, size=(360, 22), fillMethod=1, fillAmount=0.5,
+            obj("Fill", [sprite("BarFill", sliced=False, size=(330, 22), fillMethod=1, fillAmount=0.5,
                                 color=ORANGE)]),
             obj("Thumb", [sprite("ButtonRound", sliced=False, size=(40, 40), color=[1, 1, 1, 1])]),
         ])
         return obj(name, [widget(pos=(0, y), size=(800, 60))], [
             icon("Icon", texture, (-372, 0), (40, 40)),
             label("Caption", caption, (-340, 0), (260, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD),
-            label("Low", ends[0], (-55, 0), (90, 30), 16, DIM, align=2, pivot=(1, 0.5)),
+            label("Low", ends[0], (-5, 0), (80, 30), 16, DIM, align=2, pivot=(1, 0.5)),
             slider,
-            label("High", ends[1], (355, 0), (90, 30), 16, DIM, align=0, pivot=(0, 0.5)),
+            label("High", ends[1], (355, 0), (80, 30), 16, DIM, align=0, pivot=(0, 0.5)),
         ])
 
     frame = card("Frame", (0, -24), (880, 560), children=[
@@ -348,7 +372,9 @@ def settings_panel():
         button("FollowButton", "FOLLOW US", (0, -232), (240, 56), "ButtonDark", [garage("AskForFollowing")],
                font_size=20, icon_tex="IconStar"),
     ])
-    return obj("Settings", [stretch(), {"type": "Panel"}, alpha_tween(0, 1, 0.3), {"type": "GarageScreen"}], [frame],
+    # The dim keeps the pointer off the garage menus under the panel.
+    dim = obj("Dim", [stretch("Sprite", texture="UI/White", color=[0.01, 0.015, 0.03, 0.62], raycast=True)])
+    return obj("Settings", [stretch(), {"type": "Panel"}, alpha_tween(0, 1, 0.3)], [dim, frame],
                active=False, comment="The garage's settings panel. Written by tools/maps/make_screens.py.")
 
 
@@ -388,7 +414,7 @@ def rating_prompt():
         button("CloseButton", "CLOSE", (0, -86), (220, 64), "ButtonOrange", [garage("DisableEnyingAsk")]),
     ])
     return obj("AskForEnjoying", [stretch("Sprite", color=[0, 0, 0, 0.45], raycast=True), {"type": "Panel"},
-                                  alpha_tween(0, 1, 0.4), {"type": "GarageScreen"}],
+                                  alpha_tween(0, 1, 0.4)],
                [ask, yes, no, follow, thanks], active=False,
                comment="The garage's rating prompt chain. Written by tools/maps/make_screens.py.")
 
@@ -409,7 +435,7 @@ def follow_prompt():
         button("CloseButton", "CLOSE", (0, -86), (220, 64), "ButtonOrange", [garage("DisableFollowAsk")]),
     ])
     return obj("AskForFollowing", [stretch("Sprite", color=[0, 0, 0, 0.45], raycast=True), {"type": "Panel"},
-                                   alpha_tween(0, 1, 0.4), {"type": "GarageScreen"}], [ask, thanks], active=False,
+                                   alpha_tween(0, 1, 0.4)], [ask, thanks], active=False,
                comment="The garage's follow prompt. Written by tools/maps/make_screens.py.")
 
 
@@ -417,7 +443,7 @@ def write(rel, tree):
     path = os.path.join(RES, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(tree, f, indent=1, ensure_ascii=False)
+        json.dump(wire_garage_calls(tree), f, indent=1, ensure_ascii=False)
         f.write("\n")
     print(os.path.relpath(path, ROOT))
 

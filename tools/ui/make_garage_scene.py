@@ -7,6 +7,10 @@ holds is spelled once. Run `python3 tools/ui/make_garage_scene.py` after changin
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
+from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "data", "Scenes", "MainGarage.json")
@@ -72,6 +76,9 @@ def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor
 
 
 def stretch(kind="Widget", **fields):
+    # A plain full-screen container must not catch the pointer meant for the screens under it.
+    if kind == "Widget":
+        fields.setdefault("raycast", False)
     return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
 
 
@@ -241,19 +248,20 @@ def first_menu():
 
 
 def cars_menu():
-    price = card("PriceCard", (0, 88), (360, 84), anchor=(0.5, 0), children=[
-        obj("CashPrice", [widget(size=(320, 60))], [
-            icon("Icon", "IconCash", (-120, 0), (46, 46)),
-            label("PriceLabel", "0", (20, 0), (220, 50), 36, GOLD)]),
-        obj("DiamondPrice", [widget(size=(320, 60))], [
-            icon("Icon", "IconDiamond", (-120, 0), (46, 46)),
-            label("DiamondPriceLabel", "0", (20, 0), (220, 50), 36, CYAN)], active=False),
+    # Left of centre, clear of the map button beside the drive button.
+    price = card("PriceCard", (-90, 88), (300, 84), anchor=(0.5, 0), children=[
+        obj("CashPrice", [widget(size=(280, 60))], [
+            icon("Icon", "IconCash", (-100, 0), (46, 46)),
+            label("PriceLabel", "0", (18, 0), (190, 50), 36, GOLD)]),
+        obj("DiamondPrice", [widget(size=(280, 60))], [
+            icon("Icon", "IconDiamond", (-100, 0), (46, 46)),
+            label("DiamondPriceLabel", "0", (18, 0), (190, 50), 36, CYAN)], active=False),
     ])
-    locked = obj("CarLocked", [widget(pos=(0, 180), size=(360, 80), anchor=(0.5, 0)), {"type": "Panel"},
+    locked = obj("CarLocked", [widget(pos=(-90, 180), size=(360, 80), anchor=(0.5, 0)), {"type": "Panel"},
                                alpha_tween(0, 1, 0.35)], [
-        icon("Lock", "IconLock", (-150, 0), (46, 46)),
+        icon("Lock", "IconLock", (-118, 0), (46, 46)),
         # The purchase itself comes with the showroom's buying screen.
-        button("BuyButton", "BUY", (40, 0), (220, 70), "ButtonGreen", [], font_size=30),
+        button("BuyButton", "BUY", (40, 0), (220, 70), "ButtonGreen", [call("MainGarageManager.BuyCar")], font_size=30),
     ], active=False)
     custom = obj("CustomizationButtons", [stretch()], [
         button("UpgradeButton", "UPGRADE", (-170, 330), (280, 70), "ButtonDark", [call("MainGarageManager.OpenUpgrade")],
@@ -262,6 +270,9 @@ def cars_menu():
                anchor=(1, 0), icon_tex="IconPaint"),
         button("PartsButton", "PARTS", (-170, 170), (280, 70), "ButtonDark", [call("MainGarageManager.OpenParts")],
                anchor=(1, 0), icon_tex="IconParts"),
+        # Only an owned car can be chosen: the button goes with the owned car's controls.
+        button("SelectButton", "SELECT", (-110, 90), (170, 76), "ButtonBlue", [call("MainGarageManager.SelectCarButton")],
+               anchor=(1, 0), font_size=24),
     ])
     dashboard = card("CarDashboard", (210, 340), (380, 150), anchor=(0, 0), skin="PanelGlass", children=[
         label("TotalDriveCaption", "TOTAL DRIVE", (-60, 42), (200, 30), 18, DIM, align=0),
@@ -273,15 +284,15 @@ def cars_menu():
         label("BestJumpLabel", "0", (70, -42), (120, 30), 22, TEXT, align=2),
     ])
     return obj("CarsMenu", [stretch()], [
-        round_button("LeftArrowCars", "IconArrowLeft", (460, 0), anchor=(0, 0.5), size=84),
-        round_button("RightArrowCars", "IconArrowRight", (-360, 0), anchor=(1, 0.5), size=84),
+        shop_arrow(round_button("LeftArrowCars", "IconArrowLeft", (460, 0), anchor=(0, 0.5), size=84), "left"),
+        shop_arrow(round_button("RightArrowCars", "IconArrowRight", (-360, 0), anchor=(1, 0.5), size=84), "right"),
         price, locked, custom, dashboard,
-        button("SelectButton", "SELECT", (-110, 90), (170, 76), "ButtonBlue", [call("MainGarageManager.SelectCarButton")],
-               anchor=(1, 0), font_size=24),
         button("OpenMapsButton", "DRIVE", (-290, 90), (170, 76), "ButtonOrange", [call("MainGarageManager.OpenMapsButton")],
                anchor=(1, 0), font_size=24),
         round_button("HomeButton", "IconBack", (50, -120), anchor=(0, 1), size=62,
                      on_click=[call("MainGarageManager.OpenFirstMenu")]),
+        {"template": "MenuObjects/MapsButton", "name": "MapsButton"},
+        {"template": "MenuObjects/ShowroomRewarded", "name": "RewardedVideo"},
     ], active=False)
 
 
@@ -310,45 +321,6 @@ def bare_screen(name, title, note):
         card("Frame", (-250, 0), (440, 420), anchor=(1, 0.5), children=[
             label("Heading", title, (0, 170), (380, 50), 32, ORANGE),
             label("Note", note, (0, 0), (380, 200), 22, DIM, overflow=3)]),
-    ], active=False, tweens=[alpha_tween(0, 1, 0.3)])
-
-
-def visual_screen():
-    def row(name, captions, y=110):
-        buttons = [button(c.replace(" ", "").title() + "Button", c, (-330 + i * 132, 0), (124, 64), "ButtonDark",
-                          font_size=18) for i, c in enumerate(captions)]
-        return obj(name, [widget(pos=(0, y), size=(900, 80), anchor=(0.5, 0))], buttons)
-    rows = [
-        row("VisualButtonsPivot", ["PAINT", "VINYLS", "METAL", "RIMS", "STANCE", "LEDS", "TINT"]),
-        row("PaintButtonsPivot", ["BODY", "RIMS", "CALIPERS", "HOOD", "ROOF", "SPOILER"], -200),
-        row("VinylButtonsPivot", ["PLAIN", "COLORFUL", "CAMO"], -200),
-        row("MetalButtonsPivot", ["BODY", "RIMS", "CALIPERS", "HOOD", "ROOF", "SPOILER"], -200),
-    ]
-    for r in rows[1:]:
-        for b in r["children"]:
-            b["active"] = False
-    editor = card("CustomizationPanel", (-250, 40), (400, 300), anchor=(1, 0.5), active=False, children=[
-        obj("CustomizationCost", [widget(pos=(0, -90), size=(300, 50))], [
-            icon("Icon", "IconCash", (-110, 0), (40, 40)),
-            label("CustomizationCostLabel", "0", (20, 0), (200, 44), 30, GOLD)], active=False),
-        button("InstallButton", "INSTALL", (0, -150), (240, 70), "ButtonGreen", active=False),
-        obj("ColorSetter", [widget(size=(340, 160), pos=(0, 40))], active=False),
-        obj("SoftnessSlider", [sprite("BarBack", sliced=False, pos=(0, -40), size=(300, 18), raycast=True),
-                               {"type": "Slider"}], active=False),
-        obj("TintSlider", [sprite("BarBack", sliced=False, pos=(0, -40), size=(300, 18), raycast=True),
-                           {"type": "Slider"}], active=False),
-        obj("SelectorDots", [widget(pos=(-175, 0), size=(40, 240))], active=False),
-        obj("MetalSelector", [widget(size=(340, 80))], active=False),
-        obj("RimSizeSetter", [widget(pos=(0, -20), size=(340, 60))], active=False),
-        obj("TuningStance", [widget(size=(340, 160))], active=False),
-        icon("PaintedSprite", "IconCheck", (160, 120), (36, 36), color=[0.4, 1, 0.5, 1]),
-    ])
-    editor["children"][-1]["active"] = False
-    return panel("Visual", rows + [
-        obj("NormalCustomization", [stretch()]),
-        editor,
-        round_button("LeftArrow", "IconArrowLeft", (-500, 110), anchor=(0.5, 0), size=58),
-        round_button("RightArrow", "IconArrowRight", (500, 110), anchor=(0.5, 0), size=58),
     ], active=False, tweens=[alpha_tween(0, 1, 0.3)])
 
 
@@ -422,7 +394,8 @@ def overlays():
         round_button("CameraAroundButton", "IconRotate", (-70, 70), anchor=(1, 0), size=70, active=False,
                      on_click=[call("MainGarageManager.LeaveLookButton")]),
     ], active=False)
-    return [message, career, enjoy, exit_confirm, look]
+    return [message, career, {"template": "MenuObjects/SettingsRating", "name": "AskForEnjoying"},
+            {"template": "MenuObjects/SettingsFollow", "name": "AskForFollowing"}, exit_confirm, look]
 
 
 def faders():
@@ -437,6 +410,7 @@ def faders():
                                         play_on_enable=True, delay=0.2),
                             switch("@/UIRoot/FadeLoading")],
             [label("Loading", "LOADING", (-60, 50), (300, 40), 24, DIM, anchor=(1, 0))], active=False),
+        {"template": "MenuObjects/MapsFade", "name": "NextFade"},
         obj("FadeClose", [stretch("Sprite", color=black, raycast=True), {"type": "Panel"}, alpha_tween(0, 1, 0.3)],
             active=False),
     ]
@@ -450,22 +424,73 @@ def ui_root():
         ])])
     main_menu = obj("MainMenu", [stretch()], [
         main_buttons,
-        bare_screen("Upgrade", "UPGRADE", "Engine, turbo, tires, transmission, nitro and suspension, twenty levels each."),
-        visual_screen(),
+        {"template": "MenuObjects/UpgradeScreen", "name": "Upgrade"},
+        {"template": "MenuObjects/Visual", "name": "Visual"},
         bare_screen("Parts", "PARTS", "Body parts for this car."),
-        bare_screen("MapsMenu", "MAPS", "Choose where to drive."),
+        {"template": "MenuObjects/Maps", "name": "MapsMenu"},
     ])
     children = [
         obj("RenderedTexture", [stretch("TextureView", raycast=False)], active=False),
         obj("Vignette", [stretch("Sprite", texture="UI/Vignette", raycast=False, color=[1, 1, 1, 0.85])]),
         main_menu,
         top_bar(),
-        settings_panel(),
+        {"template": "MenuObjects/Settings", "name": "Settings"},
+        {"template": "MenuObjects/ShowroomOverlays", "name": "ShowroomOverlays"},
+        {"template": "MenuObjects/BuyConfirmation", "name": "BuyConfirmation"},
     ] + overlays() + faders()
     return obj("UIRoot", [{"type": "UIRoot", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children)
 
 
 # ---------------------------------------------------------------- the controller
+def map_and_settings_fields(ui, mp, st):
+    enjoy, follow = ui + "/AskForEnjoying", ui + "/AskForFollowing"
+    return {
+        "mapScroll": mp + "/MapScroll", "mapMenuObject": "MenuObjects/MapsTile",
+        "mapMenuPivot": mp + "/MapScroll/Grid/MapMenuPivot", "leftMapArrow": mp + "/LeftMapArrow",
+        "rightMapArrow": mp + "/RightMapArrow", "nextMapButton": mp + "/NextMapButton", "nextFade": ui + "/NextFade",
+        "mapUnlockedParent": mp + "/MapUnlocked", "mapUnlockedPivot": mp + "/MapUnlocked/Pivot",
+        "mapUnlockedBackground": mp + "/MapUnlocked/Background", "mapUnlockedVortex": mp + "/MapUnlocked/Vortex",
+        "cameraViewDistanceSlider": st + "/ViewDistance/Slider", "audioVolumeSlider": st + "/Volume/Slider",
+        "enyingPivot": enjoy + "/EnjoyingPivot", "notEnyingPivot": enjoy + "/NotEnjoyingPivot",
+        "enyingFollowPivot": enjoy + "/EnjoyingFollowPivot", "thanksForEnyingPivot": enjoy + "/ThanksForEnjoyingPivot",
+        "askForFollowingParent": follow, "askForFollowingPivot": follow + "/AskForFollowingPivot",
+        "thanksForFollowingPivot": follow + "/ThanksForFollowingPivot",
+    }
+
+
+def shop_arrow(arrow, side):
+    # The showroom arrows step through the cars through their own component.
+    arrow["components"].append({"type": "CarShopArrowsButton", "mg": GARAGE, side: True})
+    return arrow
+
+
+def showroom_fields(ui, cm, up):
+    bc, ov = ui + "/BuyConfirmation", ui + "/ShowroomOverlays"
+    fr = bc + "/BuyConfirmationPivot/Frame"
+    f = {
+        "buyConfirmationParent": bc, "buyConfirmationPivot": bc + "/BuyConfirmationPivot",
+        "cashPriceConfirmationParent": fr + "/CashPrice", "buyPriceLabel": fr + "/CashPrice/BuyPriceLabel",
+        "buyBankLabel": fr + "/CashPrice/BuyBankLabel", "diamondPriceConfirmationParent": fr + "/DiamondPrice",
+        "diamondConfirmPriceLabel": fr + "/DiamondPrice/DiamondConfirmPriceLabel",
+        "diamondConfirmBankLabel": fr + "/DiamondPrice/DiamondConfirmBankLabel",
+        "purchasedCarParent": ov + "/PurchasedCar", "purchasedCarPivot": ov + "/PurchasedCar/PurchasedCarPivot",
+        "purchasedBackground": ov + "/PurchasedCar/PurchasedBackground",
+        "purchasedCarVortex": ov + "/PurchasedCar/PurchasedCarVortex",
+        "rewardAdSuccesParent": ov + "/RewardAdSucces", "adLoadingParent": ov + "/AdLoading",
+        "rewardedVideoButton": cm + "/RewardedVideo",
+        "effectAudioSource": ov, "clickAudioSource": ov + "/ClickSound",
+        "carPurchasedClip": "Audios/CoinPickup", "upgradeClip": "Audios/GeneralClick",
+        "installPartClips": ["Audios/GearShift", "Audios/NitroWhoosh"],
+        "upgradeEffectParent": up + "/UpgradeEffect", "upgradeEffectArrow": up + "/UpgradeEffect/Arrow",
+    }
+    for line in ["engine", "turbo", "tires", "transmission", "nitro", "suspension"]:
+        row = up + "/Lines/" + line.title()
+        f.update({line + "LevelLabel": row + "/LevelLabel", line + "PriceLabel": row + "/PriceLabel",
+                  line + "MaxObject": row + "/MaxBadge", line + "Button": row + "/BuyButton",
+                  line + "FillCircle": row + "/Ring/FillCircle"})
+    return f
+
+
 def controller():
     ui = "@/UIRoot"
     mm = ui + "/MainMenu"
@@ -473,7 +498,6 @@ def controller():
     sc = mb + "/SelectCar"
     cm = sc + "/CarsMenu"
     vis = mm + "/Visual"
-    ed = vis + "/CustomizationPanel"
     st = ui + "/Settings/Frame"
     top = ui + "/TopBar"
     bars = sc + "/PerformanceDashboard/PerformanceBars"
@@ -552,32 +576,8 @@ def controller():
         "bestDriftLabel": cm + "/CarDashboard/BestDriftLabel",
         "bestJumpLabel": cm + "/CarDashboard/BestJumpLabel",
         "KMLabels": [cm + "/CarDashboard/KMLabel"],
-        # Customisation screen.
-        "customizationPanel": ed,
-        "normalCustomizationParent": vis + "/NormalCustomization",
-        "paintedSprite": ed + "/PaintedSprite",
-        "colorSetterParent": ed + "/ColorSetter",
-        "customizationCostParent": ed + "/CustomizationCost",
-        "softnessSlider": ed + "/SoftnessSlider",
-        "tintSlider": ed + "/TintSlider",
-        "selectorDotsParent": ed + "/SelectorDots",
-        "metalSelectorParent": ed + "/MetalSelector",
-        "rimSizeSetterParent": ed + "/RimSizeSetter",
-        "tuningStanceParent": ed + "/TuningStance",
-        "installButton": ed + "/InstallButton",
-        "visualButtonsPivot": vis + "/VisualButtonsPivot",
-        "paintButtonsPivot": vis + "/PaintButtonsPivot",
-        "vinylButtonsPivot": vis + "/VinylButtonsPivot",
-        "metalButtonsPivot": vis + "/MetalButtonsPivot",
-        "allVisualButtons": kids(vis + "/VisualButtonsPivot",
-                                 ["PaintButton", "VinylsButton", "MetalButton", "RimsButton", "StanceButton",
-                                  "LedsButton", "TintButton"]),
-        "allPaintButtons": kids(vis + "/PaintButtonsPivot",
-                                ["BodyButton", "RimsButton", "CalipersButton", "HoodButton", "RoofButton",
-                                 "SpoilerButton"]),
-        "allMetalButtons": kids(vis + "/MetalButtonsPivot",
-                                ["BodyButton", "RimsButton", "CalipersButton", "HoodButton", "RoofButton",
-                                 "SpoilerButton"]),
+        # Customisation screen (its template: tools/vinyls/make_customize_ui.py).
+        **customization_fields(vis),
         # Settings.
         "kmButton": st + "/Units/KmButton",
         "mileButton": st + "/Units/MileButton",
@@ -589,6 +589,10 @@ def controller():
         "tiltActivateButton": st + "/Controls/TiltButton",
         "activeButtonColor": ORANGE,
         "deactiveButtonColor": GREY,
+        # Map list and the rest of the settings (their templates: tools/maps/make_screens.py).
+        **map_and_settings_fields(ui, mm + "/MapsMenu", st),
+        # Showroom purchase, upgrades and their sounds (templates: tools/showroom/make_showroom_ui.py).
+        **showroom_fields(ui, cm, mm + "/Upgrade"),
         # Sound.
         "backgroundMusicSource": "@/Garage",
         "loop": "Audios/Music/GarageLoop",

@@ -22,7 +22,7 @@ namespace {
 
 // Writes down every physics event it receives.
 class EventLog : public Component {
-public:
+   public:
     std::vector<std::string> lines;
     std::vector<Collision> collisions;
     bool throwOnEnter = false;
@@ -46,7 +46,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class PhysicsTest : public ::testing::Test {
-protected:
+   protected:
     void TearDown() override {
         if (expectNoErrors) {
             EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
@@ -163,7 +163,8 @@ TEST_F(PhysicsTest, ExplosionsPushWithinTheirRadiusOnly) {
     EXPECT_GT(vn.x, 0);
     EXPECT_GT(vf.x, 0);
     EXPECT_GT(vn.x, vf.x) << "stronger closer in";
-    EXPECT_NEAR(vn.x, 100 * (1 - 1.5f / 10), 0.5f) << "full force fading to nothing at the radius, from the nearest point";
+    EXPECT_NEAR(vn.x, 100 * (1 - 1.5f / 10), 0.5f)
+        << "full force fading to nothing at the radius, from the nearest point";
     EXPECT_EQ(Body(outside).Velocity(), Vec3{});
     // The upward modifier lifts what it throws.
     Object* lifted = Box("Lifted", {3, 0, 0});
@@ -262,7 +263,8 @@ TEST_F(PhysicsTest, AStoppedTriggerCallStopsOnlyThatReceiver) {
     EXPECT_EQ(broken->lines, (Lines{"enter Car", "exit Car"}));
     EXPECT_EQ(fine->lines, (Lines{"enter Car", "exit Car"}));
     ASSERT_EQ(capture.Errors().size(), 1u);
-    EXPECT_NE(capture.Errors()[0].find("EventLog.OnTriggerEnter stopped: the prize is gone (on /Pickup)"), std::string::npos)
+    EXPECT_NE(capture.Errors()[0].find("EventLog.OnTriggerEnter stopped: the prize is gone (on /Pickup)"),
+              std::string::npos)
         << capture.Errors()[0];
 }
 
@@ -311,7 +313,8 @@ TEST_F(PhysicsTest, CollidersAndBodiesLeaveWithTheirObjects) {
     EXPECT_LT(crate->Position().y, -1);
     // A scene load takes the old bodies away with their objects.
     std::string error;
-    auto trees = ReadObjectsFromText(world, R"([{"name": "Only", "components": [{"type": "BoxCollider"}]}])", "scene.json", &error);
+    auto trees = ReadObjectsFromText(world, R"([{"name": "Only", "components": [{"type": "BoxCollider"}]}])",
+                                     "scene.json", &error);
     ASSERT_EQ(error, "");
     for (auto& r : world.Roots()) world.Destroy(r.get());
     Steps(1);

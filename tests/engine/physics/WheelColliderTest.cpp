@@ -27,7 +27,7 @@ TEST(WheelFrictionCurveTest, RisesToItsPeakThenEasesToTheAsymptote) {
 
 // A plain 800 kg box on four wheels: no vehicle controller, only the physics.
 class WheelColliderTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Object* g = world.CreateObject("Ground");
         g->SetPosition({0, -0.5f, 0});
@@ -106,7 +106,8 @@ TEST_F(WheelColliderTest, WheelsSpinUnderMotorTorqueAndLockUnderTheBrake) {
     }
     ASSERT_GT(body->Velocity().z, 8);
     // Within the little slip it takes to keep the wheel turning against its own drag.
-    for (auto* x : wheels) EXPECT_NEAR(x->AngularVelocity() * x->radius, body->Velocity().z, body->Velocity().z * 0.03f);
+    for (auto* x : wheels)
+        EXPECT_NEAR(x->AngularVelocity() * x->radius, body->Velocity().z, body->Velocity().z * 0.03f);
     EXPECT_NEAR(w->ForwardSlip(), 0, 0.05f);
     for (auto* x : wheels) x->brakeTorque = 5000;
     Steps(3);

@@ -19,7 +19,7 @@ namespace {
 
 // The test track's rig behind its car, the car floating without gravity so the test sets its motion.
 class CameraRigTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         PhysicsWorld::Ensure(world).SetGravity({});
         car = world.Instantiate(*Load("TestTrack/StarterCar")->Root(), {0, 50, 0}, Quat::Identity());

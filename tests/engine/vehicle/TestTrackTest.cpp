@@ -22,14 +22,14 @@ namespace {
 
 // Counts the trigger events an object gets.
 class GateLog : public Component {
-public:
+   public:
     std::vector<std::string> events;
     void OnTriggerEnter(Collider* other) override { events.push_back("enter " + other->GetObject().name); }
     void OnTriggerExit(Collider* other) override { events.push_back("exit " + other->GetObject().name); }
 };
 
 class TrackCrashes : public Component {
-public:
+   public:
     std::vector<float> sizes;
     void Crashed(float size) { sizes.push_back(size); }
 };
@@ -43,7 +43,7 @@ namespace {
 
 // The test track as the desktop player opens it, driven by the test instead of the keyboard.
 class TestTrackTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ASSERT_TRUE(world.LoadSceneNow("TestTrack"));
         vc = world.FindComponent<VehicleController>();
@@ -71,7 +71,8 @@ protected:
 };
 
 TEST_F(TestTrackTest, HoldsEveryPiece) {
-    for (const char* name : {"Ground", "Ramp", "Wall", "Hill", "Checkpoint", "QuixCamera"}) EXPECT_TRUE(world.Find(name)) << name;
+    for (const char* name : {"Ground", "Ramp", "Wall", "Hill", "Checkpoint", "QuixCamera"})
+        EXPECT_TRUE(world.Find(name)) << name;
     auto* hill = world.Find("Hill")->GetComponent<HeightFieldCollider>();
     ASSERT_TRUE(hill && hill->Valid());
     EXPECT_TRUE(hill->GetObject().GetComponent<MeshRenderer>()->mesh) << "the hill builds its own mesh";
@@ -154,7 +155,9 @@ TEST_F(TestTrackTest, TheCarClimbsTheGrassHill) {
         world.Step(1 / 60.f);
         top = std::max(top, car->Position().y);
         WheelHit hit;
-        if (vc->Wheel(0)->Collider()->GetGroundHit(&hit) && hit.collider.Get() == hill->GetComponent<HeightFieldCollider>()) onGrass = true;
+        if (vc->Wheel(0)->Collider()->GetGroundHit(&hit) &&
+            hit.collider.Get() == hill->GetComponent<HeightFieldCollider>())
+            onGrass = true;
         offroad |= vc->onOffroad;
     }
     EXPECT_TRUE(onGrass);

@@ -26,7 +26,7 @@ namespace {
 
 // Receives the controller's crash reports through its binding.
 class CrashRecorder : public Component {
-public:
+   public:
     std::vector<float> sizes;
     void Crashed(float size) { sizes.push_back(size); }
 };
@@ -41,7 +41,7 @@ constexpr float kFrame = 1.0f / 60;
 
 // The test track's stock starter car on a long flat strip of its own.
 class VehicleTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Object* g = world.CreateObject("Strip");
         g->SetPosition({0, -0.5f, 1500});
@@ -124,6 +124,25 @@ TEST_F(VehicleTest, ParkedCarSettlesOnItsSuspensionAndStaysStill) {
     EXPECT_LT(rb->Velocity().Length(), 0.01f);
     EXPECT_LT(rb->AngularVelocity().Length(), 0.01f);
     EXPECT_FALSE(vc->drifting);
+}
+
+TEST_F(VehicleTest, OnASlopeTheHandbrakeHoldsAndTheGasPullsAway) {
+    // A 14 % grade: the car faces up it, rolled back a little before anything grips.
+    Object* slope = world.CreateObject("Slope");
+    slope->SetPosition({0, 4, 300});
+    slope->SetEulerAngles({-8, 0, 0});
+    slope->AddComponent<BoxCollider>()->size = {20, 1, 80};
+    car->SetPositionAndRotation({0, 4.6f, 300}, Quat::Euler(-8, 0, 0));
+    vc->handbrakeInput = 1;
+    Frames(120);
+    Vec3 held = car->Position();
+    Frames(300);
+    EXPECT_LT(Distance(held, car->Position()), 0.01f) << "held on the rear wheels";
+    vc->handbrakeInput = 0;
+    vc->gasInput = 1;
+    Frames(180);
+    EXPECT_GT(car->Position().z, held.z + 5) << "drives up the hill";
+    EXPECT_GT(vc->forwardSpeed, 10);
 }
 
 TEST_F(VehicleTest, FullGasReachesTheSpeedSettingThroughEveryGear) {
@@ -519,7 +538,8 @@ TEST_F(VehicleTest, RepairRestoresTheDentedBody) {
     for (int i = 0; i < 600 && vc->repairNow; ++i) Frames(1);
     EXPECT_FALSE(vc->repairNow);
     EXPECT_FALSE(vc->damaged);
-    for (size_t i = 0; i < shared->vertices.size(); ++i) EXPECT_EQ(lower->mesh->vertices[i].position, shared->vertices[i].position);
+    for (size_t i = 0; i < shared->vertices.size(); ++i)
+        EXPECT_EQ(lower->mesh->vertices[i].position, shared->vertices[i].position);
 }
 
 TEST_F(VehicleTest, WheelModelsSitOnTheWheels) {

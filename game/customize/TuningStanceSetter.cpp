@@ -1,0 +1,34 @@
+#include "game/customize/TuningStanceSetter.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/ui/Slider.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/CarTemplates.h"
+#include "game/core/TheManager.h"
+#include "game/garage/MainGarageManager.h"
+
+CARSHOP_COMPONENT(TuningStanceSetter) {
+    t.Field("mgm", &TuningStanceSetter::mgm)
+        .Field("heightSlider", &TuningStanceSetter::heightSlider)
+        .Field("camberSlider", &TuningStanceSetter::camberSlider)
+        .Field("camberValue", &TuningStanceSetter::camberValue)
+        .Field("heightValue", &TuningStanceSetter::heightValue)
+        .Field("camberMultiplier", &TuningStanceSetter::camberMultiplier)
+        .Method("UpdateSliders", &TuningStanceSetter::UpdateSliders);
+}
+
+float TuningStanceSetter::CamberFromSlider() const { return camberSlider->value * camberMultiplier; }
+float TuningStanceSetter::HeightFromSlider() const { return heightSlider->value / 5 + 0.02f; }
+
+void TuningStanceSetter::Update() {
+    camberValue = CamberFromSlider();
+    heightValue = HeightFromSlider();
+    TheManager::SetSuspension(camberValue, heightValue);
+}
+
+void TuningStanceSetter::UpdateSliders() {
+    eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::vehicleController, 0);
+    camberSlider->SetValue(frontLeft.camber / camberMultiplier);
+    heightSlider->SetValue((frontLeft.suspensionDistance - 0.02f) * 5);
+}

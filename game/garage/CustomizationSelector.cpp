@@ -1,0 +1,93 @@
+// The item selector shared by the vinyl and rim editors: a column of dots that slides so the
+// shown item sits at the marker, with an arrow above and below.
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "engine/math/Rounding.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "game/car/TuningColorSetter.h"
+#include "game/core/TheManager.h"
+#include "game/garage/MainGarageManager.h"
+#include "game/garage/PartProperties.h"
+
+namespace {
+constexpr float K = MainGarageManager::Keep;
+}
+
+void MainGarageManager::MakeSelectorDots(int count) {
+    if (!selectorDot || !selectorDot->Root()) eng::ThrowMissing("no selector dot template");
+    for (auto& dot : selectorDots) DestroyIfThere(dot);
+    selectorDots.assign(size_t(count), ObjRef());
+    eng::Object& column = *partSelectorDots;
+    for (int i = 0; i < count; ++i) {
+        eng::Object* dot = GetWorld().Instantiate(*selectorDot->Root(), &column);
+        dot->SetLocalPosition({0, float(-i * dotDistance), 0});
+        dot->SetLocalScale({1, 1, 1});
+        selectorDots[size_t(i)] = dot;
+    }
+}
+
+void MainGarageManager::MoveSelectorDots(float seconds) {
+    // The tween service's own ease: the column glides rather than springs.
+    MoveTo(partSelectorDots, {K, float(currentArrayNumber * 80), K}, seconds, "linear", true);
+}
+
+void MainGarageManager::PlayOnce(const eng::Ref<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
+                                 float volume) {
+    if (!clip) eng::ThrowMissing("no sound clip for " + source->GetObject().Path());
+    source->PlayOneShot(clip, volume);
+}
+
+void MainGarageManager::SelectorArrow() {
+    currentArrayNumber += currentDirection;
+    if (currentTuningType == "Parts") {
+        PlayOnce(clickAudioSource, bodyPartsSelectorClip, 0.6f);
+        MoveSelectorDots(0.5f);
+        UpdateShowingRim();
+        eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
+        auto* part = rim.GetComponent<PartProperties>();
+        if (!part) eng::ThrowMissing(rim.Path() + " has no PartProperties");
+        SetCustomizationCost(part->price);
+        Show(installButton);
+        Hide(installedSprite);
+        Show(customizationCostParent);
+    }
+    if (currentTuningType == "Visual") {
+        PlayOnce(clickAudioSource, visualSelectorClip, 1);
+        MoveSelectorDots(0.5f);
+        UpdateShowingTexture();
+        const bool installed = currentArrayNumber == currentArrayNumberToRemember;
+        installButton->SetActive(!installed);
+        customizationCostParent->SetActive(!installed);
+        installedSprite->SetActive(installed);
+    }
+    DisableSelectorArrow();
+}
+
+void MainGarageManager::DisableSelectorArrow() {
+    SetButtonEnabled(*selectorUpArrow, true);
+    SetButtonEnabled(*selectorDownArrow, true);
+    auto ends = [&](size_t length) {
+        if (size_t(currentArrayNumber) + 1 == length) SetButtonEnabled(*selectorDownArrow, false);
+        if (currentArrayNumber == 0) SetButtonEnabled(*selectorUpArrow, false);
+    };
+    if (currentTuningType == "Parts") ends(currentShowingArray.size());
+    if (currentTuningType == "Visual" && selectorUpArrow->GetObject().ActiveInHierarchy())
+        ends(currentShowingTextures.size());
+}
+
+void MainGarageManager::UpdateShowingTexture() {
+    // The first texture of a family carries its own colours and takes none.
+    colorSetterParent->SetActive(currentArrayNumber != 0);
+    const auto& texture = eng::At(currentShowingTextures, currentArrayNumber);
+    for (auto* m : {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat}) {
+        if (!*m) eng::ThrowMissing("a shared car material is not loaded");
+        (*m)->SetTexture("_OverlayMainTex", texture);
+    }
+    // Every newly shown vinyl starts white.
+    TuningColorSetter& tcs = *tuningColorSetter;
+    tcs.colorToSet = eng::Color::White();
+    tcs.SetThumpPositions();
+    tcs.ApplyColor();
+}

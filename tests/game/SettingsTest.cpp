@@ -1,0 +1,264 @@
+// The garage's settings panel on the real scene: every choice is saved the moment it is made and
+// read back by the next scene start; the unit labels; the rating and follow prompts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "GarageFixture.h"
+#include "engine/core/Reflection.h"
+#include "engine/host/HostActivity.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+const std::string kPanel = "/UIRoot/Settings/Frame/";
+
+class SettingsTest : public GarageFixture {
+   public:
+    MainGarageManager& OpenPanel() {
+        SavedGame("090");
+        MainGarageManager& mg = StartGarage();
+        world->RunFrames(2);
+        Click("/UIRoot/TopBar/TopLeftButtons/SettingsButton");
+        world->RunSeconds(0.4f);
+        EXPECT_EQ(mg.currentAltMenu, "SettingsMenu");
+        return mg;
+    }
+    void Click(const std::string& path) {
+        eng::Object* o = world->Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(eng::UISystem::Ensure(*world).Click(o)) << path;
+    }
+    eng::Slider& SliderAt(const std::string& row) {
+        eng::Object* o = world->Find(kPanel + row + "/Slider");
+        if (!o || !o->GetComponent<eng::Slider>()) throw std::runtime_error("no slider in " + row);
+        return *o->GetComponent<eng::Slider>();
+    }
+    static bool Active(const MainGarageManager::ButtonRef& b, const MainGarageManager& mg) {
+        return b->defaultColor == mg.activeButtonColor;
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
+    MainGarageManager& mg = OpenPanel();
+    struct IntCase {
+        const char* button;
+        const char* key;
+        int value;
+    };
+    // No frame runs between a click and the check: the write is immediate.
+    const IntCase ints[] = {{"Graphics/LowGraphicsButton", "CurrentGraphicsLevel", 0},
+                            {"Graphics/HighGraphicsButton", "CurrentGraphicsLevel", 2},
+                            {"Graphics/MediumGraphicsButton", "CurrentGraphicsLevel", 1},
+                            {"Controls/TiltButton", "CurrentControllerType", 2},
+                            {"Controls/SteeringButton", "CurrentControllerType", 1},
+                            {"Controls/ArrowsButton", "CurrentControllerType", 0}};
+    for (auto c : ints) {
+        SCOPED_TRACE(c.button);
+        Click(kPanel + c.button);
+        EXPECT_EQ(store->GetInt(c.key), c.value);
+        EXPECT_EQ(store->KeyType(c.key), eng::StoreValueType::Int);
+    }
+    Click(kPanel + "Units/MileButton");
+    EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");
+    Click(kPanel + "Units/KmButton");
+    EXPECT_EQ(store->GetString("DistanceUnit"), "KM");
+
+    struct SliderCase {
+        const char* row;
+        float value;
+        const char* key;
+        float saved;
+    };
+    const SliderCase sliders[] = {{"ViewDistance", 0, "CarViewDistanceMultiplier", 0.9f},
+                                  {"ViewDistance", 1, "CarViewDistanceMultiplier", 1.15f},
+                                  {"ViewDistance", 0.4f, "CarViewDistanceMultiplier", 1.0f},
+                                  {"Volume", 0.35f, "AudioVolume", 0.35f},
+                                  {"Volume", 0, "AudioVolume", 0}};
+    for (auto c : sliders) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.value));
+        SliderAt(c.row).SetValue(c.value);
+        EXPECT_FLOAT_EQ(store->GetFloat(c.key), c.saved);
+    }
+    EXPECT_FLOAT_EQ(mg.cameraViewDistanceSlider->value, 0.4f);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(SettingsTest, TheChosenButtonOfEachGroupIsDrawnActive) {
+    MainGarageManager& mg = OpenPanel();
+    const std::vector<MainGarageManager::ButtonRef> graphics = {mg.lowGraphicsButton, mg.mediumGraphicsButton,
+                                                                mg.highGraphicsButton};
+    const std::vector<MainGarageManager::ButtonRef> controls = {mg.arrowsActivateButton, mg.steeringactivateButton,
+                                                                mg.tiltActivateButton};
+    const char* graphicsOps[] = {"LowGraphics", "MediumGraphics", "HighGraphics"};
+    const char* controlOps[] = {"ActivateArrowsController", "ActivateSteeringController", "ActivateTiltController"};
+    for (int chosen = 0; chosen < 3; ++chosen) {
+        eng::CallByName(mg, graphicsOps[chosen], {});
+        eng::CallByName(mg, controlOps[chosen], {});
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Active(graphics[i], mg), i == chosen) << graphicsOps[chosen] << " " << i;
+            EXPECT_EQ(Active(controls[i], mg), i == chosen) << controlOps[chosen] << " " << i;
+        }
+    }
+}
+
+TEST_F(SettingsTest, MilesAndBackRestoreTheKilometreLabels) {
+    MainGarageManager& mg = OpenPanel();
+    ASSERT_FALSE(mg.KMLabels.empty());
+    mg.UseMile();
+    EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
+    EXPECT_EQ(TheManager::currentDistanceUnit, "MI");
+    EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");  // saved as "Mile", shown as "MI"
+    EXPECT_TRUE(Active(mg.mileButton, mg));
+    for (auto& l : mg.KMLabels) {
+        if (l) {
+            EXPECT_EQ(l->text, "MI");
+        }
+    }
+    mg.UseKM();
+    EXPECT_FLOAT_EQ(mg.mileMultiplier, 1);
+    EXPECT_TRUE(Active(mg.kmButton, mg));
+    for (auto& l : mg.KMLabels) {
+        if (l) {
+            EXPECT_EQ(l->text, "KM");
+        }
+    }
+    for (auto& l : mg.KMHLabels) {
+        if (l) {
+            EXPECT_EQ(l->text, "KMH");
+        }
+    }
+}
+
+TEST_F(SettingsTest, HighGraphicsAfterLowKeepsOcclusionOffUntilTheSceneIsMadeAgain) {
+    MainGarageManager& mg = OpenPanel();
+    ASSERT_EQ(store->GetInt("CurrentGraphicsLevel"), 1);  // the start-up already switched it off
+    mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>()->SetEnabled(true);
+    auto* occlusion = mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>();
+    ASSERT_NE(occlusion, nullptr);
+    mg.HighGraphics();
+    EXPECT_TRUE(occlusion->Enabled());
+    mg.LowGraphics();
+    EXPECT_FALSE(occlusion->Enabled());
+    mg.HighGraphics();
+    EXPECT_FALSE(occlusion->Enabled());
+    EXPECT_EQ(store->GetInt("CurrentGraphicsLevel"), 2);
+
+    MainGarageManager& again = StartGarage();
+    EXPECT_TRUE(again.myCamera->GetComponent<eng::AmbientOcclusionEffect>()->Enabled());
+}
+
+// The choices survive the process: a new world on the reopened save file starts with them.
+TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
+    const auto file = std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        store = eng::SettingsStore::OpenFile(file.string(), nullptr, nullptr);
+        ASSERT_TRUE(store);
+        world->SetStore(store.get());
+        MainGarageManager& mg = OpenPanel();
+        Click(kPanel + "Units/MileButton");
+        Click(kPanel + "Graphics/LowGraphicsButton");
+        Click(kPanel + "Controls/TiltButton");
+        SliderAt("ViewDistance").SetValue(1);
+        SliderAt("Volume").SetValue(0.25f);
+        (void)mg;
+    }
+    // A new run: class-wide state reset, the store reopened from its file.
+    ResetRun();
+    store = eng::SettingsStore::OpenFile(file.string(), nullptr, nullptr);
+    ASSERT_TRUE(store);
+    world->SetStore(store.get());
+    EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");
+    EXPECT_EQ(store->GetInt("CurrentGraphicsLevel"), 0);
+    EXPECT_EQ(store->GetInt("CurrentControllerType"), 2);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+    EXPECT_FLOAT_EQ(store->GetFloat("AudioVolume"), 0.25f);
+
+    MainGarageManager& mg = StartGarage();
+    EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
+    EXPECT_EQ(TheManager::currentDistanceUnit, "MI");
+    EXPECT_TRUE(Active(mg.mileButton, mg));
+    EXPECT_TRUE(Active(mg.lowGraphicsButton, mg));
+    EXPECT_FALSE(Active(mg.mediumGraphicsButton, mg));
+    EXPECT_TRUE(Active(mg.tiltActivateButton, mg));
+    EXPECT_FALSE(mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>()->Enabled());
+    for (auto& l : mg.KMLabels) {
+        if (l) {
+            EXPECT_EQ(l->text, "MI");
+        }
+    }
+    // The sliders open where the save stands, and opening them writes nothing.
+    const size_t entries = store->Entries().size();
+    mg.OpenSettings();
+    world->RunFrames(2);
+    EXPECT_FLOAT_EQ(mg.cameraViewDistanceSlider->value, 1);
+    EXPECT_FLOAT_EQ(mg.audioVolumeSlider->value, 0.25f);
+    EXPECT_EQ(store->Entries().size(), entries);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+
+    world.reset();
+    store.reset();
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+}
+
+TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
+    MainGarageManager& mg = OpenPanel();
+    // The desktop has no rating or social page to open: the host hears nothing of the prompts.
+    eng::RecordingHostActivity host;
+    eng::ScopedHostActivity scopedHost(&host);
+    const size_t entries = store->Entries().size();
+    struct Step {
+        const char* operation;
+        MainGarageManager::ObjRef MainGarageManager::*shows;
+        MainGarageManager::ObjRef MainGarageManager::*hides;
+    };
+    using M = MainGarageManager;
+    const Step steps[] = {{"EnyingButton", &M::enyingPivot, &M::askForEnyingPivot},
+                          {"NotEnyingButton", &M::notEnyingPivot, &M::askForEnyingPivot},
+                          {"ReviewButton", &M::enyingFollowPivot, &M::enyingPivot},
+                          {"NoReviewButton", &M::enyingFollowPivot, &M::enyingPivot},
+                          {"OpenFacebookFromWindow", &M::thanksForEnyingPivot, &M::enyingFollowPivot},
+                          {"OpenTwitterFromWindow", &M::thanksForEnyingPivot, &M::enyingFollowPivot},
+                          {"OpenFacebookFromWindowAsk", &M::thanksForFollowingPivot, &M::askForFollowingPivot},
+                          {"OpenTwitterFromWindowAsk", &M::thanksForFollowingPivot, &M::askForFollowingPivot}};
+    for (auto s : steps) {
+        SCOPED_TRACE(s.operation);
+        eng::Object& shown = *(mg.*s.shows);
+        eng::Object& hidden = *(mg.*s.hides);
+        shown.Parent()->SetActive(true);  // the prompt is open
+        shown.SetActive(false);
+        hidden.SetActive(true);
+        ASSERT_TRUE(eng::CallByName(mg, s.operation, {}));
+        EXPECT_TRUE(shown.ActiveSelf());
+        EXPECT_FALSE(hidden.ActiveSelf());
+        // It fades in from nothing and slides in.
+        EXPECT_LT(eng::PanelAlpha(shown), 0.01f);
+        world->RunSeconds(0.6f);
+        EXPECT_FLOAT_EQ(eng::PanelAlpha(shown), 1);
+        EXPECT_NEAR(shown.LocalPosition().y, 0, 0.5f);
+    }
+
+    mg.AskForFollowing();
+    EXPECT_TRUE(mg.askForFollowingParent->ActiveSelf());
+    mg.DisableFollowAsk();
+    EXPECT_FALSE(mg.askForFollowingParent->ActiveSelf());
+    EXPECT_FALSE(mg.blurEffect->Enabled());
+    mg.askForEnyingParent->SetActive(true);
+    mg.DisableEnyingAsk();
+    EXPECT_FALSE(mg.askForEnyingParent->ActiveSelf());
+    // None of the answers is saved.
+    EXPECT_EQ(store->Entries().size(), entries);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}

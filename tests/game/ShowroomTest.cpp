@@ -1,0 +1,404 @@
+// The showroom on the real garage scene: browsing, buying, choosing, the market over the garage
+// and the rewarded diamond.
+#include <cmath>
+#include <filesystem>
+
+#include "GarageFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/math/Rounding.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UISystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/market/ShopManager.h"
+
+namespace {
+
+class ShowroomTest : public GarageFixture {
+   protected:
+    void SetUp() override {
+        GarageFixture::SetUp();
+        RewardedAdTimer::ResetForTests();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        RewardedAdTimer::ResetForTests();
+        GarageFixture::TearDown();
+    }
+
+    // The player owns `id` as a purchase leaves it: the wheel keys the garage fits it with.
+    void Own(const std::string& id) {
+        const StockCarProperties& stock = StockRecordOf(id);
+        store->SetInt(id, 1);
+        store->SetString(id + "CurrentRimID", stock.stockRimID);
+        store->SetString(id + "CurrentTireSizeID", stock.stockTireSizeID);
+        store->SetString(id + "CurrentTireType", "Standard");
+    }
+    eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
+    // A press and release on the object, as the player's pointer would make.
+    void Click(const eng::Ref<eng::Object>& o) { ASSERT_TRUE(Ui().Click(o.Get())) << o->Path(); }
+    void Click(const eng::Ref<eng::Button>& b) { ASSERT_TRUE(Ui().Click(b->OwnerObject())) << b->GetObject().Path(); }
+    static bool Shown(const eng::Ref<eng::Object>& o) { return o->ActiveInHierarchy(); }
+    static std::string Text(const eng::Ref<eng::Label>& l) { return l->text; }
+
+    // The showroom open on a started garage.
+    MainGarageManager& OpenShowroom() {
+        MainGarageManager& mg = StartGarage();
+        mg.OpenCars();
+        world->RunFrames(2);
+        return mg;
+    }
+    int IndexOf(MainGarageManager& mg, const std::string& id) {
+        for (size_t i = 0; i < mg.cars.size(); ++i)
+            if (mg.cars[i]->GetComponent<StockCarProperties>()->carID == id) return int(i);
+        ADD_FAILURE() << "no car " << id;
+        return 0;
+    }
+    // Steps along the cars with the arrow buttons until `id` is on the turntable.
+    void BrowseTo(MainGarageManager& mg, const std::string& id) {
+        const int target = IndexOf(mg, id);
+        while (mg.currentCarNumber != target)
+            Click(target < mg.currentCarNumber ? mg.leftArrowCars : mg.rightArrowCars);
+    }
+};
+
+void ExpectColor(eng::Color expected, eng::Color actual, const std::string& what) {
+    EXPECT_NEAR(expected.r, actual.r, 1e-5f) << what;
+    EXPECT_NEAR(expected.g, actual.g, 1e-5f) << what;
+    EXPECT_NEAR(expected.b, actual.b, 1e-5f) << what;
+    EXPECT_NEAR(expected.a, actual.a, 1e-5f) << what;
+}
+
+}  // namespace
+
+TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) {
+    SavedGame("090");
+    store->SetString("DistanceUnit", "Mile");
+    Own("060");
+    Prefs::SetColor("060CurrentBodyColor", {0.1f, 0.2f, 0.3f, 1});
+    store->SetInt("060CarLedEnabled", 1);
+    Prefs::SetColor("060CurrentCarLedColor", {0.9f, 0.1f, 0.8f, 1});
+    store->SetFloat("060TotalDrive", 1000);
+    store->SetFloat("060BestDrift", 200);
+    store->SetFloat("060BestJump", 30);
+    MainGarageManager& mg = OpenShowroom();
+
+    // One step left: a diamond car nobody owns.
+    Click(mg.leftArrowCars);
+    EXPECT_EQ(mg.currentDirection, -1);
+    EXPECT_EQ(mg.currentCarID, "080");
+    EXPECT_EQ(TheManager::currentCarID, "080");
+    EXPECT_TRUE(mg.cars[mg.currentCarNumber]->ActiveSelf());
+    EXPECT_FALSE(mg.cars[IndexOf(mg, "090")]->ActiveSelf());
+    const StockCarProperties& stock080 = StockRecordOf("080");
+    EXPECT_EQ(mg.currentPrice, stock080.price);
+    EXPECT_TRUE(Shown(mg.diamondPriceParent));
+    EXPECT_FALSE(Shown(mg.cashPriceParent));
+    EXPECT_EQ(Text(mg.diamondPriceLabel), eng::FormatN0(stock080.price));
+    EXPECT_TRUE(Shown(mg.carLockedParent));
+    EXPECT_FALSE(Shown(mg.customizationButtonsParent));
+    EXPECT_FALSE(Shown(mg.carDashboardParent));
+    EXPECT_FALSE(mg.openMapsButton->isEnabled);
+    ExpectColor(stock080.stockColor, TheManager::carMainMaterial->color(), "stock paint");
+    EXPECT_FALSE(mg.carKeeper->ledProjector->ActiveSelf());
+
+    // On to another car not owned: the locked panel stays as it is, its fade not restarted.
+    world->RunFrames(60);
+    ASSERT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+    Click(mg.leftArrowCars);
+    EXPECT_EQ(mg.currentCarID, "070");
+    EXPECT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+    world->RunFrames(1);
+    EXPECT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+
+    // An owned car: its own paint, LEDs and records, in miles.
+    Click(mg.leftArrowCars);
+    EXPECT_EQ(mg.currentCarID, "060");
+    EXPECT_FALSE(Shown(mg.carLockedParent));
+    EXPECT_TRUE(Shown(mg.customizationButtonsParent));
+    EXPECT_TRUE(Shown(mg.carDashboardParent));
+    EXPECT_TRUE(mg.openMapsButton->isEnabled);
+    EXPECT_EQ(Text(mg.totalDriveLabel), eng::FormatN0(double(1000 * 0.621371f)));
+    EXPECT_EQ(Text(mg.bestDriftLabel), eng::FormatN0(double(200 * 0.621371f)));
+    EXPECT_EQ(Text(mg.bestJumpLabel), eng::FormatN0(double(30 * 0.621371f)));
+    ExpectColor({0.1f, 0.2f, 0.3f, 1}, TheManager::carMainMaterial->color(), "saved paint");
+    EXPECT_TRUE(mg.carKeeper->ledProjector->ActiveSelf());
+    ExpectColor({0.9f, 0.1f, 0.8f, 1}, TheManager::carLedMat->color(), "LED colour");
+
+    // Browsing alone never changes the saved current car.
+    EXPECT_EQ(store->GetString("CurrentCarID"), "090");
+}
+
+TEST_F(ShowroomTest, ArrowsAreOffAtTheEndsAndBothOffWithOneCar) {
+    SavedGame("090");
+    MainGarageManager& mg = OpenShowroom();
+    ASSERT_EQ(mg.currentCarNumber + 1, int(mg.cars.size())) << "090 sorts last";
+    EXPECT_FALSE(mg.rightArrowCars->isEnabled);
+    EXPECT_TRUE(mg.leftArrowCars->isEnabled);
+    BrowseTo(mg, "010");
+    EXPECT_EQ(mg.currentCarNumber, 0);
+    EXPECT_FALSE(mg.leftArrowCars->isEnabled);
+    EXPECT_TRUE(mg.rightArrowCars->isEnabled);
+
+    ResetRun();
+    UseDataCopy();
+    for (auto& entry : std::filesystem::directory_iterator(dataCopy / "Resources" / "CarPrefabs"))
+        if (entry.path().filename() != "090_Car.json") std::filesystem::remove(entry.path());
+    SavedGame("090");
+    MainGarageManager& single = OpenShowroom();
+    ASSERT_EQ(single.cars.size(), 1u);
+    EXPECT_FALSE(single.rightArrowCars->isEnabled);
+    EXPECT_FALSE(single.leftArrowCars->isEnabled);
+}
+
+TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
+    struct Case {
+        const char* car;
+        int cash, diamonds;  // before, as offsets from the price in the car's currency
+        bool enough;
+    };
+    const Case cases[] = {
+        {"020", 0, 5, true},    // cash exactly the price: bought, 0 left
+        {"050", 999, 3, true},  // a diamond car: diamonds pay, cash is never touched
+        {"040", -1, 0, false},  // one short: the market instead, nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.car);
+        ResetRun();
+        SavedGame("090");
+        const StockCarProperties& stock = StockRecordOf(c.car);
+        const int cash = stock.diamondPrice ? c.cash : stock.price + c.cash;
+        const int diamonds = stock.diamondPrice ? stock.price + c.diamonds : c.diamonds;
+        store->SetInt("Cash", cash);
+        store->SetInt("Diamond", diamonds);
+        MainGarageManager& mg = OpenShowroom();
+        BrowseTo(mg, c.car);
+        const size_t keysBefore = store->Entries().size();
+
+        Click(mg.carLockedParent->FindChild("BuyButton"));
+        if (!c.enough) {
+            EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+            ASSERT_TRUE(TheManager::marketParent);
+            EXPECT_TRUE(Shown(TheManager::marketParent));
+            EXPECT_TRUE(mg.blurEffect->Enabled());
+            EXPECT_EQ(store->GetInt("Cash"), cash);
+            EXPECT_EQ(store->GetInt(c.car), 0);
+            EXPECT_EQ(store->GetString("CurrentCarID"), "090");
+            // The market's own mark is the only new entry.
+            EXPECT_EQ(store->Entries().size(), keysBefore + 1);
+            EXPECT_EQ(store->GetInt("BankOpened"), 1);
+            continue;
+        }
+        ASSERT_TRUE(Shown(mg.buyConfirmationParent));
+        const bool inDiamonds = stock.diamondPrice;
+        EXPECT_EQ(Shown(mg.diamondPriceConfirmationParent), inDiamonds);
+        EXPECT_EQ(Shown(mg.cashPriceConfirmationParent), !inDiamonds);
+        EXPECT_EQ(Text(inDiamonds ? mg.diamondConfirmPriceLabel : mg.buyPriceLabel), eng::FormatN0(stock.price));
+        EXPECT_EQ(Text(inDiamonds ? mg.diamondConfirmBankLabel : mg.buyBankLabel),
+                  eng::FormatN0(inDiamonds ? diamonds : cash));
+
+        Click(mg.buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/YesButton"));
+        EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+        EXPECT_EQ(store->GetInt("Cash"), inDiamonds ? cash : 0);
+        EXPECT_EQ(store->GetInt("Diamond"), inDiamonds ? c.diamonds : diamonds);
+        EXPECT_EQ(store->GetInt(c.car), 1);
+        EXPECT_EQ(store->GetString("CurrentCarID"), c.car);
+        EXPECT_EQ(TheManager::currentCarID, c.car);
+        EXPECT_EQ(Text(mg.cashLabel), eng::FormatN0(store->GetInt("Cash")));
+        EXPECT_EQ(Text(mg.diamondLabel), eng::FormatN0(store->GetInt("Diamond")));
+
+        // The whole new-car configuration, from the car's stock record.
+        const std::string id = c.car;
+        EXPECT_EQ(store->GetString(id + "CurrentRimID"), stock.stockRimID);
+        EXPECT_EQ(store->GetString(id + "CurrentTireSizeID"), stock.stockTireSizeID);
+        EXPECT_EQ(store->GetString(id + "CurrentTireType"), "Standard");
+        EXPECT_EQ(store->GetString(id + "CurrentVinylType"), "Plain");
+        EXPECT_EQ(store->GetString(id + "CurrentVinylName"), "000");
+        for (const char* part : {"Body", "Hood", "Roof", "Spoiler"})
+            ExpectColor(stock.stockColor, Prefs::GetColor(id + "Current" + part + "Color"), part);
+        ExpectColor(stock.stockCaliperColor, Prefs::GetColor(id + "CurrentCaliperColor"), "caliper");
+        ExpectColor(stock.stockRimColor, Prefs::GetColor(id + "CurrentRimColor"), "rim");
+        ExpectColor(stock.stockWindowColor, Prefs::GetColor(id + "CurrentWindowColor"), "window");
+        ExpectColor(eng::Color::White(), Prefs::GetColor(id + "CurrentVinylColor"), "vinyl");
+        for (const char* part : {"Body", "Hood", "Roof", "Spoiler", "Caliper"}) {
+            EXPECT_FLOAT_EQ(store->GetFloat(id + "Current" + part + "Softness"), 0.97f) << part;
+            EXPECT_TRUE(store->HasKey(id + "Current" + part + "Metallic")) << part;
+            EXPECT_FLOAT_EQ(store->GetFloat(id + "Current" + part + "Metallic"), 0) << part;
+        }
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentRimSoftness"), stock.stockRimSoftness);
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentRimMetallic"), stock.stockRimMetallic);
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentCamberValue"), stock.stockCamber);
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentSuspensionHeightValue"), stock.stockSuspensionHeight);
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentCarPointMultiplier"), stock.stockLevelPointMultiplier);
+        for (const char* k : {"CurrentSpoilerID", "CurrentRoofScoopID", "CurrentTireSideID"})
+            EXPECT_EQ(store->GetString(id + k), "010") << k;
+        EXPECT_EQ(store->GetString(id + "CurrentWindowStickerID"), "000");
+        EXPECT_EQ(store->GetString(id + "CurrentWindowStickerType"), "First");
+        ExpectColor(eng::Color::White(), Prefs::GetColor(id + "CurrentWindowStickerColor"), "sticker");
+        EXPECT_EQ(store->GetString(id + "CurrentBuildType"), "Street");
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "CurrentWeight"), stock.weight);
+        EXPECT_FLOAT_EQ(store->GetFloat(id + "StockCarViewDistance"), stock.stockCarViewDistance);
+        // Upgrade levels start absent, that is 0.
+        EXPECT_FALSE(store->HasKey(id + "CurrentEngineLevel"));
+
+        // The owned car's controls, its empty records and the celebration.
+        EXPECT_FALSE(Shown(mg.carLockedParent));
+        EXPECT_TRUE(Shown(mg.carDashboardParent));
+        EXPECT_TRUE(Shown(mg.customizationButtonsParent));
+        EXPECT_TRUE(mg.openMapsButton->isEnabled);
+        for (auto* l : {&mg.totalDriveLabel, &mg.bestDriftLabel, &mg.bestJumpLabel}) EXPECT_EQ(Text(*l), "0");
+        EXPECT_TRUE(Shown(mg.purchasedCarParent));
+        ASSERT_FALSE(mg.effectAudioSource->OneShots().empty());
+        EXPECT_EQ(mg.effectAudioSource->OneShots().back().clip, mg.carPurchasedClip);
+        world->RunFrames(30);
+        Click(mg.purchasedCarParent->FindChild("PurchasedCarPivot/GreatButton"));
+        EXPECT_FALSE(Shown(mg.purchasedCarParent));
+    }
+}
+
+TEST_F(ShowroomTest, TheConfirmationBuysACarOnlyFromTheShowroomAndNoBuysNothing) {
+    SavedGame("090");
+    store->SetInt("Cash", 100000);
+    MainGarageManager& mg = OpenShowroom();
+    BrowseTo(mg, "020");
+    Click(mg.carLockedParent->FindChild("BuyButton"));
+    Click(mg.buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/NoButton"));
+    EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+    EXPECT_EQ(store->GetInt("020"), 0);
+    EXPECT_EQ(store->GetInt("Cash"), 100000);
+
+    // Another screen's confirmation does not buy the car on the turntable.
+    mg.CarBuy();
+    mg.currentMenu = "Upgrade";
+    mg.ConfirmYes();
+    EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+    EXPECT_EQ(store->GetInt("020"), 0);
+    EXPECT_EQ(store->GetInt("Cash"), 100000);
+}
+
+TEST_F(ShowroomTest, SelectingAnOwnedCarMakesItTheCurrentOneAndReturnsToTheFirstMenu) {
+    SavedGame("090");
+    Own("030");
+    MainGarageManager& mg = OpenShowroom();
+    BrowseTo(mg, "030");
+    ASSERT_TRUE(Shown(mg.customizationButtonsParent));
+    Click(mg.customizationButtonsParent->FindChild("SelectButton"));
+    EXPECT_EQ(store->GetString("CurrentCarID"), "030");
+    EXPECT_EQ(mg.currentCarID, "030");
+    EXPECT_TRUE(Shown(mg.firstMenuParent));
+    EXPECT_FALSE(Shown(mg.carsMenuParent));
+    EXPECT_EQ(mg.currentCarNumber, IndexOf(mg, "030"));
+    EXPECT_TRUE(mg.cars[mg.currentCarNumber]->ActiveSelf());
+
+    // A car not owned offers no select control at all.
+    mg.OpenCars();
+    BrowseTo(mg, "040");
+    EXPECT_FALSE(Shown(mg.customizationButtonsParent));
+}
+
+TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) {
+    SavedGame("090");
+    MainGarageManager& mg = StartGarage();
+    world->RunFrames(2);
+    Click(mg.openMarketButton);
+    ASSERT_TRUE(TheManager::marketParent);
+    eng::Object& market = *TheManager::marketParent;
+    EXPECT_EQ(market.Parent(), nullptr) << "a root of its own, so it can outlive the scene";
+    EXPECT_TRUE(market.KeptAlive());
+    EXPECT_TRUE(market.ActiveInHierarchy());
+    EXPECT_TRUE(mg.blurEffect->Enabled());
+    EXPECT_FLOAT_EQ(mg.blurEffect->blurSize, 6);
+    EXPECT_FALSE(Shown(mg.mainMenuParent));
+    EXPECT_FALSE(Shown(mg.bankAdvisorParent));
+    EXPECT_FALSE(Shown(TheManager::shopManager->background));
+    EXPECT_EQ(store->GetInt("BankOpened"), 1);
+    world->RunFrames(3);
+    EXPECT_FALSE(mg.mainCamera->Enabled()) << "the garage picture is frozen under the market";
+    EXPECT_TRUE(Shown(mg.renderedTextureObject));
+
+    // Money changed in the market shows on the garage's labels once it closes.
+    store->SetInt("Cash", 4321);
+    Click(eng::Ref<eng::Object>(market.FindChild("Frame/CloseButton")));
+    EXPECT_FALSE(market.ActiveSelf());
+    EXPECT_TRUE(Shown(mg.mainMenuParent));
+    EXPECT_FALSE(mg.blurEffect->Enabled());
+    EXPECT_TRUE(mg.mainCamera->Enabled());
+    EXPECT_FALSE(Shown(mg.renderedTextureObject));
+    EXPECT_EQ(Text(mg.cashLabel), "4,321");
+
+    // Opened again from the map list: the same market, now with its own backdrop.
+    mg.currentMenu = "Maps";
+    mg.OpenMarket();
+    EXPECT_EQ(TheManager::marketParent.Get(), &market);
+    EXPECT_TRUE(Shown(TheManager::shopManager->background));
+    EXPECT_EQ(world->FindComponents<ShopManager>(true).size(), 1u);
+}
+
+TEST_F(ShowroomTest, TheRewardedDiamondPaysOnlyAboveNineTenthsButAlwaysThanks) {
+    struct Case {
+        float timer;
+        int paid;
+    };
+    for (const Case& c : {Case{0.95f, 1}, Case{0.9f, 0}, Case{0.2f, 0}}) {
+        SCOPED_TRACE(c.timer);
+        ResetRun();
+        RewardedAdTimer::ResetForTests();
+        SavedGame("090");
+        store->SetInt("Diamond", 4);
+        MainGarageManager& mg = OpenShowroom();
+        world->RunFrames(300);
+        RewardedAdTimer::value = c.timer;
+        RewardedAdTimer::startedTime = eng::Time::GameTime() - c.timer * RewardedAdTimer::CoolDownSeconds;
+        mg.ShowRewardedVideo();
+        EXPECT_EQ(store->GetInt("Diamond"), 4 + c.paid);
+        EXPECT_TRUE(Shown(mg.rewardAdSuccesParent));
+        EXPECT_FALSE(Shown(mg.adLoadingParent));
+        EXPECT_FALSE(mg.rewardedVideoButton->isEnabled);
+        EXPECT_FLOAT_EQ(RewardedAdTimer::value, 0);
+        EXPECT_DOUBLE_EQ(RewardedAdTimer::startedTime, eng::Time::GameTime());
+        EXPECT_EQ(Text(mg.diamondLabel), eng::FormatN0(4 + c.paid));
+        Click(mg.rewardAdSuccesParent->FindChild("Frame/OkButton"));
+        EXPECT_FALSE(Shown(mg.rewardAdSuccesParent));
+    }
+}
+
+TEST_F(ShowroomTest, TheFreeDiamondButtonIsTheRewardedVideoAndWaitsOutItsCoolDown) {
+    SavedGame("090");
+    MainGarageManager& mg = OpenShowroom();
+    // The first timer of the game starts full: the button pays at once.
+    ASSERT_TRUE(mg.rewardedVideoButton->isEnabled);
+    Click(mg.rewardedVideoButton);
+    EXPECT_EQ(store->GetInt("Diamond"), 1);
+    world->RunFrames(2);
+    EXPECT_FALSE(mg.rewardedVideoButton->isEnabled) << "cooling down";
+    EXPECT_FALSE(Ui().Click(mg.rewardedVideoButton->OwnerObject()));
+    log.Clear();  // the refused click's line
+    world->RunSeconds(81);
+    EXPECT_TRUE(mg.rewardedVideoButton->isEnabled);
+}
+
+TEST_F(ShowroomTest, CarouselArrowsFollowThePageAndTheNameLagsATenth) {
+    SavedGame("090");
+    MainGarageManager& mg = StartGarage();
+    struct Case {
+        int pages, page;
+        bool left, right;
+    };
+    for (const Case& c :
+         {Case{1, 0, false, false}, Case{3, 1, true, true}, Case{3, 2, true, false}, Case{3, 0, false, true}}) {
+        mg.buttonSprites.assign(c.pages, nullptr);
+        mg.currentButtonNumber = c.page;
+        mg.DisableArrows();
+        EXPECT_EQ(mg.leftArrow->isEnabled, c.left) << c.pages << "/" << c.page;
+        EXPECT_EQ(mg.rightArrow->isEnabled, c.right) << c.pages << "/" << c.page;
+    }
+    mg.buttonNameLabel = mg.mainTitleLabel;
+    world->RunFrames(60);
+    mg.currentButtonName = "CHROME";
+    mg.UpdateButtonLabel();
+    world->RunFrames(3);
+    EXPECT_NE(Text(mg.buttonNameLabel), "CHROME");
+    world->RunFrames(5);
+    EXPECT_EQ(Text(mg.buttonNameLabel), "CHROME");
+}
