@@ -31,7 +31,7 @@ void FreeroamPreview::Start() {
     TheManager::currentSpeedUnit = miles ? "MPH" : "KPH";
     int graphics = TheManager::currentGraphicsLevel();
     if (Light* s = sun.Get()) s->shadows = graphics == 0 ? ShadowKind::None : ShadowKind::Soft;
-    if (Camera* c = sceneCamera.Get()) c->farClip = graphics == 0 ? 250.0f : (graphics == 1 ? 500.0f : 900.0f);
+    if (Camera* c = sceneCamera.Get()) c->farClip = graphics == 0 ? 250.0f : (graphics == 1 ? 350.0f : 400.0f);
 
     // Started here on a save the garage never set up: there is no car to build yet.
     if (Prefs::GetString("CurrentCarID").empty()) {

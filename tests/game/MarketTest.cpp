@@ -64,22 +64,22 @@ class MarketTest : public ::testing::Test {
 
 TEST_F(MarketTest, PacksAddToTheSavedBalanceAndShowWhatWasBought) {
     struct Case {
-        void (ShopManager::*buy)();
+        void (*buy)(ShopManager&);
         const char* key;
         int before, after;
         const char* shownLabel;
         bool cashShown;
     };
     const Case cases[] = {
-        {&ShopManager::BuyCash1, "Cash", 1234, 11234, "10,000", true},
-        {&ShopManager::BuyDiamond1, "Diamond", 7, 12, "5", false},
+        {[](ShopManager& s) { s.BuyCash1(); }, "Cash", 1234, 11234, "10,000", true},
+        {[](ShopManager& s) { s.BuyDiamond1(); }, "Diamond", 7, 12, "5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         store->SetInt("Cash", 1234);
         store->SetInt("Diamond", 7);
         shop->packPower = 3;
-        (shop->*c.buy)();
+        c.buy(*shop);
         EXPECT_EQ(store->GetInt(c.key), c.after);
         // The other balance is untouched.
         EXPECT_EQ(store->GetInt(c.cashShown ? "Diamond" : "Cash"), c.cashShown ? 7 : 1234);

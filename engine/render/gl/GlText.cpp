@@ -242,7 +242,7 @@ const Glyph& TextSystem::GlyphFor(const std::vector<Face*>& chain, uint32_t cp, 
                             y0 = std::min(y0, y), y1 = std::max(y1, y);
                         }
                 if (x1 >= x0) {
-                    int w = x1 - x0 + 1, h = y1 - y0 + 1, ax, ay;
+                    int w = x1 - x0 + 1, h = y1 - y0 + 1, ax = 0, ay = 0;
                     if (!Pack(w, h, &ax, &ay)) {
                         ClearAtlas();
                         Pack(w, h, &ax, &ay);

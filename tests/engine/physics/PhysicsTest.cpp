@@ -107,6 +107,36 @@ TEST_F(PhysicsTest, BodiesFallRestAndFollowTheirSettings) {
     EXPECT_NEAR(floating->Position().y, y, 1e-4f);
 }
 
+TEST_F(PhysicsTest, InterpolatedBodiesMoveSmoothlyBetweenSteps) {
+    Physics().SetGravity({});
+    Object* smooth = Box("Smooth", {0, 0, 0});
+    Body(smooth).interpolate = true;
+    Object* stepped = Box("Stepped", {5, 0, 0});
+    for (Object* o : {smooth, stepped}) Body(o).SetVelocity({0, 0, 10});
+    world.RunFrames(10, 1 / 60.f);
+    // At 60 frames a second over 50 steps a second, one frame in six sees no step.
+    int stillFrames[2] = {0, 0};
+    float last[2] = {smooth->Position().z, stepped->Position().z};
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1 / 60.f);
+        float now[2] = {smooth->Position().z, stepped->Position().z};
+        for (int k = 0; k < 2; ++k) {
+            if (now[k] - last[k] < 1e-4f) ++stillFrames[k];
+            if (k == 0) {
+                EXPECT_NEAR(now[k] - last[k], 10 / 60.f, 0.04f) << i;
+            }
+            last[k] = now[k];
+        }
+    }
+    EXPECT_EQ(stillFrames[0], 0);
+    EXPECT_GE(stillFrames[1], 9);
+    // Shown a step behind at most, and moved by the game like any other body.
+    EXPECT_NEAR(smooth->Position().z, stepped->Position().z, 10 * 0.02f + 1e-3f);
+    smooth->SetPosition({0, 0, -50});
+    world.Step(1 / 60.f);
+    EXPECT_NEAR(smooth->Position().z, -50, 0.25f);
+}
+
 TEST_F(PhysicsTest, ForcesActInEveryMode) {
     Physics().SetGravity({});
     struct Case {
