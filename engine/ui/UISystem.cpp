@@ -471,6 +471,7 @@ bool UISystem::IsTweening(const Object* object) const {
 
 void UISystem::ApplyServiceTween(ServiceTween& t, float e) {
     Object& o = *t.object;
+    t.lastEased = e >= 1 ? 1 : (e <= 0 ? 0 : e);
     int axes = t.options.axes;
     bool local = t.options.local;
     auto blend = [&](Vec3 current) {
@@ -486,13 +487,23 @@ void UISystem::ApplyServiceTween(ServiceTween& t, float e) {
             else
                 o.SetPosition(blend(o.Position()));
             break;
-        case TweenKind::Rotate:
-            // Undriven axes keep their start angles: reading Euler angles back may flip them.
+        case TweenKind::Rotate: {
+            // Undriven axes keep their start angles (reading Euler angles back may flip them),
+            // unless another rotation of the same object drives them: then they take its value.
+            Vec3 angles = blend(t.from);
+            for (auto& u : serviceTweens) {
+                if (&u == &t || u.kind != TweenKind::Rotate || u.object.Get() != &o || !u.started || u.options.local != local)
+                    continue;
+                Vec3 theirs = Lerp(u.from, u.to, u.lastEased);
+                for (int i = 0; i < 3; ++i)
+                    if ((u.options.axes & (1 << i)) && !(axes & (1 << i))) angles[i] = theirs[i];
+            }
             if (local)
-                o.SetLocalEulerAngles(blend(t.from));
+                o.SetLocalEulerAngles(angles);
             else
-                o.SetEulerAngles(blend(t.from));
+                o.SetEulerAngles(angles);
             break;
+        }
         case TweenKind::Scale:
             o.SetLocalScale(blend(o.LocalScale()));
             break;
@@ -567,6 +578,13 @@ void UISystem::AdvanceServiceTweens(float dt, float unscaledDt) {
         ServiceTween finished = std::move(t);
         serviceTweens.erase(
             std::find_if(serviceTweens.begin(), serviceTweens.end(), [id](auto& x) { return x.id == id; }));
+        // Rotations still running on the object hold the angles this one arrived at.
+        if (finished.kind == TweenKind::Rotate)
+            for (auto& u : serviceTweens)
+                if (u.kind == TweenKind::Rotate && u.object.Get() == o && u.options.local == finished.options.local)
+                    for (int i = 0; i < 3; ++i)
+                        if ((finished.options.axes & (1 << i)) && !(u.options.axes & (1 << i)))
+                            u.from[i] = u.to[i] = finished.to[i];
         if (finished.options.onComplete) Guard("TweenService", "onComplete", finished.options.onComplete);
         InvokeAll(finished.options.onCompleteBindings);
     }

@@ -147,6 +147,7 @@ private:
         float duration, delay, elapsed = 0;
         int direction = 1;
         bool started = false;
+        float lastEased = 0;  // the eased progress applied last
         EaseType ease;
         TweenOptions options;
     };

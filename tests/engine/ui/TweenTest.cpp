@@ -168,6 +168,15 @@ TEST_F(TweenTest, ServiceAxesDelayLoopsAndShortRotations) {
     world.RunFrames(30);
     EXPECT_NEAR(o->LocalEulerAngles().y, 10, 1e-2);
 
+    // Two rotations of one object on different axes both arrive (a camera pivot turned on x
+    // while another move turns it on y and z).
+    o->SetLocalEulerAngles({20, 0, 0});
+    TweenService::RotateTo(o, {5, 0, 0}, 1, "easeInOutCubic", {.local = true, .axes = AxisX});
+    TweenService::RotateTo(o, {0, 40, 0}, 1, "easeInOutCubic", {.local = true, .axes = AxisY | AxisZ});
+    world.RunFrames(61);
+    EXPECT_NEAR(o->LocalEulerAngles().x, 5, 1e-2);
+    EXPECT_NEAR(o->LocalEulerAngles().y, 40, 1e-2);
+
     // Ping-pong scale with a delay on real time, while paused.
     world.Clock().timeScale = 0;
     TweenService::ScaleTo(o, {3, 3, 3}, 1, "linear",
