@@ -86,5 +86,5 @@ CARSHOP_COMPONENT(Widget) {
         .Field("raycastTarget", &Widget::raycastTarget)
         .Field("depth", &Widget::depth)
         .Method("SetAlpha", &Widget::SetAlpha)
-        .Method("SetColor", &Widget::SetColor);
+        .Method("SetWidgetColor", &Widget::SetColor);
 }

@@ -30,6 +30,10 @@ void RestartTween(eng::Object* object, const char* kind) {
 
 }  // namespace
 
+namespace {
+const char* const BaseReflectionKey = "_BaseReflectionGlossiness";
+}
+
 void TheManager::GetMaterials() {
     carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
     hoodMat = eng::LoadResource<eng::Material>("CarMaterials/carpaint_hood");
@@ -39,6 +43,10 @@ void TheManager::GetMaterials() {
     windowMat = eng::LoadResource<eng::Material>("CarMaterials/carpaint_windows");
     sideBackWindowMat = eng::LoadResource<eng::Material>("CarMaterials/carpaint_windows_sideback");
     rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
+    // Rims and calipers have no saved reflection gloss; a paint preview may change it, so the
+    // material's own value is kept to go back to.
+    for (auto* m : {rimMat.get(), caliperMat.get()})
+        if (m && !m->HasProperty(BaseReflectionKey)) m->SetFloat(BaseReflectionKey, m->GetFloat("_ReflectionGlossiness"));
     carLedMat = eng::LoadResource<eng::Material>("CarMaterials/carled");
     brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + Prefs::GetString("CurrentCarID"));
 }
@@ -76,6 +84,8 @@ void TheManager::SetPartColors() {
     rim.SetMainColor(Prefs::GetColor(c + "CurrentRimColor"));
     rim.SetFloat("_Glossiness", Prefs::GetFloat(c + "CurrentRimSoftness"));
     rim.SetFloat("_Metallic", Prefs::GetFloat(c + "CurrentRimMetallic"));
+    for (eng::Material* m : {&rim, &caliper})
+        if (m->HasProperty(BaseReflectionKey)) m->SetFloat("_ReflectionGlossiness", m->GetFloat(BaseReflectionKey));
 
     for (const Part& p : parts) {
         const float softness = Prefs::GetFloat(c + "Current" + p.name + "Softness");

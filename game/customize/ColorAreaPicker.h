@@ -13,7 +13,7 @@ class ColorDragHandle;
 // brightness bottom to top, drawn over the pure colour of the present hue. Like the hue picker
 // it sits beside the paint applier and drives an area that may be elsewhere.
 class ColorAreaPicker : public eng::Component {
-public:
+   public:
     // The area's drag handle; the one on this object when empty.
     eng::Ref<ColorDragHandle> handle;
     // Takes the pure hue colour (the widget on this object when empty).
@@ -25,6 +25,6 @@ public:
     void OnColorChange(eng::Color hsb);
     void MyOnDrag(eng::Vec3 point);
 
-private:
+   private:
     void ShowColor(eng::Color hsb);
 };

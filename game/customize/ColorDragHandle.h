@@ -11,7 +11,7 @@ class Widget;
 // widget on this object, y up) moves the thumb and goes to the receiver's components as
 // "MyOnDrag". Horizontal handles (the hue strip) follow only x.
 class ColorDragHandle : public eng::Component {
-public:
+   public:
     bool pressing = false;
     bool horizontalOnly = false;
     eng::Ref<eng::Widget> thumb;
@@ -26,7 +26,7 @@ public:
 
     void Update() override;
 
-private:
+   private:
     eng::Vec2 point{0.5f, 0.5f};
     eng::Vec2 lastSent{-1, -1};
 };

@@ -11,7 +11,7 @@ class ColorDragHandle;
 // parent, and a widget takes "SetColor" as its own tint). Colours arrive packed as (hue,
 // saturation, brightness, alpha), the form the paint applier sends.
 class ColorHuePicker : public eng::Component {
-public:
+   public:
     // The strip's drag handle; the one on this object when empty.
     eng::Ref<ColorDragHandle> handle;
 

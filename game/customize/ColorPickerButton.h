@@ -7,7 +7,7 @@ class ColorDragHandle;
 
 // A touch on the colour controls: the handle follows the finger, and the change can be bought.
 class ColorPickerButton : public eng::Component {
-public:
+   public:
     eng::Ref<MainGarageManager> mgm;
     eng::Ref<ColorDragHandle> draggable;
 

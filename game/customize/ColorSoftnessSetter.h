@@ -9,7 +9,7 @@ class TuningColorSetter;
 
 // The gloss slider: its 0 to 1 is paint softness 0.75 to 1.
 class ColorSoftnessSetter : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Slider> slider;
     eng::Ref<TuningColorSetter> tcs;
 

@@ -6,7 +6,7 @@ class MainGarageManager;
 
 // An arrow of the item selector: steps the shown vinyl or rim up or down the list.
 class PartSelector : public eng::Component {
-public:
+   public:
     eng::Ref<MainGarageManager> mgm;
     bool arrayUp = false;
     bool arrayDown = false;

@@ -13,4 +13,6 @@ CARSHOP_COMPONENT(SliderPercentage) {
         .Method("UpdateLabel", &SliderPercentage::UpdateLabel);
 }
 
-void SliderPercentage::UpdateLabel() { label->SetText("% " + std::to_string(eng::RoundToEvenInt(slider->value * 100))); }
+void SliderPercentage::UpdateLabel() {
+    label->SetText("% " + std::to_string(eng::RoundToEvenInt(slider->value * 100)));
+}

@@ -9,7 +9,7 @@ class Slider;
 
 // A slider's value as a percentage: "% 75" for three quarters.
 class SliderPercentage : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Label> label;
     eng::Ref<eng::Slider> slider;
 

@@ -10,7 +10,7 @@ class MainGarageManager;
 // The stance editor: while shown, its two sliders set the camber and ride height of the car's
 // wheels live.
 class TuningStanceSetter : public eng::Component {
-public:
+   public:
     eng::Ref<MainGarageManager> mgm;
     eng::Ref<eng::Slider> heightSlider;
     eng::Ref<eng::Slider> camberSlider;

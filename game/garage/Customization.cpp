@@ -125,7 +125,8 @@ void MainGarageManager::SetCustomizationCost(int price) {
 void MainGarageManager::SetSoftnessSlider(float savedSoftness) {
     // Quietly: the slider's own change calls would paint the car before the editor has set up
     // its paint applier; the editor sets the applier's softness itself.
-    GarageCar::Need<eng::Slider>(*softnessSlider, "the softness slider").SetValueWithoutNotify((savedSoftness - 0.75f) * 4);
+    GarageCar::Need<eng::Slider>(*softnessSlider, "the softness slider")
+        .SetValueWithoutNotify((savedSoftness - 0.75f) * 4);
 }
 
 // ---------------------------------------------------------------- paint editors
@@ -174,7 +175,8 @@ void MainGarageManager::OpenRimPaint() {
     OpenPaintEditor({"RIMS PAINT", &TheManager::rimMat, "CurrentRimSoftness", 5, -120, 1, 0.2f, -4, 1000});
 }
 void MainGarageManager::OpenCaliperPaint() {
-    OpenPaintEditor({"CALIPER PAINT", &TheManager::caliperMat, "CurrentCaliperSoftness", 5, -100, 0.8f, 0.2f, -4.5f, 50});
+    OpenPaintEditor(
+        {"CALIPER PAINT", &TheManager::caliperMat, "CurrentCaliperSoftness", 5, -100, 0.8f, 0.2f, -4.5f, 50});
 }
 void MainGarageManager::OpenHoodPaint() {
     OpenPaintEditor({"HOOD PAINT", &TheManager::hoodMat, "CurrentHoodSoftness", 5, -155, 0.6f, 0.45f, -4, 100});

@@ -187,6 +187,8 @@ class MainGarageManager : public eng::Component {
     void SetRimSizeSlider();
     void SetActiveRimSizeButtons();
     void UpdateTireSizeButton();
+    // The parts screen's own way back to the garage (the back step has none for it).
+    void CloseParts();
     // Rim size step 0 to 6 and its tyre size "070" to "010"; anything else is step 3, "040".
     static std::string getTireSizeID(int rimSizeLevel);
     static int getRimSizeLevel(std::string tireSizeID);

@@ -39,7 +39,8 @@ CARSHOP_COMPONENT(MainGarageManager) {
         .Method("SmallerRimButton", &MainGarageManager::SmallerRimButton)
         .Method("SetRimSizeSlider", &MainGarageManager::SetRimSizeSlider)
         .Method("SetActiveRimSizeButtons", &MainGarageManager::SetActiveRimSizeButtons)
-        .Method("UpdateTireSizeButton", &MainGarageManager::UpdateTireSizeButton);
+        .Method("UpdateTireSizeButton", &MainGarageManager::UpdateTireSizeButton)
+        .Method("CloseParts", &MainGarageManager::CloseParts);
 }
 
 namespace {
@@ -234,4 +235,19 @@ void MainGarageManager::OpenTuningStance() {
     currentCustomizationName = "TUNING STANCE";
     SetCustomizationCost(TheManager::partPrice(500));
     ShowCustomizationPanel();
+}
+
+// ---------------------------------------------------------------- parts screen
+
+void MainGarageManager::CloseParts() {
+    // As the customisation screen's last back step: the garage title, menu and camera again.
+    ChangeTitle("GARAGE");
+    Show(performanceDashboardParent);
+    currentMenu = "Garage";
+    Hide(partsParent);
+    Show(selectCarParent);
+    Show(topLeftButtonsParent);
+    Hide(backButtonObject);
+    RotateTo(cameraCenter, {K, -145, 0}, 1);
+    MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
 }

@@ -104,6 +104,9 @@ TEST_F(CarPaintTest, SavedPaintGoesOntoTheSharedMaterials) {
     TheManager::currentCarID = c;
     TheManager::currentVinylType = "Plain";
     TheManager::currentVinylID = "000";
+    // A paint preview left the caliper's reflection changed: the saved look puts the
+    // material's own value back, not a saved softness.
+    const float ownReflection = TheManager::caliperMat->GetFloat("_ReflectionGlossiness");
     TheManager::caliperMat->SetFloat("_ReflectionGlossiness", 0.123f);
     TheManager::SetPartColors();
 
@@ -111,7 +114,7 @@ TEST_F(CarPaintTest, SavedPaintGoesOntoTheSharedMaterials) {
         Material& m = *p.material();
         ExpectColor(p.color, m.color(), p.key);
         EXPECT_FLOAT_EQ(m.GetFloat("_Glossiness"), p.softness * 0.92f) << p.key;
-        EXPECT_FLOAT_EQ(m.GetFloat("_ReflectionGlossiness"), p.reflection ? p.softness : 0.123f) << p.key;
+        EXPECT_FLOAT_EQ(m.GetFloat("_ReflectionGlossiness"), p.reflection ? p.softness : ownReflection) << p.key;
         EXPECT_FLOAT_EQ(m.GetFloat("_Metallic"), p.metallic) << p.key;
     }
     auto vinyl = world.GetResources().Load<eng::Texture>("Vinyls/Plain/000");

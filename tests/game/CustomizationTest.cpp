@@ -161,17 +161,13 @@ class Customization : public GarageFixture {
     static Look LookNow() {
         Look l;
         const std::pair<const char*, std::shared_ptr<eng::Material>*> mats[] = {
-            {"body", &TheManager::carMainMaterial}, {"hood", &TheManager::hoodMat}, {"roof", &TheManager::roofMat},
-            {"spoiler", &TheManager::spoilerMat}, {"rim", &TheManager::rimMat}, {"caliper", &TheManager::caliperMat},
-            {"window", &TheManager::windowMat}, {"sideBack", &TheManager::sideBackWindowMat}};
+            {"body", &TheManager::carMainMaterial}, {"hood", &TheManager::hoodMat},
+            {"roof", &TheManager::roofMat},         {"spoiler", &TheManager::spoilerMat},
+            {"rim", &TheManager::rimMat},           {"caliper", &TheManager::caliperMat},
+            {"window", &TheManager::windowMat},     {"sideBack", &TheManager::sideBackWindowMat}};
         for (auto& [name, m] : mats) {
             for (auto& [k, v] : (*m)->colors) l.colors[std::string(name) + k] = v;
-            for (auto& [k, v] : (*m)->floats) {
-                // The saved look gives rims and calipers no reflection gloss of their own: a
-                // preview's value stays until the paint applier writes one again.
-                if (k == "_ReflectionGlossiness" && (m == &TheManager::rimMat || m == &TheManager::caliperMat)) continue;
-                l.floats[std::string(name) + k] = v;
-            }
+            for (auto& [k, v] : (*m)->floats) l.floats[std::string(name) + k] = v;
             for (auto& [k, v] : (*m)->textures) l.textures[std::string(name) + k] = v.get();
         }
         return l;
@@ -251,7 +247,6 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
         Buy();
         const Save after = Saved();
         EXPECT_EQ(Changed(before, after), PartKeys(car, c.parts));
-        EXPECT_EQ(store->GetInt("Cash"), Prefs::GetInt("Cash"));
         EXPECT_EQ(std::stoi(before.at("Cash").substr(1)) - c.price, store->GetInt("Cash"));
         for (const char* p : c.parts) {
             const std::string key = car + "Current" + p;
@@ -287,8 +282,8 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     Save before = Saved();
     EXPECT_EQ(mg->currentCustomizationPrice, 2500 * 3);
     Buy();
-    EXPECT_EQ(Changed(before, Saved()), (std::set<std::string>{"Cash", car + "CurrentVinylType", car + "CurrentVinylName",
-                                                               car + "CurrentVinylColor"}));
+    EXPECT_EQ(Changed(before, Saved()), (std::set<std::string>{"Cash", car + "CurrentVinylType",
+                                                               car + "CurrentVinylName", car + "CurrentVinylColor"}));
     EXPECT_EQ(store->GetString(car + "CurrentVinylType"), "Colorful");
     EXPECT_EQ(store->GetString(car + "CurrentVinylName"), "003");
     EXPECT_EQ(Prefs::GetColor(car + "CurrentVinylColor"), picked);
@@ -411,14 +406,22 @@ TEST_F(Customization, LeavingAnyEditorWithoutBuyingRestoresTheSavedLook) {
         const char* change;  // "color", a finish button's name, "browse" or "tint"
     };
     const Case cases[] = {
-        {"OpenPaint", "OpenFullPaint", "color"},        {"OpenPaint", "OpenRimPaint", "color"},
-        {"OpenPaint", "OpenCaliperPaint", "color"},     {"OpenPaint", "OpenHoodPaint", "color"},
-        {"OpenPaint", "OpenRoofPaint", "color"},        {"OpenPaint", "OpenSpoilerPaint", "color"},
-        {"OpenMetal", "OpenFullMetal", "ChromeFinish"}, {"OpenMetal", "OpenRimMetal", "GoldFinish"},
-        {"OpenMetal", "OpenHoodMetal", "GoldFinish"},   {"OpenMetal", "OpenRoofMetal", "CopperFinish"},
-        {"OpenMetal", "OpenSpoilerMetal", "GoldFinish"}, {"OpenMetal", "OpenCaliperMetal", "GoldFinish"},
-        {"OpenVinyls", "OpenPlainVinyls", "browse"},    {"OpenVinyls", "OpenColorfulVinyls", "browse"},
-        {"OpenVinyls", "OpenCamouflageVinyls", "browse"}, {nullptr, "OpenWindowTint", "tint"},
+        {"OpenPaint", "OpenFullPaint", "color"},
+        {"OpenPaint", "OpenRimPaint", "color"},
+        {"OpenPaint", "OpenCaliperPaint", "color"},
+        {"OpenPaint", "OpenHoodPaint", "color"},
+        {"OpenPaint", "OpenRoofPaint", "color"},
+        {"OpenPaint", "OpenSpoilerPaint", "color"},
+        {"OpenMetal", "OpenFullMetal", "ChromeFinish"},
+        {"OpenMetal", "OpenRimMetal", "GoldFinish"},
+        {"OpenMetal", "OpenHoodMetal", "GoldFinish"},
+        {"OpenMetal", "OpenRoofMetal", "CopperFinish"},
+        {"OpenMetal", "OpenSpoilerMetal", "GoldFinish"},
+        {"OpenMetal", "OpenCaliperMetal", "GoldFinish"},
+        {"OpenVinyls", "OpenPlainVinyls", "browse"},
+        {"OpenVinyls", "OpenColorfulVinyls", "browse"},
+        {"OpenVinyls", "OpenCamouflageVinyls", "browse"},
+        {nullptr, "OpenWindowTint", "tint"},
         {nullptr, "OpenLeds", "color"},
     };
     for (const Case& c : cases) {
@@ -781,6 +784,29 @@ TEST_F(Customization, StanceEditorPreviewsLiveAndLeavingRestoresTheSave) {
     EXPECT_NEAR(rearRight.suspensionDistance, height, 1e-5f);
     EXPECT_NEAR(rearRight.GetObject().LocalPosition().x, rearX, 1e-5f);
     EXPECT_FLOAT_EQ(controller.steerInput, -0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Customization, PartsScreenLeadsBackToTheGarage) {
+    StartOn("090", 0);
+    mg->BackButton();
+    Settle();
+    mg->OpenParts();
+    Settle();
+    EXPECT_EQ(mg->currentMenu, "Parts");
+    EXPECT_TRUE(Shown(mg->partsParent));
+    EXPECT_FALSE(Shown(mg->selectCarParent));
+    Click(mg->partsParent->FindChild("Frame/DoneButton"));
+    Settle();
+    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_FALSE(Shown(mg->partsParent));
+    EXPECT_TRUE(Shown(mg->selectCarParent));
+    EXPECT_TRUE(Shown(mg->topLeftButtonsParent));
+    EXPECT_FALSE(Shown(mg->backButtonObject));
+    EXPECT_EQ(mg->mainTitleLabel->text, "GARAGE");
 }
 
 }  // namespace

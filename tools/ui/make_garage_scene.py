@@ -426,7 +426,7 @@ def ui_root():
         main_buttons,
         {"template": "MenuObjects/UpgradeScreen", "name": "Upgrade"},
         {"template": "MenuObjects/Visual", "name": "Visual"},
-        bare_screen("Parts", "PARTS", "Body parts for this car."),
+        {"template": "MenuObjects/Parts", "name": "Parts"},
         {"template": "MenuObjects/Maps", "name": "MapsMenu"},
     ])
     children = [

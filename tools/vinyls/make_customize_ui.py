@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the garage's customisation screen: its textures (data/Resources/UI/Customize/*.png) and
-its templates (data/Resources/MenuObjects/Visual.json, the screen, and CustomizeSelectorDot.json,
-one dot of the item selector).
+its templates (data/Resources/MenuObjects/Visual.json, the screen, CustomizeSelectorDot.json, one
+dot of the item selector, and Parts.json, the parts screen).
 
     python3 tools/vinyls/make_customize_ui.py
 
@@ -38,7 +38,8 @@ ZH = {
     "CHOOSE A FINISH": "选择金属质感", "CHOOSE A PART TO PAINT": "选择喷漆部位", "CHOOSE A VINYL STYLE": "选择拉花风格",
     "CHOOSE A PART TO PLATE": "选择电镀部位", "OPACITY": "透明度", "CHROME": "镀铬", "GOLD": "金色", "COPPER": "铜色",
     "GUNMETAL": "枪灰", "TITANIUM": "钛色", "ROSE GOLD": "玫瑰金", "BLACK CHROME": "黑铬", "CANDY BLUE": "糖果蓝",
-    "SMALLER": "更小", "LARGER": "更大",
+    "SMALLER": "更小", "LARGER": "更大", "BODY PARTS": "车身配件", "ROOF SCOOP": "车顶进气口", "FACTORY": "原厂",
+    "DONE": "完成", "What this car wears today.": "这辆车现在的配件。", "MOVE A SLIDER TO TUNE THE STANCE": "拖动滑块调整车身姿态",
 }
 
 # The metal finishes the metal editors offer: name, colour, metallic, price multiplier.
@@ -408,7 +409,8 @@ def rows():
 
     def list_panel(name, pivot, heading, buttons):
         return obj(name, [stretch()], [
-            row(pivot, [label("Heading", heading, (0, 70), (600, 30), 18, DIM)] + buttons, active_row=False),
+            row(pivot, [obj("HeadingBack", [sprite("Pill", sliced=True, border=24, pos=(0, 72), size=(340, 34))]),
+                        label("Heading", heading, (0, 72), (320, 30), 17, TEXT)] + buttons, active_row=False),
         ], active=False)
 
     paint = list_panel("PaintButtons", "PaintButtonsPivot", "CHOOSE A PART TO PAINT", [
@@ -522,7 +524,8 @@ def tuning_stance():
     return obj("TuningStance", [widget(pos=(0, 50), size=(340, 200)),
                                 {"type": "TuningStanceSetter", "camberSlider": "@" + p + "CamberSlider",
                                  "heightSlider": "@" + p + "HeightSlider", "camberMultiplier": 15}],
-               [camber, height], active=False)
+               [camber, height,
+                label("Hint", "MOVE A SLIDER TO TUNE THE STANCE", (0, -130), (330, 24), 14, DIM)], active=False)
 
 
 def editor_panel():
@@ -572,6 +575,28 @@ def screen():
                    {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.3, "delay": 0, "easing": "easeOutQuad",
                     "ignoreTimeScale": True, "playOnEnable": False}],
                [rows(), selector(), editor_panel(), color_setter()] + showroom_arrows(), active=False)
+
+
+def parts_screen():
+    """The parts screen: the car's body parts as they are fitted, and the way back to the garage."""
+    def part_row(name, caption, y):
+        return obj(name, [sprite("PanelGlass", sliced=True, border=20, pos=(0, y), size=(360, 62))], [
+            obj("Icon", [sprite("UI/IconParts", pos=(-145, 0), size=(40, 40), color=[1, 1, 1, 0.85])]),
+            label("Caption", caption, (-20, 0), (180, 30), 22, TEXT, align=0),
+            label("State", "FACTORY", (110, 0), (120, 26), 16, GREEN)])
+    done_clicks, done_call = garage_call("Frame/DoneButton", "CloseParts")
+    return obj("Parts", [stretch(), {"type": "Panel"},
+                         {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.3, "delay": 0,
+                          "easing": "easeOutQuad", "ignoreTimeScale": True, "playOnEnable": False}], [
+        obj("Frame", [sprite("PanelDark", sliced=True, pos=(-250, 0), size=(420, 440), anchor=(1, 0.5), raycast=True)], [
+            label("Heading", "BODY PARTS", (0, 180), (380, 44), 30, ORANGE),
+            label("Note", "What this car wears today.", (0, 138), (380, 28), 17, DIM),
+            part_row("Hood", "HOOD", 70), part_row("Spoiler", "SPOILER", 0), part_row("RoofScoop", "ROOF SCOOP", -70),
+            obj("DoneButton", [sprite("ButtonDark", sliced=True, pos=(0, -170), size=(220, 62), raycast=True),
+                               {"type": "Button", "onClick": done_clicks}, done_call],
+                [label("Caption", "DONE", (0, 0), (200, 50), 24)]),
+        ]),
+    ], active=False)
 
 
 def selector_dot():
@@ -637,6 +662,7 @@ def main():
     icons()
     write_json("MenuObjects/Visual", screen())
     write_json("MenuObjects/CustomizeSelectorDot", selector_dot())
+    write_json("MenuObjects/Parts", parts_screen())
 
 
 if __name__ == "__main__":

@@ -7,11 +7,11 @@
 Standard library only; the same run always writes the same bytes (seeded noise, no clock).
 
 How a vinyl lands on a car: the body is built of boxes and every face of a box shows the whole
-texture, 0..1 across it. The image's x axis runs up the vertical faces (x = 0 at the bottom) and
-forward on the top faces; its y axis runs along the side faces (mirrored between left and right)
-and across the hood and roof. So the designs keep to bands, waves and patterns that read well
-stretched ten to one along a side and square on a hood, and they are symmetric in y where a
-mirror would show.
+texture, 0..1 across it. On the side and end faces the image's rows run up the panel (its top row
+at the top) and its columns along it, mirrored between the left and the right side. So the
+designs are drawn in (u, v) = (up, along) and keep to bands, waves and patterns that read well
+stretched ten to one along a side and square on a hood, symmetric along v where a mirror would
+show.
 
 The paint shader draws rgb * rgb * tint over the paint with the texture's alpha, tint being the
 colour the player picks (white at first). Plain vinyls are white shapes, coloured only by the
@@ -121,13 +121,14 @@ class Cells:
 
 # ------------------------------------------------------------------ PNG
 def render(pixel, size=SIZE):
-    """pixel(u, v) -> (r, g, b, a), u = x / size along the image row, v = y / size down the rows."""
+    """pixel(u, v) -> (r, g, b, a) with u up the car's side (0 at the bottom of a panel, the
+    image's last row) and v along it (the image's columns)."""
     rows = []
     for y in range(size):
-        v = (y + 0.5) / size
+        u = 1 - (y + 0.5) / size
         row = bytearray(b"\x00")
         for x in range(size):
-            r, g, b, a = pixel((x + 0.5) / size, v)
+            r, g, b, a = pixel(u, (x + 0.5) / size)
             row += bytes((int(clamp01(r) * 255 + 0.5), int(clamp01(g) * 255 + 0.5), int(clamp01(b) * 255 + 0.5),
                           int(clamp01(a) * 255 + 0.5)))
         rows.append(bytes(row))
@@ -160,8 +161,8 @@ def side_stripe(u, v):
 
 
 def twin_stripes(u, v):
-    # Two racing stripes along the hood and roof; on the sides they become door bands.
-    w = abs(v - 0.5)
+    # Two pin-sharp stripes along the whole body, either side of its middle line.
+    w = abs(u - 0.5)
     return band(w, 0.04, 0.14)
 
 
@@ -470,11 +471,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--sheet", help="also write a contact sheet of every vinyl to this PNG")
     parser.add_argument("--out", default=OUT, help="the Vinyls folder to write into")
+    parser.add_argument("--only", nargs="*", help="write only these, as Family/NNN")
     args = parser.parse_args()
     made = []
     for folder, vinyls in families():
         os.makedirs(os.path.join(args.out, folder), exist_ok=True)
         for name, pixel in vinyls:
+            if args.only and folder + "/" + name not in args.only:
+                continue
             image = render(pixel)
             with open(os.path.join(args.out, folder, name + ".png"), "wb") as f:
                 f.write(png_bytes(image))
