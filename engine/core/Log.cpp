@@ -45,13 +45,23 @@ int Log::AddSink(Sink sink) {
 }
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 
+namespace {
+int gActiveCaptures = 0;
+}
+
+int LogCapture::ActiveCount() { return gActiveCaptures; }
+
 LogCapture::LogCapture() {
+    ++gActiveCaptures;
     sinkId = Log::AddSink([this](LogLevel level, std::string_view m) {
         lines.emplace_back(m);
         levels.push_back(level);
     });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+    --gActiveCaptures;
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> out;

@@ -40,6 +40,8 @@ public:
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
     void Clear() { lines.clear(); levels.clear(); }
+    // How many captures are alive: a test harness treats error lines outside one as unexpected.
+    static int ActiveCount();
 
 private:
     int sinkId;
