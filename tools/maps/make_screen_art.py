@@ -14,6 +14,10 @@ import math
 import os
 import struct
 import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from make_ui import circle, ring, segment, subtract, union  # noqa: E402  (shared shapes)
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "UI")
 
@@ -36,35 +40,11 @@ def write_png(path, w, h, rgba):
 
 
 # ---------------------------------------------------------------- distances (pixels)
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
 def box(cx, cy, hw, hh, r=0.0):
     def d(x, y):
         qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
         return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
     return d
-
-
-def segment(ax, ay, bx, by, r):
-    def d(x, y):
-        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
-        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-        return math.hypot(px - vx * t, py - vy * t) - r
-    return d
-
-
-def ring(cx, cy, r, width):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
-
-
-def union(*fs):
-    return lambda x, y: min(f(x, y) for f in fs)
-
-
-def subtract(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
 
 
 def polygon(pts):

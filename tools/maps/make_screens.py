@@ -17,6 +17,10 @@ Run `python3 tools/maps/make_screens.py` after changing it.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from make_garage_scene import icon  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RES = os.path.join(ROOT, "data", "Resources")
@@ -110,10 +114,6 @@ def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, alig
     if translate and ZH.get(text):
         comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
     return obj(name, comps, active=active)
-
-
-def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
-    return obj(name, [sprite(texture, sliced=False, pos=pos, size=size, anchor=anchor, color=color)])
 
 
 def garage(operation):

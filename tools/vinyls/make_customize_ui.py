@@ -18,6 +18,10 @@ import math
 import os
 import struct
 import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from make_ui import circle, intersect, ring, rotate, segment, subtract, union  # noqa: E402  (shared shapes)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RES = os.path.join(ROOT, "data", "Resources")
@@ -90,22 +94,10 @@ def write_png(rel, w, h, px):
     print(rel)
 
 
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
 def rbox(cx, cy, hw, hh, r):
     def d(x, y):
         qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
         return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def segment(ax, ay, bx, by, r):
-    def d(x, y):
-        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
-        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-        return math.hypot(px - vx * t, py - vy * t) - r
     return d
 
 
@@ -121,27 +113,6 @@ def polygon(pts):
                 inside = not inside
         return -best if inside else best
     return d
-
-
-def union(*fs):
-    return lambda x, y: min(f(x, y) for f in fs)
-
-
-def subtract(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
-
-
-def intersect(a, b):
-    return lambda x, y: max(a(x, y), b(x, y))
-
-
-def ring(cx, cy, r, width):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
-
-
-def rotate(f, cx, cy, deg):
-    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
-    return lambda x, y: f(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c)
 
 
 class Canvas:
