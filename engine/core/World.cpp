@@ -291,11 +291,8 @@ std::unique_ptr<Object> World::CloneTree(const Object& original) {
 }
 
 Object* World::Instantiate(const Object& original, Object* parent) {
-    auto copy = CloneTree(original);
-    if (parent && !original.IsTemplate()) {
-        // Keep the original's local pose under the new parent, as an object copied into it.
-    }
-    return Adopt(std::move(copy), parent);
+    // The copy keeps the original's local pose, now under `parent`.
+    return Adopt(CloneTree(original), parent);
 }
 
 Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {

@@ -47,10 +47,11 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
     Object& o = GetObject();
     Quat rot = o.Rotation();
+    Vec3 axis = direction.Normalized();
+    Quat around = Quat::FromToRotation(Vec3::Up(), axis.SqrLength() > 0 ? axis : Vec3::Up());
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         // A direction inside the cone around `direction`.
         float yaw = random.Range(0.0f, 360.0f), tilt = random.Range(0.0f, spread);
-        Quat around = Quat::FromToRotation(Vec3::Up(), direction.Normalized().SqrLength() > 0 ? direction.Normalized() : Vec3::Up());
         Vec3 local = around * (Quat::AngleAxis(yaw, Vec3::Up()) * (Quat::AngleAxis(tilt, Vec3::Right()) * Vec3::Up()));
         Vec3 v = Scale(local * startSpeed, velocityMultiplier);
         Particle p;
