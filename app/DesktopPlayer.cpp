@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/ui/UISystem.h"
@@ -154,6 +155,18 @@ int RunDesktop(const Options& options) {
     };
     syncSize();
 
+    // The back buffer is gone after a swap: a screenshot draws the present state once more.
+    auto screenshot = [&](const std::string& file, std::string* err) {
+        float scale = renderer->RenderScale();
+        renderer->SetRenderScale(1);
+        renderer->DrawFrame(world);
+        renderer->SetRenderScale(scale);
+        return renderer->SaveScreenshot(file, err);
+    };
+    // Screenshots the game asks for (the screenshot key) are taken once the frame is drawn.
+    auto capture = std::make_shared<eng::ScreenCapture>();
+    world.AddSystem(capture);
+
     FrameTimes times;
     ScaleGovernor governor(*renderer);
     auto runStart = Clock::now();
@@ -172,6 +185,11 @@ int RunDesktop(const Options& options) {
         syncSize();
         input.Update(world, dt);
         session.Frame(dt);
+        if (auto request = capture->Take()) {
+            std::string problem;
+            bool ok = screenshot(request->file, &problem);
+            if (request->done) request->done(ok, problem);
+        }
         input.EndFrame();
         audio.Pump(world);
         window.Present();
@@ -186,14 +204,6 @@ int RunDesktop(const Options& options) {
             if (due > Clock::now()) std::this_thread::sleep_until(due);
         }
         return dt;
-    };
-    // The back buffer is gone after a swap: a screenshot draws the present state once more.
-    auto screenshot = [&](const std::string& file, std::string* err) {
-        float scale = renderer->RenderScale();
-        renderer->SetRenderScale(1);
-        renderer->DrawFrame(world);
-        renderer->SetRenderScale(scale);
-        return renderer->SaveScreenshot(file, err);
     };
 
     int status = 0;
