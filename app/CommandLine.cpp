@@ -260,6 +260,9 @@ Options:
                       differs from the recording
   --help              this text
 
+In the game, F9 saves a screenshot as screenshot<N>.png (the next free N) in the pictures folder's
+carshop folder: $XDG_PICTURES_DIR from ~/.config/user-dirs.dirs, else ~/Pictures, so ~/Pictures/carshop.
+
 A headless run without --frames, --seconds or --script lasts until the game quits.
 With --script, --frames or --seconds run after the script's last step.
 

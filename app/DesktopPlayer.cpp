@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/ui/UISystem.h"
@@ -157,6 +158,18 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
     };
     syncSize();
 
+    // The back buffer is gone after a swap: a screenshot draws the present state once more.
+    auto screenshot = [&](const std::string& file, std::string* err) {
+        float scale = renderer->RenderScale();
+        renderer->SetRenderScale(1);
+        renderer->DrawFrame(world);
+        renderer->SetRenderScale(scale);
+        return renderer->SaveScreenshot(file, err);
+    };
+    // Screenshots the game asks for (the screenshot key) are taken once the frame is drawn.
+    auto capture = std::make_shared<eng::ScreenCapture>();
+    world.AddSystem(capture);
+
     FrameTimes times;
     ScaleGovernor governor(*renderer);
     auto runStart = Clock::now();
@@ -185,6 +198,11 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         session.Frame(dt);
         if (recorder) recorder->AfterStep(world);
         if (player) player->AfterStep(world);
+        if (auto request = capture->Take()) {
+            std::string problem;
+            bool ok = screenshot(request->file, &problem);
+            if (request->done) request->done(ok, problem);
+        }
         if (!player) input.EndFrame();
         audio.Pump(world);
         window.Present();
@@ -199,14 +217,6 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
             if (due > Clock::now()) std::this_thread::sleep_until(due);
         }
         return dt;
-    };
-    // The back buffer is gone after a swap: a screenshot draws the present state once more.
-    auto screenshot = [&](const std::string& file, std::string* err) {
-        float scale = renderer->RenderScale();
-        renderer->SetRenderScale(1);
-        renderer->DrawFrame(world);
-        renderer->SetRenderScale(scale);
-        return renderer->SaveScreenshot(file, err);
     };
 
     int status = 0;
