@@ -57,12 +57,20 @@ int RunHeadless(const Options& options) {
         return kFrame;
     };
 
+    // Progress that never reached the disk fails the run whatever else happened.
+    auto finish = [&session](int status) {
+        std::string unsaved = session.Finish();
+        if (unsaved.empty()) return status;
+        std::fprintf(stderr, "carshop: %s\n", unsaved.c_str());
+        return 1;
+    };
+
     if (script) {
         ScriptHost host{frame, nullptr};
         std::string failure;
         if (!script->Run(world, host, &failure)) {
             std::fprintf(stderr, "carshop: %s\n", failure.c_str());
-            return 1;
+            return finish(1);
         }
         std::printf("script %s: %zu steps passed\n", script->Label().c_str(), script->StepCount());
     }
@@ -81,7 +89,7 @@ int RunHeadless(const Options& options) {
                     stats.totalMs / stats.frames, stats.worstMs);
     if (int errors = eng::Log::ErrorCount(); errors > 0)
         std::fprintf(stderr, "carshop: %d engine error line%s during the run\n", errors, errors == 1 ? "" : "s");
-    return 0;
+    return finish(0);
 }
 
 }  // namespace carshop
