@@ -53,6 +53,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
         return false;
     }
     world->SetStore(store.get());
+    if (onSaveOpened) onSaveOpened(*store);
     std::string reason;
     auto previous = world->onSceneLoadFailed;
     world->onSceneLoadFailed = [&reason](const std::string&, const std::string& why) { reason = why; };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class GameSession {
     // Publishes the launch options, seeds the draws, opens the save and loads the first scene.
     // False with `error` set (a message for the player) when the game cannot start.
     bool Start(const Options& options, std::string* error);
+    // Called once the save is open, before the first scene starts (a recording takes the save's state here).
+    std::function<void(eng::SettingsStore&)> onSaveOpened;
 
     eng::World& World() { return *world; }
     eng::SettingsStore& Store() { return *store; }
