@@ -16,7 +16,7 @@
 #include "game/core/TheManager.h"
 #include "game/freeroam/InteractiveTrigger.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/OptionalMembers.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/WorldPickups.h"
 
 using eng::Object;

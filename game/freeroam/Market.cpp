@@ -12,7 +12,7 @@
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/OptionalMembers.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
 #include "game/host/AdvertisingSystem.h"
 #include "game/market/ShopManager.h"
@@ -110,7 +110,7 @@ void MenuController::ShopTrigger(const std::string& shopName, bool stayingInside
     }
     eng::Need(shopEnterButton.Get(), "shop enter button").sceneName = shopName;
     eng::Object& panel = *shopEnterParent;
-    if (auto* w = panel.GetComponent<eng::Widget>()) w->SetAlpha(0);
+    freeroam::SetAlpha(panel, 0);
     TheManager::AlphaTweener(&panel);
     TheManager::PositionTweener(&*shopEnterPivot);
     Show(shopEnterParent);

@@ -17,7 +17,7 @@
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/OptionalMembers.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
 #include "game/props/Timed.h"
 
@@ -100,7 +100,7 @@ eng::Routine MenuController::FinalizeDrifting() {
 void MenuController::StartedScore() {
     eng::Object& popup = *scorePopupParent;
     if (auto* fade = popup.GetComponent<eng::TweenAlpha>()) fade->Stop();
-    if (auto* w = popup.GetComponent<eng::Widget>()) w->SetAlpha(1);
+    freeroam::SetAlpha(popup, 1);
     Show(scorePopupParent);
     TheManager::ScaleTweener(&popup);
     if (driftEventMode) {

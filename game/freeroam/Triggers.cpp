@@ -16,6 +16,7 @@
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/ScreenHelpers.h"
 
 using freeroam::Hide;
 using freeroam::Show;
@@ -48,7 +49,7 @@ void MenuController::GeneralItem(const std::string& itemType, const std::string&
 
 void MenuController::MapCollected() {
     eng::Object& panel = *mapCollectedParent;
-    if (auto* w = panel.GetComponent<eng::Widget>()) w->SetAlpha(0);
+    freeroam::SetAlpha(panel, 0);
     Show(mapCollectedParent);
     TheManager::AlphaTweener(&panel);
     TheManager::ScaleTweener(&*mapCollectedBackground);
@@ -155,7 +156,10 @@ void MenuController::ExitNoGravityZone() {
     gravityCo.Stop();
 }
 
-void MenuController::DisableGravityEffect() { Hide(gravityEffect); }
+// Bound to the end of the tint's fade: the fade-in of an entry ends too, and that one must stay.
+void MenuController::DisableGravityEffect() {
+    if (CarBody().useGravity) Hide(gravityEffect);
+}
 
 void MenuController::AudioReverbZoneEnter() { Show(audioReverbZone); }
 void MenuController::AudioReverbZoneExit() { Hide(audioReverbZone); }

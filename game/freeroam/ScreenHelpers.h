@@ -1,12 +1,24 @@
 #pragma once
-// Members of the controller that belong to screens this build may not have (the challenges),
-// looked up by name: without them their triggers and buttons do nothing instead of stopping.
+// Helpers of the scoring, trigger and market screens.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Value.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Widget.h"
 
 namespace freeroam {
+
+// A panel's alpha where the object has one (its fades drive that), else its widget's.
+inline void SetAlpha(eng::Object& o, float alpha) {
+    if (auto* panel = o.GetComponent<eng::Panel>())
+        panel->SetAlpha(alpha);
+    else if (auto* w = o.GetComponent<eng::Widget>())
+        w->SetAlpha(alpha);
+}
+
+// Members of the controller that belong to screens this build may not have (the challenges),
+// looked up by name: without them their triggers and buttons do nothing instead of stopping.
 
 inline bool HasOperation(const eng::Component& c, const char* operation) {
     return c.Type() && c.Type()->FindMethod(operation);
