@@ -20,6 +20,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
 
 namespace carshop {
@@ -175,6 +176,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
     auto runStart = Clock::now();
     auto last = Clock::now();
     bool closed = false;
+    bool saveFailingShown = false;
     // One frame at real time: events, the world's step (which draws), sound, then the picture.
     auto frame = [&]() -> float {
         auto start = Clock::now();
@@ -204,6 +206,12 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
             if (request->done) request->done(ok, problem);
         }
         if (!player) input.EndFrame();
+        // The player is told in the window's title while saving fails, and when it works again.
+        if (session.Store().Failing() != saveFailingShown) {
+            saveFailingShown = session.Store().Failing();
+            window.SetTitle(saveFailingShown ? settings.title + " - PROGRESS IS NOT BEING SAVED: " + session.Store().LastError()
+                                             : settings.title);
+        }
         audio.Pump(world);
         window.Present();
         auto end = Clock::now();
@@ -266,6 +274,10 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
     if (recorder && !WriteRecording(*recorder, options.recordPath) && status == 0) status = 1;
     if (int errors = eng::Log::ErrorCount(); errors > 0)
         std::fprintf(stderr, "carshop: %d engine error line%s during the run\n", errors, errors == 1 ? "" : "s");
+    if (std::string unsaved = session.Finish(); !unsaved.empty()) {
+        std::fprintf(stderr, "carshop: %s\n", unsaved.c_str());
+        status = 1;
+    }
     return status;
 }
 

@@ -66,6 +66,20 @@ bool GameSession::Start(const Options& options, std::string* error) {
     return true;
 }
 
+std::string GameSession::Finish() {
+    world.reset();
+    if (!store) return "";
+    store->Flush();
+    if (!store->Failing()) return "";
+    size_t writes = store->UnsavedWrites(), keys = store->UnsavedKeys();
+    std::string message = std::to_string(writes) + (writes == 1 ? " change" : " changes") + " to " +
+                          std::to_string(keys) + (keys == 1 ? " entry" : " entries") +
+                          " of the saved game could not be written to " + store->Path() + " and are lost (" +
+                          store->LastError() + "). The save holds the game as it was at its last successful write.";
+    store.reset();
+    return message;
+}
+
 void GameSession::Frame(float dt) {
     world->Step(dt);
     // The devices' went-down and went-up edges last one frame.

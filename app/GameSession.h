@@ -35,6 +35,11 @@ class GameSession {
     // One frame of `dt` real seconds; the world commits the frame's saved-game writes.
     void Frame(float dt);
 
+    // Ends the run: the world goes first (its objects may still write the save), then the save
+    // commits. Returns "" when every write is on disk, else a message for the player saying how
+    // much progress was not saved; the run should then end with status 1.
+    std::string Finish();
+
    private:
     // Declared first: the world's objects may write the save while they are destroyed.
     std::unique_ptr<eng::SettingsStore> store;

@@ -74,9 +74,14 @@ int RunHeadless(const Options& given, RunHooks* hooks) {
         stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         return dt;
     };
-    // The recording is written whatever way the run ends.
+    // The recording is written whatever way the run ends; progress that never reached the disk
+    // fails the run whatever else happened.
     auto finish = [&](int status) {
-        if (recorder && !WriteRecording(*recorder, options.recordPath)) return status == 0 ? 1 : status;
+        if (recorder && !WriteRecording(*recorder, options.recordPath) && status == 0) status = 1;
+        if (std::string unsaved = session.Finish(); !unsaved.empty()) {
+            std::fprintf(stderr, "carshop: %s\n", unsaved.c_str());
+            status = 1;
+        }
         return status;
     };
 
