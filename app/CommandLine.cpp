@@ -8,6 +8,7 @@
 
 #include "app/DesktopPlayer.h"
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "app/SaveTool.h"
 
 namespace carshop {
@@ -192,6 +193,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!r.Value(a, "a script file", o.scriptPath, error)) return false;
         } else if (a == "--screenshot") {
             if (!r.Value(a, "a PNG file", o.screenshotPath, error)) return false;
+        } else if (a == "--record") {
+            if (!r.Value(a, "a replay file to write", o.recordPath, error)) return false;
+        } else if (a == "--replay") {
+            if (!r.Value(a, "a replay file", o.replayPath, error)) return false;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a.rfind("-", 0) == 0) {
             *error = "unknown option \"" + a + "\"";
             return false;
@@ -206,6 +213,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     if (frameLimit && timeLimit) {
         *error = "give --frames or --seconds, not both";
+        return false;
+    }
+    if (!o.replayPath.empty() && (!o.recordPath.empty() || !o.scriptPath.empty())) {
+        *error = "--replay plays a recording as it was: it takes no --record or --script";
+        return false;
+    }
+    if (o.check && o.replayPath.empty()) {
+        *error = "--check goes with --replay FILE";
         return false;
     }
     if (o.mode == Options::Mode::Play && o.headless && !o.screenshotPath.empty()) {
@@ -237,7 +252,16 @@ Options:
   --script FILE       run a scenario script; stop with status 1 at the first expectation that fails
   --screenshot FILE   write the last frame as PNG (needs a window; under xvfb-run without a screen)
   --stats             frame statistics
+  --record FILE       write a replay of the run: seed, scene, the save at the start, every frame's
+                      input and the script, with the car's pose once a second
+  --replay FILE       play a replay back (headless with --headless) from a copy of its save; the
+                      player's own save is never touched
+  --check             with --replay: status 1 at the first second where the car or the world
+                      differs from the recording
   --help              this text
+
+In the game, F9 saves a screenshot as screenshot<N>.png (the next free N) in the pictures folder's
+carshop folder: $XDG_PICTURES_DIR from ~/.config/user-dirs.dirs, else ~/Pictures, so ~/Pictures/carshop.
 
 A headless run without --frames, --seconds or --script lasts until the game quits.
 With --script, --frames or --seconds run after the script's last step.
@@ -285,6 +309,7 @@ int RunCommandLine(int argc, char** argv) {
         case Options::Mode::Play:
             break;
     }
+    if (!options.replayPath.empty()) return RunReplay(options);
     return options.headless ? RunHeadless(options) : RunDesktop(options);
 }
 

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/Replay.h"
 #include "app/ScenarioScript.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
 
 namespace carshop {
@@ -91,16 +94,16 @@ class ScaleGovernor {
 
 }  // namespace
 
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& given, RunHooks* hooks) {
+    Options options = given;
     std::string error;
     std::unique_ptr<ScenarioScript> script;
-    if (!options.scriptPath.empty()) {
-        script = std::make_unique<ScenarioScript>();
-        if (!script->Load(options.scriptPath, &error)) {
-            std::fprintf(stderr, "carshop: %s\n", error.c_str());
-            return 2;
-        }
+    std::string scriptText, scriptLabel;
+    if (!LoadRunScript(options, hooks, script, scriptText, scriptLabel, &error)) {
+        std::fprintf(stderr, "carshop: %s\n", error.c_str());
+        return 2;
     }
+    ReplayPlayer* player = hooks ? hooks->player : nullptr;
     if (!eng::GlWindow::DisplayAvailable(&error)) {
         std::fprintf(stderr, "carshop: cannot open the game window: %s; or use --headless\n", error.c_str());
         return 1;
@@ -115,6 +118,8 @@ int RunDesktop(const Options& options) {
     }
 
     GameSession session;
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) PrepareRecording(options, session, recorder, scriptText, scriptLabel);
     if (!session.Start(options, &error)) {
         std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 1;
@@ -134,7 +139,7 @@ int RunDesktop(const Options& options) {
     eng::SdlInput input;
     input.Open();
     eng::UIBridge bridge(ui);
-    input.SetUI(&bridge);
+    input.SetUI(recorder ? recorder->Wrap(&bridge) : &bridge);
     std::string bindings = world.dataDirectory + "/Input/Bindings.json";
     if (std::filesystem::exists(bindings)) input.bindings.Load(bindings);
 
@@ -154,25 +159,59 @@ int RunDesktop(const Options& options) {
     };
     syncSize();
 
+    // The back buffer is gone after a swap: a screenshot draws the present state once more.
+    auto screenshot = [&](const std::string& file, std::string* err) {
+        float scale = renderer->RenderScale();
+        renderer->SetRenderScale(1);
+        renderer->DrawFrame(world);
+        renderer->SetRenderScale(scale);
+        return renderer->SaveScreenshot(file, err);
+    };
+    // Screenshots the game asks for (the screenshot key) are taken once the frame is drawn.
+    auto capture = std::make_shared<eng::ScreenCapture>();
+    world.AddSystem(capture);
+
     FrameTimes times;
     ScaleGovernor governor(*renderer);
     auto runStart = Clock::now();
     auto last = Clock::now();
     bool closed = false;
+    bool saveFailingShown = false;
     // One frame at real time: events, the world's step (which draws), sound, then the picture.
     auto frame = [&]() -> float {
         auto start = Clock::now();
         float dt = static_cast<float>(std::chrono::duration<double>(start - last).count());
         last = start;
-        window.PollEvents([&](const void* e) { input.HandleEvent(e); });
+        // A playback takes its input from the recording; the window is still watched for closing.
+        window.PollEvents([&](const void* e) {
+            if (!player) input.HandleEvent(e);
+        });
         if (window.CloseRequested()) {
             closed = true;
             world.quitRequested = true;
         }
         syncSize();
-        input.Update(world, dt);
+        if (player) {
+            dt = player->BeforeStep(world, ui);
+        } else {
+            input.Update(world, dt);
+        }
+        if (recorder) recorder->BeforeStep(dt);
         session.Frame(dt);
-        input.EndFrame();
+        if (recorder) recorder->AfterStep(world);
+        if (player) player->AfterStep(world);
+        if (auto request = capture->Take()) {
+            std::string problem;
+            bool ok = screenshot(request->file, &problem);
+            if (request->done) request->done(ok, problem);
+        }
+        if (!player) input.EndFrame();
+        // The player is told in the window's title while saving fails, and when it works again.
+        if (session.Store().Failing() != saveFailingShown) {
+            saveFailingShown = session.Store().Failing();
+            window.SetTitle(saveFailingShown ? settings.title + " - PROGRESS IS NOT BEING SAVED: " + session.Store().LastError()
+                                             : settings.title);
+        }
         audio.Pump(world);
         window.Present();
         auto end = Clock::now();
@@ -186,14 +225,6 @@ int RunDesktop(const Options& options) {
             if (due > Clock::now()) std::this_thread::sleep_until(due);
         }
         return dt;
-    };
-    // The back buffer is gone after a swap: a screenshot draws the present state once more.
-    auto screenshot = [&](const std::string& file, std::string* err) {
-        float scale = renderer->RenderScale();
-        renderer->SetRenderScale(1);
-        renderer->DrawFrame(world);
-        renderer->SetRenderScale(scale);
-        return renderer->SaveScreenshot(file, err);
     };
 
     int status = 0;
@@ -218,7 +249,8 @@ int RunDesktop(const Options& options) {
             limit = 0;
         auto timedStart = Clock::now();
         for (long long i = 0; !world.quitRequested && !closed; ++i) {
-            if (limit >= 0 && i >= limit) break;
+            if (player && (player->Finished() || !player->Failure().empty())) break;
+            if (!player && limit >= 0 && i >= limit) break;
             if (limit == -2 && std::chrono::duration<double>(Clock::now() - timedStart).count() >= options.seconds)
                 break;
             frame();
@@ -239,8 +271,13 @@ int RunDesktop(const Options& options) {
 
     audio.Close(&world);
     input.Close();
+    if (recorder && !WriteRecording(*recorder, options.recordPath) && status == 0) status = 1;
     if (int errors = eng::Log::ErrorCount(); errors > 0)
         std::fprintf(stderr, "carshop: %d engine error line%s during the run\n", errors, errors == 1 ? "" : "s");
+    if (std::string unsaved = session.Finish(); !unsaved.empty()) {
+        std::fprintf(stderr, "carshop: %s\n", unsaved.c_str());
+        status = 1;
+    }
     return status;
 }
 

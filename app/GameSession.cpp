@@ -53,6 +53,7 @@ bool GameSession::Start(const Options& options, std::string* error) {
         return false;
     }
     world->SetStore(store.get());
+    if (onSaveOpened) onSaveOpened(*store);
     std::string reason;
     auto previous = world->onSceneLoadFailed;
     world->onSceneLoadFailed = [&reason](const std::string&, const std::string& why) { reason = why; };
@@ -63,6 +64,20 @@ bool GameSession::Start(const Options& options, std::string* error) {
         return false;
     }
     return true;
+}
+
+std::string GameSession::Finish() {
+    world.reset();
+    if (!store) return "";
+    store->Flush();
+    if (!store->Failing()) return "";
+    size_t writes = store->UnsavedWrites(), keys = store->UnsavedKeys();
+    std::string message = std::to_string(writes) + (writes == 1 ? " change" : " changes") + " to " +
+                          std::to_string(keys) + (keys == 1 ? " entry" : " entries") +
+                          " of the saved game could not be written to " + store->Path() + " and are lost (" +
+                          store->LastError() + "). The save holds the game as it was at its last successful write.";
+    store.reset();
+    return message;
 }
 
 void GameSession::Frame(float dt) {

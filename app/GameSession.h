@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class GameSession {
     // Publishes the launch options, seeds the draws, opens the save and loads the first scene.
     // False with `error` set (a message for the player) when the game cannot start.
     bool Start(const Options& options, std::string* error);
+    // Called once the save is open, before the first scene starts (a recording takes the save's state here).
+    std::function<void(eng::SettingsStore&)> onSaveOpened;
 
     eng::World& World() { return *world; }
     eng::SettingsStore& Store() { return *store; }
@@ -31,6 +34,11 @@ class GameSession {
 
     // One frame of `dt` real seconds; the world commits the frame's saved-game writes.
     void Frame(float dt);
+
+    // Ends the run: the world goes first (its objects may still write the save), then the save
+    // commits. Returns "" when every write is on disk, else a message for the player saying how
+    // much progress was not saved; the run should then end with status 1.
+    std::string Finish();
 
    private:
     // Declared first: the world's objects may write the save while they are destroyed.

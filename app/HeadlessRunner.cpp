@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/Replay.h"
 #include "app/ScenarioScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace carshop {
 
@@ -30,18 +32,20 @@ struct FrameStats {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given, RunHooks* hooks) {
+    Options options = given;
     std::string error;
     std::unique_ptr<ScenarioScript> script;
-    if (!options.scriptPath.empty()) {
-        script = std::make_unique<ScenarioScript>();
-        if (!script->Load(options.scriptPath, &error)) {
-            std::fprintf(stderr, "carshop: %s\n", error.c_str());
-            return 2;
-        }
+    std::string scriptText, scriptLabel;
+    if (!LoadRunScript(options, hooks, script, scriptText, scriptLabel, &error)) {
+        std::fprintf(stderr, "carshop: %s\n", error.c_str());
+        return 2;
     }
+    ReplayPlayer* player = hooks ? hooks->player : nullptr;
 
     GameSession session;
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) PrepareRecording(options, session, recorder, scriptText, scriptLabel);
     if (!session.Start(options, &error)) {
         std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 1;
@@ -52,9 +56,23 @@ int RunHeadless(const Options& options) {
     FrameStats stats;
     auto frame = [&]() -> float {
         auto start = std::chrono::steady_clock::now();
-        session.Frame(kFrame);
+        float dt = player ? player->BeforeStep(world, eng::UISystem::Ensure(world)) : kFrame;
+        if (recorder) recorder->BeforeStep(dt);
+        session.Frame(dt);
+        if (recorder) recorder->AfterStep(world);
+        if (player) player->AfterStep(world);
         stats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        return kFrame;
+        return dt;
+    };
+    // The recording is written whatever way the run ends; progress that never reached the disk
+    // fails the run whatever else happened.
+    auto finish = [&](int status) {
+        if (recorder && !WriteRecording(*recorder, options.recordPath) && status == 0) status = 1;
+        if (std::string unsaved = session.Finish(); !unsaved.empty()) {
+            std::fprintf(stderr, "carshop: %s\n", unsaved.c_str());
+            status = 1;
+        }
+        return status;
     };
 
     if (script) {
@@ -62,7 +80,7 @@ int RunHeadless(const Options& options) {
         std::string failure;
         if (!script->Run(world, host, &failure)) {
             std::fprintf(stderr, "carshop: %s\n", failure.c_str());
-            return 1;
+            return finish(1);
         }
         std::printf("script %s: %zu steps passed\n", script->Label().c_str(), script->StepCount());
     }
@@ -74,14 +92,18 @@ int RunHeadless(const Options& options) {
         limit = static_cast<long long>(std::ceil(options.seconds / kFrame - 1e-6));
     else if (script)
         limit = 0;
-    for (long long i = 0; (limit < 0 || i < limit) && !world.quitRequested; ++i) frame();
+    if (player) {
+        while (!player->Finished() && player->Failure().empty() && !world.quitRequested) frame();
+    } else {
+        for (long long i = 0; (limit < 0 || i < limit) && !world.quitRequested; ++i) frame();
+    }
 
     if (options.stats && stats.frames > 0)
         std::printf("%lld frames, %.3f ms a frame on average, %.3f ms at worst\n", stats.frames,
                     stats.totalMs / stats.frames, stats.worstMs);
     if (int errors = eng::Log::ErrorCount(); errors > 0)
         std::fprintf(stderr, "carshop: %d engine error line%s during the run\n", errors, errors == 1 ? "" : "s");
-    return 0;
+    return finish(0);
 }
 
 }  // namespace carshop

@@ -3,28 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/data/Json.h"
+
 namespace carshop {
 
 bool ParseJsonText(const std::string& text, const std::string& label, Json& out, std::string* error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        size_t pos = std::min<size_t>(e.byte, text.size());
-        int line = 1, column = 1;
-        for (size_t i = 0; i + 1 < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
-        *error = label + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-        return false;
-    }
+    return eng::ParseJson(text, label, out, error);
 }
 
 bool JsonToFloat(const Json& j, float& out) {
@@ -39,9 +23,7 @@ bool JsonToFloat(const Json& j, float& out) {
 }
 
 std::string ShortJson(const Json& j, size_t maxLength) {
-    std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (s.size() > maxLength) s = s.substr(0, maxLength - 3) + "...";
-    return s;
+    return eng::JsonSnippet(j, maxLength);
 }
 
 }  // namespace carshop

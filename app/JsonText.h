@@ -7,7 +7,8 @@ namespace carshop {
 // Scripts and save files keep their authors' key order, so messages quote them as written.
 using Json = nlohmann::ordered_json;
 
-// Parses `text`; false with `error` giving "<label>: line L, column C: <what>" on a syntax error.
+// Parses `text` through the engine's one JSON reader; false with `error` giving
+// "<label>: line L, column C: <what>".
 bool ParseJsonText(const std::string& text, const std::string& label, Json& out, std::string* error);
 
 // A JSON number as a float, rounded to nearest; false when it is not a number or lies beyond

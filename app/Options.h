@@ -21,6 +21,9 @@ struct Options {
     std::string screenshotPath;
     bool stats = false;
     std::string importPath;  // save import FILE
+    std::string recordPath;  // --record FILE
+    std::string replayPath;  // --replay FILE
+    bool check = false;      // --check: a replay fails where it parts from the recording
 };
 
 }  // namespace carshop

@@ -1,6 +1,8 @@
 #include "app/SaveTool.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "app/JsonText.h"
+#include "engine/data/Json.h"
 
 namespace carshop {
 
@@ -48,15 +51,6 @@ std::string StringText(const std::string& s, bool* replaced) {
         *replaced = true;
         return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
     }
-}
-
-bool ReadWholeFile(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
 }
 
 }  // namespace
@@ -169,18 +163,23 @@ int ExportSave(const std::string& savePath) {
         return 1;
     }
     if (!notice.empty()) std::fprintf(stderr, "carshop: %s\n", notice.c_str());
-    std::fputs(SaveToJson(store->Entries()).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    std::string text = SaveToJson(store->Entries());
+    bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
+        std::fprintf(stderr, "carshop: the export of %s could not be written in full: %s\n", savePath.c_str(),
+                     std::strerror(errno ? errno : EIO));
+        return 1;
+    }
+    return 0;
 }
 
 int ImportSave(const std::string& file, const std::string& savePath) {
-    std::string text;
-    if (!ReadWholeFile(file, text)) {
-        std::fprintf(stderr, "carshop: cannot read %s\n", file.c_str());
+    std::string text, error;
+    if (!eng::ReadTextFile(file, file, text, &error)) {
+        std::fprintf(stderr, "carshop: %s\nThe save was not changed.\n", error.c_str());
         return 1;
     }
     std::vector<eng::StoreEntry> entries;
-    std::string error;
     if (!SaveFromJson(text, file, entries, &error)) {
         std::fprintf(stderr, "carshop: %s\nThe save was not changed.\n", error.c_str());
         return 1;

@@ -13,6 +13,7 @@
 #include "app/ScriptValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
@@ -693,14 +694,9 @@ ScenarioScript::~ScenarioScript() { eng::Log::RemoveSink(logSink); }
 size_t ScenarioScript::StepCount() const { return steps.size(); }
 
 bool ScenarioScript::Load(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the script " + file;
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    std::string text;
+    if (!eng::ReadTextFile(file, "script " + file, text, error)) return false;
+    return Parse(text, file, error);
 }
 
 bool ScenarioScript::Parse(const std::string& text, const std::string& scriptLabel, std::string* error) {

@@ -96,6 +96,7 @@ std::shared_ptr<Resource> Resources::Load(const std::string& path, const std::st
         Log::Error("no loader for resources of type " + type + " (" + path + ")");
         return nullptr;
     }
+    if (failed.count(key)) return nullptr;
     std::string file = FileFor(path, type);
     if (file.empty()) return nullptr;
     std::string marker = type + ":" + path;
@@ -114,6 +115,7 @@ std::shared_ptr<Resource> Resources::Load(const std::string& path, const std::st
     }
     loading.pop_back();
     if (!r) {
+        failed.insert(key);
         Log::Error("resource " + path + " could not be loaded: " + (error.empty() ? "unreadable file " + file : error));
         return nullptr;
     }
@@ -178,6 +180,7 @@ int Resources::UnloadUnused() {
 void Resources::Clear() {
     cache.clear();
     pinned.clear();
+    failed.clear();
 }
 
 }  // namespace eng

@@ -42,7 +42,8 @@ public:
     std::string Directory() const;
     World& GetWorld() const { return world; }
 
-    // A missing resource gives null, not an error. A broken file gives null and one error line.
+    // A missing resource gives null, not an error. A broken file gives null and one error line,
+    // once: later loads of it give null quietly until Clear().
     std::shared_ptr<Resource> Load(const std::string& path, const std::string& type);
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) {
@@ -76,6 +77,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Resource>> cache;
     std::vector<std::string> loading;  // guards against a template that includes itself
     std::set<std::pair<std::string, std::string>> pinned;  // added at run time: kept by UnloadUnused
+    std::set<std::pair<std::string, std::string>> failed;  // broken files: said once, not retried on every use
 };
 
 // Shorthands on the current world's resources.

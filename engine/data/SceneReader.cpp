@@ -1,13 +1,14 @@
 #include "engine/data/SceneReader.h"
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/data/Resources.h"
 
 using nlohmann::json;
@@ -35,6 +36,8 @@ struct ReadContext {
     std::string file;
     std::vector<PendingRef> pending;
     std::vector<std::unique_ptr<Object>>* sceneRoots = nullptr;
+    size_t objects = 0;  // made so far, counting the copies of nested templates
+    bool isTemplate = false;
 };
 
 [[noreturn]] void Fail(const ReadContext& ctx, const std::string& objectPath, const std::string& field, const std::string& msg) {
@@ -44,10 +47,29 @@ struct ReadContext {
     throw DataError(s + ": " + msg);
 }
 
-std::string Describe(const json& j) {
-    std::string d = j.dump();
-    if (d.size() > 60) d = d.substr(0, 57) + "...";
-    return d;
+std::string Describe(const json& j) { return JsonSnippet(j, 60); }
+
+// Templates nest: without a cap, a few small files could ask for millions of objects.
+constexpr size_t kMaxTemplateObjects = 20000;
+// Object trees are walked recursively (copy, destroy, search): keep them shallow enough for any stack.
+constexpr int kMaxObjectDepth = 128;
+
+struct TreeSize {
+    size_t objects = 0;
+    int depth = 0;
+};
+
+TreeSize Measure(const Object& root) {
+    TreeSize size;
+    std::vector<std::pair<const Object*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [o, d] = stack.back();
+        stack.pop_back();
+        ++size.objects;
+        size.depth = std::max(size.depth, d);
+        for (auto& c : o->Children()) stack.push_back({c.get(), d + 1});
+    }
+    return size;
 }
 
 bool ContainsRefs(const FieldType& t) {
@@ -55,12 +77,26 @@ bool ContainsRefs(const FieldType& t) {
     return t.kind == FieldKind::List && t.element && ContainsRefs(*t.element);
 }
 
-float Num(const json& j) { return j.get<float>(); }
+// Numbers beyond a float's range are refused where they are read (IsNumberArray, FloatFits).
+float Num(const json& j) { return static_cast<float>(j.get<double>()); }
+
+bool FloatFits(const json& j) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
+bool IntFits(const json& j) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+    int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
 
 bool IsNumberArray(const json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (auto& e : j)
-        if (!e.is_number()) return false;
+        if (!FloatFits(e)) return false;
     return true;
 }
 
@@ -81,10 +117,10 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
             if (!j.is_boolean()) return bad("true or false");
             return j.get<bool>();
         case FieldKind::Int:
-            if (!j.is_number_integer()) return bad("a whole number");
+            if (!IntFits(j)) return bad("a whole number from -2147483648 to 2147483647");
             return j.get<int>();
         case FieldKind::Float:
-            if (!j.is_number()) return bad("a number");
+            if (!FloatFits(j)) return bad("a number within the range of a float");
             return Num(j);
         case FieldKind::String:
             if (!j.is_string()) return bad("a text");
@@ -142,8 +178,8 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
             if (j.contains("arg")) {
                 auto& a = j["arg"];
                 if (a.is_boolean()) l.push_back(a.get<bool>());
-                else if (a.is_number_integer()) l.push_back(a.get<int>());
-                else if (a.is_number()) l.push_back(a.get<float>());
+                else if (IntFits(a)) l.push_back(a.get<int>());
+                else if (FloatFits(a) && !a.is_number_integer()) l.push_back(Num(a));
                 else if (a.is_string() && !a.get<std::string>().empty() && a.get<std::string>()[0] == '@') {
                     Object* ao = resolve(a.get<std::string>());
                     if (!ao) Fail(ctx, path, field, "the binding argument " + a.get<std::string>() + " names no object");
@@ -227,7 +263,8 @@ void ReadComponents(ReadContext& ctx, Object& o, const json& list, const std::st
     }
 }
 
-std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot);
+std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot,
+                                 int depth);
 
 void ApplyOverrides(ReadContext& ctx, Object& o, const json& ov, const std::string& path, Object* fileRoot) {
     if (!ov.is_object()) Fail(ctx, path, "overrides", "expected an object of \"[Child/Path:]Type.field\": value");
@@ -261,7 +298,7 @@ void ReadTransformAndFlags(ReadContext& ctx, Object& o, const json& j, const std
             if (!v.is_string()) Fail(ctx, path, "tag", "expected a text");
             o.tag = v.get<std::string>();
         } else if (k == "layer") {
-            if (!v.is_number_integer()) Fail(ctx, path, "layer", "expected a whole number");
+            if (!IntFits(v)) Fail(ctx, path, "layer", "expected a whole number");
             o.layer = v.get<int>();
         } else if (k == "active") {
             if (!v.is_boolean()) Fail(ctx, path, "active", "expected true or false");
@@ -271,7 +308,7 @@ void ReadTransformAndFlags(ReadContext& ctx, Object& o, const json& j, const std
         } else if (k == "rotation") {
             o.SetLocalEulerAngles(ReadVec3(ctx, v, path, "rotation"));
         } else if (k == "scale") {
-            if (v.is_number())
+            if (FloatFits(v))
                 o.SetLocalScale(Vec3::One() * Num(v));
             else
                 o.SetLocalScale(ReadVec3(ctx, v, path, "scale"));
@@ -283,15 +320,27 @@ void ReadTransformAndFlags(ReadContext& ctx, Object& o, const json& j, const std
     }
 }
 
-std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot) {
+std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot,
+                                 int depth) {
     if (!j.is_object()) Fail(ctx, parentPath, "", "expected an object, found " + Describe(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
     std::unique_ptr<Object> o;
+    TreeSize size{1, 1};
     if (j.contains("template")) {
         if (!j["template"].is_string()) Fail(ctx, parentPath + "/" + name, "template", "expected a template path");
         std::string tp = j["template"].get<std::string>();
         auto t = ctx.world.GetResources().Load<Template>(tp);
         if (!t || !t->Root()) Fail(ctx, parentPath + "/" + name, "template", "no template \"" + tp + "\"");
+        size = Measure(*t->Root());
+        if (!j.contains("name")) name = t->Root()->name;
+    }
+    if (depth + size.depth > kMaxObjectDepth)
+        Fail(ctx, parentPath + "/" + name, "", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    ctx.objects += size.objects;
+    if (ctx.isTemplate && ctx.objects > kMaxTemplateObjects)
+        Fail(ctx, parentPath + "/" + name, "", "the template would create more than " + std::to_string(kMaxTemplateObjects) + " objects");
+    if (j.contains("template")) {
+        auto t = ctx.world.GetResources().Load<Template>(j["template"].get<std::string>());
         o = ctx.world.CloneTree(*t->Root());
         if (!j.contains("name")) name = o->name;
     } else {
@@ -304,7 +353,7 @@ std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::str
     if (j.contains("components")) ReadComponents(ctx, *o, j["components"], path, fileRoot);
     if (j.contains("children")) {
         if (!j["children"].is_array()) Fail(ctx, path, "children", "expected a list");
-        for (auto& cj : j["children"]) World::AttachUnplaced(*o, ReadNode(ctx, cj, path, fileRoot, false));
+        for (auto& cj : j["children"]) World::AttachUnplaced(*o, ReadNode(ctx, cj, path, fileRoot, false, depth + 1));
     }
     return o;
 }
@@ -322,35 +371,11 @@ void ResolvePending(ReadContext& ctx) {
     ctx.pending.clear();
 }
 
-std::string ReadFileText(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *error = file + ": cannot be read";
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-json ParseJson(const std::string& text, const std::string& label) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t pos = std::min<size_t>(e.byte, text.size());
-        int line = 1, col = 1;
-        for (size_t i = 0; i + 1 < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
-        throw DataError(label + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
-    }
+json ParseOrFail(const std::string& text, const std::string& label) {
+    json j;
+    std::string error;
+    if (!ParseJson(text, label, j, &error)) throw DataError(error);
+    return j;
 }
 
 }  // namespace
@@ -360,14 +385,14 @@ std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std
     std::vector<std::unique_ptr<Object>> roots;
     ReadContext ctx{world, label, {}, &roots};
     try {
-        json j = ParseJson(text, label);
+        json j = ParseOrFail(text, label);
         const json* list = &j;
         if (j.is_object()) {
             if (!j.contains("objects")) Fail(ctx, "", "objects", "a scene needs a list of \"objects\"");
             list = &j["objects"];
         }
         if (!list->is_array()) Fail(ctx, "", "objects", "expected a list of objects");
-        for (auto& oj : *list) roots.push_back(ReadNode(ctx, oj, "", nullptr, false));
+        for (auto& oj : *list) roots.push_back(ReadNode(ctx, oj, "", nullptr, false, 0));
         ResolvePending(ctx);
         // Roots marked keepAlive in data survive later loads.
         for (size_t i = 0; i < roots.size(); ++i)
@@ -392,19 +417,20 @@ std::vector<std::unique_ptr<Object>> ReadScene(World& world, const std::string& 
         *error = "there is no scene named \"" + name + "\"";
         return {};
     }
-    std::string file = SceneFilePath(world, name);
-    std::string text = ReadFileText(file, error);
-    if (!error->empty()) return {};
-    return ReadObjectsFromText(world, text, "Scenes/" + name + ".json", error);
+    std::string label = "Scenes/" + name + ".json";
+    std::string text;
+    if (!ReadTextFile(SceneFilePath(world, name), label, text, error)) return {};
+    return ReadObjectsFromText(world, text, label, error);
 }
 
 std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label, std::string* error) {
-    std::string text = ReadFileText(file, error);
-    if (!error->empty()) return nullptr;
     ReadContext ctx{world, "Resources/" + label + ".json", {}, nullptr};
+    ctx.isTemplate = true;
+    std::string text;
+    if (!ReadTextFile(file, ctx.file, text, error)) return nullptr;
     try {
-        json j = ParseJson(text, ctx.file);
-        auto root = ReadNode(ctx, j, "", nullptr, true);
+        json j = ParseOrFail(text, ctx.file);
+        auto root = ReadNode(ctx, j, "", nullptr, true, 0);
         ResolvePending(ctx);
         return root;
     } catch (const std::exception& e) {

@@ -69,6 +69,50 @@ void Input::SetMouseButton(int b, bool d) {
 }
 void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 
+bool Input::Snapshot::operator==(const Snapshot& o) const {
+    auto sameTouches = [](const std::vector<Touch>& a, const std::vector<Touch>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].id != b[i].id || a[i].phase != b[i].phase || a[i].position.x != b[i].position.x ||
+                a[i].position.y != b[i].position.y)
+                return false;
+        return true;
+    };
+    return held == o.held && down == o.down && up == o.up && axes == o.axes && acceleration.x == o.acceleration.x &&
+           acceleration.y == o.acceleration.y && acceleration.z == o.acceleration.z &&
+           hasAccelerometer == o.hasAccelerometer && mouse.x == o.mouse.x && mouse.y == o.mouse.y &&
+           mouseButtons[0] == o.mouseButtons[0] && mouseButtons[1] == o.mouseButtons[1] &&
+           mouseButtons[2] == o.mouseButtons[2] && sameTouches(touches, o.touches);
+}
+
+Input::Snapshot Input::Capture() {
+    auto& s = S();
+    Snapshot out;
+    out.held.assign(s.held.begin(), s.held.end());
+    out.down.assign(s.down.begin(), s.down.end());
+    out.up.assign(s.up.begin(), s.up.end());
+    out.axes.assign(s.axes.begin(), s.axes.end());
+    out.acceleration = s.acceleration;
+    out.hasAccelerometer = s.hasAccelerometer;
+    out.mouse = s.mouse;
+    for (int i = 0; i < 3; ++i) out.mouseButtons[i] = s.mouseButtons[i];
+    out.touches = s.touches;
+    return out;
+}
+
+void Input::Restore(const Snapshot& in) {
+    auto& s = S();
+    s.held = {in.held.begin(), in.held.end()};
+    s.down = {in.down.begin(), in.down.end()};
+    s.up = {in.up.begin(), in.up.end()};
+    s.axes = {in.axes.begin(), in.axes.end()};
+    s.acceleration = in.acceleration;
+    s.hasAccelerometer = in.hasAccelerometer;
+    s.mouse = in.mouse;
+    for (int i = 0; i < 3; ++i) s.mouseButtons[i] = in.mouseButtons[i];
+    s.touches = in.touches;
+}
+
 void Input::EndFrame() {
     S().down.clear();
     S().up.clear();

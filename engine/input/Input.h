@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -38,6 +39,21 @@ public:
     static void SetMousePosition(Vec2 p);
     static void SetMouseButton(int button, bool down);
     static void SetTouches(std::vector<Touch> touches);
+
+    // The whole device state at one moment, with this frame's edges: a recorded run puts it back
+    // frame by frame and replays exactly what the devices did.
+    struct Snapshot {
+        std::vector<std::string> held, down, up;
+        std::vector<std::pair<std::string, float>> axes;
+        Vec3 acceleration{0, 0, -1};
+        bool hasAccelerometer = false;
+        Vec2 mouse;
+        bool mouseButtons[3] = {false, false, false};
+        std::vector<Touch> touches;
+        bool operator==(const Snapshot& o) const;
+    };
+    static Snapshot Capture();
+    static void Restore(const Snapshot& s);
 
     // Ends the frame: clears the went-down and went-up edges. The world calls it once a frame.
     static void EndFrame();

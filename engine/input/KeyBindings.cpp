@@ -1,14 +1,13 @@
 #include "engine/input/KeyBindings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
@@ -17,20 +16,6 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
-
-std::string LineAndColumn(const std::string& text, size_t byte) {
-    size_t pos = std::min(byte, text.size());
-    int line = 1, col = 1;
-    for (size_t i = 0; i + 1 < pos; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 void CollectNamed(Object& o, const std::string& name, std::vector<Object*>& out) {
     if (!o.ActiveInHierarchy()) return;
@@ -52,27 +37,21 @@ std::vector<Object*> Controls(World& world, const std::string& control) {
 }  // namespace
 
 bool KeyBindings::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!ReadTextFile(file, file, text, &error)) {
         bindings.clear();
-        Log::Error(file + ": cannot be read; keys will not work the on-screen controls");
+        Log::Error(error + "; keys will not work the on-screen controls");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file);
+    return LoadText(text, file);
 }
 
 bool KeyBindings::LoadText(const std::string& text, const std::string& fileName) {
     bindings.clear();
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto k = what.find("syntax error"); k != std::string::npos) what = what.substr(k);
-        Log::Error(fileName + ": " + LineAndColumn(text, e.byte) + ": " + what +
-                   "; keys will not work the on-screen controls");
+    std::string error;
+    if (!ParseJson(text, fileName, doc, &error)) {
+        Log::Error(error + "; keys will not work the on-screen controls");
         return false;
     }
     if (!doc.is_object() || !doc.contains("bindings") || !doc["bindings"].is_array()) {
@@ -90,7 +69,7 @@ bool KeyBindings::LoadText(const std::string& text, const std::string& fileName)
     for (const json& entry : doc["bindings"]) {
         std::string where = fileName + ": binding " + std::to_string(index++);
         auto bad = [&](const std::string& why) {
-            Log::Error(where + " (" + entry.dump() + ") is skipped: " + why);
+            Log::Error(where + " (" + JsonSnippet(entry, 80) + ") is skipped: " + why);
             ok = false;
         };
         if (!entry.is_object()) {

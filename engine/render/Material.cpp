@@ -1,9 +1,10 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/data/Json.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -14,39 +15,43 @@ namespace {
 //     "colors": { "_Color": [1, 0, 0, 1] }, "floats": { "_Glossiness": 0.9 },
 //     "textures": { "_OverlayMainTex": "Vinyls/Plain/000" }, "vectors": { "_Offset": [0, 0, 0] } }
 std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, const std::string& path, std::string* error) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(ss.str());
-    } catch (const std::exception& e) {
-        *error = "Resources/" + path + ".mat: " + e.what();
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, "Resources/" + path + ".mat", j, error)) return nullptr;
     auto fail = [&](const std::string& what) -> std::shared_ptr<Resource> {
         *error = "Resources/" + path + ".mat: " + what;
         return nullptr;
     };
+    auto number = [](const nlohmann::json& n) {
+        return n.is_number() && std::fabs(n.get<double>()) <= double(std::numeric_limits<float>::max());
+    };
+    auto numbers = [&](const nlohmann::json& a, size_t from, size_t to) {
+        if (!a.is_array() || a.size() < from || a.size() > to) return false;
+        for (auto& e : a)
+            if (!number(e)) return false;
+        return true;
+    };
+    auto f = [](const nlohmann::json& n) { return static_cast<float>(n.get<double>()); };
     if (!j.is_object()) return fail("expected an object");
+    for (const char* group : {"colors", "floats", "textures", "vectors"})
+        if (j.contains(group) && !j[group].is_object()) return fail(std::string(group) + " must be an object of named values");
     auto m = std::make_shared<Material>();
     for (auto& [k, v] : j.items()) {
         if (k == "shader") {
             bool ok = false;
             if (v.is_string()) m->shader = Material::ShaderFromName(v.get<std::string>(), &ok);
-            if (!ok) return fail("unknown shader " + v.dump());
+            if (!ok) return fail("unknown shader " + JsonSnippet(v));
         } else if (k == "renderQueue") {
-            if (!v.is_number_integer()) return fail("renderQueue must be a whole number");
+            if (!v.is_number_integer() || std::llabs(v.get<long long>()) > 1000000) return fail("renderQueue must be a whole number");
             m->renderQueue = v.get<int>();
         } else if (k == "colors") {
             for (auto& [name, c] : v.items()) {
-                if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return fail("colour " + name + " must be [r, g, b(, a)]");
-                m->SetColor(name, {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.0f});
+                if (!numbers(c, 3, 4)) return fail("colour " + name + " must be [r, g, b(, a)]");
+                m->SetColor(name, {f(c[0]), f(c[1]), f(c[2]), c.size() == 4 ? f(c[3]) : 1.0f});
             }
         } else if (k == "floats") {
-            for (auto& [name, f] : v.items()) {
-                if (!f.is_number()) return fail("float " + name + " must be a number");
-                m->SetFloat(name, f.get<float>());
+            for (auto& [name, x] : v.items()) {
+                if (!number(x)) return fail("float " + name + " must be a number");
+                m->SetFloat(name, f(x));
             }
         } else if (k == "textures") {
             for (auto& [name, t] : v.items()) {
@@ -55,8 +60,8 @@ std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, 
             }
         } else if (k == "vectors") {
             for (auto& [name, t] : v.items()) {
-                if (!t.is_array() || t.size() != 3) return fail("vector " + name + " must be [x, y, z]");
-                m->SetVector(name, {t[0].get<float>(), t[1].get<float>(), t[2].get<float>()});
+                if (!numbers(t, 3, 3)) return fail("vector " + name + " must be [x, y, z]");
+                m->SetVector(name, {f(t[0]), f(t[1]), f(t[2])});
             }
         } else if (k != "comment") {
             return fail("unknown property " + k);

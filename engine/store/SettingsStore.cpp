@@ -10,6 +10,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -107,8 +109,16 @@ FileCheck FromSqlite(sqlite3* db, int rc, const char* what) {
     FileCheck r;
     r.state = IsDamageCode(rc) ? FileState::Foreign : FileState::Failed;
     r.reason = std::string(what) + " (" + Errmsg(db) + ")";
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        r.reason = "it is in use by another program (" + r.reason + ")";
+    int primary = rc & 0xff;
+    // Faults of the surroundings, not of the file: say which, not "it is not a saved game".
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        r.reason = "it is in use by another program (" + Errmsg(db) + ")";
+    else if (primary == SQLITE_FULL)
+        r.reason = "the disk is full (" + Errmsg(db) + ")";
+    else if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        r.reason = "its folder or the file cannot be written (" + Errmsg(db) + ")";
+    else if (primary == SQLITE_IOERR)
+        r.reason = "the disk cannot be read or written (" + Errmsg(db) + ")";
     return r;
 }
 
@@ -204,6 +214,7 @@ struct SettingsStore::Impl {
     Statement upsert, begin, commit, rollback;
     std::vector<Node*> pending;
     bool failed = false;  // the open group was rolled back: rewrite `pending` at the next commit
+    size_t writesSinceCommit = 0;
     std::chrono::steady_clock::time_point nextRetry{};
 
     Node& Slot(std::string_view key) {
@@ -252,7 +263,9 @@ struct SettingsStore::Impl {
     void Fail(const std::string& what) {
         std::string message = "save " + path + ": " + what + ": " + Errmsg(db);
         if (!sqlite3_get_autocommit(db)) rollback.Run();
-        if (!failed) Log::Error(message + " (kept in memory, will retry)");
+        if (!failed)
+            Log::Error("The game cannot save: " + message +
+                       ". Progress is kept in memory and saving is tried again; it is lost if the game ends first.");
         failed = true;
         lastError = std::move(message);
         nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
@@ -260,6 +273,7 @@ struct SettingsStore::Impl {
 
     void Write(Node& node) {
         if (!db) return;
+        ++writesSinceCommit;
         if (!node.second.pending) {
             node.second.pending = true;
             pending.push_back(&node);
@@ -280,6 +294,7 @@ struct SettingsStore::Impl {
         if (!sqlite3_get_autocommit(db) && commit.Run() != SQLITE_DONE) return Fail("cannot commit");
         for (Node* node : pending) node->second.pending = false;
         pending.clear();
+        writesSinceCommit = 0;
         if (failed) Log::Info("save " + path + ": written again after an earlier failure");
         failed = false;
     }
@@ -348,7 +363,11 @@ struct SettingsStore::Impl {
         order.clear();
         nextSeq = 1;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return {FileState::Failed, "cannot open: " + Errmsg(db)};
+        if (rc != SQLITE_OK) {
+            FileCheck r = FromSqlite(db, rc, "cannot open");
+            r.state = FileState::Failed;
+            return r;
+        }
         if (sqlite3_db_readonly(db, "main") == 1) return {FileState::Failed, "the file is read-only"};
         sqlite3_busy_timeout(db, kOpenBusyMs);
         // A file that may not be ours is only looked at: closing must not checkpoint into it.
@@ -377,8 +396,8 @@ struct SettingsStore::Impl {
         std::string sql = std::string("BEGIN; ") + kCreateSchema + "; PRAGMA application_id=" +
                           std::to_string(kApplicationId) + "; PRAGMA user_version=" +
                           std::to_string(kSaveVersion) + "; COMMIT;";
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = "cannot create: " + Errmsg(db);
+        if (int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            error = ((rc & 0xff) == SQLITE_FULL ? "the disk is full: cannot create it: " : "cannot create: ") + Errmsg(db);
             if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
             return false;
         }
@@ -411,6 +430,16 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
         if (ec) return fail("cannot create the folder " + file.parent_path().string() + ": " + ec.message());
     }
     if (fs::is_directory(file, ec)) return fail("it is a folder");
+    // SQLite would make "<path>-journal" beside a device such as /dev/null.
+    if (Exists(file) && !fs::is_regular_file(file, ec)) return fail("it is not a regular file");
+    {
+        std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+        // The save's log files live beside it: a folder we cannot write is no place for a save.
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return fail("its folder " + folder + " cannot be written (" + std::generic_category().message(errno) + ")");
+        if (Exists(file) && ::access(path.c_str(), R_OK | W_OK) != 0)
+            return fail("the file cannot be written (" + std::generic_category().message(errno) + ")");
+    }
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
@@ -499,5 +528,8 @@ void SettingsStore::Flush() { impl->Commit(true); }
 void SettingsStore::EndFrame() { impl->Commit(false); }
 const std::string& SettingsStore::Path() const { return impl->path; }
 const std::string& SettingsStore::LastError() const { return impl->lastError; }
+bool SettingsStore::Failing() const { return impl->failed; }
+size_t SettingsStore::UnsavedWrites() const { return impl->failed ? impl->writesSinceCommit : 0; }
+size_t SettingsStore::UnsavedKeys() const { return impl->failed ? impl->pending.size() : 0; }
 
 }  // namespace eng

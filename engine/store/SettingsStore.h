@@ -71,6 +71,12 @@ public:
     // The last failed write or commit, "" if none. Memory always holds the written value; failed
     // writes are written again by EndFrame() (at most once a second) and by every Flush().
     const std::string& LastError() const;
+    // While commits fail (disk full, file size limit, a lock held by another program, a folder
+    // made read-only): true, with the writes made since the last good commit and the keys they
+    // touched. A good commit clears all three. The first failure logs one error line.
+    bool Failing() const;
+    size_t UnsavedWrites() const;
+    size_t UnsavedKeys() const;
 
 private:
     struct Impl;

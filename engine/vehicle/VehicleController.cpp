@@ -30,6 +30,7 @@ CARSHOP_COMPONENT(VehicleController) {
         .Field("boostInput", &VehicleController::boostInput)
         .Field("canControl", &VehicleController::canControl)
         .Field("engineTorque", &VehicleController::engineTorque)
+        .Field("torqueScale", &VehicleController::torqueScale)
         .Field("torqueCurve", &VehicleController::torqueCurve)
         .Field("minEngineRPM", &VehicleController::minEngineRPM)
         .Field("maxEngineRPM", &VehicleController::maxEngineRPM)
@@ -55,6 +56,8 @@ CARSHOP_COMPONENT(VehicleController) {
         .Field("brakeTorque", &VehicleController::brakeTorque)
         .Field("rearBrakeBalance", &VehicleController::rearBrakeBalance)
         .Field("handbrakeTorque", &VehicleController::handbrakeTorque)
+        .Field("tyreGrip", &VehicleController::tyreGrip)
+        .Field("loadSensitivity", &VehicleController::loadSensitivity)
         .Field("steerAngle", &VehicleController::steerAngle)
         .Field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle)
         .Field("highSpeedSteerAngleAtSpeed", &VehicleController::highSpeedSteerAngleAtSpeed)
@@ -68,6 +71,7 @@ CARSHOP_COMPONENT(VehicleController) {
         .Field("steerHelperStrength", &VehicleController::steerHelperStrength)
         .Field("tractionHelper", &VehicleController::tractionHelper)
         .Field("tractionHelperStrength", &VehicleController::tractionHelperStrength)
+        .Field("balancedDrag", &VehicleController::balancedDrag)
         .Field("aerodynamicDrag", &VehicleController::aerodynamicDrag)
         .Field("downforce", &VehicleController::downforce)
         .Field("airborneDownforce", &VehicleController::airborneDownforce)
@@ -118,6 +122,7 @@ CARSHOP_COMPONENT(VehicleController) {
         .Field("crashCount", &VehicleController::crashCount)
         .Field("lastCrashSize", &VehicleController::lastCrashSize)
         .Field("damaged", &VehicleController::damaged)
+        .Field("dragCoefficient", &VehicleController::dragCoefficient)
         .Method("ChangeGear", &VehicleController::ChangeGear)
         .Method("GearUp", &VehicleController::GearUp)
         .Method("GearDown", &VehicleController::GearDown)
@@ -268,7 +273,8 @@ void VehicleController::ReportCrash(Rigidbody& rb) {
 void VehicleController::ApplyAir(Rigidbody& rb) {
     Vec3 v = rb.Velocity();
     float s = v.Length();
-    if (s > 0.01f) rb.AddForce(v * (-aerodynamicDrag * s));
+    dragCoefficient = balancedDrag ? BalancedDrag(rb) : aerodynamicDrag;
+    if (s > 0.01f) rb.AddForce(v * (-dragCoefficient * s));
     if (GroundedWheels() > 0) rb.AddRelativeForce({0, -downforce * s * s, 0});
     // A flying car comes down faster than it would fall, pushed in its own axes.
     if (!grounded && !dontApplyDownforce) {

@@ -41,7 +41,8 @@ class VehicleController : public Component {
     bool canControl = true;    // false: inputs ignored, car held on its brakes
 
     // --- engine and gearbox ---
-    float engineTorque = 300;       // peak N m at the crank
+    float engineTorque = 300;       // peak torque, in units of torqueScale N m at the crank
+    float torqueScale = 1;          // crank N m per unit of engineTorque (a car's data may count in its own units)
     std::vector<Vec2> torqueCurve;  // (rpm / maxEngineRPM, share of the peak), rising rpm
     float minEngineRPM = 900;
     float maxEngineRPM = 7000;
@@ -69,6 +70,8 @@ class VehicleController : public Component {
     float brakeTorque = 3000;  // per wheel, N m
     float rearBrakeBalance = 0.7f;
     float handbrakeTorque = 5000;  // rear wheels
+    float tyreGrip = 1;            // the tyres' own grip, on top of the ground's
+    float loadSensitivity = 0.08f;  // a heavily loaded tyre grips a little less per kilogram
     float steerAngle = 38;         // degrees at standstill
     float highSpeedSteerAngle = 12;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
@@ -84,6 +87,9 @@ class VehicleController : public Component {
     float tractionHelperStrength = 0.5f;  // eases the front steer past the front tyres' peak
 
     // --- air ---
+    // On: the air drag is whatever balances full throttle in top gear at maxSpeed, so the car
+    // approaches its top speed rather than hitting the governor. Off: aerodynamicDrag.
+    bool balancedDrag = true;
     float aerodynamicDrag = 0.38f;  // N per (m/s)^2
     float downforce = 0.12f;        // N per (m/s)^2, while on the ground
     float airborneDownforce = 600;  // times gravity, pulls a flying car down in its own axes
@@ -145,6 +151,7 @@ class VehicleController : public Component {
     float lastCrashSize = 0;
     bool damaged = false;
     float throttle = 0;  // applied, after governor and aids
+    float dragCoefficient = 0;  // the aerodynamic drag in use, N per (m/s)^2
 
     // Starts a gear change (-1 reverse); a change already running is left to finish.
     void ChangeGear(int gear);
@@ -181,7 +188,8 @@ class VehicleController : public Component {
     // VehicleDrivetrain.cpp
     void UpdateGearbox(float dt);
     void UpdateEngine(float dt, std::array<float, 4>& motor);
-    float TorqueAt(float rpm) const;
+    float TorqueAt(float rpm) const;  // crank N m at full throttle
+    float BalancedDrag(const Rigidbody& rb) const;
     float DrivenWheelRPM() const;
     float WheelRadius() const;
     bool IsDriven(int slot) const;

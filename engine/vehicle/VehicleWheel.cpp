@@ -77,8 +77,12 @@ void VehicleWheel::Update() {
     bool down = wc->GetGroundHit(&hit);
     GroundSurface* surface = down ? GroundSurface::Of(hit.collider.Get()) : nullptr;
     if (vc && vc->Enabled() && defaultsTaken) {
-        // The ground under the wheel sets its grip for the next step.
-        wc->gripMultiplier = surface ? defaultGrip * surface->grip : defaultGrip;
+        // The ground under the wheel and the tyre set its grip for the next step; a tyre carrying
+        // more of a heavy car grips a little less for each kilogram, as real rubber does.
+        constexpr float kReferenceLoad = 200;  // kg on one wheel
+        float load = 1 - vc->loadSensitivity * (wc->sprungMass - kReferenceLoad) / kReferenceLoad;
+        float tyre = std::max(vc->tyreGrip, 0.0f) * Clamp(load, 0.7f, 1.2f);
+        wc->gripMultiplier = (surface ? defaultGrip * surface->grip : defaultGrip) * tyre;
         wc->rollingResistance = surface ? surface->rollingResistance : defaultRollingResistance;
     }
 

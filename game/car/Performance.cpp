@@ -76,6 +76,7 @@ void TheManager::SetCarPerformance() {
     vc.gearShiftingDelay = gearDelayToSet;
     vc.turboMultiplier = turboToSet;
     vc.brakeTorque = 6000.0f;
+    vc.tyreGrip = 0.92f + static_cast<float>(currentTireLevel) / 250.0f;  // street tyres, better by level
     vc.useTurbo = currentTurboLevel > 0;
     vc.useNOS = currentNitroLevel > 0;
     maxNosTank = 100.0f;

@@ -366,11 +366,23 @@ TEST(SettingsStoreFile, WritesBlockedByALockAreWrittenLater) {
     EXPECT_NE(store->LastError(), "");
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(path), std::string::npos);
+    // Every later write counts as not saved until a commit goes through; retries say nothing more.
+    for (int i = 0; i < 5; ++i) {
+        store->SetInt("Cash", 301 + i);
+        store->Flush();
+    }
+    EXPECT_TRUE(store->Failing());
+    EXPECT_EQ(store->UnsavedWrites(), 7u);
+    EXPECT_EQ(store->UnsavedKeys(), 2u);
+    EXPECT_EQ(log.Errors().size(), 1u);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     store->SetInt("Cash", 350);
     store->Flush();
+    EXPECT_FALSE(store->Failing());
+    EXPECT_EQ(store->UnsavedWrites(), 0u);
+    EXPECT_EQ(store->UnsavedKeys(), 0u);
 
     // Read by a second connection while the first is still open: proves the commit, not the close.
     auto reader = Open(path);

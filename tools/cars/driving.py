@@ -31,7 +31,8 @@ def car_components(car, g):
         "type": "VehicleController", "chassis": "@Chassis",
         "frontLeftWheel": "@WheelColliders/" + WHEEL_NAMES[0], "frontRightWheel": "@WheelColliders/" + WHEEL_NAMES[1],
         "rearLeftWheel": "@WheelColliders/" + WHEEL_NAMES[2], "rearRightWheel": "@WheelColliders/" + WHEEL_NAMES[3],
-        "engineTorque": car["torque"] / 1.4, "maxSpeed": car["top"] / 1.2, "gearShiftingDelay": car["gear"],
+        # The game counts torque in units of its own; the engine turns them into crank N m.
+        "engineTorque": car["torque"] / 1.4, "torqueScale": 0.3, "maxSpeed": car["top"] / 1.2, "gearShiftingDelay": car["gear"],
         "steerHelperStrength": min(1.0, car["handling"]), "brakeTorque": 6000.0,
         "maxEngineRPM": 6500.0 if car["fuel"] == "Diesel" else 7200.0,
         "steerAngle": 34.0 if car["style"] in ("pickup", "suv", "van") else 38.0,

@@ -105,6 +105,10 @@ void GlWindow::SetFullscreen(bool on) {
         fullscreen = on;
 }
 
+void GlWindow::SetTitle(const std::string& title) {
+    if (window) SDL_SetWindowTitle(static_cast<SDL_Window*>(window), title.c_str());
+}
+
 void GlWindow::Resize(int w, int h) {
     if (window) SDL_SetWindowSize(static_cast<SDL_Window*>(window), w, h);
 }

@@ -40,6 +40,7 @@ class GlWindow {
     bool Fullscreen() const { return fullscreen; }
     void ToggleFullscreen() { SetFullscreen(!fullscreen); }
     void Resize(int width, int height);
+    void SetTitle(const std::string& title);
 
     // The drawable size in pixels.
     int Width() const;

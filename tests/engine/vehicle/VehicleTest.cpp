@@ -266,10 +266,11 @@ TEST_F(VehicleTest, NitroRaisesTheSpeedAndDrainsTheTank) {
     EXPECT_GT(peak, governed * 1.05f);
     EXPECT_FLOAT_EQ(vc->NoS, 0);
     EXPECT_NEAR(boostedFrames * kFrame, 100 / vc->nosConsumption, 0.1f);
-    // An empty tank ends the boost; the governor pulls the car back.
+    // An empty tank ends the boost; the air slows the car back to its top speed.
     Frames(600);
     EXPECT_FALSE(vc->boosting);
-    EXPECT_LT(Kmh(), governed * 1.02f);
+    EXPECT_LT(Kmh(), peak - 5);
+    EXPECT_NEAR(Kmh(), vc->maxSpeed, vc->maxSpeed * 0.03f);
 }
 
 TEST_F(VehicleTest, DisabledControllerHoldsTheCarAndIgnoresInput) {
@@ -398,6 +399,7 @@ TEST_F(VehicleTest, CrashReportsFollowTheSpeedLostPerStep) {
     // Up in the air without gravity, the steps see exactly the speeds set between them.
     car->SetPosition({0, 500, 0});
     rb->useGravity = false;
+    vc->balancedDrag = false;
     vc->aerodynamicDrag = 0;
     vc->airborneDownforce = 0;
     struct Step {
@@ -435,6 +437,7 @@ TEST_F(VehicleTest, AirborneDownforcePullsInTheCarsOwnAxes) {
         rb->SetVelocity({});
         rb->SetAngularVelocity({});
         vc->dontApplyDownforce = c.off;
+        vc->balancedDrag = false;
         vc->aerodynamicDrag = 0;
         Frames(3);
         ASSERT_FALSE(vc->grounded);
@@ -477,6 +480,9 @@ TEST_F(VehicleTest, OffroadGroundBringsDustAndRumbleAndLessGrip) {
     AudioSource* rumble = vc->offroadAudioSource.Get();
     ASSERT_TRUE(dust && rumble);
     vc->gasInput = 0.6f;
+    Frames(30);
+    // The tyre's own grip on plain ground; the sand takes its share off that.
+    const float tarmac = Wc(2).gripMultiplier;
     bool sawSand = false;
     for (int i = 0; i < 600 && car->Position().z < 70; ++i) {
         Frames(1);
@@ -486,7 +492,7 @@ TEST_F(VehicleTest, OffroadGroundBringsDustAndRumbleAndLessGrip) {
             EXPECT_TRUE(dust->emissionEnabled);
             EXPECT_EQ(dust->material, surface->dustMaterial);
             EXPECT_TRUE(rumble->IsPlaying());
-            EXPECT_FLOAT_EQ(Wc(2).gripMultiplier, 0.7f);
+            EXPECT_NEAR(Wc(2).gripMultiplier, 0.7f * tarmac, 1e-4f);
         }
     }
     EXPECT_TRUE(sawSand);
@@ -494,7 +500,7 @@ TEST_F(VehicleTest, OffroadGroundBringsDustAndRumbleAndLessGrip) {
     EXPECT_FALSE(vc->onOffroad);
     EXPECT_FALSE(dust->emissionEnabled);
     EXPECT_FALSE(rumble->IsPlaying());
-    EXPECT_FLOAT_EQ(Wc(2).gripMultiplier, 1);
+    EXPECT_NEAR(Wc(2).gripMultiplier, tarmac, 1e-4f);
 }
 
 TEST_F(VehicleTest, BurnedTyresSkidWithTheRimSoundAndSpark) {

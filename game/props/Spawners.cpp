@@ -1,0 +1,64 @@
+#include "game/props/Spawners.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
+
+CARSHOP_COMPONENT(InstantiatorAwake) { t.Field("template", &InstantiatorAwake::template_); }
+CARSHOP_COMPONENT(Menu) { t.Field("menuTemplate", &Menu::menuTemplate).Field("instMenuUI", &Menu::instMenuUI); }
+CARSHOP_COMPONENT(ExhaustParticleSpawner) {
+    t.Field("exhaustParticle", &ExhaustParticleSpawner::exhaustParticle)
+        .Method("SpawnParticle", &ExhaustParticleSpawner::SpawnParticle);
+}
+CARSHOP_COMPONENT(MusicPlayer) {
+    t.Field("intro", &MusicPlayer::intro).Field("loop", &MusicPlayer::loop).Method("playLoop", &MusicPlayer::playLoop);
+}
+
+void InstantiatorAwake::Awake() {
+    if (!template_) return;
+    eng::Object& self = GetObject();
+    GetWorld().Instantiate(eng::Need(template_->Root(), "template root"), self.Position(), self.Rotation(), &self);
+}
+
+void Menu::Awake() {
+    if (instMenuUI.Get()) return;
+    if (!menuTemplate) eng::ThrowMissing("menu template");
+    instMenuUI = GetWorld().Instantiate(eng::Need(menuTemplate->Root(), "menu template root"));
+}
+
+void ExhaustParticleSpawner::SpawnParticle() {
+    const std::string& scene = GetWorld().ActiveSceneName();
+    if (scene == "TuningShop" || scene == "CarShop" || scene == "MainGarage") return;
+    if (!exhaustParticle) eng::ThrowMissing("exhaust particle template");
+    eng::Object& chassis = *TheManager::vehicleController->chassis;
+    eng::Object& self = GetObject();
+    eng::Object* smoke = GetWorld().Instantiate(eng::Need(exhaustParticle->Root(), "exhaust template root"),
+                                                self.Position(), self.Rotation());
+    smoke->SetParent(&chassis);
+}
+
+void MusicPlayer::Start() {
+    eng::AudioSource& source = eng::Need(GetObject().GetComponent<eng::AudioSource>(), "sound source for the music");
+    if (intro) {
+        source.clip = intro;
+        source.loop = false;
+        source.Play();
+        Invoke("playLoop", intro->Length() - 0.02f);
+    } else {
+        source.clip = loop;
+        source.loop = true;
+        source.Play();
+    }
+}
+
+void MusicPlayer::playLoop() {
+    eng::AudioSource& source = eng::Need(GetObject().GetComponent<eng::AudioSource>(), "sound source for the music");
+    source.clip = loop;
+    source.Play();
+    source.loop = true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+class Template;
+class AudioClip;
+}  // namespace eng
+
+// Puts a template's copy under itself when created: details shared by many scene objects.
+class InstantiatorAwake : public eng::Component {
+   public:
+    std::shared_ptr<eng::Template> template_;
+    void Awake() override;
+};
+
+// Makes its menu once; a menu already made (carried over) is kept.
+class Menu : public eng::Component {
+   public:
+    std::shared_ptr<eng::Template> menuTemplate;
+    eng::Ref<eng::Object> instMenuUI;
+    void Awake() override;
+};
+
+// Exhaust smoke on the driven car; the showroom scenes stay clean.
+class ExhaustParticleSpawner : public eng::Component {
+   public:
+    std::shared_ptr<eng::Template> exhaustParticle;
+    void SpawnParticle();
+};
+
+// Background music: an intro once, then the loop without a gap.
+class MusicPlayer : public eng::Component {
+   public:
+    std::shared_ptr<eng::AudioClip> intro;
+    std::shared_ptr<eng::AudioClip> loop;
+    void Start() override;
+    void playLoop();
+};
