@@ -404,6 +404,12 @@ class MainGarageManager : public eng::Component {
     eng::Routine DriveCo();
     eng::Routine ChangeTitleCo(std::string text);
 
+    // The current car is always one the player owns: the shown car becomes current only if owned.
+    static bool Owns(const std::string& carID);
+    bool MakeShownCarCurrent();
+    void ShowSavedCurrentCar();
+    void KeepCurrentCarOwned();
+
     // The back step, one screen at a time.
     void LeaveEditorsForBack();
     void BackFromSettings();

@@ -200,6 +200,15 @@ void MainGarageManager::BackFromStanceEditor() {
     GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
 }
 
+bool MainGarageManager::Owns(const std::string& carID) { return !carID.empty() && Prefs::GetInt(carID) == 1; }
+
+bool MainGarageManager::MakeShownCarCurrent() {
+    if (!Owns(scp->carID)) return false;
+    Prefs::SetString("CurrentCarID", scp->carID);
+    currentCarID = scp->carID;
+    return true;
+}
+
 void MainGarageManager::DestroyIfThere(const ObjRef& o) {
     if (eng::Object* object = o.Get()) GetWorld().Destroy(object);
 }
@@ -286,8 +295,11 @@ void MainGarageManager::OpenFirstMenu() {
     RotateTo(cameraCenter, {K, -140, 0}, 1);
     MoveTo(cameraCenter, startedCameraCenterPos, 1);
     Hide(driveParent);
+    ShowSavedCurrentCar();
+}
 
-    // Browsing may have left another car on the turntable: bring back the saved current one.
+// Browsing may have left another car on the turntable: bring back the saved current one.
+void MainGarageManager::ShowSavedCurrentCar() {
     const std::string saved = Prefs::GetString("CurrentCarID");
     bool found = false;
     for (size_t i = 0; i < cars.size(); ++i) {
@@ -306,8 +318,8 @@ void MainGarageManager::OpenFirstMenu() {
 
 void MainGarageManager::DriveButton() {
     AdvertisingSystem::ADShowNative();
-    Prefs::SetString("CurrentCarID", scp->carID);
-    currentCarID = scp->carID;
+    // A locked car on the turntable is not driven: the saved current car comes back instead.
+    if (!MakeShownCarCurrent()) ShowSavedCurrentCar();
     Hide(firstMenuParent);
     Hide(carsMenuParent);
     Show(driveParent);
