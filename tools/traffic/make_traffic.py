@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the traffic car templates (Traffic/Car0..), their materials and the traffic spawner
-template (Misc/TrafficSpawner). Deterministic, standard library only:
+"""Writes the traffic car templates (Traffic/Car0..), their materials, the traffic spawner
+template (Misc/TrafficSpawner) and a small street network's lanes for the traffic tests
+(Lanes/TrafficTest). Deterministic, standard library only:
 
     python3 tools/traffic/make_traffic.py
 
@@ -14,6 +15,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "cars"))
 from content import box, mesh, node, write_json, write_material  # noqa: E402
+
+import lanes  # noqa: E402
 
 M = "Traffic/Materials/"
 
@@ -134,6 +137,28 @@ def car(kind, paint_name):
                 children=[node("Body", children=parts), node("Wheels", children=wheels)])
 
 
+class Street:
+    def __init__(self, points, width, speed, lanes_each_way):
+        self.points, self.width, self.speed, self.lanes = points, width, speed, lanes_each_way
+
+
+def test_streets():
+    """A little town with what a city throws at traffic: a two-lane avenue, T-junctions, a
+    crossing, a bend between two streets, dead ends and a hill."""
+    return [
+        Street([(0, -300), (0, 300)], 16, 50, 2),
+        Street([(-250, -150), (250, -150)], 10, 40, 1),
+        Street([(0, 0), (250, 0)], 10, 40, 1),
+        Street([(-250, 150), (0, 150)], 10, 40, 1),
+        Street([(250, -150), (250, 0), (160, 150), (0, 150)], 10, 40, 1),
+        Street([(-250, -150), (-250, 150)], 10, 30, 1),
+    ]
+
+
+def hill(x, z):
+    return max(0.0, 4.0 - ((x + 250) ** 2 + z ** 2) / 4000.0)
+
+
 def main():
     write_materials()
     for i, (kind, paint_name) in enumerate(RANGE):
@@ -146,6 +171,7 @@ def main():
         "name": "TrafficSpawner",
         "components": [{"type": "TrafficSpawner"}],
     })
+    lanes.write_lane_graph("Lanes/TrafficTest", lanes.lane_graph(test_streets(), height=hill))
 
 
 if __name__ == "__main__":
