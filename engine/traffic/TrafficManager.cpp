@@ -113,7 +113,10 @@ void TrafficManager::Step(float dt) {
     }
     if (!lanes) return;
     Object* parent = carsParent ? carsParent.Get() : OwnerObject();
-    if (!parent->ActiveInHierarchy()) return;  // hidden with its zone: everything stands still
+    if (!parent->ActiveInHierarchy()) {
+        hidden = true;  // hidden with its zone: everything stands still
+        return;
+    }
     if (turns.size() != lanes->junctions.size() || turnsFor != lanes.get()) {
         turns.assign(lanes->junctions.size(), {});
         crossing.clear();
@@ -124,6 +127,13 @@ void TrafficManager::Step(float dt) {
     cameraAge += dt;
     if (cameraAge > 0.5f) RefreshCamera();
     Vec3 centre = Centre()->Position();
+    if (hidden) {
+        // Shown again: the player may have gone anywhere meanwhile; clear its spot.
+        hidden = false;
+        for (size_t i = cars.size(); i-- > 0;)
+            if (Horizontal(cars[i].object->Position(), centre) < cars[i].halfLength + kPlayerHalfLength + 4)
+                RemoveCar(i);
+    }
 
     for (size_t i = 0; i < cars.size(); ++i) {
         Car& c = cars[i];

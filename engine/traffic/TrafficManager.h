@@ -123,6 +123,7 @@ class TrafficManager : public Component {
     Vec3 nearLanesCentre{};
     int nextId = 1;
     bool modelsLoaded = false;
+    bool hidden = false;
 };
 
 }  // namespace eng

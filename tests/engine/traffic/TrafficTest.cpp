@@ -401,8 +401,15 @@ TEST_F(TrafficTest, HiddenTrafficStandsStillAndComesBackWhereItWas) {
         EXPECT_FALSE(car->ActiveInHierarchy());
         EXPECT_NEAR(Distance(car->Position(), p), 0, 1e-4f);
     }
+    // Meanwhile the player has come to stand where one of them waits: that one makes room.
+    Ref<Object> inTheWay = where.front().first;
+    player->SetPosition(inTheWay->Position() + Vec3{0, 0.5f, 0});
     carsParent->SetActive(true);
     world.RunSeconds(1);
+    EXPECT_FALSE(inTheWay);
+    for (Object* c : CarObjects())
+        EXPECT_FALSE(
+            Overlap(FootprintOf(*c), Footprint{player->Position(), player->Forward(), player->Right(), 2.3f, 1.0f}));
     int moved = 0;
     for (auto& [car, p] : where)
         if (car && Distance(car->Position(), p) > 1) ++moved;
