@@ -48,6 +48,11 @@ def buildings_for_block(block, rng, tall=1.0):
                 h = rng.choice([12, 16, 20, 28, 36, 48, 64]) * tall
                 out.append(box_mesh("Building%d" % idx, W + "MainBuilding", [x + wdt / 2, h / 2, zc],
                                     [wdt - 1.5, h, depth], collide=True))
+                if h >= 28 and rng.random() < 0.5:
+                    # A lit shop front along the street, on at night.
+                    face = zc - depth / 2 - 0.15 if side == 0 else zc + depth / 2 + 0.15
+                    out.append(box_mesh("ShopWindows%d" % idx, W + "WindowGlow", [x + wdt / 2, 2.2, face],
+                                        [wdt - 4, 2.4, 0.1], cast=False, tag="no"))
                 idx += 1
                 x += wdt
         else:  # west and east columns, between the rows
@@ -63,6 +68,34 @@ def buildings_for_block(block, rng, tall=1.0):
     return out
 
 
+def street_lights(roads, spacing=50.0):
+    """Lamps on both sides of every street; their glow (tagged "no") is lit only at night."""
+    out = []
+    for r in roads:
+        for a, b in zip(r.points, r.points[1:]):
+            length = math.dist(a, b)
+            h = heading_of(a, b)
+            dx, dz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            nx, nz = dz, -dx
+            n = int(length // spacing)
+            for k in range(n + 1):
+                t = k * spacing + spacing / 2
+                if t > length:
+                    break
+                for side in (-1, 1):
+                    x = a[0] + dx * t + nx * side * (r.width / 2 + 2.2)
+                    z = a[1] + dz * t + nz * side * (r.width / 2 + 2.2)
+                    arm = -side * 1.4
+                    out.append(node("Lamp%d" % len(out), pos=[x, 0, z], rot=[0, h, 0], children=[
+                        node("Pole", pos=[0, 3.5, 0], scale=[0.22, 7, 0.22], comps=[renderer("Cylinder", W + "Steel")]),
+                        node("Arm", pos=[arm * 0.5 * (1 if side < 0 else 1), 6.9, 0], scale=[1.6, 0.15, 0.2],
+                             comps=[renderer("Box", W + "Steel", cast=False)]),
+                        node("Glow", tag="no", pos=[arm, 6.75, 0], scale=[0.7, 0.25, 0.45],
+                             comps=[renderer("Box", W + "LampGlow", cast=False)]),
+                    ]))
+    return out
+
+
 def city_zone(world, rng):
     kids = []
     roads = [r for r in world.roads if r.zone == "city"]
@@ -70,6 +103,7 @@ def city_zone(world, rng):
     for r in roads:
         road_nodes += road_objects(r)
     kids.append(node("Streets", children=road_nodes))
+    kids.append(node("StreetLights", children=street_lights(roads)))
     squares = {s.name for s in world.squares}
     blocks = []
     for b in world.blocks:
