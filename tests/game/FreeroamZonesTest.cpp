@@ -2,6 +2,8 @@
 // view distance and the head light's reach.
 #include "FreeroamFixture.h"
 #include "engine/render/Renderers.h"
+#include "engine/traffic/TrafficManager.h"
+#include "engine/traffic/TrafficSpawner.h"
 
 namespace {
 
@@ -81,5 +83,37 @@ TEST_F(FreeroamFixture, ZoneSwitchesShowAndHideZonesAndConnections) {
     for (auto& root : world->Roots())
         if (root->name == "OffroadParent") ++made;
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(FreeroamFixture, TrafficModePutsTheSpawnerUnderTheCarAndOtherwiseRemovesTheTraffic) {
+    for (bool traffic : {true, false}) {
+        SCOPED_TRACE(traffic ? "traffic" : "free");
+        TearDown();
+        SetUp();
+        SavedGame();
+        TheManager::trafficMode = traffic;
+        MenuController& mc = Open();
+        GamePlayManager& g = Gpm();
+        Seconds(6);
+        auto* manager = world->FindComponent<eng::TrafficManager>();
+        if (!traffic) {
+            EXPECT_EQ(manager, nullptr);
+            EXPECT_FALSE(g.trafficSpawnerObject);
+            EXPECT_EQ(world->FindComponent<eng::TrafficSpawner>(), nullptr);
+            continue;
+        }
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(g.trafficSpawnerObject);
+        EXPECT_EQ(g.trafficSpawnerObject->Parent(), TheManager::carObject.Get());
+        const eng::Vec3 local = g.trafficSpawnerObject->LocalPosition();
+        EXPECT_FLOAT_EQ(local.x * local.x + local.y * local.y + local.z * local.z, 0.0f);
+        EXPECT_GT(manager->CarCount(), 0);
+        // The traffic lives in the city: it hides and shows with it.
+        mc.DisableCity();
+        EXPECT_FALSE(g.trafficCarsParent->ActiveSelf());
+        mc.EnableCity();
+        EXPECT_TRUE(g.trafficCarsParent->ActiveSelf());
+    }
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }

@@ -228,8 +228,9 @@ def airport_zone(world, rng):
         kids += road_objects(r)
     kids += ramps_in(world, "airport")
     for h in range(4):
-        kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [-400 + h * 110, 9, 740], [70, 18, 50], collide=True))
-    kids.append(box_mesh("Tower", W + "Concrete", [330, 20, 720], [10, 40, 10], collide=True))
+        kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [290 + h * 95, 9, 745], [70, 18, 50], collide=True))
+    kids.append(box_mesh("Tower", W + "Concrete", [-520, 20, 720], [10, 40, 10], collide=True))
+    kids.append(box_mesh("TowerCab", W + "WindowGlow", [-520, 41, 720], [14, 5, 14], cast=False))
     return node("Airport", children=kids)
 
 

@@ -53,9 +53,10 @@ def freeroam_layout():
                  Box("AirportApronSquare", 75, 720, 260, 120)]
     w.landmarks = {"CarShop": (150, 150), "TuningShop": (-150, 150), "RaceEntrance": (300, -150)}
     w.ramps = [Ramp("RampAvenue", 225, -300, 0), Ramp("RampStreet", 0, 375, 90), Ramp("RampPort", 700, -250, 0, 10, 18, 3.2),
-               Ramp("RampRunway", -300, 950, 90, 12, 22, 4.0), Ramp("RampOffroad", -1000, -200, 0, 10, 16, 3.0)]
-    w.spawn = (75.0, 0.6, -300.0)
-    w.spawn_heading = 0.0
+               Ramp("RampRunway", 200, 950, 90, 12, 22, 4.0), Ramp("RampOffroad", -1000, -200, 0, 10, 16, 3.0)]
+    # On the long east-west street through the city's middle, facing the port.
+    w.spawn = (-300.0, 0.6, -78.6)
+    w.spawn_heading = 90.0
 
     off = w.zones["offroad"]
 
