@@ -387,10 +387,21 @@ def ground(world):
 
 
 def cash_layouts(world):
+    # The pickups plug-in lays the five layouts out when it is there (content_pickups.cash_layout).
+    try:
+        import content_pickups
+        plugin = getattr(content_pickups, "cash_layout", None)
+    except ImportError:
+        plugin = None
     rng = random.Random(1414)
     streets = [r for r in world.roads if r.zone == "city"]
     for n in range(5):
         kids = []
+        if plugin:
+            for k, (x, y, z) in enumerate(plugin(world, n)):
+                kids.append(cash_pickup("Cash%d" % k, x, y, z))
+            cw.write_json("CashParents/%d.json" % n, node("CashParent%d" % n, children=kids))
+            continue
         for k in range(24):
             r = streets[rng.randrange(len(streets))]
             a, b = r.points[0], r.points[-1]
