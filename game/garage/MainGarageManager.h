@@ -409,6 +409,8 @@ class MainGarageManager : public eng::Component {
     bool MakeShownCarCurrent();
     void ShowSavedCurrentCar();
     void KeepCurrentCarOwned();
+    // The tyre size the shown car wears: the saved one, else its stock size.
+    std::string FittedTireSizeID() const;
 
     // The back step, one screen at a time.
     void LeaveEditorsForBack();

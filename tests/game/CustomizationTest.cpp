@@ -713,6 +713,30 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     for (auto& copy : mg->showingRimsFL) EXPECT_FALSE(copy);
 }
 
+TEST_F(Customization, ABoughtRimSizeStaysWithTheNextRimBought) {
+    StartOn("090", 100000);
+    Call("OpenRims");
+    Settle();
+    Click(mg->largerRimButton->OwnerObject());
+    Click(mg->largerRimButton->OwnerObject());
+    const std::string size = mg->selectedTireSizeID;
+    ASSERT_NE(size, mg->scp->stockTireSizeID);
+    Buy();
+    ASSERT_EQ(store->GetString("090CurrentTireSizeID"), size);
+
+    // Another rim, the size left alone.
+    Call("OpenRims");
+    Settle();
+    EXPECT_EQ(mg->selectedTireSizeID, size);
+    const std::string before = store->GetString("090CurrentRimID");
+    Click(mg->selectorDownArrow->OwnerObject());
+    world->RunSeconds(0.6f);
+    Buy();
+    EXPECT_NE(store->GetString("090CurrentRimID"), before);
+    EXPECT_EQ(store->GetString("090CurrentTireSizeID"), size);
+    for (auto& t : mg->scp->tiresFirst) EXPECT_EQ(t->GetComponent<PartProperties>()->partNo, size);
+}
+
 TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {
     StartOn("040", 100000);
     // A saved rim and size other than the car's stock ones, which the editor starts from.
