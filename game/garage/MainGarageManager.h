@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,6 +412,9 @@ class MainGarageManager : public eng::Component {
     void KeepCurrentCarOwned();
     // The tyre size the shown car wears: the saved one, else its stock size.
     std::string FittedTireSizeID() const;
+
+    void ApplyAudioVolume(float volume);
+    std::map<const eng::AudioSource*, float> authoredVolumes;
 
     // The back step, one screen at a time.
     void LeaveEditorsForBack();
