@@ -20,7 +20,7 @@ from content import box, mesh, node, write_json, write_material  # noqa: E402
 import json  # noqa: E402
 import math  # noqa: E402
 
-import lanes  # noqa: E402
+import road_lanes as lanes  # noqa: E402
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Scenes"))
 
