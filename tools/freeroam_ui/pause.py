@@ -155,9 +155,9 @@ def _effect_objects():
     rim = obj("RimOuter", [{"type": "MeshRenderer", "mesh": "Primitives/Cylinder", "materials": ["CarMaterials/brake_disc"]}],
               rotation=[0, 0, 90], scale=[0.62, 0.06, 0.62], active=False)
     effects = obj("ConditionEffects", [], [sparks, burst, rim], active=False)
-    sound = obj("EffectSound", [{"type": "AudioSource", "volume": 0.9}])
+    # The effect sounds play on the scene's EffectSound (placed by the pickups).
     click = obj("ClickSound", [{"type": "AudioSource", "volume": 0.7}])
-    return [effects, sound, click]
+    return [effects, click]
 
 
 def build(ctx):
