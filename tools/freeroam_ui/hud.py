@@ -68,8 +68,10 @@ def _fades():
                                       raycastTarget=False),
                                tween_alpha(1, 0, 1.2, easing="easeInQuad", delay=0.2, play_on_enable=True, real_time=False,
                                            on_finished=[call(MC, "MenuController.DestroyFader")])])
-    event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
-                                      raycastTarget=False)], active=False)
+    # The dip to black of a restart zone or a challenge start: its fade is restarted by them.
+    event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0],
+                                      raycastTarget=False),
+                               tween_alpha(1, 0, 1.2, easing="easeInQuad", real_time=False)], active=False)
     flash = obj("FlashEventContinue", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
                                               color=[1, 1, 1, 1], raycastTarget=False),
                                        tween_alpha(1, 0, 0.6, easing="easeOutQuad")], active=False)
