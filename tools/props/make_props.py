@@ -255,8 +255,8 @@ def hazards():
     write("Props/Hammer.json", {
         "name": "Hammer",
         "children": [
-            shape("PostLeft", "Box", "HazardYellow", (-5, 4, 0), (0.6, 8, 0.6)),
-            shape("PostRight", "Box", "HazardYellow", (5, 4, 0), (0.6, 8, 0.6)),
+            shape("PostLeft", "Box", "HazardYellow", (-5, 4, 0), (0.6, 8, 0.6), extra=[{"type": "BoxCollider"}]),
+            shape("PostRight", "Box", "HazardYellow", (5, 4, 0), (0.6, 8, 0.6), extra=[{"type": "BoxCollider"}]),
             shape("Beam", "Box", "DarkSteel", (0, 8, 0), (10.6, 0.6, 0.8)),
             {"name": "Pivot", "position": [0, 8, 0], "rotation": [0, 0, -50],
              "components": [{"type": "HammerMover", "rotateZ": 50}],
@@ -282,7 +282,7 @@ def hazards():
     write("Props/RotatingSign.json", {
         "name": "RotatingSign",
         "children": [
-            shape("Pole", "Cylinder", "Steel", (0, 4, 0), (0.35, 8, 0.35)),
+            shape("Pole", "Cylinder", "Steel", (0, 4, 0), (0.35, 8, 0.35), extra=[{"type": "BoxCollider"}]),
             {"name": "Board", "position": [0, 9, 0], "components": [spin(35)], "children": [
                 shape("Face", "Box", "SignFace", (0, 0, 0), (5, 2.2, 0.3)),
                 shape("Frame", "Box", "DarkSteel", (0, 0, 0), (5.3, 2.5, 0.2)),
@@ -297,7 +297,7 @@ def hazards():
     write("Props/WindTurbine.json", {
         "name": "WindTurbine",
         "children": [
-            shape("Tower", "Cylinder", "White", (0, 15, 0), (1.4, 30, 1.4)),
+            shape("Tower", "Cylinder", "White", (0, 15, 0), (1.4, 30, 1.4), extra=[{"type": "BoxCollider"}]),
             shape("Nacelle", "Box", "White", (0, 30.5, -0.8), (1.6, 1.6, 4)),
             {"name": "Rotor", "position": [0, 30.5, 1.4], "rotation": [0, 90, 0],
              "components": [{"type": "BasicTurner", "speed": 1.6}],
@@ -309,7 +309,7 @@ def hazards():
     write("Props/Radar.json", {
         "name": "Radar",
         "children": [
-            shape("Mast", "Cylinder", "Concrete", (0, 6, 0), (1.2, 12, 1.2)),
+            shape("Mast", "Cylinder", "Concrete", (0, 6, 0), (1.2, 12, 1.2), extra=[{"type": "BoxCollider"}]),
             {"name": "Head", "position": [0, 12.5, 0], "components": [{"type": "RotateGameObject", "rot_speed_y": 60,
                                                                          "local": True}],
              "children": [
