@@ -163,13 +163,25 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return o
 
 
+# Chinese variants of the fixed captions; the texts the race writes while it runs stay as they are.
+ZH = {
+    "POS": "名次", "LAP": "圈数", "GEAR": "挡位", "RACE OVER": "比赛结束", "RESTART RACE": "重新比赛",
+    "BACK TO GARAGE": "返回车库", "QUIT GAME": "退出游戏", "PAUSED": "已暂停", "RESUME": "继续",
+    "BRAKE": "刹车", "GAS": "油门", "RACE": "赛车",
+    "Arrows or WASD to drive, C changes the camera": "方向键或 WASD 驾驶，C 键切换视角",
+}
+
+
 def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
           align=1, **extra):
     fields = dict(text=text, fontSize=font_size, color=list(color), alignment=align, raycastTarget=False)
     if bold:
         fields["font"] = "DejaVuSans-Bold"
     fields.update(extra)
-    return ui(name, "Label", pos, size, anchor, pivot, **fields)
+    o = ui(name, "Label", pos, size, anchor, pivot, **fields)
+    if text in ZH:
+        o["components"].append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
+    return o
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
