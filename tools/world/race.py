@@ -718,12 +718,15 @@ def cameras(frame0, grid_player, view):
     (p, d, right) = frame0
     player = "@/Cars/Car3"
     # The dolly starts high above the far end of the grid, ahead of the cars, looking back at them.
-    start = (p[0] + d[0] * 30 + right[0] * 14, p[1] + d[1] * 30 + right[1] * 14)
-    look = yaw((-d[0], -d[1]))
+    start = (p[0] + d[0] * 28 + right[0] * 5, p[1] + d[1] * 28 + right[1] * 5)
+    grid = (p[0] - d[0] * 22, p[1] - d[1] * 22)
+    to_grid = (grid[0] - start[0], grid[1] - start[1])
+    look = yaw(to_grid)
+    pitch = math.degrees(math.atan2(14, math.hypot(*to_grid)))
     cx, cz, span = view
     far = max(1500, span * 1.6)
     cams = [
-        {"name": "Grid Dolly", "position": r3((start[0], 14, start[1])), "rotation": [25, round(look - 20, 3), 0],
+        {"name": "Grid Dolly", "position": r3((start[0], 14, start[1])), "rotation": [round(pitch, 3), round(look, 3), 0],
          "components": [{"type": "Camera", "fieldOfView": 55, "farClip": far, "depth": 1},
                         {"type": "StartingGridDollyCam", "target": player, "camManager": "@/RaceManager",
                          "speed": 14, "stopDistance": 1.0, "lookDistance": 30, "targetOffSet": [0, 2.4, -7.5]}]},
