@@ -70,6 +70,8 @@ struct Drawable {
     MeshRenderer* renderer = nullptr;
     Object* object = nullptr;
     const gl::GpuMesh* mesh = nullptr;
+    uint32_t firstIndex = 0;  // the sub-mesh's range of the mesh's indices
+    int indexCount = 0;
     Material* material = nullptr;
     Mat4 model;
     float normal[9] = {};
@@ -134,6 +136,22 @@ float MaxScale(const Mat4& m) {
 }
 
 bool Has(const Material& m, const char* name) { return m.HasProperty(name); }
+
+// The renderer's own material for a sub-mesh, else the mesh file's; a single material covers
+// every sub-mesh of a renderer that names no more.
+Material* MaterialFor(const MeshRenderer& mr, int part) {
+    auto i = static_cast<size_t>(part);
+    if (i < mr.materials.size()) return mr.materials[i].get();
+    if (i < mr.mesh->materials.size()) return mr.mesh->materials[i].get();
+    if (mr.materials.size() == 1 && mr.mesh->materials.empty()) return mr.materials[0].get();
+    return nullptr;
+}
+
+void DrawRange(const Drawable& d) {
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
+}
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -377,47 +395,55 @@ void GlRenderer::Impl::GatherObject(Object* o) {
         Component* comp = c.get();
         if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            Material* mat = mr->material().get();
-            if (!mat || !mr->mesh || mat->shader == ShaderKind::Projector) continue;
-            const gl::GpuMesh* gm = cache.GetMesh(mr->mesh);
-            if (!gm) continue;
-            Drawable d;
-            d.renderer = mr;
-            d.object = o;
-            d.mesh = gm;
-            d.material = mat;
-            d.model = WorldMatrix(o);
-            d.mirrored = NormalMatrix(d.model, d.normal);
-            Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
-            d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
-            d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
-            switch (mat->shader) {
-                case ShaderKind::CarPaint:
-                    d.kind = 1;
-                    break;
-                case ShaderKind::Glass:
-                    d.kind = 2;
-                    break;
-                case ShaderKind::Unlit:
-                    d.kind = 3;
-                    break;
-                case ShaderKind::UnlitTransparent:
-                    d.kind = 4;
-                    break;
-                case ShaderKind::Flare:
-                    d.kind = 4;
-                    d.additive = true;
-                    break;
-                case ShaderKind::Sky:
-                    d.kind = 5;
-                    break;
-                default:
-                    d.kind = 0;
-                    break;
+            if (!mr->mesh) continue;
+            int parts = mr->mesh->SubMeshCount();
+            const gl::GpuMesh* gm = nullptr;
+            for (int part = 0; part < parts; ++part) {
+                Material* mat = MaterialFor(*mr, part);
+                if (!mat || mat->shader == ShaderKind::Projector) continue;
+                Mesh::SubMesh range = mr->mesh->Range(part);
+                if (range.indexCount == 0) continue;
+                if (!gm && !(gm = cache.GetMesh(mr->mesh))) break;
+                Drawable d;
+                d.renderer = mr;
+                d.object = o;
+                d.mesh = gm;
+                d.firstIndex = range.firstIndex;
+                d.indexCount = static_cast<int>(range.indexCount);
+                d.material = mat;
+                d.model = WorldMatrix(o);
+                d.mirrored = NormalMatrix(d.model, d.normal);
+                Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
+                d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
+                d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
+                switch (mat->shader) {
+                    case ShaderKind::CarPaint:
+                        d.kind = 1;
+                        break;
+                    case ShaderKind::Glass:
+                        d.kind = 2;
+                        break;
+                    case ShaderKind::Unlit:
+                        d.kind = 3;
+                        break;
+                    case ShaderKind::UnlitTransparent:
+                        d.kind = 4;
+                        break;
+                    case ShaderKind::Flare:
+                        d.kind = 4;
+                        d.additive = true;
+                        break;
+                    case ShaderKind::Sky:
+                        d.kind = 5;
+                        break;
+                    default:
+                        d.kind = 0;
+                        break;
+                }
+                d.transparent = d.kind == 2 || d.kind == 4 || mat->renderQueue >= 3000;
+                d.triangles = d.indexCount / 3;
+                drawables.push_back(d);
             }
-            d.transparent = d.kind == 2 || d.kind == 4 || mat->renderQueue >= 3000;
-            d.triangles = gm->indexCount / 3;
-            drawables.push_back(d);
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
             cameras.push_back(cam);
         } else if (auto* l = dynamic_cast<Light*>(comp)) {
@@ -670,8 +696,7 @@ void GlRenderer::Impl::DrawCasters(const Mat4& lightViewProj, const Camera& cam,
         if (d.transparent || d.kind >= 3 || !d.renderer->castShadows || !lf.Sees(d.bounds)) continue;
         if (!(cam.cullingMask & (1 << (d.object->layer & 31)))) continue;
         depth.Set("uModel", d.model);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawRange(d);
         stats.shadowCasters++;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -801,8 +826,7 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
     }
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-    glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawRange(d);
     stats.drawCalls++;
     stats.triangles += d.triangles;
 }
