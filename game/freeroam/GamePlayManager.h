@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+class VehicleController;
+}
+class MenuController;
+
+// Sets the drive up when the scene opens (the car, markers, cash, graphics level, traffic) and
+// switches the city between its day and night looks while the scene runs.
+class GamePlayManager : public eng::Component {
+public:
+    using ObjRef = eng::Ref<eng::Object>;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void SetActiveAllDetailAreas(bool active);
+    void ApplyDaySet();
+    void ApplyNightSet();
+
+    // The challenge slots placed at start, in order: kind and count.
+    struct EventSlots {
+        const char* kind;
+        int count;
+    };
+    static const std::vector<EventSlots>& EventKinds();
+
+    eng::Ref<MenuController> menuController;
+    ObjRef carStartPositionMain;
+    eng::Ref<eng::VehicleController> vehicleController;
+    ObjRef eventsParent;
+    ObjRef cashParent;
+    std::vector<ObjRef> detailAreas;
+    ObjRef detailAreasParent;
+    ObjRef allGatesLockedParent;
+    eng::Ref<eng::Light> directionalLight;
+    eng::Ref<eng::LensFlare> directinalLightLensFlare;
+    eng::Ref<eng::Sky> sky;
+    std::shared_ptr<eng::Material> mainBuildingMaterial;
+    std::shared_ptr<eng::Texture> mainBuildingAtlasDay, mainBuildingAtlasNight;
+    std::vector<ObjRef> nightObjects;
+    bool nightTime = false;
+    ObjRef cityParent, portParent, airportParent, offroadParent;
+    ObjRef cityAirportConnection, cityOffroadConnection, airportOffroadConnection, portCityConnection;
+    ObjRef cityDetailsParent;
+    ObjRef trafficSpawnerObject;
+    ObjRef trafficManager;
+    // The traffic cars' parent: shown and hidden with the city in traffic mode.
+    ObjRef trafficCarsParent;
+    // Seconds of a whole day on the sky's clock; 0 keeps the hour still.
+    float dayLengthMinutes = 0;
+};

@@ -1,0 +1,40 @@
+// The free-roam set-up component as scene data sees it.
+#include "engine/core/Reflection.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/MenuController.h"
+
+CARSHOP_COMPONENT(GamePlayManager) {
+    t.Field("menuController", &GamePlayManager::menuController)
+        .Field("carStartPositionMain", &GamePlayManager::carStartPositionMain)
+        .Field("vehicleController", &GamePlayManager::vehicleController)
+        .Field("eventsParent", &GamePlayManager::eventsParent)
+        .Field("cashParent", &GamePlayManager::cashParent)
+        .Field("detailAreas", &GamePlayManager::detailAreas)
+        .Field("detailAreasParent", &GamePlayManager::detailAreasParent)
+        .Field("allGatesLockedParent", &GamePlayManager::allGatesLockedParent)
+        .Field("directionalLight", &GamePlayManager::directionalLight)
+        .Field("directinalLightLensFlare", &GamePlayManager::directinalLightLensFlare)
+        .Field("sky", &GamePlayManager::sky)
+        .Field("mainBuildingMaterial", &GamePlayManager::mainBuildingMaterial)
+        .Field("mainBuildingAtlasDay", &GamePlayManager::mainBuildingAtlasDay)
+        .Field("mainBuildingAtlasNight", &GamePlayManager::mainBuildingAtlasNight)
+        .Field("nightObjects", &GamePlayManager::nightObjects)
+        .Field("nightTime", &GamePlayManager::nightTime)
+        .Field("cityParent", &GamePlayManager::cityParent)
+        .Field("portParent", &GamePlayManager::portParent)
+        .Field("airportParent", &GamePlayManager::airportParent)
+        .Field("offroadParent", &GamePlayManager::offroadParent)
+        .Field("cityAirportConnection", &GamePlayManager::cityAirportConnection)
+        .Field("cityOffroadConnection", &GamePlayManager::cityOffroadConnection)
+        .Field("airportOffroadConnection", &GamePlayManager::airportOffroadConnection)
+        .Field("portCityConnection", &GamePlayManager::portCityConnection)
+        .Field("cityDetailsParent", &GamePlayManager::cityDetailsParent)
+        .Field("trafficSpawnerObject", &GamePlayManager::trafficSpawnerObject)
+        .Field("trafficManager", &GamePlayManager::trafficManager)
+        .Field("trafficCarsParent", &GamePlayManager::trafficCarsParent)
+        .Field("dayLengthMinutes", &GamePlayManager::dayLengthMinutes)
+        .Method("SetActiveAllDetailAreas", &GamePlayManager::SetActiveAllDetailAreas)
+        .Method("ApplyDaySet", &GamePlayManager::ApplyDaySet)
+        .Method("ApplyNightSet", &GamePlayManager::ApplyNightSet);
+}

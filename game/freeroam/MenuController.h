@@ -1,0 +1,203 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+
+namespace eng {
+class VehicleController;
+}
+class GamePlayManager;
+class EventProperties;
+class TimerObject;
+
+// The free-roam scene's controller. One class whose state is shared by every screen of the
+// drive; its operations live in files by concern (StartUp.cpp, Hud.cpp, Zones.cpp, Pause.cpp,
+// Scoring.cpp, ...). Each concern keeps its fields and declarations in its own section below so
+// that work on one screen never touches another's lines.
+class MenuController : public eng::Component {
+public:
+    using ObjRef = eng::Ref<eng::Object>;
+    using LabelRef = eng::Ref<eng::Label>;
+    using ButtonRef = eng::Ref<eng::Button>;
+    using SpriteRef = eng::Ref<eng::Sprite>;
+    using SliderRef = eng::Ref<eng::Slider>;
+
+    MenuController();
+
+    // ---- start-up, main loop, HUD and zones (StartUp.cpp, Hud.cpp, Zones.cpp) ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void PlayGame();
+    void UpdateDriveKM();
+    void SaveCurrentValues();
+    void UpdateTopBar();
+    eng::Routine FreezeFrame();
+    void StartFreezeFrame();  // FreezeFrame as a stored routine, for buttons and other screens
+    void DisableBlur();
+    void DestroyFader();
+    void DisableFaderPanel();
+    void DisableFreeModeParent();
+    void SetActiveAllButtons(bool activated);
+    void OpenMessage(std::string messageText);
+    void OpenMessageYield(float waitTime, std::string messageTextYield);
+    void DisableMessage();
+    eng::Routine UiCenterMap();
+    void StartUiCenterMap();
+    void StopCarForVisual();
+    eng::Routine KeepCarSamePlace();
+    eng::Routine PlayLoop();
+
+    void DisablePort();
+    void EnablePort();
+    void DisableCity();
+    void EnableCity();
+    void DisableOffroad();
+    void EnableOffroad();
+    void DisableAirport();
+    void EnableAirport();
+    // Names zone triggers and the scene may call; nothing to do for them here.
+    void DisableTerrain() {}
+    void ActivateTerrain() {}
+    void DisableCityProps() {}
+    void ActivateCityProps() {}
+    void CheckFirstChallangesCompleted() {}
+    void UnlockMapLocked() {}
+
+    // The message banner's fade length: text length / 5 s, or / 2 s at event level 0.
+    static int MessageFadeSeconds(int textLength, int eventLevel);
+    // Nitro gauges shown for a tank of this size (1, 2 or 3).
+    static int NitroGaugeCount(float maxNosTank);
+
+    eng::Ref<GamePlayManager> gpm;
+    eng::Ref<eng::VehicleController> vehicleController;
+    eng::Ref<EventProperties> eventProperties;
+    int eventLevel = 0;
+    int eventLevelNoZero = 0;
+    float mileMultiplier = 1;
+    float driftMultiplier = 1;
+    float closestDistance = 1000000;
+    float scoreToShow = 0;
+    std::string scoreType;
+    bool driftActivated = false, jumpActivated = false, collidedDrifting = false, stopScore = false,
+         scorePopupDisabled = false;
+    eng::Vec3 jumpedPoint{}, prevDriftPoint{};
+    float bestDriftScore = 0, bestJumpScore = 0;
+    bool cashBonusActive = false;
+    float bonusStartedScore = 0;
+    int bonusCashTemp = 0;
+    bool resetingCar = false, restartingCar = false;
+    float driveKM = 0, driftKM = 0, jumpKM = 0;
+    float startedDriveKM = 0, startedCarDriveKM = 0, startedDriftKM = 0, startedJumpKM = 0;
+    eng::Vec3 lastCarPosition{}, currentCarPosition{};
+    bool driftEventMode = false, activateWrongWay = false, wrongWay = false;
+    bool eventFinished = false, eventMenu = false, zeroLose = false;
+    int totalReward = 0;
+    ObjRef timerObject;
+    eng::Ref<TimerObject> timerClass;
+    bool paused = false;
+    int pausedCount = 2;
+    bool headLightsOn = false;
+    float defaultCameraFar = 0;
+    float defaultRange = 0;
+    float stockTpsHeight = 0;
+    static inline float defMinFOV = 0, defMaxFOV = 0;
+    eng::RoutineHandle smashCo, eventCo, countdownCo, gravityCo, freezeFrameCo, cinematicCo, doubleDriftCo;
+
+    // The HUD and the panels the start-up and the main loop touch.
+    LabelRef speedLabel, gearLabel;
+    ObjRef rpmArrowGui;
+    SpriteRef nosTankRateOne, nosTankRateTwo, nosTankRateThree;
+    ObjRef nosParent, nosPivot;
+    ObjRef faderpanel, faderstart, faderEvent, flashEventContinue, freeModeStart;
+    ObjRef arrowsControllerParent, steeringControllerParent, tiltControllerParent;
+    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton;
+    eng::Color controllerActivatedColor{1.0f, 0.55f, 0.12f, 1}, controllerDefaultColor{1, 1, 1, 1};
+    SliderRef arrowSensitivitySlider, steeringWheelSensitivitySlider, tiltSensitivitySlider;
+    ObjRef renderedTextureObject, renderTexturePanel;
+    std::shared_ptr<eng::Texture> renderTexture, gameplayRenderTexture;
+    LabelRef cashLabel, diamondLabel;
+    ObjRef topBarParent, pauseParent, gamePlayParent;
+    std::vector<ButtonRef> allGamePlayButtons;
+    LabelRef messageLabel;
+    ObjRef messageParent, messagePivot;
+    eng::Ref<eng::ScrollView> mapPanel;
+    ObjRef scorePopupParent, cashBonusParent, bonusCashPivot;
+    eng::Ref<eng::AudioSource> musicSource;
+    std::shared_ptr<eng::AudioClip> musicClip, generalClick;
+    eng::Ref<eng::BlurEffect> constantBlurEffect;
+    LabelRef currentTimerLabel;
+
+private:
+    void ApplyControllerType(int type);
+    void ApplyChaseCamera();
+    eng::Routine FreezeFrameCo();
+    eng::Routine OpenMessageYieldCo(float waitTime, std::string text);
+    eng::Routine DisableRenderTextureLater();
+    eng::Routine UiCenterMapCo();
+    eng::Camera* MainCamera() const;
+    eng::Vec2 ScreenSize() const;
+
+public:
+
+
+    // ---- controls (game/controls, Controls.cpp) ----
+    // The stored sensitivities put into the three steering sets.
+    void ApplySensitivities(float arrows, float steeringWheel, float tilt);
+
+
+    // ---- pause and car condition (Pause.cpp, CarCondition.cpp) ----
+    void ResetCarInputs();
+    void EnableCarSounds(bool enabled);
+    void UseKM();
+    void UseMile();
+    void EnableHeadLights();
+    void DisableHeadLights();
+    void EnableManualShifting();
+    void EnableAutomaticShifting();
+    void SetGuiSizes();
+    float remainingTireTime = 0, remainingDurability = 0;
+    bool finished = false, burnedTires = false, crashedCar = false;
+    std::vector<std::shared_ptr<eng::AudioClip>> crashHumanClips;
+
+
+    // ---- cameras (Cameras.cpp) ----
+    void UseTPSCamera();
+    void DisableRenderTexture();
+    std::string currentCameraMode = "TPS";
+    int currentCameraModeNumber = 0;
+
+
+    // ---- scoring (Scoring.cpp) ----
+    // The every-frame watches of the main loop and the cash bonus count.
+    void JumpWatch();
+    void DriftWatch();
+    void CashBonusArea();
+
+
+    // ---- triggers and pickups (Triggers.cpp) ----
+
+
+    // ---- market (Market.cpp) ----
+
+
+    // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp) ----
+    void FailedEvent();
+    void WrongWayWatch();
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+// Small helpers every free-roam screen uses on its scene objects. A missing object stops the
+// operation with an engine error line naming what was missing, as any use of an empty reference.
+namespace freeroam {
+
+inline void Show(const eng::Ref<eng::Object>& o) { o->SetActive(true); }
+inline void Hide(const eng::Ref<eng::Object>& o) { o->SetActive(false); }
+inline void SetShown(const eng::Ref<eng::Object>& o, bool shown) { o->SetActive(shown); }
+// "Shown" is active in the scene: itself and every parent.
+inline bool IsShown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
+
+// Enables the object's UI tween of that type ("TweenAlpha", "TweenPosition", ...) and plays it
+// again from its beginning.
+void RestartTween(eng::Object& o, const std::string& tweenType);
+
+}  // namespace freeroam

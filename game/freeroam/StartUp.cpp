@@ -1,0 +1,394 @@
+// Free-roam start-up: the world set up around the car, then the controller's own start.
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/KeyboardCarDriver.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleCameraSettings.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/car/CarKeeper.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/MenuController.h"
+#include "game/freeroam/Panels.h"
+
+using freeroam::Hide;
+using freeroam::Show;
+
+namespace {
+const std::string& Player() { return TheManager::currentPlayerName; }
+
+void StopBody(eng::Object& car) {
+    if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
+        rb->SetVelocity({0, 0, 0});
+        rb->SetAngularVelocity({0, 0, 0});
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- GamePlayManager
+
+const std::vector<GamePlayManager::EventSlots>& GamePlayManager::EventKinds() {
+    static const std::vector<EventSlots> kinds{{"TimeTrial", 7}, {"Parkour", 5}, {"SpeedCamera", 10}, {"DriftExtreme", 4}};
+    return kinds;
+}
+
+void GamePlayManager::Awake() {
+    eng::World& world = GetWorld();
+    // Only a save the garage has set up has a car to drive; any other goes there first.
+    if (Prefs::GetString("CurrentCarID").empty()) {
+        eng::Log::Warning("no current car in this save: opening the garage first");
+        if (MenuController* mc = menuController.Get()) mc->GetObject().SetActive(false);
+        SetEnabled(false);
+        world.LoadScene("MainGarage");
+        return;
+    }
+    // 1.
+    nightObjects.clear();
+    for (eng::Object* o : world.FindObjectsWithTag("no")) nightObjects.emplace_back(o);
+    SetActiveAllDetailAreas(false);
+
+    // 2. - 3.
+    TheManager::currentScene = "Gameplay";
+    TheManager::menu = false;
+    TheManager::driftExtremeMode = false;
+    TheManager::driftMode = false;
+    eng::Time::SetTimeScale(1);
+
+    // 4.
+    TheManager::CreateCarForGamePlay(carStartPositionMain.Get());
+    vehicleController = TheManager::vehicleController;
+    TheManager::EnableCarSounds(true);
+    // The keyboard drives on the desktop until the on-screen controls take the keys over.
+    if (eng::Object* car = TheManager::carObject.Get())
+        if (!car->GetComponent<eng::KeyboardCarDriver>()) {
+            auto* driver = car->AddComponent<eng::KeyboardCarDriver>();
+            driver->cameraRig = TheManager::vehicleCamera.Get();
+        }
+
+    // 5.
+    TheManager::currentEventParent = eventsParent;
+
+    // 6. A slot whose level has no template stays empty.
+    for (const EventSlots& slot : EventKinds()) {
+        for (int i = 0; i < slot.count; ++i) {
+            const std::string kind = slot.kind;
+            const int level = Prefs::GetInt(kind + "Level" + std::to_string(i));
+            const std::string path = "Events/EventStarters/" + std::to_string(level) + "/" + kind + "/" + std::to_string(i);
+            auto marker = eng::LoadResource<eng::Template>(path);
+            if (!marker) continue;
+            world.Instantiate(*marker->Root(), eventsParent.Get());
+        }
+    }
+
+    // 7.
+    TheManager::RefillNOSTank();
+
+    // 8.
+    const int layout = eng::GlobalRandom().Range(0, 5);
+    auto cash = eng::LoadResource<eng::Template>("CashParents/" + std::to_string(layout));
+    if (!cash) eng::ThrowMissing("cash layout \"CashParents/" + std::to_string(layout) + "\"");
+    cashParent = world.Instantiate(*cash->Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
+
+    // 9.
+    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    TheManager::mainGamePlayCam = rig.camera;
+    eng::Camera& cam = *TheManager::mainGamePlayCam;
+
+    // 10.
+    const int graphics = TheManager::currentGraphicsLevel();
+    eng::Light& sun = *directionalLight;
+    eng::Object* shadowProjector = TheManager::carKeeper ? TheManager::carKeeper->shadowProjector.Get() : nullptr;
+    if (graphics <= 0) {
+        cam.farClip = 250;
+        sun.shadows = eng::ShadowKind::None;
+        if (shadowProjector) shadowProjector->SetActive(false);
+    } else if (graphics == 1) {
+        sun.shadows = eng::ShadowKind::Soft;
+        cam.farClip = 350;
+        if (shadowProjector) shadowProjector->SetActive(false);
+    } else {
+        cam.farClip = 400;
+        sun.shadows = eng::ShadowKind::Soft;
+        if (shadowProjector) shadowProjector->SetActive(true);
+    }
+
+    // 11.
+    MenuController& mc = *menuController;
+    mc.defaultCameraFar = cam.farClip;
+    TheManager::menuController = menuController;
+    mc.gpm = this;
+    TheManager::cameraPosition = &cam.GetObject();
+
+    // 12.
+    if (TheManager::trafficMode) {
+        auto spawner = eng::LoadResource<eng::Template>("Misc/TrafficSpawner");
+        if (!spawner) eng::ThrowMissing("template \"Misc/TrafficSpawner\"");
+        eng::Object* car = TheManager::carObject.Require();
+        trafficSpawnerObject = world.Instantiate(*spawner->Root(), car);
+        trafficSpawnerObject->SetLocalPosition({0, 0, 0});
+    } else {
+        if (eng::Object* traffic = trafficManager.Get()) world.Destroy(traffic);
+    }
+}
+
+void GamePlayManager::Start() {
+    eng::Sky& s = *sky;
+    if (dayLengthMinutes > 0) {
+        s.advanceTime = true;
+        s.dayLengthMinutes = dayLengthMinutes;
+    }
+    s.SetHour(TheManager::theGameHour);
+    if (s.IsDay()) ApplyDaySet();
+    if (!s.IsDay()) ApplyNightSet();
+}
+
+void GamePlayManager::Update() {
+    eng::Sky& s = *sky;
+    // The hour goes on from here in the next scene.
+    TheManager::theGameHour = s.hour;
+    directinalLightLensFlare->color = directionalLight->color;
+    if (!s.IsDay() && !nightTime) {
+        ApplyNightSet();
+        nightTime = true;
+    }
+    if (s.IsDay() && nightTime) {
+        ApplyDaySet();
+        nightTime = false;
+    }
+}
+
+void GamePlayManager::ApplyDaySet() {
+    if (!mainBuildingAtlasDay) mainBuildingAtlasDay = eng::LoadResource<eng::Texture>("Misc/MainBuildingAtlasDay");
+    eng::Material& m = eng::Need(mainBuildingMaterial.get(), "main building material");
+    m.SetTexture("_MainTex", mainBuildingAtlasDay);
+    m.shader = eng::ShaderKind::Standard;
+    directinalLightLensFlare->brightness = 0.5f;
+    for (auto& o : nightObjects)
+        if (eng::Object* p = o.Get()) p->SetActive(false);
+}
+
+void GamePlayManager::ApplyNightSet() {
+    if (!mainBuildingAtlasNight) mainBuildingAtlasNight = eng::LoadResource<eng::Texture>("Misc/MainBuildingAtlasNight");
+    eng::Material& m = eng::Need(mainBuildingMaterial.get(), "main building material");
+    m.SetTexture("_MainTex", mainBuildingAtlasNight);
+    m.shader = eng::ShaderKind::Emissive;
+    directinalLightLensFlare->brightness = 0.2f;
+    for (auto& o : nightObjects)
+        if (eng::Object* p = o.Get()) p->SetActive(true);
+}
+
+void GamePlayManager::SetActiveAllDetailAreas(bool active) {
+    for (auto& area : detailAreas) area->Child(0)->SetActive(active);
+}
+
+// ---------------------------------------------------------------- MenuController
+
+MenuController::MenuController() = default;
+
+eng::Camera* MenuController::MainCamera() const { return TheManager::mainGamePlayCam.Require(); }
+
+eng::Vec2 MenuController::ScreenSize() const {
+    if (auto* ui = GetWorld().GetSystem<eng::UISystem>()) return ui->ScreenSize();
+    return {eng::UISystem::DefaultScreenWidth, eng::UISystem::DefaultScreenHeight};
+}
+
+void MenuController::ApplyControllerType(int type) {
+    auto colour = [&](const ButtonRef& b, bool on) {
+        eng::Button& button = *b;
+        button.defaultColor = on ? controllerActivatedColor : controllerDefaultColor;
+        button.ApplyTint();
+    };
+    if (type == 0) {
+        Show(arrowsControllerParent);
+        Hide(steeringControllerParent);
+        Hide(tiltControllerParent);
+        colour(arrowsActivateButton, true);
+        colour(steeringactivateButton, false);
+        colour(tiltActivateButton, false);
+    } else if (type == 1) {
+        Hide(arrowsControllerParent);
+        Show(steeringControllerParent);
+        Hide(tiltControllerParent);
+        colour(arrowsActivateButton, false);
+        colour(steeringactivateButton, true);
+        colour(tiltActivateButton, false);
+        nosPivot->SetLocalPosition({0, 40, 0});
+    } else if (type == 2) {
+        Hide(arrowsControllerParent);
+        Hide(steeringControllerParent);
+        Show(tiltControllerParent);
+        colour(arrowsActivateButton, false);
+        colour(steeringactivateButton, false);
+        colour(tiltActivateButton, true);
+        nosPivot->SetLocalPosition({0, -100, 0});
+    }
+}
+
+void MenuController::Awake() {
+    // 1.
+    driftEventMode = false;
+    stopScore = false;
+    finished = false;
+    TheManager::burnedTires = false;
+    remainingTireTime = TheManager::tireTime;
+    remainingDurability = TheManager::durability;
+    Show(faderpanel);
+
+    // 2. - 3.
+    TheManager::GetCurrentCarValues(true);
+    ApplyControllerType(Prefs::GetInt(Player() + "CurrentControllerType"));
+
+    // 4. - 6.
+    pausedCount = 2;
+    scorePopupDisabled = true;
+    startedDriveKM = Prefs::GetFloat(Player() + "DriveKM");
+    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) {
+        defMinFOV = rig->minimumFOV;
+        defMaxFOV = rig->maximumFOV;
+    }
+
+    // 7. - 8.
+    if (eng::AudioSource* music = musicSource.Get()) music->volume = Prefs::GetFloat(Player() + "AudioVolume");
+    generalClick = eng::LoadResource<eng::AudioClip>("Audios/GeneralClick");
+
+    // 9. The car's shadow editor only sets up its renderers once.
+    if (eng::Object* car = TheManager::carObject.Get())
+        if (eng::Component* editor = car->GetComponentByName("MeshShadowEditor")) {
+            editor->CallMethod("Apply");
+            GetWorld().Destroy(editor);
+        }
+
+    // 10. - 12.
+    eventLevelNoZero = std::clamp(eventLevel, 1, 10);
+    headLightsOn = false;
+    DisableHeadLights();
+    const std::string unit = Prefs::GetString(Player() + "DistanceUnit");
+    if (unit == "KM") UseKM();
+    if (unit == "Mile") UseMile();
+
+    // 13.
+    crashHumanClips = eng::LoadAllResources<eng::AudioClip>("Audios/CrashHuman");
+
+    // 14. The first frame shows frozen until the scene's first update lets go of it.
+    const eng::Vec2 screen = ScreenSize();
+    renderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
+    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) cam->targetTexture = renderTexture;
+    if (auto* view = renderedTextureObject->GetComponent<eng::TextureView>()) view->SetTexture(renderTexture);
+    Show(renderTexturePanel);
+
+    // 15. - 17.
+    burnedTires = false;
+    crashedCar = false;
+    const std::string& car = TheManager::currentCarID;
+    startedCarDriveKM = Prefs::GetFloat(car + "TotalDrive");
+    startedDriftKM = Prefs::GetFloat(car + "TotalDrift");
+    startedJumpKM = Prefs::GetFloat(car + "TotalJump");
+    freeroam::SetShown(nosParent, TheManager::currentNitroLevel > 0);
+}
+
+void MenuController::ApplyChaseCamera() {
+    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    const float m = Prefs::GetFloat(Player() + "CarViewDistanceMultiplier");
+    rig.chaseDistance = TheManager::stockCarViewDistance() * ((m - 0.87f) * 1.5f + 1);
+    rig.chaseHeight = stockTpsHeight * ((m - 0.9f) * 0.3f + 1);
+}
+
+void MenuController::Start() {
+    const std::string& car = TheManager::currentCarID;
+    // 1. - 2.
+    bestDriftScore = Prefs::GetFloat(car + "BestDrift");
+    bestJumpScore = Prefs::GetFloat(car + "BestJump");
+    if (eng::Light* head = TheManager::headLight.Get()) defaultRange = head->range;
+
+    // 3.
+    const eng::Vec2 screen = ScreenSize();
+    gameplayRenderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
+    MainCamera()->targetTexture = nullptr;
+    StartRoutine(DisableRenderTextureLater());
+
+    // 4. - 6.
+    TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
+    if (eng::Object* carObject = TheManager::carObject.Get())
+        if (eng::Component* collision = carObject->GetComponentByName("CarCollision"))
+            collision->CallMethod("SetMenuController");
+    vehicleController = TheManager::vehicleController;
+    eng::VehicleController& vc = *vehicleController;
+    vc.handbrakeInput = 0;
+
+    // 7.
+    eng::Object& carObject = *TheManager::carObject;
+    lastCarPosition = currentCarPosition = carObject.Position();
+    InvokeRepeating("UpdateDriveKM", 0, 1);
+
+    // 8.
+    eng::VehicleCameraSettings* settings = carObject.GetComponent<eng::VehicleCameraSettings>();
+    const float m = Prefs::GetFloat(Player() + "CarViewDistanceMultiplier");
+    if (settings) settings->distance *= m;
+
+    // 9. - 11.
+    StopBody(carObject);
+    freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 2);
+    freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 3);
+    StartRoutine(KeepCarSamePlace());
+
+    // 12.
+    if (TheManager::currentGearShiftingType() == 1)
+        EnableManualShifting();
+    else
+        EnableAutomaticShifting();
+
+    // 13. The three sliders sit half a step up from the stored values.
+    const float a = Prefs::GetFloat(Player() + "ArrowSensitivity");
+    const float s = Prefs::GetFloat(Player() + "SteeringWheelSensitivity");
+    const float t = Prefs::GetFloat(Player() + "TiltSensitivity");
+    ApplySensitivities(a, s, t);
+    if (eng::Slider* slider = arrowSensitivitySlider.Get()) slider->SetValue(a + 0.5f);
+    if (eng::Slider* slider = steeringWheelSensitivitySlider.Get()) slider->SetValue(s + 0.5f);
+    if (eng::Slider* slider = tiltSensitivitySlider.Get()) slider->SetValue(t + 0.5f);
+
+    // 14.
+    if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
+        if (eng::Object* hood = keeper->hoodCameraTransform.Get()) hood->SetActive(false);
+        if (eng::Object* inside = keeper->insideCameraTransform.Get()) inside->SetActive(false);
+    }
+
+    // 15. - 17.
+    SetGuiSizes();
+    stockTpsHeight = settings ? settings->height : TheManager::vehicleCamera->chaseHeight;
+    UseTPSCamera();
+    ApplyChaseCamera();
+
+    // 18. - 20.
+    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
+    vc.mileMultiplier = TheManager::mileMultiplier;
+    ResetCarInputs();
+    StartRoutine(PlayLoop());
+}
+
+eng::Routine MenuController::DisableRenderTextureLater() {
+    co_await eng::WaitSeconds{0.1};
+    DisableRenderTexture();
+}
+
+eng::Routine MenuController::KeepCarSamePlace() {
+    co_await eng::NextFrame{};
+    StopBody(*TheManager::carObject);
+}
+
+eng::Routine MenuController::PlayLoop() {
+    co_await eng::WaitSeconds{0.1};
+    eng::AudioSource& music = *musicSource;
+    music.clip = musicClip;
+    music.loop = true;
+    music.Play();
+}

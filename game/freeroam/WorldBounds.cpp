@@ -1,0 +1,55 @@
+#include "game/freeroam/WorldBounds.h"
+
+#include <cmath>
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "game/core/TheManager.h"
+#include "game/freeroam/MenuController.h"
+
+bool WorldBounds::Inside(eng::Vec3 p) const {
+    return p.y >= lowestY && std::fabs(p.x - center.x) <= size.x / 2 && std::fabs(p.z - center.z) <= size.z / 2 &&
+           p.y <= center.y + size.y / 2;
+}
+
+eng::Object* WorldBounds::NearestPlace(eng::Vec3 p) const {
+    eng::Object* best = nullptr;
+    float bestDistance = 0;
+    for (auto& child : GetObject().Children()) {
+        eng::Vec3 q = child->Position();
+        const float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+        if (!best || d < bestDistance) {
+            best = child.get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void WorldBounds::CarryBack() {
+    eng::Object& car = *TheManager::carObject;
+    eng::Object* place = NearestPlace(car.Position());
+    if (!place) return;
+    car.SetPositionAndRotation(place->Position(), place->Rotation());
+    if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
+        rb->SetVelocity({0, 0, 0});
+        rb->SetAngularVelocity({0, 0, 0});
+    }
+    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) rig->Snap();
+    ++carriedBack;
+}
+
+void WorldBounds::LateUpdate() {
+    eng::Object* car = TheManager::carObject.Get();
+    if (!car || Inside(car->Position())) return;
+    CarryBack();
+}
+
+CARSHOP_COMPONENT(WorldBounds) {
+    t.Field("center", &WorldBounds::center)
+        .Field("size", &WorldBounds::size)
+        .Field("lowestY", &WorldBounds::lowestY)
+        .Field("carriedBack", &WorldBounds::carriedBack)
+        .Method("CarryBack", &WorldBounds::CarryBack);
+}

@@ -1,0 +1,140 @@
+"""The driving HUD: speed, gear and rev needle, the three nitro gauges, the top bar of balances,
+the message banner, the start fade and the frozen-frame panel behind menus."""
+from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, TEXT, WHITE, call, group, label, obj, sprite, tween_alpha,
+                 tween_position, widget)
+
+MC = "@/MenuController"
+
+
+def _speedometer():
+    # Bottom right: a dark dial, the speed in its middle, the gear under it and the rev needle.
+    needle = sprite("RpmArrow", pos=(0, 0), size=(8, 118), color=ORANGE, pivot=(0.5, 0.0))
+    ticks = []
+    for i in range(9):
+        # 0 to 8000 rpm sweep the needle from 0 down to -50 degrees for each 1000 rpm... the needle
+        # turns rpm / -160 degrees, so 8000 rpm is -50 degrees past the top: ticks every 1000 rpm.
+        angle = -i * 1000 / 160.0
+        ticks.append(obj("Tick%d" % i, [widget("Sprite", pos=(0, 0), size=(4, 16), pivot=(0.5, -6.2),
+                                               color=[1, 0.35, 0.2, 1] if i >= 7 else DIM, raycastTarget=False)],
+                         rotation=[0, 0, angle + 50]))
+    dial = obj("Dial", [widget("Sprite", size=(300, 300), color=DARK, texture="UI/ButtonRound", raycastTarget=False)],
+               ticks + [obj("RpmPivot", [widget("Widget", size=(10, 10), raycastTarget=False)], [needle],
+                            rotation=[0, 0, 50])])
+    return obj("Speedometer",
+               [widget("Widget", pos=(-40, 40), size=(300, 300), anchor=(1, 0), pivot=(1, 0), raycast=False)],
+               [dial,
+                label("SpeedLabel", "0", pos=(0, 10), size=(220, 90), font=76, color=WHITE),
+                label("UnitLabel", "KM/H", pos=(0, -44), size=(160, 30), font=22, color=DIM),
+                label("GearLabel", "1", pos=(0, -92), size=(80, 50), font=40, color=ORANGE)])
+
+
+def _nitro():
+    gauges = []
+    for i, name in enumerate(["One", "Two", "Three"]):
+        gauges.append(obj("NosTank" + name, [], [
+            sprite("Back", size=(34, 170), color=[0.1, 0.12, 0.16, 0.8]),
+            obj("Fill", [widget("Sprite", size=(28, 164), color=[0.35, 0.8, 1.0, 1] if i == 0 else
+                                [0.45, 0.6, 1.0, 1] if i == 1 else [0.75, 0.5, 1.0, 1], raycastTarget=False,
+                                fillMethod=2, fillOrigin=0, fillAmount=1)])],
+            position=[-130 + i * 44, 0, 0]))
+    return obj("NosParent", [widget("Widget", pos=(-360, 60), size=(150, 200), anchor=(1, 0), pivot=(1, 0),
+                                    raycast=False)],
+               gauges + [label("NosCaption", "NITRO", pos=(-86, -110), size=(150, 30), font=20, color=CYAN, zh="氮气")])
+
+
+def _top_bar():
+    return obj("TopBar", [widget("Sprite", pos=(0, 0), size=(0, 70), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1),
+                                 color=[0.05, 0.06, 0.08, 0.85], raycast=False)],
+               [sprite("CashIcon", pos=(-300, -35), size=(44, 44), texture="UI/IconCash", anchor=(1, 1)),
+                label("CashLabel", "0", pos=(-160, -35), size=(220, 50), font=32, color=GOLD, anchor=(1, 1), align=2),
+                sprite("DiamondIcon", pos=(-120, -35), size=(44, 44), texture="UI/IconDiamond", anchor=(1, 1)),
+                label("DiamondLabel", "0", pos=(-30, -35), size=(80, 50), font=32, color=CYAN, anchor=(1, 1),
+                      pivot=(1, 0.5), align=2)],
+               active=False)
+
+
+def _message():
+    text = obj("MessageLabel", [widget("Label", size=(900, 60), color=WHITE, raycastTarget=False, text="",
+                                       fontSize=38, alignment=1),
+                                tween_alpha(1, 0, 2, easing="easeInQuad", real_time=True,
+                                            on_finished=[call(MC, "MenuController.DisableMessage")])])
+    pivot = obj("MessagePivot", [widget("Sprite", size=(960, 76), color=[0.05, 0.06, 0.08, 0.7], raycastTarget=False),
+                                 tween_position([0, 60, 0], [0, 0, 0], 0.35)], [text])
+    return obj("Message", [widget("Widget", pos=(0, 170), size=(960, 80), raycast=False)], [pivot], active=False)
+
+
+def _fades():
+    start = obj("FaderStart", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
+                                      raycastTarget=False),
+                               tween_alpha(1, 0, 1.2, easing="easeInQuad", delay=0.2, play_on_enable=True, real_time=False,
+                                           on_finished=[call(MC, "MenuController.DestroyFader")])])
+    event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
+                                      raycastTarget=False)], active=False)
+    flash = obj("FlashEventContinue", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                              color=[1, 1, 1, 1], raycastTarget=False),
+                                       tween_alpha(1, 0, 0.6, easing="easeOutQuad")], active=False)
+    return obj("Fader", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False)],
+               [start, event, flash])
+
+
+def _free_mode_start():
+    banner = obj("Banner", [widget("Sprite", size=(640, 90), color=[0.05, 0.06, 0.08, 0.75], raycastTarget=False)],
+                 [label("Title", "FREE ROAM", size=(640, 90), font=52, color=ORANGE, zh="自由驾驶")])
+    return obj("FreeModeStart", [widget("Widget", pos=(0, 120), size=(640, 90), raycast=False),
+                                 tween_alpha(1, 0, 1.0, easing="easeInQuad", delay=2.0, play_on_enable=True,
+                                             real_time=False,
+                                             on_finished=[call(MC, "MenuController.DisableFreeModeParent")]),
+                                 {"type": "Panel"}],
+               [banner])
+
+
+def _score_popup():
+    return obj("ScorePopup", [widget("Widget", pos=(0, 230), size=(500, 120), raycast=False)],
+               [label("ScoreLabel", "0", pos=(0, 15), size=(500, 70), font=60, color=WHITE),
+                label("ScoreTypeLabel", "", pos=(0, -40), size=(500, 40), font=30, color=ORANGE)],
+               active=False)
+
+
+def _cash_bonus():
+    pivot = obj("BonusCashPivot", [widget("Widget", size=(300, 60), raycast=False), {"type": "Panel"},
+                                   tween_alpha(1, 0, 1.0, delay=1.0), tween_position([0, 0, 0], [0, 60, 0], 2.0)],
+                [label("BonusCashLabel", "+0", size=(300, 60), font=40, color=GOLD)])
+    return obj("CashBonus", [widget("Widget", pos=(0, 310), size=(300, 60), raycast=False)], [pivot], active=False)
+
+
+def build(ctx):
+    gameplay = group("GamePlay", [_speedometer(), _nitro(), _score_popup(), _cash_bonus()])
+    frozen = obj("RenderTexturePanel", [widget("TextureView", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                               raycastTarget=False)], active=True)
+    children = [frozen, gameplay, _top_bar(), _message(), _free_mode_start(), _fades()]
+    g = "@/UIRoot/GamePlay"
+    fields = {
+        "gamePlayParent": g,
+        "speedLabel": "@/UIRoot/GamePlay/Speedometer/SpeedLabel",
+        "gearLabel": "@/UIRoot/GamePlay/Speedometer/GearLabel",
+        "rpmArrowGui": "@/UIRoot/GamePlay/Speedometer/Dial/RpmPivot",
+        "nosParent": g + "/NosParent",
+        "nosTankRateOne": g + "/NosParent/NosTankOne/Fill",
+        "nosTankRateTwo": g + "/NosParent/NosTankTwo/Fill",
+        "nosTankRateThree": g + "/NosParent/NosTankThree/Fill",
+        "scorePopupParent": g + "/ScorePopup",
+        "cashBonusParent": g + "/CashBonus",
+        "bonusCashPivot": g + "/CashBonus/BonusCashPivot",
+        "topBarParent": "@/UIRoot/TopBar",
+        "cashLabel": "@/UIRoot/TopBar/CashLabel",
+        "diamondLabel": "@/UIRoot/TopBar/DiamondLabel",
+        "messageParent": "@/UIRoot/Message",
+        "messagePivot": "@/UIRoot/Message/MessagePivot",
+        "messageLabel": "@/UIRoot/Message/MessagePivot/MessageLabel",
+        "renderTexturePanel": "@/UIRoot/RenderTexturePanel",
+        "renderedTextureObject": "@/UIRoot/RenderTexturePanel",
+        "faderpanel": "@/UIRoot/Fader",
+        "faderstart": "@/UIRoot/Fader/FaderStart",
+        "faderEvent": "@/UIRoot/Fader/FaderEvent",
+        "flashEventContinue": "@/UIRoot/Fader/FlashEventContinue",
+        "freeModeStart": "@/UIRoot/FreeModeStart",
+        "musicSource": "@/Music",
+        "musicClip": "Audios/Music/GarageLoop",
+    }
+    objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True}])]
+    return {"fields": fields, "children": children, "objects": objects}
