@@ -284,6 +284,10 @@ A script is a JSON list of steps, run in order; messages number them from 1:
   {"screenshot": "garage.png"}   (skipped without a window)
 A target is "Type.member" (the component of that type in the scene, or a class-wide record such
 as TheManager) or "/Object/Path:Type.member"; a PATH is "/Root/Child" and names an object.
+click, press and release are the player's pointer: aimed at the centre of the object on screen
+(or "at": [x, y], pixels of the 1280 x 720 screen from its top-left corner) and hit-tested, so
+a covered, hidden, inactive or disabled target fails the step, naming what the pointer reached.
+"call" sends an operation without a pointer.
 Arguments and values: true, 1, 1.5, "text", [x, y, z], [r, g, b, a], "@/Object/Path".
 
 Exit status: 0 done; 1 failed (an expectation, the save, the scene); 2 bad command line or script.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -170,20 +171,38 @@ bool ParseFrames(const json& j, StepFn& fn, std::string* why) {
     return true;
 }
 
+// A pointer step aims at the centre of the target's rectangle, or at "at": [x, y], pixels of
+// the 1280 x 720 reference screen from its top-left corner, and is hit-tested like the player's.
 bool ParsePointer(const json& j, const std::string& verb, StepFn& fn, std::string* why) {
     ScriptTarget t;
-    if (!OnlyKeys(j, {verb.c_str()}, ("a " + verb + " step").c_str(), why) ||
+    bool canAim = verb != "release";
+    if (!OnlyKeys(j, {verb.c_str(), canAim ? "at" : verb.c_str()}, ("a " + verb + " step").c_str(), why) ||
         !ParseObjectTarget(j[verb], verb.c_str(), t, why))
         return false;
-    fn = [t, verb](RunContext& c) {
+    std::optional<eng::Vec2> at;
+    if (j.contains("at")) {
+        const json& a = j["at"];
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+            return Bad(why, "\"at\" must be a screen point [x, y], not " + ShortJson(a));
+        at = eng::Vec2(a[0].get<float>(), a[1].get<float>());
+    }
+    fn = [t, verb, at](RunContext& c) {
         std::string problem;
         eng::Object* o = nullptr;
         if (!t.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
-        if (!o->ActiveInHierarchy()) return c.Fail(o->Path() + " is not active: the player cannot " + verb + " it");
         auto& ui = eng::UISystem::Ensure(c.world);
-        bool taken = verb == "click" ? ui.Click(o) : verb == "press" ? ui.Press(o) : ui.Release(o);
-        if (!taken)
-            return c.Fail("the UI did not take the " + verb + " on " + o->Path() + " (the error line above says why)");
+        std::optional<eng::Vec2> point;
+        if (at) {
+            eng::Vec2 screen = ui.ScreenSize();
+            point = eng::Vec2(at->x * screen.x / eng::UISystem::DefaultScreenWidth,
+                              at->y * screen.y / eng::UISystem::DefaultScreenHeight);
+        }
+        size_t before = c.errorLines.size();
+        bool taken = verb == "click" ? ui.Click(o, point) : verb == "press" ? ui.Press(o, point) : ui.Release(o);
+        if (!taken) {
+            std::string reason = c.errorLines.size() > before ? c.errorLines.back() : "the UI refused it";
+            return c.Fail(reason);
+        }
         return true;
     };
     return true;

@@ -6,7 +6,14 @@
 //   BM_PhysicsStep_CarAndSlidingBoxes   the worst case: the same boxes dragged over the terrain on
 //                                       their bellies, every one in contact with its triangles
 //   BM_PhysicsStep_CarAndParkedBoxes    the boxes at rest (asleep)
+//   BM_PhysicsStep_CarAmongStaticBoxes  the player car lapping a square among 4,000 static boxes
+//                                       (a city's kerbs, walls and props) on a flat ground;
+//                                       target: at most 1.5 times its raw twin below
+//   BM_RawBullet_CarAmongStaticBoxes    its twin in plain Bullet, set up as a careful user would:
+//                                       the same boxes as static bodies, a 1,300 kg box on four
+//                                       ray-cast springs with drive and side grip, the same lap
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -168,6 +175,166 @@ void BM_PhysicsStep_CarAndParkedBoxes(benchmark::State& state) { Run(state, Traf
 BENCHMARK(BM_PhysicsStep_CarAndTraffic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep_CarAndSlidingBoxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep_CarAndParkedBoxes)->Unit(benchmark::kMicrosecond);
+
+// 4,000 boxes in blocks of a grid of streets, the middle street square kept clear for the lap.
+template <class F>
+void ForEachCityBox(F&& place) {
+    int placed = 0;
+    for (int i = -20; i < 20 && placed < 4000; ++i)
+        for (int j = -50; j < 50 && placed < 4000; ++j) {
+            float x = i * 9.0f + 4.5f, z = j * 4.0f + 2.0f;
+            if (std::fabs(x) < 60 && std::fabs(z) < 60) continue;  // the lap
+            place(Vec3{x, 1.0f, z}, Vec3{3, 2, 2});
+            ++placed;
+        }
+}
+
+// Steering for a lap of radius 30 round the origin at about 50 km/h; `steer` in [-1, 1].
+void LapInputs(Vec3 c, Vec3 f, float speedKmh, float* steer, float* gas) {
+    Vec3 radial = Vec3{c.x, 0, c.z}.Normalized();
+    Vec3 tangent{-radial.z, 0, radial.x};
+    float radius = std::sqrt(c.x * c.x + c.z * c.z);
+    float turn = std::atan2(Dot(Cross(f, tangent), Vec3::Up()), Dot(f, tangent));
+    *steer = Clamp(turn * 2 - (radius - 30) * 0.1f, -1, 1);
+    *gas = speedKmh < 50 ? 0.7f : 0.0f;
+}
+
+struct CityScene {
+    World world;
+    Object* car = nullptr;
+    VehicleController* vc = nullptr;
+    int respawns = 0;
+
+    CityScene() {
+        Log::SetEcho(false);
+        Object* ground = world.CreateObject("Ground");
+        ground->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {600, 1, 600};
+        Object* city = world.CreateObject("City");
+        ForEachCityBox([&](Vec3 p, Vec3 size) {
+            Object* o = world.CreateObject("Block", city);
+            o->SetPosition(p);
+            o->AddComponent<BoxCollider>()->size = size;
+        });
+        auto t = world.GetResources().Load<Template>("TestTrack/StarterCar");
+        car = world.Instantiate(*t->Root(), {30, 1, 0}, Quat::Identity());
+        vc = car->GetComponent<VehicleController>();
+        for (int i = 0; i < 100; ++i) Step();
+    }
+
+    void Step() {
+        Vec3 c = car->Position();
+        if (std::fabs(c.x) > 55 || std::fabs(c.z) > 55 || c.y < -5 || car->Up().y < 0.3f) {
+            car->SetPositionAndRotation({30, 1, 0}, Quat::Identity());
+            vc->Body()->SetVelocity({});
+            ++respawns;
+        }
+        LapInputs(c, car->Forward(), vc->speed, &vc->steerInput, &vc->gasInput);
+        world.Step(0.02f);
+    }
+};
+
+void BM_PhysicsStep_CarAmongStaticBoxes(benchmark::State& state) {
+    CityScene scene;
+    for (auto _ : state) scene.Step();
+    state.counters["carKmh"] = scene.vc->speed;
+    state.counters["respawns"] = scene.respawns;
+}
+
+// Plain Bullet doing the same work.
+struct RawCity {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> statics;
+    std::unique_ptr<btDefaultMotionState> carMotion;
+    std::unique_ptr<btRigidBody> car;
+    float steer = 0, gas = 0;
+    int respawns = 0;
+
+    void AddStatic(Vec3 p, Vec3 size) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
+        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+        statics.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(statics.back().get());
+    }
+
+    RawCity() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        AddStatic({0, -0.5f, 0}, {600, 1, 600});
+        ForEachCityBox([&](Vec3 p, Vec3 size) { AddStatic(p, size); });
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.2f)));
+        btVector3 inertia;
+        shapes.back()->calculateLocalInertia(1300, inertia);
+        carMotion =
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(30, 1, 0)));
+        car = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1300, carMotion.get(), shapes.back().get(), inertia));
+        car->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(car.get());
+        for (int i = 0; i < 100; ++i) Step();
+    }
+
+    void Step() {
+        btTransform t = car->getWorldTransform();
+        btVector3 c = t.getOrigin();
+        btVector3 up = t.getBasis().getColumn(1), fwd = t.getBasis().getColumn(2), right = t.getBasis().getColumn(0);
+        if (std::fabs(c.x()) > 55 || std::fabs(c.z()) > 55 || c.y() < -5 || up.y() < 0.3f) {
+            car->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(30, 1, 0)));
+            car->setLinearVelocity(btVector3(0, 0, 0));
+            car->setAngularVelocity(btVector3(0, 0, 0));
+            ++respawns;
+        }
+        btVector3 v = car->getLinearVelocity();
+        LapInputs({c.x(), c.y(), c.z()}, {fwd.x(), fwd.y(), fwd.z()}, v.length() * 3.6f, &steer, &gas);
+        // Four wheels: a ray each, a spring and damper along it, drive and side grip at the contact.
+        const btVector3 mounts[4] = {
+            {-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
+        for (int k = 0; k < 4; ++k) {
+            btVector3 from = t * mounts[k], to = from - up * 0.8f;
+            struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
+                using ClosestRayResultCallback::ClosestRayResultCallback;
+                const btCollisionObject* self = nullptr;
+                bool needsCollision(btBroadphaseProxy* p) const override {
+                    return p->m_clientObject != self && ClosestRayResultCallback::needsCollision(p);
+                }
+            } ray(from, to);
+            ray.self = car.get();
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit()) continue;
+            btVector3 rel = ray.m_hitPointWorld - car->getCenterOfMassPosition();
+            btVector3 pv = car->getVelocityInLocalPoint(rel);
+            float compress = 0.5f - ray.m_closestHitFraction * 0.8f;
+            float spring = std::max(0.0f, compress * 40000 - pv.dot(up) * 3000);
+            btVector3 wheelFwd = k < 2 ? fwd.rotate(up, steer * 0.5f) : fwd;
+            btVector3 wheelSide = k < 2 ? right.rotate(up, steer * 0.5f) : right;
+            btVector3 force =
+                up * spring + wheelFwd * (gas * 2000) - wheelSide * (pv.dot(wheelSide) * 1300 * 0.25f / 0.02f * 0.5f);
+            car->applyForce(force, rel);
+        }
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+
+    ~RawCity() {
+        world.removeRigidBody(car.get());
+        for (auto& b : statics) world.removeRigidBody(b.get());
+    }
+};
+
+void BM_RawBullet_CarAmongStaticBoxes(benchmark::State& state) {
+    RawCity scene;
+    for (auto _ : state) scene.Step();
+    state.counters["carKmh"] = scene.car->getLinearVelocity().length() * 3.6f;
+    state.counters["respawns"] = scene.respawns;
+}
+
+BENCHMARK(BM_PhysicsStep_CarAmongStaticBoxes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBullet_CarAmongStaticBoxes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

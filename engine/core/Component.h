@@ -76,6 +76,11 @@ public:
     State& LifecycleState() { return state; }
     const State& LifecycleState() const { return state; }
 
+protected:
+    // False for components with no Update, FixedUpdate or LateUpdate (colliders, renderers): a
+    // city of them then costs the frame loop nothing. Set in the constructor.
+    bool frameCalls = true;
+
 private:
     friend class Object;
     friend class World;
@@ -83,6 +88,7 @@ private:
     bool enabledSelf = true;
     State state;
     int worldIndex = -1;
+    int frameIndex = -1;
     mutable const TypeInfo* typeCache = nullptr;
 };
 

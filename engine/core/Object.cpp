@@ -75,10 +75,18 @@ Vec3 Object::InverseTransformPoint(Vec3 w) const {
     return SafeDiv(localRotation.Inverse() * (p - localPosition), localScale);
 }
 
-void Object::SetPosition(Vec3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void Object::SetPosition(Vec3 p) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Moved();
+}
 
 void Object::SetRotation(Quat q) {
     localRotation = parent ? (parent->Rotation().Inverse() * q).Normalized() : q.Normalized();
+    Moved();
+}
+
+void Object::NotifyMoved() {
+    if (world && !isTemplate) world->ObjectMoved(*this);
 }
 
 void Object::Translate(Vec3 d, Space space) {
@@ -88,7 +96,7 @@ void Object::Translate(Vec3 d, Space space) {
 void Object::Rotate(Vec3 e, Space space) {
     Quat q = Quat::Euler(e);
     if (space == Space::Self)
-        localRotation = (localRotation * q).Normalized();
+        SetLocalRotation(localRotation * q);
     else
         SetRotation(q * Rotation());
 }
@@ -96,7 +104,7 @@ void Object::Rotate(Vec3 e, Space space) {
 void Object::Rotate(Vec3 axis, float degrees, Space space) {
     Quat q = Quat::AngleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation = (localRotation * q).Normalized();
+        SetLocalRotation(localRotation * q);
     else
         SetRotation(q * Rotation());
 }
@@ -207,6 +215,8 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
         localScale = SafeDiv(ws, ps);
     }
+    // A new chain of parents: watchers re-read the pose and whom to watch.
+    Moved();
     bool parentActive = parent ? parent->activeInHierarchy : !isTemplate;
     bool nowActive = !isTemplate && parentActive && activeSelf;
     if (world && !isTemplate && wasActive != nowActive) {

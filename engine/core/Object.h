@@ -40,10 +40,22 @@ public:
     Quat LocalRotation() const { return localRotation; }
     Vec3 LocalScale() const { return localScale; }
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
-    void SetLocalRotation(Quat q) { localRotation = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale = s; }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        Moved();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation = q.Normalized();
+        Moved();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        Moved();
+    }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation = Quat::Euler(e);
+        Moved();
+    }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -144,6 +156,12 @@ public:
 
     // --- engine bookkeeping ---
     bool KeptAlive() const { return keepAlive; }
+    // While watched, every write of this object's transform is told to the world's services
+    // (System::ObjectMoved): static colliders follow a move without being polled each step.
+    void WatchMoves() { ++moveWatchers; }
+    void UnwatchMoves() {
+        if (moveWatchers > 0) --moveWatchers;
+    }
 
 private:
     friend class World;
@@ -157,6 +175,10 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     void SetWorldRecursive(World* w, bool asTemplate);
     int BroadcastInto(const std::string& method, const Value& arg);
+    void Moved() {
+        if (moveWatchers) NotifyMoved();
+    }
+    void NotifyMoved();
 
     World* world = nullptr;
     Object* parent = nullptr;
@@ -170,6 +192,7 @@ private:
     bool isTemplate = true;          // not in a scene (a template, or not yet placed)
     bool keepAlive = false;
     bool destroyPending = false;
+    int moveWatchers = 0;
 };
 
 }  // namespace eng

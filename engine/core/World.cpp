@@ -131,6 +131,10 @@ void World::OnComponentAttached(Component* c) {
     if (c->worldIndex >= 0) return;
     c->worldIndex = static_cast<int>(components.size());
     components.push_back(c);
+    if (c->frameCalls) {
+        c->frameIndex = static_cast<int>(frameComponents.size());
+        frameComponents.push_back(c);
+    }
     Object* o = c->owner;
     // A component added to a live object joins at once; during a load the load runs it.
     if (o->activeInHierarchy && !adopting) {
@@ -148,7 +152,11 @@ void World::OnComponentDetaching(Component* c) {
         components[c->worldIndex] = nullptr;
         componentsDirty = true;
     }
+    if (c->frameIndex >= 0 && c->frameIndex < static_cast<int>(frameComponents.size()) &&
+        frameComponents[c->frameIndex] == c)
+        frameComponents[c->frameIndex] = nullptr;
     c->worldIndex = -1;
+    c->frameIndex = -1;
 }
 
 void World::CompactComponents() {
@@ -160,6 +168,13 @@ void World::CompactComponents() {
         components[w++] = components[r];
     }
     components.resize(w);
+    w = 0;
+    for (size_t r = 0; r < frameComponents.size(); ++r) {
+        if (!frameComponents[r]) continue;
+        frameComponents[r]->frameIndex = static_cast<int>(w);
+        frameComponents[w++] = frameComponents[r];
+    }
+    frameComponents.resize(w);
     componentsDirty = false;
 }
 
@@ -579,9 +594,9 @@ void World::RunPendingStarts() {
 }
 
 void World::ForEachComponent(const char* op, void (Component::*fn)()) {
-    size_t n = components.size();
+    size_t n = frameComponents.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
+        Component* c = frameComponents[i];
         if (!c || !c->state.started || !c->enabledSelf || !c->owner->activeInHierarchy || c->state.destroyed) continue;
         try {
             (c->*fn)();
@@ -763,5 +778,9 @@ Component* World::FindComponentByName(std::string_view typeName, bool includeIna
 }
 
 void World::AddSystem(std::shared_ptr<System> s) { systems.push_back(std::move(s)); }
+
+void World::ObjectMoved(Object& o) {
+    for (auto& s : systems) s->ObjectMoved(o);
+}
 
 }  // namespace eng

@@ -22,6 +22,7 @@ public:
     virtual void Render() {}                      // after LateUpdate
     virtual void EndFrame() {}                    // after deferred destroys and scene loads
     virtual void OnSceneUnloading() {}            // the old scene is about to be destroyed
+    virtual void ObjectMoved(Object& /*o*/) {}    // a watched object's transform was written
 };
 
 struct TimeState {
@@ -143,6 +144,7 @@ public:
     void OnComponentDetaching(Component* c);
     void ActivateTree(Object* root);    // components of newly active objects: created, enabled
     void DeactivateTree(Object* root);  // disabled; routines end
+    void ObjectMoved(Object& o);        // tells the services (Object::WatchMoves)
     void SendEnable(Component* c);
     void SendDisable(Component* c);
     uint64_t StartRoutine(Component* owner, Routine routine);
@@ -189,6 +191,7 @@ private:
 
     std::vector<std::unique_ptr<Object>> roots;
     std::vector<Component*> components;  // creation order; null where destroyed
+    std::vector<Component*> frameComponents;  // those of them with frame calls, the same way
     bool componentsDirty = false;
     std::vector<Ref<Component>> pendingStarts;
 

@@ -7,6 +7,12 @@ namespace eng {
 class BoxCollider : public Collider {
    public:
     Vec3 size{1, 1, 1};
+    void ShapeParams(std::array<float, 16>& k) const override {
+        k[4] = 1;
+        k[5] = size.x;
+        k[6] = size.y;
+        k[7] = size.z;
+    }
 };
 
 }  // namespace eng

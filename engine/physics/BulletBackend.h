@@ -18,6 +18,7 @@ namespace eng {
 class Collider;
 class Rigidbody;
 class WheelCollider;
+class Object;
 
 namespace physics_detail {
 
@@ -62,13 +63,14 @@ struct ColliderProxy {
     std::vector<int> indexData;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<float> heightData;
-    std::array<float, 12> shapeKey{};  // what the shape was built from
+    std::array<float, 16> shapeKey{};  // what the shape was built from
     Vec3 shapeOffset{};                // the shape's origin from the collider's centre (height fields)
     const void* meshKey = nullptr;
     uint64_t meshVersion = 0;
     Vec3 lastPosition{};
     Quat lastRotation{};
     int group = 0;
+    std::vector<Ref<Object>> watching;  // the object and its parents, while static
 };
 
 struct BodyProxy {

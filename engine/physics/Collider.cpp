@@ -23,6 +23,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 bool Collider::CompareTag(std::string_view t) const { return OwnerObject() && OwnerObject()->tag == t; }
 
+void Collider::FieldsChanged() {
+    if (registeredWith) registeredWith->ColliderChanged(this);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Ensure(GetWorld()).Register(this); }
 void Collider::OnDisable() {
     if (registeredWith) registeredWith->Unregister(this);

@@ -25,6 +25,15 @@ class HeightFieldCollider : public Collider {
     bool SampleHeight(float x, float z, float* y) const;
     std::shared_ptr<Mesh> BuildMesh() const;
     bool Valid() const;
+    void ShapeParams(std::array<float, 16>& k) const override {
+        k[4] = 4;
+        k[5] = static_cast<float>(columns);
+        k[6] = static_cast<float>(rows);
+        k[7] = size.x;
+        k[8] = size.y;
+        k[9] = size.z;
+        k[10] = static_cast<float>(heights.size());
+    }
 };
 
 }  // namespace eng

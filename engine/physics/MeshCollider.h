@@ -16,6 +16,10 @@ class MeshCollider : public Collider {
 
     // The mesh in use (the field, else the renderer's); null when there is none.
     std::shared_ptr<Mesh> SharedMesh() const;
+    void ShapeParams(std::array<float, 16>& k) const override {
+        k[4] = 3;
+        k[5] = convex ? 1.0f : 0.0f;
+    }
 };
 
 }  // namespace eng

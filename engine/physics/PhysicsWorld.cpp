@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -55,35 +54,37 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-5f) { return (a - b).SqrLength() <= eps
 bool Near(Quat a, Quat b, float eps = 1e-6f) { return std::fabs(std::fabs(Dot(a, b)) - 1.0f) <= eps; }
 
 // The parameters a collider's shape is built from: a change means a new shape.
-std::array<float, 12> ShapeKeyOf(const Collider& c) {
-    std::array<float, 12> k{};
+std::array<float, 16> ShapeKeyOf(const Collider& c) {
+    std::array<float, 16> k{};
     Vec3 s = Abs(c.GetObject().LossyScale());
     k[0] = s.x;
     k[1] = s.y;
     k[2] = s.z;
     k[3] = c.isTrigger ? 1.0f : 0.0f;
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-        k[4] = 1;
-        k[5] = b->size.x;
-        k[6] = b->size.y;
-        k[7] = b->size.z;
-    } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
-        k[4] = 2;
-        k[5] = sp->radius;
-    } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
-        k[4] = 3;
-        k[5] = m->convex ? 1.0f : 0.0f;
-    } else if (auto* h = dynamic_cast<const HeightFieldCollider*>(&c)) {
-        k[4] = 4;
-        k[5] = static_cast<float>(h->columns);
-        k[6] = static_cast<float>(h->rows);
-        k[7] = h->size.x;
-        k[8] = h->size.y;
-        k[9] = h->size.z;
-        k[10] = static_cast<float>(h->heights.size());
-    }
+    c.ShapeParams(k);
+    k[12] = c.center.x;
+    k[13] = c.center.y;
+    k[14] = c.center.z;
     return k;
 }
+
+bool MeshSwapped(const ColliderProxy& p) {
+    auto* m = dynamic_cast<const MeshCollider*>(p.collider);
+    if (!m) return false;
+    auto mesh = m->SharedMesh();
+    return mesh.get() != p.meshKey || (mesh && mesh->version != p.meshVersion);
+}
+
+// Wakes the bodies whose bounds touch a box: static geometry that moves or goes must not leave
+// a sleeping body hanging in the air.
+struct WakeInBox : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject() && !rb->isActive())
+            rb->activate(true);
+        return true;
+    }
+};
 
 // Candidates whose bounds the ray crosses.
 struct RayCandidates : btBroadphaseRayCallback {
@@ -230,13 +231,36 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> wheelGroups;  // reused each step
     uint64_t nextId = 1;
     bool dirty = false;
+    PhysicsWorld* owner = nullptr;
+    std::vector<Ref<Object>> moved;  // watched objects written since the last step
+    std::vector<Object*> movedScratch;
+    std::vector<std::pair<Object*, size_t>> movedOrder;
+    std::vector<ColliderProxy*> carried;  // triggers that ride on a body: synced every step
 
+    using Key = std::pair<uint64_t, uint64_t>;
     struct TriggerPair {
         Ref<Collider> trigger;
         Ref<Collider> other;
     };
-    std::map<std::pair<uint64_t, uint64_t>, TriggerPair> triggerPairs;  // (trigger, entering body or collider)
-    std::map<std::pair<uint64_t, uint64_t>, bool> contactPairs;         // (key, key), smaller first
+    // Touching pairs of the last step, sorted by key: (trigger, entering body or collider) and
+    // (key, key) with the smaller first.
+    std::vector<std::pair<Key, TriggerPair>> triggerPairs;
+    std::vector<Key> contactPairs;
+    // This step's pairs as collected from the manifolds, reused from step to step.
+    struct TriggerTouch {
+        Key key;
+        ColliderProxy* trigger;
+        ColliderProxy* other;
+    };
+    struct ContactTouch {
+        Key key;
+        int manifold;
+        bool swapped;  // the manifold's first body is the pair's second
+    };
+    std::vector<TriggerTouch> triggerTouches;
+    std::vector<ContactTouch> contactTouches;
+    std::vector<std::pair<Key, TriggerPair>> triggerScratch;
+    std::vector<Key> contactScratch;
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -244,26 +268,53 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
     }
     ~Impl() {
-        for (auto& c : colliders) RemoveStandalone(*c);
+        for (auto& c : colliders) RemoveStandalone(*c, false);
         for (auto& b : bodies)
             if (b->body && b->inWorld) world.removeRigidBody(b->body.get());
     }
 
-    void RemoveStandalone(ColliderProxy& c) {
+    void RemoveStandalone(ColliderProxy& c, bool wake = true) {
+        Unwatch(c);
         if (c.object) {
+            if (wake && !c.body) WakeAround(*c.object);
             world.removeCollisionObject(c.object.get());
             c.object.reset();
         }
     }
 
-    void PurgePairs(uint64_t id, const Collider* c) {
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            bool gone = it->first.first == id || it->first.second == id || it->second.trigger.Get() == c ||
-                        it->second.other.Get() == c;
-            it = gone ? triggerPairs.erase(it) : std::next(it);
+    void WakeAround(const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        WakeInBox cb;
+        btVector3 m(0.1f, 0.1f, 0.1f);
+        broadphase.aabbTest(lo - m, hi + m, cb);
+    }
+
+    // Static colliders hear of moves of their object and its parents instead of being polled.
+    static void Watch(ColliderProxy& p) {
+        for (Object* o = &p.collider->GetObject(); o; o = o->Parent()) {
+            o->WatchMoves();
+            p.watching.emplace_back(o);
         }
-        for (auto it = contactPairs.begin(); it != contactPairs.end();)
-            it = (it->first.first == id || it->first.second == id) ? contactPairs.erase(it) : std::next(it);
+    }
+    static void Unwatch(ColliderProxy& p) {
+        for (auto& r : p.watching)
+            if (Object* o = r.Get()) o->UnwatchMoves();
+        p.watching.clear();
+    }
+    static bool ChainChanged(const ColliderProxy& p) {
+        size_t i = 0;
+        for (Object* o = &p.collider->GetObject(); o; o = o->Parent(), ++i)
+            if (i >= p.watching.size() || p.watching[i].Get() != o) return true;
+        return i != p.watching.size();
+    }
+
+    void PurgePairs(uint64_t id, const Collider* c) {
+        std::erase_if(triggerPairs, [&](const auto& e) {
+            return e.first.first == id || e.first.second == id || e.second.trigger.Get() == c ||
+                   e.second.other.Get() == c;
+        });
+        std::erase_if(contactPairs, [&](const Key& k) { return k.first == id || k.second == id; });
     }
 
     // --- shapes ---
@@ -367,6 +418,10 @@ struct PhysicsWorld::Impl {
         p.lastPosition = pos;
         p.lastRotation = rot;
         world.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
+        if (!p.body) {
+            Watch(p);
+            WakeAround(*p.object);
+        }
     }
 
     // --- bodies ---
@@ -530,12 +585,16 @@ struct PhysicsWorld::Impl {
             for (auto& b : bodies)
                 if (b->dirty) RebuildBody(*b);
         }
+        carried.clear();
+        for (auto& c : colliders)
+            if (c->object && c->body) carried.push_back(c.get());
     }
 
     void MarkCollidersUnder(const Object& root) {
-        for (auto& c : colliders)
-            if (c->collider && (&c->collider->GetObject() == &root || c->collider->GetObject().IsChildOf(&root)))
-                c->dirty = true;
+        for (auto& c : root.Components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy && col->registeredWith == owner)
+                col->proxy->dirty = true;
+        for (auto& ch : root.Children()) MarkCollidersUnder(*ch);
         dirty = true;
     }
 
@@ -556,20 +615,18 @@ struct PhysicsWorld::Impl {
             if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) ApplyDamping(b);
             for (ColliderProxy* c : b.children)
                 if (c->collider && (c->collider->isTrigger != c->isTrigger || ShapeKeyOf(*c->collider) != c->shapeKey ||
-                                    (dynamic_cast<MeshCollider*>(c->collider) &&
-                                     (static_cast<MeshCollider*>(c->collider)->SharedMesh().get() != c->meshKey)))) {
+                                    MeshSwapped(*c))) {
                     c->dirty = true;
                     dirty = true;
                 }
         }
-        for (auto& up : colliders) {
-            ColliderProxy& p = *up;
-            if (!p.collider || !p.object) continue;
-            if (p.collider->isTrigger != p.isTrigger || ShapeKeyOf(*p.collider) != p.shapeKey) {
-                p.dirty = true;
+        for (ColliderProxy* p : carried)
+            if (p->collider && p->object &&
+                (p->collider->isTrigger != p->isTrigger || ShapeKeyOf(*p->collider) != p->shapeKey)) {
+                p->dirty = true;
                 dirty = true;
             }
-        }
+        SyncMoved();
         if (dirty) Flush();
 
         for (auto& up : bodies) {
@@ -605,18 +662,63 @@ struct PhysicsWorld::Impl {
             b.preStepVelocity = FromBt(b.body->getLinearVelocity());
             b.preStepAngularVelocity = FromBt(b.body->getAngularVelocity());
         }
-        for (auto& up : colliders) {
-            ColliderProxy& p = *up;
-            if (!p.object) continue;
-            Vec3 pos;
-            Quat rot;
-            ColliderPose(p, &pos, &rot);
-            if (Near(pos, p.lastPosition) && Near(rot, p.lastRotation)) continue;
-            p.object->setWorldTransform(MakeTransform(pos, rot));
-            p.lastPosition = pos;
-            p.lastRotation = rot;
-            world.updateSingleAabb(p.object.get());
+        for (ColliderProxy* p : carried)
+            if (p->object) SyncPose(*p);
+    }
+
+    // Puts a standalone object where its collider now is; a static one wakes what it leaves or meets.
+    void SyncPose(ColliderProxy& p) {
+        Vec3 pos;
+        Quat rot;
+        ColliderPose(p, &pos, &rot);
+        if (Near(pos, p.lastPosition) && Near(rot, p.lastRotation)) return;
+        if (!p.body) WakeAround(*p.object);
+        p.object->setWorldTransform(MakeTransform(pos, rot));
+        p.lastPosition = pos;
+        p.lastRotation = rot;
+        world.updateSingleAabb(p.object.get());
+        if (!p.body) WakeAround(*p.object);
+    }
+
+    // Static colliders under the objects the game moved since the last step.
+    void SyncMoved() {
+        if (moved.empty()) return;
+        // Each object once, in the order the game moved them, so that runs repeat.
+        movedScratch.clear();
+        for (auto& r : moved)
+            if (Object* o = r.Get()) movedScratch.push_back(o);
+        moved.clear();
+        movedOrder.clear();
+        for (size_t i = 0; i < movedScratch.size(); ++i) movedOrder.emplace_back(movedScratch[i], i);
+        std::sort(movedOrder.begin(), movedOrder.end());
+        movedOrder.erase(std::unique(movedOrder.begin(), movedOrder.end(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; }),
+                         movedOrder.end());
+        std::sort(movedOrder.begin(), movedOrder.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (auto& [o, i] : movedOrder) SyncSubtree(*o);
+    }
+
+    void SyncSubtree(Object& o) {
+        for (auto& c : o.Components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy && col->registeredWith == owner)
+                SyncStatic(*col->proxy);
+        for (auto& ch : o.Children()) SyncSubtree(*ch);
+    }
+
+    void SyncStatic(ColliderProxy& p) {
+        if (!p.collider || p.dirty || p.body || !p.object) return;
+        if (p.collider->isTrigger != p.isTrigger || ShapeKeyOf(*p.collider) != p.shapeKey || MeshSwapped(p) ||
+            BodyOf(*p.collider)) {
+            p.dirty = true;
+            dirty = true;
+            return;
         }
+        if (ChainChanged(p)) {
+            Unwatch(p);
+            Watch(p);
+        }
+        SyncPose(p);
     }
 
     void SyncOut() {
@@ -749,38 +851,114 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Events in four phases: collect this step's touching pairs from the manifolds, diff them
+    // against the last step's triggers and contacts (sorted keys, buffers kept from step to step,
+    // contact points gathered only for new pairs), then deliver.
     void Events(World* w) {
-        std::map<std::pair<uint64_t, uint64_t>, TriggerPair> nowTriggers;
-        std::map<std::pair<uint64_t, uint64_t>, ContactAccum> nowContacts;
+        CollectTouches();
+        std::vector<TriggerPair> entered, exited;
+        DiffTriggers(entered, exited);
+        std::vector<Enter> enters;
+        DiffContacts(enters);
+        if (w) Deliver(*w, entered, exited, enters);
+    }
+
+    struct Enter {
+        std::vector<Ref<Component>> receivers;
+        Collision collision;
+    };
+
+    void CollectTouches() {
+        triggerTouches.clear();
+        contactTouches.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             int pts = m->getNumContacts();
-            if (pts == 0) continue;
-            for (int j = 0; j < pts; ++j) {
+            int first = 0;
+            while (first < pts && m->getContactPoint(first).getDistance() > 0.0f) ++first;
+            if (first == pts) continue;
+            const btManifoldPoint& pt = m->getContactPoint(first);
+            ColliderProxy* ca = ResolveContact(m->getBody0(), pt.m_index0);
+            ColliderProxy* cb = ResolveContact(m->getBody1(), pt.m_index1);
+            if (!ca || !cb || !ca->collider || !cb->collider) continue;
+            if (ca->body && ca->body == cb->body) continue;
+            if (ca->isTrigger || cb->isTrigger) {
+                if (ca->isTrigger && cb->isTrigger) continue;
+                ColliderProxy* trig = ca->isTrigger ? ca : cb;
+                ColliderProxy* other = ca->isTrigger ? cb : ca;
+                uint64_t otherKey = other->body ? other->body->id : other->id;
+                triggerTouches.push_back({{trig->id, otherKey}, trig, other});
+                continue;
+            }
+            uint64_t ka = ca->body ? ca->body->id : ca->id, kb = cb->body ? cb->body->id : cb->id;
+            bool swapped = kb < ka;
+            contactTouches.push_back({swapped ? Key{kb, ka} : Key{ka, kb}, i, swapped});
+        }
+        // Stable: the first manifold of a pair names its colliders, as Bullet listed them.
+        std::stable_sort(triggerTouches.begin(), triggerTouches.end(),
+                         [](const TriggerTouch& x, const TriggerTouch& y) { return x.key < y.key; });
+        std::stable_sort(contactTouches.begin(), contactTouches.end(),
+                         [](const ContactTouch& x, const ContactTouch& y) { return x.key < y.key; });
+    }
+
+    void DiffTriggers(std::vector<TriggerPair>& entered, std::vector<TriggerPair>& exited) {
+        triggerScratch.clear();
+        size_t old = 0;
+        for (size_t i = 0; i < triggerTouches.size(); ++i) {
+            const TriggerTouch& t = triggerTouches[i];
+            if (i > 0 && triggerTouches[i - 1].key == t.key) continue;
+            while (old < triggerPairs.size() && triggerPairs[old].first < t.key)
+                exited.push_back(triggerPairs[old++].second);
+            if (old < triggerPairs.size() && triggerPairs[old].first == t.key) {
+                // A stay is told with the collider that entered.
+                TriggerPair kept = triggerPairs[old++].second;
+                if (!kept.other) kept.other = t.other->collider;
+                triggerScratch.emplace_back(t.key, kept);
+            } else {
+                TriggerPair fresh{t.trigger->collider, t.other->collider};
+                entered.push_back(fresh);
+                triggerScratch.emplace_back(t.key, fresh);
+            }
+        }
+        while (old < triggerPairs.size()) exited.push_back(triggerPairs[old++].second);
+        triggerPairs.swap(triggerScratch);
+    }
+
+    void DiffContacts(std::vector<Enter>& enters) {
+        contactScratch.clear();
+        size_t old = 0;
+        for (size_t i = 0; i < contactTouches.size();) {
+            size_t end = i + 1;
+            while (end < contactTouches.size() && contactTouches[end].key == contactTouches[i].key) ++end;
+            const Key& k = contactTouches[i].key;
+            contactScratch.push_back(k);
+            while (old < contactPairs.size() && contactPairs[old] < k) ++old;
+            bool known = old < contactPairs.size() && contactPairs[old] == k;
+            if (!known) NewContact(i, end, enters);
+            i = end;
+        }
+        contactPairs.swap(contactScratch);
+    }
+
+    // The points of a pair that just touched, from all its manifolds, with normals toward the
+    // pair's first side.
+    void NewContact(size_t from, size_t to, std::vector<Enter>& enters) {
+        ContactAccum acc;
+        for (size_t t = from; t < to; ++t) {
+            const ContactTouch& touch = contactTouches[t];
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(touch.manifold);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > 0.0f) continue;
                 ColliderProxy* ca = ResolveContact(m->getBody0(), pt.m_index0);
                 ColliderProxy* cb = ResolveContact(m->getBody1(), pt.m_index1);
                 if (!ca || !cb || !ca->collider || !cb->collider) continue;
-                if (ca->body && ca->body == cb->body) continue;
-                if (ca->isTrigger || cb->isTrigger) {
-                    if (ca->isTrigger && cb->isTrigger) continue;
-                    ColliderProxy* trig = ca->isTrigger ? ca : cb;
-                    ColliderProxy* other = ca->isTrigger ? cb : ca;
-                    uint64_t otherKey = other->body ? other->body->id : other->id;
-                    nowTriggers.emplace(std::make_pair(trig->id, otherKey),
-                                        TriggerPair{trig->collider, other->collider});
-                    continue;
-                }
-                uint64_t ka = ca->body ? ca->body->id : ca->id, kb = cb->body ? cb->body->id : cb->id;
                 Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from B toward A
-                if (kb < ka) {
-                    std::swap(ka, kb);
+                if (touch.swapped) {
                     std::swap(ca, cb);
                     normal = -normal;
                 }
-                auto& acc = nowContacts[{ka, kb}];
                 if (!acc.a) {
                     acc.a = ca;
                     acc.b = cb;
@@ -794,48 +972,27 @@ struct PhysicsWorld::Impl {
                 acc.points.push_back({p, normal, pt.getDistance()});
             }
         }
-
-        std::vector<TriggerPair> entered, exited;
-        for (auto& [k, v] : nowTriggers) {
-            auto old = triggerPairs.find(k);
-            if (old == triggerPairs.end())
-                entered.push_back(v);
-            else if (old->second.other)
-                v.other = old->second.other;  // a stay is told with the collider that entered
+        if (!acc.a) return;
+        Vec3 va = PreStepPointVelocity(acc.a, acc.firstPoint), vb = PreStepPointVelocity(acc.b, acc.firstPoint);
+        for (int side = 0; side < 2; ++side) {
+            ColliderProxy* self = side == 0 ? acc.a : acc.b;
+            ColliderProxy* other = side == 0 ? acc.b : acc.a;
+            Enter e;
+            Receivers(*self, e.receivers);
+            e.collision.collider = other->collider;
+            e.collision.rigidbody = other->body ? other->body->rigidbody : nullptr;
+            e.collision.object =
+                e.collision.rigidbody ? e.collision.rigidbody->OwnerObject() : other->collider->OwnerObject();
+            e.collision.relativeVelocity = side == 0 ? vb - va : va - vb;
+            e.collision.impulse = side == 0 ? acc.impulseOnA : -acc.impulseOnA;
+            for (auto& cp : acc.points)
+                e.collision.contacts.push_back({cp.point, side == 0 ? cp.normal : -cp.normal, cp.separation});
+            enters.push_back(std::move(e));
         }
-        for (auto& [k, v] : triggerPairs)
-            if (!nowTriggers.count(k)) exited.push_back(v);
-        triggerPairs = std::move(nowTriggers);
+    }
 
-        struct Enter {
-            std::vector<Ref<Component>> receivers;
-            Collision collision;
-        };
-        std::vector<Enter> enters;
-        std::map<std::pair<uint64_t, uint64_t>, bool> nowKeys;
-        for (auto& [k, acc] : nowContacts) {
-            nowKeys[k] = true;
-            if (contactPairs.count(k)) continue;
-            Vec3 va = PreStepPointVelocity(acc.a, acc.firstPoint), vb = PreStepPointVelocity(acc.b, acc.firstPoint);
-            for (int side = 0; side < 2; ++side) {
-                ColliderProxy* self = side == 0 ? acc.a : acc.b;
-                ColliderProxy* other = side == 0 ? acc.b : acc.a;
-                Enter e;
-                Receivers(*self, e.receivers);
-                e.collision.collider = other->collider;
-                e.collision.rigidbody = other->body ? other->body->rigidbody : nullptr;
-                e.collision.object =
-                    e.collision.rigidbody ? e.collision.rigidbody->OwnerObject() : other->collider->OwnerObject();
-                e.collision.relativeVelocity = side == 0 ? vb - va : va - vb;
-                e.collision.impulse = side == 0 ? acc.impulseOnA : -acc.impulseOnA;
-                for (auto& cp : acc.points)
-                    e.collision.contacts.push_back({cp.point, side == 0 ? cp.normal : -cp.normal, cp.separation});
-                enters.push_back(std::move(e));
-            }
-        }
-        contactPairs = std::move(nowKeys);
-        if (!w) return;
-
+    static void Deliver(World& w, const std::vector<TriggerPair>& entered, const std::vector<TriggerPair>& exited,
+                        std::vector<Enter>& enters) {
         auto deliverTrigger = [&](const TriggerPair& pr, bool enter) {
             Collider* t = pr.trigger.Get();
             Collider* o = pr.other.Get();
@@ -847,17 +1004,17 @@ struct PhysicsWorld::Impl {
                 if (Component* c = r.Get()) {
                     Ref<Collider> arg = o;
                     if (enter)
-                        w->Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
+                        w.Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
                     else
-                        w->Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
+                        w.Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
                 }
             for (auto& r : toOther)
                 if (Component* c = r.Get()) {
                     Ref<Collider> arg = t;
                     if (enter)
-                        w->Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
+                        w.Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
                     else
-                        w->Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
+                        w.Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
                 }
         };
         for (auto& pr : exited) deliverTrigger(pr, false);
@@ -865,13 +1022,13 @@ struct PhysicsWorld::Impl {
         for (auto& e : enters)
             for (auto& r : e.receivers)
                 if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
-                    w->Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(e.collision); });
+                    w.Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(e.collision); });
     }
 };
 
 // ---------------- PhysicsWorld ----------------
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) { impl->owner = this; }
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the service must not reach back into it.
     for (auto& c : impl->colliders)
@@ -934,6 +1091,17 @@ void PhysicsWorld::Flush() {
     if (impl->dirty) impl->Flush();
 }
 
+void PhysicsWorld::ObjectMoved(Object& o) {
+    auto& m = impl->moved;
+    if (m.empty() || m.back().Get() != &o) m.emplace_back(&o);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    if (!c->proxy) return;
+    c->proxy->dirty = true;
+    impl->dirty = true;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
     impl->SyncIn();
@@ -977,6 +1145,7 @@ void PhysicsWorld::Unregister(Collider* c) {
         impl->RebuildBody(*p->body);
     }
     impl->PurgePairs(p->id, c);
+    std::erase(impl->carried, p);
     p->collider = nullptr;
     auto& v = impl->colliders;
     v.erase(std::remove_if(v.begin(), v.end(), [p](auto& u) { return u.get() == p; }), v.end());

@@ -21,7 +21,8 @@ struct RaycastHit {
 // The physics service of a world (Bullet underneath). Colliders and bodies join it by
 // themselves when enabled. Each fixed step: build what changed, push moved transforms and
 // kinematic bodies, run the wheel colliders, step once, write the dynamic bodies back, then send
-// trigger and collision events.
+// trigger and collision events. Static colliders are not visited by a step: their objects are
+// watched, and only a moved one is synced (waking what rests on it).
 class PhysicsWorld : public System {
    public:
     PhysicsWorld();
@@ -55,6 +56,8 @@ class PhysicsWorld : public System {
     void Unregister(WheelCollider* w);
     // Builds whatever changed since the last step (bodies must exist before they are pushed).
     void Flush();
+    void ObjectMoved(Object& o) override;
+    void ColliderChanged(Collider* c);
 
     struct Impl;
 

@@ -7,6 +7,10 @@ namespace eng {
 class SphereCollider : public Collider {
    public:
     float radius = 0.5f;
+    void ShapeParams(std::array<float, 16>& k) const override {
+        k[4] = 2;
+        k[5] = radius;
+    }
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@ namespace eng {
 // Draws a mesh with its materials (one per sub-mesh; a single mesh uses the first).
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() { frameCalls = false; }
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -317,78 +318,103 @@ void UISystem::PointerUp(Vec2 screen, int id) {
 
 // ---------------- scripted pointer ----------------
 
-bool UISystem::CheckScripted(Object* object, const char* verb) {
-    std::string what = std::string("UI ") + verb;
-    if (!object) {
-        Log::Error(what + ": no such object");
-        return false;
-    }
-    what += " on " + object->Path();
-    if (!object->ActiveInHierarchy()) {
-        Log::Error(what + ": the object is inactive");
-        return false;
-    }
-    if (Button* b = object->GetComponent<Button>()) {
-        if (!b->Enabled() || !b->isEnabled) {
-            Log::Error(what + ": the button is disabled");
-            return false;
-        }
-        return true;
-    }
-    if (!HasOperation(*object, "OnClick") && !HasOperation(*object, "OnPress")) {
-        Log::Error(what + ": it is not a button");
-        return false;
-    }
-    return true;
+Object* UISystem::ReceiverAt(Vec2 screen) {
+    Hit h = HitAt(screen);
+    return h.widget ? HandlerOf(&h.widget->GetObject()) : nullptr;
 }
 
-bool UISystem::Press(Object* object) {
-    if (!CheckScripted(object, "press")) return false;
-    // A button let go by being hidden ends its scripted hold.
-    std::erase_if(scripted, [](const auto& entry) {
-        Object* t = entry.second.target.Get();
+namespace {
+
+std::string PointText(Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
+}  // namespace
+
+bool UISystem::Aim(Object* object, std::optional<Vec2> at, Vec2* point, std::string* problem) {
+    auto fail = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return false;
+    };
+    if (!object) return fail("no such object");
+    if (!object->ActiveInHierarchy()) return fail("the object is inactive");
+    Object* expected = HandlerOf(object);
+    if (!expected) return fail("it is not a button");
+    if (Button* b = expected->GetComponent<Button>(); b && (!b->Enabled() || !b->isEnabled))
+        return fail(expected == object ? "the button is disabled" : "its button " + expected->Path() + " is disabled");
+    Widget* w = EnabledComponent<Widget>(*object);
+    if (!w) return fail("it has no rectangle on screen");
+    UpdateLayout();
+    UIRect r = w->ScreenRect();
+    if (!(r.width > 0.5f && r.height > 0.5f)) return fail("it has zero size on screen");
+    Vec2 p = at ? *at : w->ScreenCenter();
+    if (point) *point = p;
+    Hit h = HitAt(p);
+    Object* receiver = h.widget ? HandlerOf(&h.widget->GetObject()) : nullptr;
+    if (receiver == expected) return true;
+    std::string where = "the pointer at " + PointText(p);
+    if (!h.widget)
+        return fail(where + " reaches nothing: the target is hidden (a transparent panel above it) or takes no pointer");
+    if (!receiver) return fail(where + " lands on " + h.widget->GetObject().Path() + ", which covers the target");
+    return fail(where + " reaches " + receiver->Path() + " instead");
+}
+
+bool UISystem::AimScripted(Object* object, const char* verb, std::optional<Vec2> at, Vec2& point) {
+    std::string problem;
+    if (Aim(object, at, &point, &problem)) return true;
+    Log::Error(std::string("UI ") + verb + (object ? " on " + object->Path() : std::string()) + ": " + problem);
+    return false;
+}
+
+bool UISystem::Press(Object* object, std::optional<Vec2> at) {
+    Vec2 point;
+    if (!AimScripted(object, "press", at, point)) return false;
+    // A hold let go by its button being hidden is over; the finger is lifted without a click.
+    std::erase_if(scripted, [&](const std::pair<int, Ref<Object>>& hold) {
+        Object* t = hold.second.Get();
         Button* b = t ? t->GetComponent<Button>() : nullptr;
-        return !t || (b && !b->pressed);
+        bool over = !pointers.count(hold.first) || !t || (b && !b->pressed);
+        if (over) pointers.erase(hold.first);
+        return over;
     });
-    for (auto& [id, s] : scripted)
-        if (s.target.Get() == object) {
+    for (auto& hold : scripted)
+        if (hold.second.Get() == object) {
             Log::Error("UI press on " + object->Path() + ": it is held already");
             return false;
         }
-    PointerState s;
-    s.target = object;
-    if (auto w = object->GetComponent<Widget>()) lastPointer = w->ScreenCenter();
-    pointerSeen = true;
-    s.start = s.last = lastPointer;
     int id = nextScriptedId++;
-    scripted[id] = s;
-    BeginPress(s);
-    if (auto it = scripted.find(id); it != scripted.end()) it->second = s;
+    scripted.emplace_back(id, Ref<Object>(object));
+    PointerDown(point, id);
     return true;
 }
 
 bool UISystem::Release(Object* object) {
     for (auto it = scripted.begin(); it != scripted.end(); ++it) {
-        if (!object || it->second.target.Get() != object) continue;
-        PointerState s = it->second;
+        if (!object || it->second.Get() != object) continue;
+        int id = it->first;
         scripted.erase(it);
-        if (auto w = object->GetComponent<Widget>()) lastPointer = w->ScreenCenter();
-        EndPress(s, object->ActiveInHierarchy());
+        auto p = pointers.find(id);
+        if (p == pointers.end()) break;
+        Vec2 point = p->second.last;
+        if (Widget* w = EnabledComponent<Widget>(*object); w && object->ActiveInHierarchy()) {
+            UpdateLayout();
+            point = w->ScreenCenter();
+        }
+        PointerUp(point, id);
         return true;
     }
     Log::Error("UI release on " + (object ? object->Path() : std::string("a missing object")) + ": it is not held");
     return false;
 }
 
-bool UISystem::Click(Object* object) {
-    if (!CheckScripted(object, "click")) return false;
-    PointerState s;
-    s.target = object;
-    if (auto w = object->GetComponent<Widget>()) lastPointer = w->ScreenCenter();
-    pointerSeen = true;
-    s.start = s.last = lastPointer;
-    BeginPress(s);
-    EndPress(s, true);
+bool UISystem::Click(Object* object, std::optional<Vec2> at) {
+    Vec2 point;
+    if (!AimScripted(object, "click", at, point)) return false;
+    int id = nextScriptedId++;
+    PointerDown(point, id);
+    PointerUp(point, id);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,20 @@ public:
     // The topmost widget that takes the pointer at a screen point; null when none.
     Widget* HitTest(Vec2 screen);
 
-    // --- for scripts and tests: a pointer at the object's centre aimed at it directly ---
-    // False with one logged error when the object is missing, inactive, not a button (nor
-    // taking "OnClick" or "OnPress") or a disabled button.
-    bool Press(Object* object);
+    // --- for scripts and tests: the player's pointer, aimed at the object ---
+    // Aims at the centre of the object's rectangle on screen (or at `at`, screen pixels) and
+    // sends real pointer events there, hit-tested like the player's: a covered, hidden, inactive,
+    // zero-size or disabled target takes nothing. False with one logged error that names the
+    // object the pointer would reach instead.
+    bool Press(Object* object, std::optional<Vec2> at = std::nullopt);
     bool Release(Object* object);
-    bool Click(Object* object);
+    bool Click(Object* object, std::optional<Vec2> at = std::nullopt);
+    // Whether the pointer, aimed as those three do, reaches the object now; the point it lands on,
+    // or what stands in the way. Logs nothing: a test or script may wait for a panel to appear.
+    bool Aim(Object* object, std::optional<Vec2> at, Vec2* point, std::string* problem);
+    // The object a pointer at this screen point would press (the nearest button, slider, scroll
+    // view or pointer handler at or above the topmost widget hit); null when none.
+    Object* ReceiverAt(Vec2 screen);
 
     // --- drawing ---
     struct DrawItem {
@@ -137,7 +146,7 @@ private:
     void BeginPress(PointerState& s);
     void EndPress(PointerState& s, bool click);
     void Hover(Vec2 screen);
-    bool CheckScripted(Object* object, const char* verb);
+    bool AimScripted(Object* object, const char* verb, std::optional<Vec2> at, Vec2& point);
 
     struct ServiceTween {
         TweenId id;
@@ -158,8 +167,10 @@ private:
     Vec2 lastPointer{DefaultScreenWidth * 0.5f, DefaultScreenHeight * 0.5f};
     bool pointerSeen = false;
     std::map<int, PointerState> pointers;
-    std::map<int, PointerState> scripted;  // keyed by a running id, found by target
-    int nextScriptedId = 1;
+    // Scripted holds: the pointer id of each, found by target. Their ids stay clear of the mouse
+    // and of touches.
+    std::vector<std::pair<int, Ref<Object>>> scripted;
+    int nextScriptedId = 1 << 20;
     Ref<Button> hovered;
 
     std::vector<Ref<UIRoot>> roots;

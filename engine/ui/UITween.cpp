@@ -87,7 +87,9 @@ void UITween::Advance(float dt, float unscaledDt) {
     bool finished = false;
     switch (style) {
         case TweenStyle::Once:
-            if (factor >= 1 || factor <= 0) {
+            // Only the far end finishes: a delay that runs out exactly on a frame leaves the
+            // factor at its start for that frame, and that is no end.
+            if (direction >= 0 ? factor >= 1 : factor <= 0) {
                 factor = Clamp01(factor);
                 finished = true;
             }

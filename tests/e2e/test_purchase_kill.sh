@@ -112,13 +112,14 @@ print(find(json.load(open(sys.argv[1])))["price"])
 EOF
 )
 
-left='{"click": "'$CARS'/LeftArrowCars"}'
+# Each step waits as the player does for what it clicks to come into view.
+left='{"click": "'$CARS'/LeftArrowCars"}, {"wait": 0.3}'
 buy_car='[
   {"set": {"store": "Cash", "int": '$price'}},
   {"click": "'$SHOWROOM'"}, {"wait": 1.2},
   '$left', '$left', '$left', '$left', '$left', '$left', '$left',
   {"expect": {"field": "MainGarageManager.currentCarID", "equals": "020"}},
-  {"click": "'$CARS'/CarLocked/BuyButton"},
+  {"click": "'$CARS'/CarLocked/BuyButton"}, {"wait": 0.5},
   {"click": "'$YES'"},
   '$WAIT']'
 if buy_and_kill car "$buy_car" 020 1 && export_save; then
@@ -154,9 +155,10 @@ fi
 diamond_car='[
   {"set": {"store": "Diamond", "int": 120}}, {"set": {"store": "Cash", "int": 777}},
   {"click": "'$SHOWROOM'"}, {"wait": 1.2},
-  {"click": "'$CARS'/RightArrowCars"}, {"click": "'$CARS'/RightArrowCars"}, {"click": "'$CARS'/RightArrowCars"},
+  {"click": "'$CARS'/RightArrowCars"}, {"wait": 0.3}, {"click": "'$CARS'/RightArrowCars"}, {"wait": 0.3},
+  {"click": "'$CARS'/RightArrowCars"}, {"wait": 0.5},
   {"expect": {"field": "MainGarageManager.currentCarID", "equals": "050"}},
-  {"click": "'$CARS'/CarLocked/BuyButton"},
+  {"click": "'$CARS'/CarLocked/BuyButton"}, {"wait": 0.5},
   {"click": "'$YES'"},
   '$WAIT']'
 if buy_and_kill diamond "$diamond_car" 050 1 && export_save; then
@@ -167,8 +169,11 @@ fi
 
 # ---- a market pack, then the diamond exchange ----
 # (The garage closes a market left open when its music starts: open it after that.)
+# The fourth start of the save asks whether the player enjoys the game: no, and close.
 pack='[
-  {"set": {"store": "Cash", "int": 100}}, {"wait": 0.5},
+  {"set": {"store": "Cash", "int": 100}}, {"wait": 1.0},
+  {"click": "/UIRoot/AskForEnjoying/AskForEnjoyingPivot/Frame/NoButton"}, {"wait": 0.5},
+  {"click": "/UIRoot/AskForEnjoying/NotEnjoyingPivot/Frame/CloseButton"}, {"wait": 0.5},
   {"click": "/UIRoot/TopBar/MarketButton"}, {"wait": 0.5},
   {"click": "/MarketParent/Frame/Packs/CashPack/GetButton"},
   '$WAIT']'
@@ -178,7 +183,7 @@ fi
 exchange='[
   {"set": {"store": "Diamond", "int": 10}}, {"set": {"store": "Cash", "int": 500}}, {"wait": 0.5},
   {"click": "/UIRoot/TopBar/MarketButton"}, {"wait": 0.5},
-  {"click": "/MarketParent/Frame/Exchange/Offer1/ExchangeButton"},
+  {"click": "/MarketParent/Frame/Exchange/Offer1/ExchangeButton"}, {"wait": 0.5},
   {"click": "/MarketParent/Confirmation/Frame/YesButton"},
   '$WAIT']'
 if buy_and_kill exchange "$exchange" Cash 20500 && export_save; then

@@ -92,10 +92,8 @@ class Customization : public GarageFixture {
     }
 
     void Settle() { world->RunSeconds(1.2f); }
-    eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
     void Click(eng::Object* o) {
-        ASSERT_TRUE(o) << "nothing to click";
-        ASSERT_TRUE(Ui().Click(o)) << o->Path();
+        PlayerClick(o);
         world->RunFrames(1);
     }
     void Click(const eng::Ref<eng::Object>& o) { Click(o.Get()); }

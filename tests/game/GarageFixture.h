@@ -13,6 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -86,6 +88,21 @@ class GarageFixture : public ::testing::Test {
         auto t = world->GetResources().Load<eng::Template>("CarPrefabs/" + id + "_Car");
         return *t->Root()->GetComponent<StockCarProperties>();
     }
+
+    eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
+
+    // A click as the player makes it: waits up to a second for the target to come into reach (a
+    // panel fading or growing in), then presses and releases at its centre through hit testing.
+    void PlayerClick(eng::Object* o) {
+        ASSERT_NE(o, nullptr) << "nothing to click";
+        std::string problem;
+        for (int frame = 0; frame < 60 && !Ui().Aim(o, std::nullopt, nullptr, &problem); ++frame)
+            world->Step(1.0f / 60.0f);
+        ASSERT_TRUE(Ui().Click(o)) << o->Path() << ": " << problem;
+    }
+    void Click(eng::Object* o) { PlayerClick(o); }
+    void Click(const eng::Ref<eng::Object>& o) { PlayerClick(o.Get()); }
+    void Click(const eng::Ref<eng::Button>& b) { PlayerClick(b ? b->OwnerObject() : nullptr); }
 
    private:
     int copies = 0;

@@ -20,7 +20,7 @@ class GarageNavigation : public GarageFixture {
     }
     // A click as the player makes it, through the UI.
     void Click(const eng::Ref<eng::Object>& button) {
-        ASSERT_TRUE(eng::UISystem::Ensure(*world).Click(button.Get())) << button->Path();
+        PlayerClick(button.Get());
         world->RunFrames(1);
     }
     // The back button, pressed and given time to settle.

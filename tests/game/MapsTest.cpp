@@ -35,10 +35,6 @@ class MapsTest : public GarageFixture {
         return mg;
     }
 
-    void Click(eng::Object* o) {
-        ASSERT_NE(o, nullptr);
-        EXPECT_TRUE(eng::UISystem::Ensure(*world).Click(o)) << o->Path();
-    }
 
     // Walks the strip with its arrow until the tile is centred.
     void Centre(MainGarageManager& mg, int index) {

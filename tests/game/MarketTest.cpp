@@ -41,6 +41,13 @@ class MarketTest : public ::testing::Test {
     }
 
     std::string Text(const eng::Ref<eng::Label>& l) { return l->text; }
+    // A click as the player makes it: once the target has faded or grown into reach (a second at
+    // most), a press and release at its centre through hit testing.
+    bool PlayerClick(eng::Object* o) {
+        eng::UISystem& ui = eng::UISystem::Ensure(world);
+        for (int frame = 0; frame < 60 && !ui.Aim(o, std::nullopt, nullptr, nullptr); ++frame) world.Step(1.0f / 60.0f);
+        return ui.Click(o);
+    }
     bool Shown(const eng::Ref<eng::Object>& o) { return o->ActiveInHierarchy(); }
     bool AllButtonsEnabled(bool enabled) {
         for (auto& b : shop->allButtons)
@@ -163,7 +170,7 @@ TEST_F(MarketTest, PickingACardPaysThroughThatCardAndCollectingReturnsToTheMarke
     EXPECT_FALSE(Shown(shop->selectedGlow));
 
     // A click on the third card's face, as the player would.
-    ASSERT_TRUE(eng::UISystem::Ensure(world).Click(shop->cardButtons[2].Get()));
+    ASSERT_TRUE(PlayerClick(shop->cardButtons[2].Get()));
     const int cash = store->GetInt("Cash") - 10000, diamonds = store->GetInt("Diamond");
     EXPECT_TRUE((cash == 50000 || cash == 30000) != (diamonds == 20)) << cash << " cash, " << diamonds << " diamonds";
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(shop->cardButtons[i]));
@@ -190,11 +197,10 @@ TEST_F(MarketTest, ExchangeTradesExactlyTheOfferedDiamondsAndRefusesWhenShort) {
     ASSERT_GT(offer.cashToBuy, 0);
     EXPECT_EQ(Child("Frame/Exchange/Offer1/DiamondAmount")->GetComponent<eng::Label>()->text,
               eng::FormatN0(offer.requiredDiamond));
-    eng::UISystem& ui = eng::UISystem::Ensure(world);
 
     store->SetInt("Cash", 500);
     store->SetInt("Diamond", offer.requiredDiamond - 1);
-    ASSERT_TRUE(ui.Click(offerButton));
+    ASSERT_TRUE(PlayerClick(offerButton));
     EXPECT_TRUE(Shown(shop->notEnoughDiamondsParent));
     EXPECT_FALSE(Shown(shop->confirmationParent));
     EXPECT_TRUE(AllButtonsEnabled(false));
@@ -206,14 +212,14 @@ TEST_F(MarketTest, ExchangeTradesExactlyTheOfferedDiamondsAndRefusesWhenShort) {
 
     // Exactly the diamonds asked for is enough, and leaves none.
     store->SetInt("Diamond", offer.requiredDiamond);
-    ASSERT_TRUE(ui.Click(offerButton));
+    ASSERT_TRUE(PlayerClick(offerButton));
     EXPECT_TRUE(Shown(shop->confirmationParent));
     EXPECT_EQ(Text(shop->confirmationLabel), "Are you sure you wish to get " + eng::FormatN0(offer.cashToBuy) +
                                                  " Cash in exchange for " + eng::FormatN0(offer.requiredDiamond) +
                                                  " Diamonds?");
     shop->CloseConfirmation();
     EXPECT_EQ(store->GetInt("Diamond"), offer.requiredDiamond) << "saying no trades nothing";
-    ASSERT_TRUE(ui.Click(offerButton));
+    ASSERT_TRUE(PlayerClick(offerButton));
     shop->Confirm();
     EXPECT_EQ(store->GetInt("Cash"), 500 + offer.cashToBuy);
     EXPECT_EQ(store->GetInt("Diamond"), 0);

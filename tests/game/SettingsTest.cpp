@@ -31,9 +31,8 @@ class SettingsTest : public GarageFixture {
         return mg;
     }
     void Click(const std::string& path) {
-        eng::Object* o = world->Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        EXPECT_TRUE(eng::UISystem::Ensure(*world).Click(o)) << path;
+        SCOPED_TRACE(path);
+        PlayerClick(world->Find(path));
     }
     eng::Slider& SliderAt(const std::string& row) {
         eng::Object* o = world->Find(kPanel + row + "/Slider");

@@ -35,10 +35,6 @@ class ShowroomTest : public GarageFixture {
         store->SetString(id + "CurrentTireSizeID", stock.stockTireSizeID);
         store->SetString(id + "CurrentTireType", "Standard");
     }
-    eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
-    // A press and release on the object, as the player's pointer would make.
-    void Click(const eng::Ref<eng::Object>& o) { ASSERT_TRUE(Ui().Click(o.Get())) << o->Path(); }
-    void Click(const eng::Ref<eng::Button>& b) { ASSERT_TRUE(Ui().Click(b->OwnerObject())) << b->GetObject().Path(); }
     static bool Shown(const eng::Ref<eng::Object>& o) { return o->ActiveInHierarchy(); }
     static std::string Text(const eng::Ref<eng::Label>& l) { return l->text; }
 

@@ -49,7 +49,8 @@ class UpgradeTest : public GarageFixture {
     }
     static bool Shown(const eng::Ref<eng::Object>& o) { return o->ActiveInHierarchy(); }
     void Buy(MainGarageManager& mg, const Line& line) {
-        ASSERT_TRUE(eng::UISystem::Ensure(*world).Click((mg.*line.button).Get())) << line.name;
+        SCOPED_TRACE(line.name);
+        PlayerClick((mg.*line.button).Get());
     }
     // The player owns `id` as a purchase leaves it: the wheel keys the garage fits it with.
     void Own(const std::string& id) {

@@ -354,8 +354,10 @@ def settings_panel():
             label("High", ends[1], (355, 0), (80, 30), 16, DIM, align=0, pivot=(0, 0.5)),
         ])
 
-    frame = card("Frame", (0, -24), (880, 560), children=[
+    # Clear of the top bar, whose back arrow closes the panel as well as the panel's own cross.
+    frame = card("Frame", (0, -40), (880, 560), children=[
         label("Heading", "SETTINGS", (0, 236), (500, 50), 36, ORANGE, font=BOLD),
+        round_button("CloseButton", "IconClose", (396, 236), size=60, on_click=[garage("BackButton")]),
         option_row("Units", "DISTANCE", "Settings/IconUnits", 156,
                    [("KmButton", "KM", "UseKM"), ("MileButton", "MILE", "UseMile")]),
         option_row("Graphics", "GRAPHICS", "Settings/IconGraphics", 76,
@@ -372,7 +374,7 @@ def settings_panel():
         button("FollowButton", "FOLLOW US", (0, -232), (240, 56), "ButtonDark", [garage("AskForFollowing")],
                font_size=20, icon_tex="IconStar"),
     ])
-    # The dim keeps the pointer off the garage menus under the panel.
+    # The dim keeps the pointer off the garage menus under the panel; the top bar lies over it.
     dim = obj("Dim", [stretch("Sprite", texture="UI/White", color=[0.01, 0.015, 0.03, 0.62], raycast=True)])
     return obj("Settings", [stretch(), {"type": "Panel"}, alpha_tween(0, 1, 0.3)], [dim, frame],
                active=False, comment="The garage's settings panel. Written by tools/maps/make_screens.py.")

@@ -433,8 +433,9 @@ def ui_root():
         obj("RenderedTexture", [stretch("TextureView", raycast=False)], active=False),
         obj("Vignette", [stretch("Sprite", texture="UI/Vignette", raycast=False, color=[1, 1, 1, 0.85])]),
         main_menu,
-        top_bar(),
+        # Under the top bar, so that the bar's back arrow closes it.
         {"template": "MenuObjects/Settings", "name": "Settings"},
+        top_bar(),
         {"template": "MenuObjects/ShowroomOverlays", "name": "ShowroomOverlays"},
         {"template": "MenuObjects/BuyConfirmation", "name": "BuyConfirmation"},
     ] + overlays() + faders()

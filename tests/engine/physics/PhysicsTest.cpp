@@ -466,4 +466,104 @@ TEST_F(PhysicsTest, MeshCollidersKeepTrianglesOrTheirHull) {
     EXPECT_NEAR(block->Position().y, 0.5f, 0.06f);
 }
 
+struct StaticChange {
+    const char* name;
+    void (*change)(World& world, Object* lot, Object* floor);
+    bool falls;
+};
+
+class StaticColliderChangeTest : public PhysicsTest, public ::testing::WithParamInterface<StaticChange> {};
+
+// Static geometry is not polled each step, yet whatever the game does to it reaches the body
+// asleep on top.
+TEST_P(StaticColliderChangeTest, ReachesTheBodyAsleepOnIt) {
+    Object* lot = world.CreateObject("Lot");
+    Object* floor = world.CreateObject("Floor", lot);
+    floor->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    Object* crate = Box("Crate", {5, 0.5f, 0});
+    Steps(200);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    GetParam().change(world, lot, floor);
+    Steps(60);
+    if (GetParam().falls) {
+        EXPECT_LT(crate->Position().y, -0.3f);
+    } else {
+        EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+        EXPECT_TRUE(Body(crate).IsSleeping());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticColliderChangeTest,
+    ::testing::Values(StaticChange{"Untouched", [](World&, Object*, Object*) {}, false},
+                      StaticChange{"MovedAway",
+                                   [](World&, Object*, Object* f) {
+                                       f->SetPosition({0, -3, 0});
+                                   },
+                                   true},
+                      StaticChange{"ParentMoved",
+                                   [](World&, Object* lot, Object*) {
+                                       lot->SetPosition({0, -3, 0});
+                                   },
+                                   true},
+                      StaticChange{"Tilted",
+                                   [](World&, Object*, Object* f) {
+                                       f->SetEulerAngles({0, 0, 30});
+                                   },
+                                   true},
+                      StaticChange{"ShrunkByScale",
+                                   [](World&, Object*, Object* f) {
+                                       f->SetLocalScale({0.02f, 1, 1});
+                                   },
+                                   true},
+                      StaticChange{"Reparented",
+                                   [](World& w, Object*, Object* f) {
+                                       Object* low = w.CreateObject("Low");
+                                       low->SetPosition({0, -3, 0});
+                                       f->SetParent(low, false);
+                                   },
+                                   true},
+                      StaticChange{"ResizedInPlace",
+                                   [](World&, Object*, Object* f) {
+                                       auto* box = f->GetComponent<BoxCollider>();
+                                       box->size = {4, 1, 200};
+                                       box->FieldsChanged();
+                                   },
+                                   true},
+                      StaticChange{"Deactivated", [](World&, Object*, Object* f) { f->SetActive(false); }, true},
+                      StaticChange{"Destroyed", [](World& w, Object*, Object* f) { w.Destroy(f); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TriggersAmongThousandsOfStaticCollidersReportEachCrossingOnce) {
+    Ground({400, 1, 400});
+    Object* city = world.CreateObject("City");
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 50; ++j) {
+            Object* b = world.CreateObject("Block", city);
+            b->SetPosition({-90 + i * 3.0f, 0.5f, -75 + j * 3.0f});
+            b->AddComponent<BoxCollider>();
+        }
+    // A ball falls through a gate onto a block and comes to rest there.
+    Object* gate = Trigger("Gate", {0, 4, 0}, {2, 1, 2});
+    auto* gateLog = gate->AddComponent<EventLog>();
+    Object* ball = world.CreateObject("Ball");
+    ball->SetPosition({0, 8, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+    ball->AddComponent<Rigidbody>();
+    auto* ballLog = ball->AddComponent<EventLog>();
+    Steps(300);
+    ASSERT_NEAR(ball->Position().y, 1.3f, 0.05f) << "rests on the block at the origin";
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    EXPECT_EQ(gateLog->lines, (Lines{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->lines, (Lines{"enter Gate", "exit Gate", "hit Block"}));
+    // The gate brought down over the sleeping ball and taken away again.
+    gate->SetPosition({0, 1.3f, 0});
+    Steps(5);
+    gate->SetPosition({0, 20, 0});
+    Steps(5);
+    EXPECT_EQ(gateLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->lines, (Lines{"enter Gate", "exit Gate", "hit Block", "enter Gate", "exit Gate"}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UITestSupport.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Easing.h"
@@ -86,6 +88,25 @@ TEST_F(TweenTest, LoopingStylesAndDelay) {
         world.Step(Frame);
         world.RunFrames(c.frames);
         EXPECT_NEAR(p->alpha, c.expected, 1e-3) << static_cast<int>(c.style) << " after " << c.frames;
+        world.Destroy(o);
+        world.Step(Frame);
+    }
+}
+
+// Fixed frames end many delays exactly on a frame: the tween must still play to its end.
+TEST_F(TweenTest, ADelayEndingOnAFrameStillPlaysTheTweenToItsEnd) {
+    for (float delay : {0.1f, 0.3f, 0.5f, 0.7f, 0.8f, 1.0f, 1.3f}) {
+        Object* o = world.CreateObject("Fader", rootObject);
+        Panel* p = o->AddComponent<Panel>();
+        auto* t = o->AddComponent<TweenAlpha>();
+        t->from = 0;
+        t->to = 1;
+        t->duration = 0.4f;
+        t->delay = delay;
+        t->Restart();
+        world.RunFrames(static_cast<int>(std::lround((delay + 0.4f) / Frame)) + 2);
+        EXPECT_EQ(p->alpha, 1) << "delay " << delay;
+        EXPECT_FALSE(t->IsPlaying()) << "delay " << delay;
         world.Destroy(o);
         world.Step(Frame);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "UITestSupport.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/SceneReader.h"
@@ -290,6 +293,65 @@ TEST_F(WidgetTest, ScriptedClicksNeedAClickableActiveObject) {
     EXPECT_FALSE(ui->Release(&plain->GetObject()));  // never pressed
     EXPECT_EQ(capture.Errors().size(), 1u);
     capture.Clear();
+}
+
+// A scripted click goes where the player's pointer would: whatever stands over the target, or
+// hides it, takes the pointer instead and the click fails naming it.
+TEST_F(WidgetTest, ScriptedClicksAreHitTestedLikeThePointer) {
+    Receiver* r = MakeReceiver();
+    Widget* veil = Make("Veil", nullptr, {}, {1280, 720});
+    veil->raycastTarget = false;
+    veil->GetObject().AddComponent<Panel>()->alpha = 1;
+    Sprite* target = Make<Sprite>("Target", &veil->GetObject(), {0, 0}, {200, 100});
+    target->GetObject().AddComponent<Button>()->onClick = {Bind(&r->GetObject(), "Receiver.Bump")};
+    // Later siblings draw over the veil and what it holds.
+    Sprite* cover = Make<Sprite>("Cover", nullptr, {0, 0}, {1280, 720});
+    Sprite* other = Make<Sprite>("OtherButton", nullptr, {0, 0}, {300, 300});
+    other->GetObject().AddComponent<Button>();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* fragment;  // empty: the click goes through
+    } cases[] = {
+        {"in the open", [] {}, ""},
+        {"covered by a dim", [&] { cover->GetObject().SetActive(true); }, "lands on /UI/Cover"},
+        {"covered by a button", [&] { other->GetObject().SetActive(true); }, "reaches /UI/OtherButton instead"},
+        {"under a transparent panel", [&] { veil->GetObject().GetComponent<Panel>()->alpha = 0; }, "reaches nothing"},
+        {"zero size", [&] { target->size = {0, 100}; }, "zero size"},
+        {"disabled", [&] { target->GetObject().GetComponent<Button>()->SetIsEnabled(false); }, "disabled"},
+        {"inactive", [&] { target->GetObject().SetActive(false); }, "inactive"},
+        {"a point off the target", [] {}, "reaches nothing"},
+    };
+    for (auto& c : cases) {
+        cover->GetObject().SetActive(false);
+        other->GetObject().SetActive(false);
+        veil->GetObject().GetComponent<Panel>()->alpha = 1;
+        target->size = {200, 100};
+        target->GetObject().SetActive(true);
+        target->GetObject().GetComponent<Button>()->SetIsEnabled(true);
+        c.set();
+        std::optional<Vec2> at;
+        if (std::string(c.name) == "a point off the target") at = Screen(400, 0);
+        int before = r->calls;
+        bool taken = ui->Click(&target->GetObject(), at);
+        EXPECT_EQ(taken, !*c.fragment) << c.name;
+        EXPECT_EQ(r->calls, before + (taken ? 1 : 0)) << c.name;
+        if (*c.fragment) {
+            ASSERT_EQ(capture.Errors().size(), 1u) << c.name;
+            EXPECT_NE(capture.Errors()[0].find(c.fragment), std::string::npos) << c.name << ": " << capture.Errors()[0];
+        }
+        capture.Clear();
+    }
+    // A hold is a real pointer: the button shows pressed until the release, which clicks.
+    target->GetObject().SetActive(true);
+    EXPECT_TRUE(ui->Press(&target->GetObject()));
+    EXPECT_TRUE(target->GetObject().GetComponent<Button>()->IsPressed());
+    EXPECT_FALSE(ui->Press(&target->GetObject()));  // held already
+    capture.Clear();
+    int before = r->calls;
+    EXPECT_TRUE(ui->Release(&target->GetObject()));
+    EXPECT_FALSE(target->GetObject().GetComponent<Button>()->IsPressed());
+    EXPECT_EQ(r->calls, before + 1);
 }
 
 TEST(SpriteFill, ShapesOfTheFilledPart) {

@@ -1,0 +1,291 @@
+#include "engine/traffic/LaneGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+std::shared_ptr<Resource> LoadLaneGraph(Resources&, const std::string& file, const std::string& path,
+                                        std::string* error) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string label = "Resources/" + path + file.substr(file.rfind(path) + path.size());
+    return LaneGraph::Parse(ss.str(), label, error);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    // A folder of its own keeps lane graphs apart from templates; ".lanes.json" makes that explicit.
+    Resources::RegisterType("LaneGraph", {".lanes.json", ".json"}, LoadLaneGraph);
+    return true;
+}();
+
+struct UnionFind {
+    std::vector<int> parent;
+    explicit UnionFind(int n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    int Find(int a) {
+        while (parent[a] != a) a = parent[a] = parent[parent[a]];
+        return a;
+    }
+    void Join(int a, int b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
+};
+
+float AngleBetween(Vec3 a, Vec3 b) {
+    float c = Dot(a.Normalized(), b.Normalized());
+    return std::acos(Clamp(c, -1.0f, 1.0f)) * 57.29578f;
+}
+
+Vec3 Hermite(Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) + m1 * (t3 - t2);
+}
+
+}  // namespace
+
+std::shared_ptr<LaneGraph> LaneGraph::Parse(const std::string& text, const std::string& label, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::shared_ptr<LaneGraph> {
+        if (error) *error = label + ": " + what;
+        return nullptr;
+    };
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (!j.is_object() || !j.contains("lanes") || !j["lanes"].is_array()) return fail("expected {\"lanes\": [...]}");
+    auto g = std::make_shared<LaneGraph>();
+    const auto& lanes = j["lanes"];
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const auto& l = lanes[i];
+        std::string at = "lane " + std::to_string(i) + ": ";
+        if (!l.is_object()) return fail(at + "expected an object");
+        for (auto& [k, v] : l.items())
+            if (k != "points" && k != "speed" && k != "next" && k != "comment")
+                return fail(at + "unknown property " + k);
+        Lane lane;
+        if (!l.contains("points") || !l["points"].is_array()) return fail(at + "points must be a list of [x, y, z]");
+        for (const auto& p : l["points"]) {
+            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+                return fail(at + "points must be a list of [x, y, z]");
+            lane.points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+        }
+        if (l.contains("speed")) {
+            if (!l["speed"].is_number() || !(l["speed"].get<float>() > 0))
+                return fail(at + "speed must be a positive number (km/h)");
+            lane.speed = l["speed"].get<float>() / 3.6f;
+        }
+        if (l.contains("next")) {
+            if (!l["next"].is_array()) return fail(at + "next must be a list of lane indices");
+            for (const auto& n : l["next"]) {
+                if (!n.is_number_integer()) return fail(at + "next must be a list of lane indices");
+                lane.next.push_back(n.get<int>());
+            }
+        }
+        g->lanes.push_back(std::move(lane));
+    }
+    std::string why;
+    if (!g->Build(&why)) return fail(why);
+    return g;
+}
+
+bool LaneGraph::Build(std::string* error) {
+    auto fail = [&](size_t lane, const std::string& what) {
+        if (error) *error = "lane " + std::to_string(lane) + ": " + what;
+        return false;
+    };
+    const int n = static_cast<int>(lanes.size());
+    totalLength = 0;
+    for (int i = 0; i < n; ++i) {
+        Lane& l = lanes[i];
+        if (l.points.size() < 2) return fail(i, "needs at least two points");
+        l.distances.assign(1, 0.0f);
+        for (size_t k = 1; k < l.points.size(); ++k) {
+            float d = Distance(l.points[k - 1], l.points[k]);
+            if (!std::isfinite(d)) return fail(i, "has a point that is not a finite number");
+            l.distances.push_back(l.distances.back() + d);
+        }
+        l.length = l.distances.back();
+        if (!(l.length >= 0.5f)) return fail(i, "is shorter than half a metre");
+        for (size_t k = 0; k < l.next.size(); ++k)
+            if (l.next[k] < 0 || l.next[k] >= n)
+                return fail(i, "next names lane " + std::to_string(l.next[k]) + ", which does not exist");
+        Vec3 lo = l.points[0], hi = l.points[0];
+        for (Vec3 p : l.points)
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], p[a]);
+                hi[a] = std::max(hi[a], p[a]);
+            }
+        l.boundsCentre = (lo + hi) * 0.5f;
+        l.boundsRadius = Distance(lo, hi) * 0.5f;
+        l.predecessors = 0;
+        totalLength += l.length;
+    }
+    for (auto& l : lanes)
+        for (int nx : l.next) ++lanes[nx].predecessors;
+    for (int i = 0; i < n; ++i) {
+        Lane& l = lanes[i];
+        l.corners.assign(l.points.size(), 0.0f);
+        for (size_t k = 1; k + 1 < l.points.size(); ++k) {
+            Vec3 a = l.points[k] - l.points[k - 1], b = l.points[k + 1] - l.points[k];
+            if (a.SqrLength() > 1e-8f && b.SqrLength() > 1e-8f) l.corners[k] = AngleBetween(a, b);
+        }
+        l.joinLengths.clear();
+        l.joinAngles.clear();
+        for (size_t k = 0; k < l.next.size(); ++k) {
+            l.joinAngles.push_back(AngleBetween(EndDirection(i), StartDirection(l.next[k])));
+            float chord = Distance(l.points.back(), lanes[l.next[k]].points.front());
+            if (chord < 0.01f) {
+                l.joinLengths.push_back(0.0f);
+                continue;
+            }
+            float len = 0;
+            Vec3 prev = l.points.back();
+            for (int step = 1; step <= 16; ++step) {
+                Vec3 p = Hermite(l.points.back(), EndDirection(i) * chord, lanes[l.next[k]].points.front(),
+                                 StartDirection(l.next[k]) * chord, step / 16.0f);
+                len += Distance(prev, p);
+                prev = p;
+            }
+            l.joinLengths.push_back(len);
+        }
+    }
+
+    // Node 2i is lane i's start, 2i + 1 its end. A lane's end and the starts of its next lanes
+    // are one junction; so are lane ends near each other (connector lanes inside a junction).
+    auto nodePoint = [&](int node) {
+        return node % 2 ? lanes[node / 2].points.back() : lanes[node / 2].points.front();
+    };
+    UnionFind uf(2 * n);
+    for (int i = 0; i < n; ++i)
+        for (int nx : lanes[i].next) uf.Join(2 * i + 1, 2 * nx);
+    // Sorted by x so that only neighbours are compared.
+    std::vector<int> order(2 * n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        float xa = nodePoint(a).x, xb = nodePoint(b).x;
+        return xa < xb || (xa == xb && a < b);
+    });
+    for (size_t a = 0; a < order.size(); ++a) {
+        Vec3 pa = nodePoint(order[a]);
+        for (size_t b = a + 1; b < order.size(); ++b) {
+            Vec3 pb = nodePoint(order[b]);
+            if (pb.x - pa.x > kJunctionMerge) break;
+            if (Distance(pa, pb) <= kJunctionMerge) uf.Join(order[a], order[b]);
+        }
+    }
+    std::vector<int> junctionOfRoot(2 * n, -1);
+    junctions.clear();
+    std::vector<int> pointCount;
+    for (int node = 0; node < 2 * n; ++node) {
+        int r = uf.Find(node);
+        if (junctionOfRoot[r] < 0) {
+            junctionOfRoot[r] = static_cast<int>(junctions.size());
+            junctions.emplace_back();
+            pointCount.push_back(0);
+        }
+        int jn = junctionOfRoot[r];
+        junctions[jn].centre += nodePoint(node);
+        ++pointCount[jn];
+        if (node % 2)
+            lanes[node / 2].endJunction = jn;
+        else
+            lanes[node / 2].startJunction = jn;
+    }
+    for (size_t jn = 0; jn < junctions.size(); ++jn)
+        junctions[jn].centre = junctions[jn].centre / float(pointCount[jn]);
+    for (int node = 0; node < 2 * n; ++node) {
+        Junction& jn = junctions[node % 2 ? lanes[node / 2].endJunction : lanes[node / 2].startJunction];
+        jn.radius = std::max(jn.radius, Distance(jn.centre, nodePoint(node)));
+    }
+    for (auto& jn : junctions) jn.radius += kJunctionMargin;
+    // Merging lanes, or three or more ways in, need turns; a bend or a fork does not.
+    for (int i = 0; i < n; ++i) {
+        const Lane& l = lanes[i];
+        if (l.startJunction != l.endJunction) junctions[l.endJunction].entries.push_back(i);
+        if (l.predecessors >= 2) junctions[l.startJunction].conflict = true;
+    }
+    for (auto& jn : junctions)
+        if (jn.entries.size() >= 3) jn.conflict = true;
+
+    for (int i = 0; i < n; ++i) {
+        Lane& l = lanes[i];
+        l.stopDistance = l.length;
+        l.exitDistance = 0;
+        const Junction& end = junctions[l.endJunction];
+        if (end.conflict && l.startJunction != l.endJunction) {
+            // Back from the end to where the lane first enters the junction.
+            float s = l.length;
+            while (s > 0 && Distance(PointAt(i, s), end.centre) < end.radius) s -= 0.25f;
+            l.stopDistance = std::max(0.0f, s);
+        }
+        const Junction& start = junctions[l.startJunction];
+        if (start.conflict) {
+            float s = 0;
+            while (s < l.length && Distance(PointAt(i, s), start.centre) < start.radius) s += 0.25f;
+            l.exitDistance = std::min(s, l.length);
+        }
+    }
+    return true;
+}
+
+Vec3 LaneGraph::PointAt(int lane, float distance, Vec3* direction) const {
+    const Lane& l = lanes[lane];
+    float s = Clamp(distance, 0.0f, l.length);
+    // The segment holding s: the last point at or before it.
+    auto it = std::upper_bound(l.distances.begin(), l.distances.end(), s);
+    size_t k = static_cast<size_t>(std::max<ptrdiff_t>(1, it - l.distances.begin())) - 1;
+    if (k >= l.points.size() - 1) k = l.points.size() - 2;
+    float seg = l.distances[k + 1] - l.distances[k];
+    float t = seg > 0 ? (s - l.distances[k]) / seg : 0.0f;
+    Vec3 a = l.points[k], b = l.points[k + 1];
+    if (direction) *direction = seg > 0 ? (b - a) / seg : StartDirection(lane);
+    return a + (b - a) * t;
+}
+
+Vec3 LaneGraph::JoinPoint(int lane, int nextIndex, float distance, Vec3* direction) const {
+    const Lane& l = lanes[lane];
+    int nx = l.next[nextIndex];
+    float len = l.joinLengths[nextIndex];
+    Vec3 p0 = l.points.back(), p1 = lanes[nx].points.front();
+    if (len <= 0) {
+        if (direction) *direction = StartDirection(nx);
+        return p1;
+    }
+    float chord = Distance(p0, p1);
+    Vec3 m0 = EndDirection(lane) * chord, m1 = StartDirection(nx) * chord;
+    float t = Clamp(distance / len, 0.0f, 1.0f);
+    if (direction) {
+        Vec3 a = Hermite(p0, m0, p1, m1, std::max(0.0f, t - 0.01f)),
+             b = Hermite(p0, m0, p1, m1, std::min(1.0f, t + 0.01f));
+        *direction = (b - a).Normalized();
+    }
+    return Hermite(p0, m0, p1, m1, t);
+}
+
+Vec3 LaneGraph::StartDirection(int lane) const {
+    const Lane& l = lanes[lane];
+    for (size_t k = 1; k < l.points.size(); ++k)
+        if (Distance(l.points[k], l.points[0]) > 1e-4f) return (l.points[k] - l.points[0]).Normalized();
+    return Vec3::Forward();
+}
+
+Vec3 LaneGraph::EndDirection(int lane) const {
+    const Lane& l = lanes[lane];
+    Vec3 last = l.points.back();
+    for (size_t k = l.points.size() - 1; k-- > 0;)
+        if (Distance(l.points[k], last) > 1e-4f) return (last - l.points[k]).Normalized();
+    return Vec3::Forward();
+}
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+#include "engine/traffic/LaneGraph.h"
+
+namespace eng {
+
+class Object;
+class Rigidbody;
+class Camera;
+class Template;
+class TrafficCar;
+class TrafficSpawner;
+
+// The traffic of a scene: cars that follow the lanes of a street graph, keep a gap to the car
+// ahead, slow for junctions and take turns through them, choose a way on at each, and live in
+// a ring around the spawner's object: they appear out of the main camera's sight and vanish
+// beyond the ring. Driven cars are kinematic bodies; one that something hits becomes a free body
+// and is cleared a few seconds later. Cars are made under `carsParent` and stand still while it
+// is hidden.
+class TrafficManager : public Component {
+   public:
+    std::shared_ptr<LaneGraph> lanes;
+    Ref<Object> carsParent;  // empty: under the manager's own object
+    std::vector<std::string> carTemplates;
+    int maxCars = 28;
+    float spawnRadius = 160;      // cars appear no farther than this from the centre
+    float spawnInnerRadius = 60;  // nor nearer
+    float despawnRadius = 220;    // and vanish beyond this
+    float clearAfter = 8;         // seconds a hit car lies about
+    float viewAspect = 2.0f;      // widest screen assumed when keeping spawns out of sight
+
+    // What one car is doing; read-only outside the manager.
+    struct Car {
+        Ref<Object> object;
+        Ref<Rigidbody> body;
+        Ref<TrafficCar> marker;
+        std::vector<int> route;  // route[0]: the lane it is on; then the ways it has chosen
+        float distance = 0;      // along route[0]
+        float speed = 0;
+        float halfLength = 2.2f, halfWidth = 0.9f;
+        bool free = false;  // hit: a free body now
+        float freeTime = 0;
+        Vec3 push{};  // the knock of the hit, given once the body is free
+        int pushDelay = 0;
+        float stuckTime = 0;
+        std::vector<int> held;  // junctions it holds its turn through
+        int id = 0;
+        Vec3 position{};
+        Vec3 forward{0, 0, 1};
+    };
+    const std::vector<Car>& Cars() const { return cars; }
+    int CarCount() const { return static_cast<int>(cars.size()); }
+    Object* Centre() const;
+
+    // Cars that appeared since the start, and those cleared or gone beyond the ring.
+    long long spawnedTotal = 0;
+    long long removedTotal = 0;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Called by the spawner and by the cars.
+    void SetSpawner(TrafficSpawner* spawner);
+    // `relativeVelocity`: the hitter's velocity relative to the car; `hitterMass` in kg.
+    void OnCarHit(TrafficCar* car, Vec3 relativeVelocity = {}, float hitterMass = 0);
+    // Removes every car at once.
+    void Clear();
+    // One step of the traffic (the fixed step runs it).
+    void Step(float dt);
+
+   private:
+    struct Model {
+        std::shared_ptr<Template> source;
+        float halfLength = 2.2f, halfWidth = 0.9f;
+    };
+    struct JunctionTurn {
+        std::vector<int> holders;  // car ids
+        int entry = -1;            // the lane the holders came in on
+        std::deque<int> queue;     // car ids waiting, in request order
+    };
+
+    void LoadModels();
+    void Drive(Car& car, float dt);
+    void ExtendRoute(Car& car);
+    bool RequestTurn(Car& car, int junction, int entryLane, bool force);
+    void ForgetCar(int id);
+    void MakeFree(Car& car, Vec3 push);
+    void RemoveCar(size_t index);
+    void SpawnCars(int attempts);
+    bool TrySpawnAt(int lane, float distance);
+    bool InView(Vec3 point, float radius) const;
+    void RefreshCamera();
+    void Place(Car& car);
+
+    std::vector<Car> cars;
+    std::vector<Model> models;
+    std::vector<JunctionTurn> turns;
+    Ref<TrafficSpawner> spawner;
+    Ref<Camera> camera;
+    float cameraAge = 1e9f;
+    std::vector<int> nearLanes;  // lanes that reach into the ring, refreshed now and then
+    float nearLanesAge = 1e9f;
+    Vec3 nearLanesCentre{};
+    int nextId = 1;
+    bool modelsLoaded = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
+#include "engine/traffic/LaneGraph.h"
+#include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficManager.h"
+#include "engine/traffic/TrafficSpawner.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kLaneOffset = 1.75f;   // lane centre from the street centre
+constexpr float kJunctionHalf = 7.0f;  // streets end this far from the junction centre
+
+Vec3 RightOf(Vec3 d) { return Cross(Vec3::Up(), d); }
+
+// A square grid of two-way streets, `n` by `n` junctions `spacing` apart and centred on the
+// origin, with curved connector lanes through every junction (no U-turns where another way is).
+struct Grid {
+    std::string json;
+    std::vector<std::vector<Vec3>> polylines;
+};
+
+Grid MakeGrid(int n, float spacing, float speedKmh) {
+    auto at = [&](int i, int j) { return Vec3{(i - (n - 1) / 2.0f) * spacing, 0, (j - (n - 1) / 2.0f) * spacing}; };
+    struct L {
+        std::vector<Vec3> pts;
+        std::vector<int> next;
+    };
+    std::vector<L> lanes;
+    // Street lanes: from junction (i, j) towards a neighbour, indexed by the junction they reach.
+    std::map<std::pair<int, int>, std::vector<int>> arriving, leaving;
+    const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < 4; ++k) {
+                int i2 = i + di[k], j2 = j + dj[k];
+                if (i2 < 0 || j2 < 0 || i2 >= n || j2 >= n) continue;
+                Vec3 a = at(i, j), b = at(i2, j2), d = (b - a).Normalized(), r = RightOf(d) * kLaneOffset;
+                L l;
+                for (int s = 0; s <= 4; ++s)
+                    l.pts.push_back(Lerp(a + d * kJunctionHalf, b - d * kJunctionHalf, s / 4.0f) + r);
+                leaving[{i, j}].push_back(static_cast<int>(lanes.size()));
+                arriving[{i2, j2}].push_back(static_cast<int>(lanes.size()));
+                lanes.push_back(l);
+            }
+    auto dirOf = [&](int lane) { return (lanes[lane].pts.back() - lanes[lane].pts.front()).Normalized(); };
+    for (auto& [junction, ins] : arriving)
+        for (int in : ins) {
+            std::vector<int> outs;
+            for (int out : leaving[junction])
+                if (Dot(dirOf(in), dirOf(out)) > -0.9f) outs.push_back(out);
+            if (outs.empty()) outs = leaving[junction];
+            for (int out : outs) {
+                Vec3 p0 = lanes[in].pts.back(), p1 = lanes[out].pts.front();
+                float chord = Distance(p0, p1);
+                Vec3 m0 = dirOf(in) * chord, m1 = dirOf(out) * chord;
+                L c;
+                for (int s = 0; s <= 10; ++s) {
+                    float t = s / 10.0f, t2 = t * t, t3 = t2 * t;
+                    c.pts.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) +
+                                    m1 * (t3 - t2));
+                }
+                c.next = {out};
+                lanes[in].next.push_back(static_cast<int>(lanes.size()));
+                lanes.push_back(c);
+            }
+        }
+    Grid g;
+    std::ostringstream os;
+    os << "{\"lanes\": [";
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        os << (i ? "," : "") << "{\"speed\": " << speedKmh << ", \"points\": [";
+        for (size_t p = 0; p < lanes[i].pts.size(); ++p)
+            os << (p ? "," : "") << "[" << lanes[i].pts[p].x << "," << lanes[i].pts[p].y << "," << lanes[i].pts[p].z
+               << "]";
+        os << "], \"next\": [";
+        for (size_t p = 0; p < lanes[i].next.size(); ++p) os << (p ? "," : "") << lanes[i].next[p];
+        os << "]}";
+        g.polylines.push_back(lanes[i].pts);
+    }
+    os << "]}";
+    g.json = os.str();
+    return g;
+}
+
+float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a;
+    float t = ab.SqrLength() > 0 ? Clamp(Dot(p - a, ab) / ab.SqrLength(), 0, 1) : 0;
+    return Distance(p, a + ab * t);
+}
+
+float DistanceToLanes(const Grid& g, Vec3 p) {
+    float best = 1e9f;
+    for (auto& pl : g.polylines)
+        for (size_t k = 1; k < pl.size(); ++k) best = std::min(best, DistanceToSegment(p, pl[k - 1], pl[k]));
+    return best;
+}
+
+// The footprint of a car's box collider on the road.
+struct Footprint {
+    Vec3 centre, forward, right;
+    float halfLength, halfWidth;
+};
+
+Footprint FootprintOf(const Object& car) {
+    auto* box = car.GetComponent<BoxCollider>();
+    Footprint f;
+    f.forward = car.Forward();
+    f.right = car.Right();
+    f.centre = car.TransformPoint(box->center);
+    f.halfLength = box->size.z * 0.5f;
+    f.halfWidth = box->size.x * 0.5f;
+    return f;
+}
+
+// Separating axes of two rectangles in the ground plane.
+bool Overlap(const Footprint& a, const Footprint& b) {
+    Vec3 d = b.centre - a.centre;
+    d.y = 0;
+    for (Vec3 axis : {a.forward, a.right, b.forward, b.right}) {
+        axis.y = 0;
+        axis = axis.Normalized();
+        auto reach = [&](const Footprint& f) {
+            return std::fabs(Dot(f.forward, axis)) * f.halfLength + std::fabs(Dot(f.right, axis)) * f.halfWidth;
+        };
+        if (std::fabs(Dot(d, axis)) > reach(a) + reach(b)) return false;
+    }
+    return true;
+}
+
+// Whether any corner of the car's box is on screen, for a 16:9 picture.
+bool SeenBy(const Camera& cam, const Object& car) {
+    auto* box = car.GetComponent<BoxCollider>();
+    const Object& co = cam.GetObject();
+    float tanV = std::tan(cam.fieldOfView * 0.5f * Pi / 180), tanH = tanV * 16.0f / 9.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 local =
+            box->center + Vec3{(corner & 1 ? 0.5f : -0.5f) * box->size.x, (corner & 2 ? 0.5f : -0.5f) * box->size.y,
+                               (corner & 4 ? 0.5f : -0.5f) * box->size.z};
+        Vec3 v = co.InverseTransformDirection(car.TransformPoint(local) - co.Position());
+        if (v.z > cam.nearClip && v.z < cam.farClip && std::fabs(v.x) < v.z * tanH && std::fabs(v.y) < v.z * tanV)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> AllTemplates() {
+    std::vector<std::string> t;
+    for (int i = 0; i < 16; ++i) t.push_back("Traffic/Car" + std::to_string(i));
+    return t;
+}
+
+class TrafficTest : public ::testing::Test {
+   protected:
+    void SetUp() override { SeedGlobalRandom(1234); }
+
+    // The street grid, the ground, a traffic manager and (unless told otherwise) a player with a
+    // chase camera and the spawner.
+    void Build(bool withSpawner = true, int gridSize = 9) {
+        grid = MakeGrid(gridSize, 60, 40);
+        std::string error;
+        auto graph = LaneGraph::Parse(grid.json, "grid", &error);
+        ASSERT_TRUE(graph) << error;
+        Object* ground = world.CreateObject("Ground");
+        ground->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
+        carsParent = world.CreateObject("City");
+        Object* m = world.CreateObject("TrafficManager");
+        manager = m->AddComponent<TrafficManager>();
+        manager->lanes = graph;
+        manager->carsParent = carsParent;
+        manager->carTemplates = AllTemplates();
+        player = world.CreateObject("Player");
+        Object* camObject = world.CreateObject("Camera", player);
+        camObject->tag = "MainCamera";
+        camObject->SetLocalPosition({0, 2.5f, -6});
+        camObject->SetLocalEulerAngles({8, 0, 0});
+        camera = camObject->AddComponent<Camera>();
+        camera->farClip = 400;
+        if (withSpawner) AddSpawner();
+        MovePlayer(0);
+    }
+    void AddSpawner() {
+        Object* s = world.CreateObject("TrafficSpawner", player);
+        s->AddComponent<TrafficSpawner>();
+    }
+    // Round a circle through the middle of the city, 12 m/s, looking where it goes.
+    void MovePlayer(float t) {
+        float r = 95, a = t * 12 / r;
+        player->SetPosition({r * std::cos(a), 0.5f, r * std::sin(a)});
+        player->SetRotation(Quat::LookRotation({-std::sin(a), 0, std::cos(a)}));
+    }
+    std::vector<Object*> CarObjects() const {
+        std::vector<Object*> out;
+        for (auto& ch : carsParent->Children())
+            if (!ch->IsDestroyed()) out.push_back(ch.get());
+        return out;
+    }
+
+    World world;
+    Grid grid;
+    TrafficManager* manager = nullptr;
+    Object* carsParent = nullptr;
+    Object* player = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(TrafficTest, SixtySecondsOfCityTrafficKeepTheirLanesAndNeverTouch) {
+    Build();
+    const float dt = 1 / 60.0f;
+    std::set<const Object*> seen;
+    std::map<int, std::set<int>> waysTaken;  // lane -> lanes cars went on to from it
+    std::map<int, int> laneOf;
+    int fewest = 1 << 20, frames = 0, overlaps = 0, offLane = 0, spawnedInView = 0, spawnedNearPlayer = 0;
+    float travelled = 0;
+    std::map<const Object*, Vec3> last;
+    for (float t = 0; t < 60; t += dt, ++frames) {
+        MovePlayer(t);
+        world.Step(dt);
+        auto cars = CarObjects();
+        if (t > 10) fewest = std::min(fewest, static_cast<int>(cars.size()));
+        for (size_t a = 0; a < cars.size(); ++a)
+            for (size_t b = a + 1; b < cars.size(); ++b)
+                if (Overlap(FootprintOf(*cars[a]), FootprintOf(*cars[b]))) ++overlaps;
+        for (Object* c : cars) {
+            if (!seen.count(c)) {
+                seen.insert(c);
+                if (SeenBy(*camera, *c)) ++spawnedInView;
+                if (Distance(c->Position(), player->Position()) < 30) ++spawnedNearPlayer;
+            } else {
+                travelled += Distance(last[c], c->Position());
+            }
+            last[c] = c->Position();
+            if (DistanceToLanes(grid, c->Position()) > 0.1f) ++offLane;
+        }
+        for (auto& car : manager->Cars()) {
+            auto it = laneOf.find(car.id);
+            if (it != laneOf.end() && it->second != car.route[0]) waysTaken[it->second].insert(car.route[0]);
+            laneOf[car.id] = car.route[0];
+        }
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(offLane, 0);
+    EXPECT_EQ(spawnedInView, 0);
+    EXPECT_EQ(spawnedNearPlayer, 0);
+    EXPECT_GE(fewest, 25) << "cars around the player";
+    // Cars came and went as the player moved on.
+    EXPECT_GT(manager->removedTotal, 0);
+    EXPECT_GT(static_cast<int>(seen.size()), manager->maxCars);
+    // They drove, and at junctions they went different ways from the same lane.
+    EXPECT_GT(travelled, 28 * 60 * 3.0f);
+    size_t mostWays = 0;
+    for (auto& [lane, ways] : waysTaken) mostWays = std::max(mostWays, ways.size());
+    EXPECT_GE(mostWays, 2u);
+    // Their looks vary.
+    std::set<std::string> looks;
+    for (Object* c : CarObjects()) {
+        auto* body = c->FindChild("Body/Body");
+        ASSERT_TRUE(body);
+        auto* r = body->GetComponent<MeshRenderer>();
+        looks.insert(r->material()->path + "/" + std::to_string(c->GetComponent<BoxCollider>()->size.z));
+    }
+    EXPECT_GE(looks.size(), 6u);
+}
+
+TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
+    Build();
+    const float dt = 1 / 60.0f;
+    float closest = 1e9f, fastestInJunction = 0;
+    const LaneGraph& g = *manager->lanes;
+    for (float t = 0; t < 30; t += dt) {
+        MovePlayer(t);
+        world.Step(dt);
+        auto& cars = manager->Cars();
+        for (auto& a : cars) {
+            const Lane& l = g.lanes[a.route[0]];
+            bool connector = l.startJunction == l.endJunction;
+            if (connector) fastestInJunction = std::max(fastestInJunction, a.speed);
+            for (auto& b : cars)
+                if (&a != &b && a.route[0] == b.route[0] && b.distance > a.distance)
+                    closest = std::min(closest, b.distance - a.distance - a.halfLength - b.halfLength);
+        }
+    }
+    EXPECT_GT(closest, 0.3f) << "bumper to bumper on one lane";
+    EXPECT_LT(fastestInJunction, 40 / 3.6f * 0.75f) << "through a junction at the street's speed";
+    EXPECT_GT(fastestInJunction, 1.0f);
+}
+
+TEST_F(TrafficTest, AHitCarBecomesAFreeBodyAndIsClearedLater) {
+    Build();
+    camera->SetEnabled(false);  // nothing on screen: clearing waits for no one
+    world.RunSeconds(3);
+    ASSERT_GE(manager->CarCount(), 10);
+    const auto target = manager->Cars().front();
+    Object* targetObject = target.object.Get();
+    ASSERT_TRUE(targetObject);
+    auto* targetBody = targetObject->GetComponent<Rigidbody>();
+    EXPECT_TRUE(targetBody->isKinematic);
+    // A heavy box from the side at 15 m/s.
+    Object* hitter = world.CreateObject("Hitter");
+    hitter->SetPosition(targetObject->Position() + targetObject->Right() * 4 + Vec3{0, 0.8f, 0});
+    hitter->AddComponent<BoxCollider>()->size = {1.8f, 1.4f, 4};
+    auto* rb = hitter->AddComponent<Rigidbody>();
+    rb->mass = 1500;
+    rb->useGravity = false;
+    world.Step(1 / 60.0f);
+    rb->SetVelocity(-targetObject->Right() * 15);
+    Vec3 before = targetObject->Position();
+    world.RunSeconds(1);
+    ASSERT_TRUE(targetObject->GetComponent<TrafficCar>()->hit);
+    EXPECT_FALSE(targetBody->isKinematic);
+    EXPECT_GT(Distance(targetObject->Position(), before), 0.5f);
+    // It left its lane sideways.
+    EXPECT_GT(DistanceToLanes(grid, targetObject->Position()), 0.3f);
+    int stillDriven = 0;
+    for (auto& c : manager->Cars())
+        if (!c.free) {
+            ++stillDriven;
+            EXPECT_TRUE(c.body->isKinematic);
+        }
+    EXPECT_GT(stillDriven, 5);
+    Ref<Object> gone = targetObject;
+    world.RunSeconds(manager->clearAfter + 1);
+    EXPECT_FALSE(gone) << "a wreck is cleared some seconds later";
+}
+
+struct SpawnerCase {
+    const char* name;
+    bool spawnerAtStart;
+    bool destroySpawnerAt10s;
+    bool addSpawnerAt10s;
+};
+
+class TrafficSpawnerTest : public TrafficTest, public ::testing::WithParamInterface<SpawnerCase> {};
+
+TEST_P(TrafficSpawnerTest, NoCarExistsWithoutASpawner) {
+    const SpawnerCase& c = GetParam();
+    Build(c.spawnerAtStart);
+    world.RunSeconds(10);
+    EXPECT_EQ(static_cast<int>(CarObjects().size()) > 0, c.spawnerAtStart);
+    if (c.destroySpawnerAt10s) world.Destroy(player->FindChild("TrafficSpawner"));
+    if (c.addSpawnerAt10s) AddSpawner();
+    world.RunSeconds(2);
+    bool spawnerNow = (c.spawnerAtStart && !c.destroySpawnerAt10s) || c.addSpawnerAt10s;
+    EXPECT_EQ(manager->CarCount() > 0, spawnerNow);
+    EXPECT_EQ(CarObjects().size() > 0, spawnerNow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrafficSpawnerTest,
+                         ::testing::Values(SpawnerCase{"Never", false, false, false},
+                                           SpawnerCase{"Throughout", true, false, false},
+                                           SpawnerCase{"Removed", true, true, false},
+                                           SpawnerCase{"AddedLater", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrafficTest, HiddenTrafficStandsStillAndComesBackWhereItWas) {
+    Build();
+    world.RunSeconds(5);
+    ASSERT_GT(manager->CarCount(), 0);
+    std::vector<std::pair<Ref<Object>, Vec3>> where;
+    for (Object* c : CarObjects()) where.push_back({c, c->Position()});
+    carsParent->SetActive(false);
+    world.RunSeconds(3);
+    for (auto& [car, p] : where) {
+        ASSERT_TRUE(car);
+        EXPECT_FALSE(car->ActiveInHierarchy());
+        EXPECT_NEAR(Distance(car->Position(), p), 0, 1e-4f);
+    }
+    carsParent->SetActive(true);
+    world.RunSeconds(1);
+    int moved = 0;
+    for (auto& [car, p] : where)
+        if (car && Distance(car->Position(), p) > 1) ++moved;
+    EXPECT_GT(moved, 0);
+}
+
+TEST_F(TrafficTest, HeadlessRunsRepeatExactly) {
+    auto run = [](std::vector<Vec3>* out) {
+        SeedGlobalRandom(99);
+        World w;
+        Grid g = MakeGrid(5, 60, 50);
+        Object* m = w.CreateObject("TrafficManager");
+        auto* tm = m->AddComponent<TrafficManager>();
+        std::string error;
+        tm->lanes = LaneGraph::Parse(g.json, "grid", &error);
+        tm->carTemplates = AllTemplates();
+        tm->spawnInnerRadius = 20;
+        tm->spawnRadius = 110;
+        Object* p = w.CreateObject("Player");
+        w.CreateObject("TrafficSpawner", p)->AddComponent<TrafficSpawner>();
+        w.RunSeconds(20);
+        for (auto& c : tm->Cars()) out->push_back(c.object->Position());
+    };
+    std::vector<Vec3> a, b;
+    run(&a);
+    run(&b);
+    ASSERT_GT(a.size(), 5u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+}
+
+struct BadGraph {
+    const char* text;
+    const char* message;
+};
+
+TEST(LaneGraphTest, BrokenGraphsAreRefusedWithTheLaneAndTheFault) {
+    const BadGraph cases[] = {
+        {"{\"lanes\": [", "grid.lanes.json"},
+        {"[]", "expected {\"lanes\": [...]}"},
+        {"{\"lanes\": [{\"points\": [[0,0,0]]}]}", "lane 0: needs at least two points"},
+        {"{\"lanes\": [{\"points\": [[0,0,0],[0,0,10]], \"next\": [3]}]}",
+         "lane 0: next names lane 3, which does not exist"},
+        {"{\"lanes\": [{\"points\": [[0,0,0],[0,0,10]]}, {\"points\": [[0,0,0],[0,0,10]], \"speed\": -5}]}",
+         "lane 1: speed must be a positive number"},
+        {"{\"lanes\": [{\"points\": [[0,0,0],[0,\"up\",10]]}]}", "lane 0: points must be a list of [x, y, z]"},
+        {"{\"lanes\": [{\"points\": [[0,0,0],[0,0,10]], \"speeed\": 30}]}", "lane 0: unknown property speeed"},
+        {"{\"lanes\": [{\"points\": [[0,0,0],[0,0,0.1]]}]}", "lane 0: is shorter than half a metre"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LaneGraph::Parse(c.text, "grid.lanes.json", &error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_EQ(error.rfind("grid.lanes.json", 0), 0u) << error;
+    }
+}
+
+TEST(LaneGraphTest, JunctionsWhereWaysMergeTakeTurnsAndBendsDoNot) {
+    // A bend: one lane each way, joined at a corner. A T: three streets meeting.
+    const std::string bend =
+        "{\"lanes\": [{\"points\": [[0,0,0],[0,0,50]], \"next\": [1]}, {\"points\": [[0,0,50],[50,0,50]]},"
+        " {\"points\": [[50,0,53],[3,0,53],[-3,0,47]], \"next\": [3]}, {\"points\": [[-3,0,47],[-3,0,0]]}]}";
+    std::string error;
+    auto g = LaneGraph::Parse(bend, "bend", &error);
+    ASSERT_TRUE(g) << error;
+    for (auto& l : g->lanes) {
+        EXPECT_FALSE(g->junctions[l.endJunction].conflict);
+        EXPECT_FLOAT_EQ(l.stopDistance, l.length);
+    }
+    auto t = LaneGraph::Parse(MakeGrid(3, 60, 40).json, "grid", &error);
+    ASSERT_TRUE(t) << error;
+    // Where three or four streets meet, ways cross; round a corner of the grid they do not.
+    for (auto& jn : t->junctions) {
+        bool corner = std::fabs(std::fabs(jn.centre.x) - 60) < 5 && std::fabs(std::fabs(jn.centre.z) - 60) < 5;
+        EXPECT_EQ(jn.conflict, !corner) << jn.centre.x << ", " << jn.centre.z;
+    }
+    for (auto& l : t->lanes) {
+        if (l.startJunction == l.endJunction || !t->junctions[l.endJunction].conflict) continue;
+        // A street lane stops short of the junction ahead: outside its reach, before its end.
+        const Junction& ahead = t->junctions[l.endJunction];
+        EXPECT_LT(l.stopDistance, l.length);
+        EXPECT_GE(Distance(t->PointAt(static_cast<int>(&l - t->lanes.data()), l.stopDistance), ahead.centre),
+                  ahead.radius - 0.3f);
+    }
+}
+
+}  // namespace

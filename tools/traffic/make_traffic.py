@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Writes the traffic car templates (Traffic/Car0..), their materials and the traffic spawner
+template (Misc/TrafficSpawner). Deterministic, standard library only:
+
+    python3 tools/traffic/make_traffic.py
+
+A traffic car is cheap on purpose: one box collider and a kinematic body, a dozen boxes for its
+look, four drawn wheels that the traffic turns by its speed. Bodies and paints are combined so
+that the street shows sedans, hatchbacks, estates, vans, pickups and taxis in many colours.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "cars"))
+from content import box, mesh, node, write_json, write_material  # noqa: E402
+
+M = "Traffic/Materials/"
+
+# Solid colours seen on real streets: mostly greys and muted tones, a few bright ones.
+PAINTS = [
+    ("White", (0.86, 0.87, 0.88, 1), 0.0),
+    ("Silver", (0.62, 0.64, 0.66, 1), 0.7),
+    ("Graphite", (0.2, 0.21, 0.23, 1), 0.5),
+    ("Black", (0.04, 0.04, 0.05, 1), 0.2),
+    ("Red", (0.62, 0.07, 0.06, 1), 0.2),
+    ("Navy", (0.08, 0.14, 0.34, 1), 0.4),
+    ("Sky", (0.3, 0.55, 0.78, 1), 0.3),
+    ("Green", (0.12, 0.32, 0.2, 1), 0.3),
+    ("Sand", (0.7, 0.62, 0.46, 1), 0.2),
+    ("Orange", (0.86, 0.42, 0.08, 1), 0.1),
+    ("TaxiYellow", (0.95, 0.74, 0.08, 1), 0.0),
+]
+
+
+# Body kinds, in metres: overall length, width, the lower body's height, the cabin's height,
+# where the cabin starts and ends along z (from the rear), the wheel base and wheel radius.
+BODIES = {
+    "Sedan": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=1.0, cabin1=3.35, base=2.7, wheel=0.33),
+    "Hatch": dict(length=3.9, width=1.74, lower=0.72, cabin=0.66, cabin0=0.3, cabin1=2.9, base=2.45, wheel=0.31),
+    "Estate": dict(length=4.7, width=1.82, lower=0.74, cabin=0.66, cabin0=0.2, cabin1=3.45, base=2.8, wheel=0.33),
+    "Van": dict(length=5.0, width=1.95, lower=0.9, cabin=1.2, cabin0=0.1, cabin1=4.1, base=3.1, wheel=0.36),
+    "Pickup": dict(length=5.1, width=1.9, lower=0.86, cabin=0.78, cabin0=2.0, cabin1=3.7, base=3.1, wheel=0.38),
+    "Taxi": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=1.0, cabin1=3.35, base=2.7, wheel=0.33),
+}
+
+# Which paints each body comes in; the order of the templates is fixed by this table.
+RANGE = [
+    ("Sedan", "Silver"), ("Hatch", "Red"), ("Estate", "Navy"), ("Van", "White"), ("Pickup", "Graphite"),
+    ("Taxi", "TaxiYellow"), ("Sedan", "Black"), ("Hatch", "Sky"), ("Estate", "Sand"), ("Van", "Orange"),
+    ("Pickup", "Green"), ("Sedan", "White"), ("Hatch", "Graphite"), ("Sedan", "Red"), ("Estate", "Silver"),
+    ("Hatch", "White"),
+]
+
+
+def write_materials():
+    for name, color, metallic in PAINTS:
+        write_material(M + "Paint" + name, "Standard", colors={"_Color": color},
+                       floats={"_Glossiness": 0.75, "_Metallic": metallic})
+    write_material(M + "Glass", "Standard", colors={"_Color": (0.07, 0.09, 0.11, 1)},
+                   floats={"_Glossiness": 0.95, "_Metallic": 0.3})
+    write_material(M + "Trim", "Standard", colors={"_Color": (0.07, 0.07, 0.08, 1)}, floats={"_Glossiness": 0.3})
+    write_material(M + "Tyre", "Standard", colors={"_Color": (0.05, 0.05, 0.055, 1)}, floats={"_Glossiness": 0.15})
+    write_material(M + "Hub", "Standard", colors={"_Color": (0.7, 0.71, 0.73, 1)},
+                   floats={"_Glossiness": 0.7, "_Metallic": 0.8})
+    write_material(M + "HeadLamp", "Emissive", colors={"_Color": (0.92, 0.93, 0.95, 1), "_EmissionColor": (1, 0.97, 0.88, 1)},
+                   floats={"_Intensity": 1.0})
+    write_material(M + "TailLamp", "Emissive", colors={"_Color": (0.55, 0.03, 0.03, 1), "_EmissionColor": (1, 0.05, 0.03, 1)},
+                   floats={"_Intensity": 0.6})
+    write_material(M + "Cargo", "Standard", colors={"_Color": (0.16, 0.15, 0.14, 1)}, floats={"_Glossiness": 0.2})
+
+
+def car(kind, paint_name):
+    b = BODIES[kind]
+    L, W, lo, cab = b["length"], b["width"], b["lower"], b["cabin"]
+    paint = M + "Paint" + paint_name
+    z0 = -L / 2  # the rear bumper; the car's origin is on the road under its middle
+    ride = 0.22  # body floor above the road
+    top = ride + lo
+    c0, c1 = z0 + b["cabin0"], z0 + b["cabin1"]
+    inset = 0.08
+    parts = [
+        box("Body", paint, -W / 2, W / 2, ride, top, z0 + 0.12, -z0 - 0.12),
+        box("FrontBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, -z0 - 0.14, -z0),
+        box("RearBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, z0, z0 + 0.14),
+        box("Cabin", paint, -W / 2 + inset + 0.04, W / 2 - inset - 0.04, top, top + cab, c0 + 0.05, c1 - 0.05),
+        # Glass slightly proud of the cabin on each side, so it reads as windows.
+        box("Windscreen", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.06, top + cab - 0.08, c1 - 0.06, c1),
+        box("RearWindow", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.08, top + cab - 0.08, c0, c0 + 0.06),
+        box("SideWindowL", M + "Glass", -W / 2 + inset + 0.02, -W / 2 + inset + 0.06, top + 0.08, top + cab - 0.1,
+            c0 + 0.2, c1 - 0.2),
+        box("SideWindowR", M + "Glass", W / 2 - inset - 0.06, W / 2 - inset - 0.02, top + 0.08, top + cab - 0.1,
+            c0 + 0.2, c1 - 0.2),
+        box("HeadLampL", M + "HeadLamp", -W / 2 + 0.12, -W / 2 + 0.48, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
+        box("HeadLampR", M + "HeadLamp", W / 2 - 0.48, W / 2 - 0.12, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
+        box("TailLampL", M + "TailLamp", -W / 2 + 0.1, -W / 2 + 0.42, top - 0.24, top - 0.08, z0 + 0.1, z0 + 0.13),
+        box("TailLampR", M + "TailLamp", W / 2 - 0.42, W / 2 - 0.1, top - 0.24, top - 0.08, z0 + 0.1, z0 + 0.13),
+    ]
+    if kind == "Pickup":
+        parts.append(box("Bed", M + "Cargo", -W / 2 + 0.1, W / 2 - 0.1, top - 0.02, top + 0.02, z0 + 0.2, c0 - 0.1))
+        parts.append(box("Tailgate", paint, -W / 2, W / 2, top, top + 0.34, z0 + 0.12, z0 + 0.2))
+        parts.append(box("BedSideL", paint, -W / 2, -W / 2 + 0.08, top, top + 0.34, z0 + 0.12, c0))
+        parts.append(box("BedSideR", paint, W / 2 - 0.08, W / 2, top, top + 0.34, z0 + 0.12, c0))
+    if kind == "Taxi":
+        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab, top + cab + 0.18, (c0 + c1) / 2 - 0.12,
+                         (c0 + c1) / 2 + 0.12))
+    if kind == "Van":
+        parts.append(box("SideStripe", M + "Trim", -W / 2 - 0.01, W / 2 + 0.01, top - 0.12, top - 0.04, z0 + 0.3, -z0 - 0.3))
+
+    r = b["wheel"]
+    wheels = []
+    refs = []
+    for label, x, z in (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)):
+        name = "Wheel" + label
+        refs.append("@Wheels/" + name)
+        wx = x * (W / 2 - 0.12)
+        wz = z * b["base"] / 2
+        wheels.append(node(name, pos=(wx, r, wz), children=[
+            mesh("Tyre", "Wheel", (0, 0, 0), (0.22, 2 * r, 2 * r), M + "Tyre"),
+            mesh("Hub", "Wheel", (x * 0.02, 0, 0), (0.2, 1.25 * r, 1.25 * r), M + "Hub", cast=False),
+            # A spoke, so the turning shows.
+            mesh("Spoke", "Box", (x * 0.115, 0, 0), (0.01, 1.2 * r, 0.12), M + "Trim", cast=False),
+        ]))
+    height = top + cab + (0.18 if kind == "Taxi" else 0)
+    collider_height = height - 0.1
+    comps = [
+        {"type": "TrafficCar", "wheels": refs, "wheelRadius": r},
+        {"type": "Rigidbody", "mass": 1400.0 if kind in ("Van", "Pickup") else 1200.0, "isKinematic": True,
+         "drag": 0.05, "angularDrag": 0.3, "centerOfMass": [0, 0.55, 0]},
+        {"type": "BoxCollider", "size": [W, collider_height, L], "center": [0, 0.1 + collider_height / 2, 0],
+         "friction": 0.5},
+    ]
+    return node("TrafficCar", tag="Traffic", comps=comps,
+                children=[node("Body", children=parts), node("Wheels", children=wheels)])
+
+
+def main():
+    write_materials()
+    for i, (kind, paint_name) in enumerate(RANGE):
+        t = car(kind, paint_name)
+        t["comment"] = f"{kind}, {paint_name.lower()}: made by tools/traffic/make_traffic.py"
+        write_json(f"Traffic/Car{i}.json", t)
+    write_json("Misc/TrafficSpawner.json", {
+        "comment": "Made by tools/traffic/make_traffic.py. Parented to the player car in traffic mode: the traffic "
+                   "lives in a ring around it.",
+        "name": "TrafficSpawner",
+        "components": [{"type": "TrafficSpawner"}],
+    })
+
+
+if __name__ == "__main__":
+    main()
