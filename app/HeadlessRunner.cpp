@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/GameSession.h"
 #include "app/Replay.h"
 #include "app/ScenarioScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/input/SdlInput.h"
 #include "engine/ui/UISystem.h"
 
 namespace carshop {
@@ -53,10 +56,17 @@ int RunHeadless(const Options& given, RunHooks* hooks) {
     if (!session.SaveNotice().empty()) std::fprintf(stderr, "carshop: %s\n", session.SaveNotice().c_str());
 
     eng::World& world = session.World();
+    // Scripted keys work the on-screen controls through the key bindings, as on the desktop.
+    eng::KeyBindings bindings;
+    eng::UIBridge<> bridge(eng::UISystem::Ensure(world));
+    eng::UITarget* keysTarget = recorder ? recorder->Wrap(&bridge) : &bridge;
+    if (std::string file = world.dataDirectory + "/Input/Bindings.json"; !player && std::filesystem::exists(file))
+        bindings.Load(file);
     FrameStats stats;
     auto frame = [&]() -> float {
         auto start = std::chrono::steady_clock::now();
         float dt = player ? player->BeforeStep(world, eng::UISystem::Ensure(world)) : kFrame;
+        if (!player) bindings.Update(world, *keysTarget);
         if (recorder) recorder->BeforeStep(dt);
         session.Frame(dt);
         if (recorder) recorder->AfterStep(world);

@@ -79,6 +79,8 @@ CARSHOP_COMPONENT(VehicleController) {
         .Field("driftMode", &VehicleController::driftMode)
         .Field("driftAngleThreshold", &VehicleController::driftAngleThreshold)
         .Field("driftMinSpeed", &VehicleController::driftMinSpeed)
+        .Field("driftAssist", &VehicleController::driftAssist)
+        .Field("driftAssistAngle", &VehicleController::driftAssistAngle)
         .Field("engineSoundSource", &VehicleController::engineSoundSource)
         .Field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch)
         .Field("maxEngineSoundPitch", &VehicleController::maxEngineSoundPitch)
@@ -221,6 +223,7 @@ void VehicleController::FixedUpdate() {
         wc->brakeTorque = brake[i];
     }
     SteerHelper(*rb);
+    DriftAssist(*rb, dt);
     ApplyAir(*rb);
 }
 
@@ -296,6 +299,31 @@ void VehicleController::SteerHelper(Rigidbody& rb) {
     }
     previousYaw = yaw;
     hasPreviousYaw = true;
+}
+
+void VehicleController::DriftAssist(Rigidbody& rb, float dt) {
+    Vec3 v = rb.Velocity();
+    const float heading = std::atan2(v.x, v.z);
+    const bool moving = v.x * v.x + v.z * v.z > 1;
+    float travelTurn = 0;  // rad/s the path itself turns
+    if (hasTravelHeading && moving && dt > 0)
+        travelTurn = (std::fmod(heading - previousTravelHeading + 3 * Pi, 2 * Pi) - Pi) / dt;
+    previousTravelHeading = heading;
+    hasTravelHeading = moving;
+    if (!driftMode || !drifting || driftAssist <= 0 || !canControl || GroundedWheels() < 2) return;
+    // Signed slide: positive with the nose right of the travel, as a right-hand turn makes it.
+    Vec3 local = GetObject().InverseTransformDirection(v);
+    const float slide = std::atan2(-local.x, local.z);
+    if (std::fabs(slide) > 100 * Deg2Rad) return;  // spun: the tyres alone now
+    const float side = slide >= 0 ? 1.0f : -1.0f;
+    const float into = Clamp(steerInput, -1, 1) * side;  // +1 steering into the slide, -1 against it
+    const float wanted = side * driftAssistAngle * Deg2Rad * 0.5f * (1 + into);
+    constexpr float kClose = 3;  // 1/s: how fast the slide angle goes where the steering asks
+    const float yawWanted = travelTurn + kClose * (wanted - slide);
+    Vec3 w = rb.AngularVelocity();
+    const Vec3 up = GetObject().Up();
+    const float yaw = Dot(w, up);
+    rb.SetAngularVelocity(w + up * ((yawWanted - yaw) * std::min(1.0f, driftAssist * dt)));
 }
 
 void VehicleController::Update() {

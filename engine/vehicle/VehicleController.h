@@ -99,6 +99,10 @@ class VehicleController : public Component {
     bool driftMode = false;          // read by the wheels' RefreshWheelFriction
     float driftAngleThreshold = 12;  // degrees between heading and travel
     float driftMinSpeed = 20;        // km/h
+    // In drift mode the slide answers the steering: counter-steer closes it, steering into it
+    // opens it up to driftAssistAngle, centred holds about half of that. 0 leaves it to the tyres.
+    float driftAssist = 4;         // per second: how firmly the yaw follows
+    float driftAssistAngle = 55;   // degrees of slide with the steering full into it
 
     // --- sound and effects ---
     Ref<AudioSource> engineSoundSource;
@@ -185,6 +189,7 @@ class VehicleController : public Component {
     void ReportCrash(Rigidbody& rb);
     void ApplyAir(Rigidbody& rb);
     void SteerHelper(Rigidbody& rb);
+    void DriftAssist(Rigidbody& rb, float dt);
     // VehicleDrivetrain.cpp
     void UpdateGearbox(float dt);
     void UpdateEngine(float dt, std::array<float, 4>& motor);
@@ -210,6 +215,8 @@ class VehicleController : public Component {
     float reverseTimer = 0;
     float previousYaw = 0;
     bool hasPreviousYaw = false;
+    float previousTravelHeading = 0;
+    bool hasTravelHeading = false;
     float previousHorizontalSpeed = 0;
     bool hasPreviousSpeed = false;
     bool crashArmed = true;

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/data/StaticTargets.h"
-#include "game/core/TheManager.h"
+#include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/flow/MenuPause.h"
 
@@ -21,7 +21,9 @@ void SceneLoaderManager::Open(const std::string& sceneName) {
 void SceneLoaderManager::Start() {
     World& w = GetWorld();
     w.GetResources().UnloadUnused();
-    TheManager::GetCurrentCarValues(true);
+    // A save that has not been through the garage yet has no current car to mirror (a race
+    // opened first from the command line); the garage's start-up makes one.
+    if (!Prefs::GetString("CurrentCarID").empty()) TheManager::GetCurrentCarValues(true);
     std::string target = sceneNameToLoad;
     if (!w.SceneExists(target)) {
         // A wrong name must not leave the player on an empty loader screen.

@@ -211,6 +211,7 @@ TEST_F(VehicleTest, StopsFromHundredWithinFortyFiveMetresWithoutLockingAWheel) {
 }
 
 TEST_F(VehicleTest, HandbrakeAndSteerSlideTheCarAndTheDriftFrictionChangesTheSlide) {
+    vc->driftAssist = 0;  // the tyres alone
     Slide grip = HandbrakeTurn();
     EXPECT_GT(grip.peakAngle, 30);
     EXPECT_GT(grip.driftingFrames, 60);

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// The gas pedal: pressing ramps the car's gas input up at 8 per second, letting go brings it
+// down at 10 per second.
+class GasButton : public eng::Component {
+   public:
+    eng::Ref<eng::Object> gasSpritePivot;  // the pedal picture
+    float input = 0;
+    float direction = -10;  // ramp per second
+    static inline bool pressed = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnPress(bool down);
+    static void ResetForTests() { pressed = false; }
+};

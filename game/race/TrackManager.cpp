@@ -1,0 +1,55 @@
+#include "game/race/TrackManager.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/math/Quat.h"
+
+using namespace eng;
+
+CARSHOP_COMPONENT(TrackManager) {
+    t.Field("_waypointManager", &TrackManager::_waypointManager)
+        .Field("_target", &TrackManager::_target)
+        .Field("_lato", &TrackManager::_lato)
+        .Field("_latf", &TrackManager::_latf)
+        .Field("_laso", &TrackManager::_laso)
+        .Field("_lasf", &TrackManager::_lasf)
+        .Field("_progressDistance", &TrackManager::_progressDistance)
+        .Field("_speed", &TrackManager::_speed)
+        .Field("_startPosition", &TrackManager::_startPosition)
+        .Field("_cName", &TrackManager::_cName)
+        .Field("lapLength", &TrackManager::lapLength);
+}
+
+int TrackManager::CurrentLap() const {
+    float lap = lapLength > 0 ? lapLength : 1860.0f;
+    return static_cast<int>(std::floor(_progressDistance / lap)) + 1;
+}
+
+void TrackManager::Start() {
+    _progressDistance = 0;
+    // From where the car stands, so the first frame does not read the whole way from the origin
+    // as speed.
+    _lastPosition = GetObject().Position();
+}
+
+void TrackManager::Update() {
+    WaypointManager& circuit = *_waypointManager;
+    const Vec3 position = GetObject().Position();
+    const float dt = Time::DeltaTime();
+    if (dt > 0) _speed = Lerp(_speed, Distance(_lastPosition, position) / Time::FixedDeltaTime(), dt);
+
+    if (Object* target = _target.Get()) {
+        target->SetPosition(circuit.GetRoutePosition(_progressDistance + _lato + _latf * _speed));
+        Vec3 ahead = circuit.GetRoutePoint(_progressDistance + _laso + _lasf * _speed).direction;
+        if (ahead.SqrLength() > 0) target->SetRotation(Quat::LookRotation(ahead));
+    }
+
+    _progressPoint = circuit.GetRoutePoint(_progressDistance);
+    Vec3 delta = _progressPoint.position - position;
+    if (Dot(delta, _progressPoint.direction) < 0) _progressDistance += delta.Length() * 0.5f;
+
+    _lastPosition = position;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A headless world for the lap race: scenes from JSON text, frames at the fixed 1/60 s.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneReader.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/store/SettingsStore.h"
+
+class RaceFixture : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        eng::Input::Reset();
+        eng::SeedGlobalRandom(7);
+        world.SetStore(store.get());
+    }
+    void TearDown() override {
+        eng::Input::Reset();
+        eng::Time::SetTimeScale(1);
+    }
+    void Load(const std::string& json) {
+        std::string error;
+        auto trees = eng::ReadObjectsFromText(world, json, "race_test.json", &error);
+        ASSERT_EQ(error, "");
+        world.AdoptAll(std::move(trees));
+    }
+    void Frames(int n) { world.RunFrames(n); }
+    template <class T>
+    T* Get(const std::string& path) {
+        eng::Object* o = world.Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    eng::LogCapture log;
+    std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
+    eng::World world;
+};

@@ -1,0 +1,289 @@
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "RaceFixture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Label.h"
+#include "game/race/AiControl.h"
+#include "game/race/CarEngine.h"
+#include "game/race/TrackManager.h"
+#include "game/race/UiManager.h"
+#include "game/race/WaypointManager.h"
+
+using namespace eng;
+
+namespace {
+
+class RaceSceneTest : public RaceFixture {
+   protected:
+    UiManager& StartRace() {
+        EXPECT_TRUE(world.LoadSceneNow("Race"));
+        auto* m = world.FindComponent<UiManager>();
+        if (!m) throw std::runtime_error("the race scene has no UiManager");
+        return *m;
+    }
+    // How far the car is from the circuit's centre line, from the nearest of many samples.
+    static float OffCentre(WaypointManager& c, Vec3 p) {
+        float best = 1e9f;
+        for (float d = 0; d < c.distances.back(); d += 2) {
+            Vec3 q = c.GetRoutePosition(d);
+            best = std::min(best, std::hypot(q.x - p.x, q.z - p.z));
+        }
+        return best;
+    }
+};
+
+TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
+    UiManager& race = StartRace();
+    // The computer drivers alone: the player's car leaves the grid before the start.
+    world.Find("/Cars/Car3")->SetActive(false);
+    auto& circuit = *world.FindComponent<WaypointManager>();
+    const float loop = circuit.distances.back();
+    EXPECT_GE(loop, 2000);
+
+    struct Driver {
+        TrackManager* tracker;
+        CarEngine* engine;
+        std::vector<double> lapEnds;
+        float worstOffCentre = 0;
+        float slowestAfterStart = 1e9f;
+    };
+    std::vector<Driver> drivers;
+    for (int k = 1; k < 4; ++k)
+        drivers.push_back({race.carControl[k].Get(), race.car[k].Get(), {}, 0, 1e9f});
+
+    const double startAt = 11;  // 5 s + 3 lights of 2 s
+    int frame = 0;
+    bool allDone = false;
+    while (!allDone && world.Clock().time < 600) {
+        world.Step(1 / 60.f);
+        ++frame;
+        allDone = true;
+        for (auto& d : drivers) {
+            int lapsDone = static_cast<int>(d.lapEnds.size());
+            if (lapsDone < 3 && d.tracker->CurrentLap() > lapsDone + 1) d.lapEnds.push_back(world.Clock().time);
+            if (d.lapEnds.size() < 3) allDone = false;
+            if (frame % 30 == 0 && d.lapEnds.size() < 3) {
+                d.worstOffCentre = std::max(d.worstOffCentre, OffCentre(circuit, d.tracker->GetObject().Position()));
+                if (world.Clock().time > startAt + 10)
+                    d.slowestAfterStart = std::min(d.slowestAfterStart, d.engine->CurrentSpeed());
+            }
+        }
+    }
+    EXPECT_TRUE(race.running);
+    for (auto& d : drivers) {
+        ASSERT_EQ(d.lapEnds.size(), 3u) << d.tracker->_cName << " finished " << d.lapEnds.size() << " laps";
+        std::printf("%s: laps", d.tracker->_cName.c_str());
+        double last = startAt;
+        for (double t : d.lapEnds) {
+            std::printf(" %.2f s", t - last);
+            last = t;
+        }
+        std::printf(", race %.2f s, widest %.1f m off the centre line, slowest %.0f mph\n", last - startAt,
+                    d.worstOffCentre, d.slowestAfterStart);
+        // The track is 14 m wide with 5 m of grass before the barriers.
+        EXPECT_LT(d.worstOffCentre, 9.0f) << d.tracker->_cName;
+        EXPECT_GT(d.slowestAfterStart, 15.0f) << d.tracker->_cName << " stopped on the way round";
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class RaceStartTest : public RaceSceneTest {
+   protected:
+    // An object by its path, inactive ones too.
+    Object* At(const std::string& path) {
+        size_t slash = path.find('/', 1);
+        std::string root = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        for (auto& r : world.Roots())
+            if (r->name == root) return slash == std::string::npos ? r.get() : r->FindChild(path.substr(slash + 1));
+        return nullptr;
+    }
+    bool Shown(const std::string& path) {
+        Object* o = At(path);
+        return o && o->ActiveInHierarchy();
+    }
+    void RunTo(double seconds) {
+        while (world.Clock().time + 1e-6 < seconds) world.Step(1 / 60.f);
+    }
+    std::string Text(const std::string& path) {
+        Object* o = At(path);
+        auto* l = o ? o->GetComponent<Label>() : nullptr;
+        return l ? l->text : "<no label>";
+    }
+};
+
+TEST_F(RaceStartTest, ThreeLightsThenTheReleaseAtFiveSecondsPlusThreeWaits) {
+    UiManager& race = StartRace();
+    const float wait = race.waitTime;
+    struct Case {
+        double at;
+        bool l0, l1, l2, running;
+    } cases[] = {
+        {4.9, false, false, false, false},
+        {5.05, true, false, false, false},
+        {5 + wait - 0.05, true, false, false, false},
+        {5 + wait + 0.05, false, true, false, false},
+        {5 + 2 * wait + 0.05, false, false, true, false},
+        {5 + 3 * wait - 0.05, false, false, true, false},
+        {5 + 3 * wait + 0.05, false, false, true, true},
+    };
+    for (const auto& k : cases) {
+        RunTo(k.at);
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light0"), k.l0) << "at " << k.at;
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light1"), k.l1) << "at " << k.at;
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light2"), k.l2) << "at " << k.at;
+        EXPECT_EQ(race.running, k.running) << "at " << k.at;
+        for (auto& c : race.car) EXPECT_EQ(c->_start, k.running) << "at " << k.at;
+    }
+    EXPECT_EQ(race.rendStartLight->materials[0], race.lightTextureG);
+    // The dolly reached the grid during the countdown and handed over to the grid camera
+    // without a second countdown.
+    EXPECT_FALSE(Shown("/Cameras/Grid Dolly"));
+    EXPECT_TRUE(Shown("/Cameras/Chase Camera"));
+    EXPECT_TRUE(Shown("/UIRoot/Speedometer"));
+    EXPECT_TRUE(Shown("/UIRoot/CameraButtons"));
+    EXPECT_EQ(race.lightSequences, 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
+    struct Case {
+        std::vector<float> progress;
+        int place;
+    } cases[] = {
+        {{10, 5, 3, 1}, 1}, {{5, 10, 3, 1}, 2}, {{5, 10, 30, 1}, 3}, {{5, 10, 30, 7}, 4},
+        {{5, 5, 5, 5}, 1},  {{5, 5, 10, 1}, 2}, {{5, 10, 10, 5}, 3}, {{0, 0, 0, 1}, 2},
+        {{5}, 1},           {{5, 6}, 2},        {{}, 1},
+    };
+    for (const auto& k : cases) EXPECT_EQ(UiManager::Place(k.progress), k.place);
+    const char* texts[] = {"You finished 1st.", "You finished 2nd.", "You finished 3rd.", "You finished 4th."};
+    for (int p = 1; p <= 4; ++p) EXPECT_EQ(UiManager::FinalText(p), texts[p - 1]);
+
+    // In the race: the label, the player's tracker and the final text follow.
+    UiManager& race = StartRace();
+    RunTo(12);
+    float d[] = {300, 400, 200, 300};
+    for (int k = 0; k < 4; ++k) race.carControl[k]->_progressDistance = d[k];
+    race.Posicao();
+    EXPECT_EQ(Text("/UIRoot/RaceInfo/Position"), "2");
+    EXPECT_EQ(race.carControl[0]->_startPosition, 2);
+    EXPECT_EQ(Text("/UIRoot/FinalMenu/Result"), "You finished 2nd.");
+}
+
+TEST_F(RaceStartTest, SpeedLabelPadsKilometresShowsMilesAndZeroWhileReversing) {
+    UiManager& race = StartRace();
+    RunTo(1);
+    CarEngine& player = *race.car[0];
+    auto* body = player.GetObject().GetComponent<Rigidbody>();
+    const Vec3 fwd = player.GetObject().Forward();
+    struct Case {
+        float mps;
+        bool mph;
+        const char* speed;
+        const char* unit;
+        const char* panel;
+    } cases[] = {
+        {1, false, "003", "Km/h", "003 Km/h"}, {10, false, "036", "Km/h", "036 Km/h"},
+        {40, false, "144", "Km/h", "144 Km/h"}, {10, true, "22", "mph", "22 mph"},
+        {-10, false, "000", nullptr, nullptr}, {-3, true, "000", nullptr, nullptr},
+    };
+    for (const auto& k : cases) {
+        player.speedTypeMPH = k.mph;
+        body->SetVelocity(fwd * k.mps);
+        race.Update();
+        EXPECT_EQ(Text("/UIRoot/Speedometer/Speed"), k.speed) << k.mps;
+        if (k.unit) {
+            EXPECT_EQ(Text("/UIRoot/Speedometer/Unit"), k.unit) << k.mps;
+            EXPECT_EQ(Text("/UIRoot/Cockpit/SpeedPanel"), k.panel) << k.mps;
+        }
+    }
+}
+
+TEST_F(RaceStartTest, TheRaceEndsWhenThePlayersLapPassesTheLastWhateverTheOthersDo) {
+    UiManager& race = StartRace();
+    RunTo(12);
+    TrackManager& player = *race.carControl[0];
+    const float lap = player.lapLength;
+    EXPECT_NEAR(lap, world.FindComponent<WaypointManager>()->distances.back(), 0.5f);
+    for (int k = 1; k < 4; ++k) race.carControl[k]->_progressDistance = 0;
+    player._progressDistance = race.totalLaps * lap - 1;
+    Frames(1);
+    EXPECT_FALSE(race.finished);
+    EXPECT_EQ(Text("/UIRoot/RaceInfo/Lap"), "3/3");
+    EXPECT_FALSE(Shown("/UIRoot/FinalMenu"));
+    player._progressDistance = race.totalLaps * lap + 1;
+    Frames(1);
+    EXPECT_TRUE(race.finished);
+    EXPECT_TRUE(Shown("/UIRoot/FinalMenu"));
+    EXPECT_TRUE(Shown("/Cameras/Final Camera"));
+    EXPECT_FALSE(Shown("/UIRoot/CameraButtons"));
+    for (const char* cam : {"/Cameras/Chase Camera", "/Cameras/Driver Camera", "/Cameras/High Camera"})
+        EXPECT_FALSE(Shown(cam)) << cam;
+    EXPECT_EQ(Text("/UIRoot/FinalMenu/Result"), "You finished 1st.");
+}
+
+TEST_F(RaceStartTest, CameraButtonCyclesAndTheDriverCameraSwitchesToTheInterior) {
+    UiManager& race = StartRace();
+    RunTo(12);
+    CarEngine& player = *race.car[0];
+    struct Step {
+        const char* name;
+        int interior;
+    } steps[] = {{"Driver Camera", 1}, {"High Camera", 0}, {"Chase Camera", 0}, {"Driver Camera", 1}};
+    for (const auto& s : steps) {
+        race.NextCamera();
+        Frames(1);
+        EXPECT_EQ(Text("/UIRoot/CameraButtons/CameraName"), s.name);
+        EXPECT_EQ(player.interiorActive, s.interior) << s.name;
+        for (const char* cam : {"Chase Camera", "Driver Camera", "High Camera"})
+            EXPECT_EQ(Shown(std::string("/Cameras/") + cam), std::string(cam) == s.name) << cam;
+        EXPECT_EQ(Shown("/UIRoot/Speedometer"), s.interior == 0);
+        EXPECT_EQ(Shown("/UIRoot/Cockpit"), s.interior == 1);
+        EXPECT_EQ(Shown("/Cars/Car3/Shell"), s.interior == 0);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A race of any number of cars on a small circuit: the place reads the cars there are.
+TEST_F(RaceSceneTest, ARaceOfOtherThanFourCarsPlacesWithoutFault) {
+    for (int cars : {0, 1, 2, 5}) {
+        std::string json = R"([{"name": "W0", "position": [0, 0, 0]}, {"name": "W1", "position": [0, 0, 100]},
+          {"name": "W2", "position": [100, 0, 100]},
+          {"name": "Circuit", "components": [{"type": "WaypointManager", "waypoints": ["@/W0", "@/W1", "@/W2"]}]},
+          {"name": "Pos", "components": [{"type": "Label"}]})";
+        std::string list;
+        for (int k = 0; k < cars; ++k) {
+            json += R"(, {"name": "Car)" + std::to_string(k) + R"(", "components": [{"type": "CarEngine"},
+              {"type": "TrackManager", "_waypointManager": "@/Circuit"}]})";
+            list += (k ? ", " : "") + std::string("\"@/Car") + std::to_string(k) + "\"";
+        }
+        json += R"(, {"name": "Race", "components": [{"type": "UiManager", "waitTime": 0.5, "pos1": "@/Pos",
+            "car": [)" + list + "]}]}]";
+        Load(json);
+        world.RunSeconds(7);
+        auto* race = Get<UiManager>("Race");
+        ASSERT_NE(race, nullptr);
+        EXPECT_TRUE(race->running) << cars << " cars";
+        ASSERT_EQ(race->carControl.size(), static_cast<size_t>(cars));
+        for (int k = 0; k < cars; ++k) race->carControl[k]->_progressDistance = k == 1 ? 50.0f : 10.0f;
+        race->Posicao();
+        if (cars > 0) {
+            EXPECT_EQ(Get<Label>("Pos")->text, cars > 1 ? "2" : "1") << cars << " cars";
+        }
+        for (auto& r : world.Roots()) world.Destroy(r.get());
+        Frames(1);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
