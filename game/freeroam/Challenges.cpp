@@ -106,7 +106,11 @@ CARSHOP_COMPONENT(MenuController) {
         .Method("ShowRewardedVideoDiamond", &MenuController::ShowRewardedVideoDiamond)
         .Method("DoubleCashAD", &MenuController::DoubleCashAD)
         .Method("AskRewarded", &MenuController::AskRewarded)
-        .Method("ZeroLoseVideoGranted", &MenuController::ZeroLoseVideoGranted);
+        .Method("ZeroLoseVideoGranted", &MenuController::ZeroLoseVideoGranted)
+        .Method("CloseAskRewarded", &MenuController::CloseAskRewarded)
+        .Method("DisableRewardAdSuccess", &MenuController::DisableRewardAdSuccess)
+        .Method("DisableSuccessRewardedDiamond", &MenuController::DisableSuccessRewardedDiamond)
+        .Method("DisableFastEventInfo", &MenuController::DisableFastEventInfo);
 }
 
 namespace {
@@ -761,6 +765,8 @@ eng::Routine MenuController::DoubleCashCo() {
     cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
 }
 
-void MenuController::AskRewarded() {
-    FadeIn(askRewardedParent);
-}
+void MenuController::AskRewarded() { FadeIn(askRewardedParent); }
+void MenuController::CloseAskRewarded() { Hide(askRewardedParent); }
+void MenuController::DisableRewardAdSuccess() { Hide(rewardAdSuccessParent); }
+void MenuController::DisableSuccessRewardedDiamond() { Hide(successRewardedDiamondParent); }
+void MenuController::DisableFastEventInfo() { Hide(fastEventInfoParent); }

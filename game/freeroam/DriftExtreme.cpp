@@ -98,7 +98,7 @@ eng::Routine MenuController::StartDriftExtremeCo() {
         currentCheckpointNumber = 0;
         driftTotalCheckpointsLabel->SetText(std::to_string(checkpoints.size()));
         driftCurrentCheckpointLabel->SetText("0");
-        cr->mainSprite->SetColor({0, 1, 0.1f, 0.2f});
+        cr->SetGateColor({0, 1, 0.1f, 0.2f});
     }
     Show(gamePlayParent);
     TurnCameraRigTo(marker.Rotation());

@@ -1,5 +1,6 @@
 #include "game/freeroam/EventProperties.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Errors.h"
@@ -72,6 +73,17 @@ void CheckpointRotator::Update() {
     GetObject().SetEulerAngles({0, camera->EulerAngles().y, 0});
 }
 
+void CheckpointRotator::SetGateColor(eng::Color c) {
+    color = c;
+    eng::MeshRenderer& gate = *mainSprite;
+    // The gate's own copy of its material, so one gate's colour never shows on another.
+    if (!ownMaterial && gate.material()) {
+        gate.SetMaterial(gate.material()->Clone());
+        ownMaterial = true;
+    }
+    if (auto m = gate.material()) m->SetMainColor({c.r, c.g, c.b, std::max(c.a, 0.35f)});
+}
+
 void NavArrow::LateUpdate() {
     eng::Object& car = *carTransform;
     eng::Object& aim = *target;
@@ -95,8 +107,10 @@ void EventIconKeeper::Start() {
     if (!record || record->eventType != "SpeedCamera") return;
     auto* keeper = parent->GetComponentInChildren<SpeedCameraKeeper>(true);
     float required = keeper ? keeper->requiredSpeed : 0;
-    eventNameLabel->text = "SPEED CAMERA";
-    eventPurposeLabel->text = std::to_string(static_cast<int>(std::ceil(required * TheManager::mileMultiplier))) + " " +
-                              TheManager::currentSpeedUnit;
-    eventCashLabel->text = eng::FormatN0(record->cashReward);
+    // A sign may carry any of the three texts.
+    if (eng::Label* name = eventNameLabel.Get()) name->SetText("SPEED CAMERA");
+    if (eng::Label* purpose = eventPurposeLabel.Get())
+        purpose->SetText(std::to_string(static_cast<int>(std::ceil(required * TheManager::mileMultiplier))) + " " +
+                         TheManager::currentSpeedUnit);
+    if (eng::Label* cash = eventCashLabel.Get()) cash->SetText(eng::FormatN0(record->cashReward));
 }

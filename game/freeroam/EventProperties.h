@@ -4,7 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 
@@ -72,10 +74,16 @@ class CheckPointKeeper : public eng::Component {
 class CheckpointRotator : public eng::Component {
    public:
     eng::Ref<eng::Object> ct;
-    eng::Ref<eng::Sprite> mainSprite;  // the gate picture, coloured by state
-    eng::Ref<eng::Object> panelObject; // flashes when passed
+    eng::Ref<eng::MeshRenderer> mainSprite;  // the gate picture, coloured by state
+    eng::Ref<eng::Object> panelObject;       // flashes when passed
+    eng::Color color{1, 1, 1, 1};            // the state colour last given
     void Start() override;
     void Update() override;
+    // Colours the gate: cyan running, red for the final checkpoint, violet parkour, green drift.
+    void SetGateColor(eng::Color c);
+
+   private:
+    bool ownMaterial = false;
 };
 
 // A guide arrow riding above the car and pointing at a target.

@@ -225,6 +225,11 @@ public:
     void ShowRewardedVideoDiamond();
     void DoubleCashAD();
     void AskRewarded();
+    // Ends of the prompt and reward banners (bound by the scene).
+    void CloseAskRewarded();
+    void DisableRewardAdSuccess();
+    void DisableSuccessRewardedDiamond();
+    void DisableFastEventInfo();
     // The stake waiver: a granted video on the bet screen lets the player accept with no stake.
     void ZeroLoseVideoGranted();
     // A retry costs the stake again; the player has to be able to pay it (see RetryButton).

@@ -96,7 +96,7 @@ eng::Routine MenuController::StartParkourCo() {
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
     Show(gamePlayParent);
-    cr->mainSprite->SetColor({0.3f, 0, 1, 0.2f});
+    cr->SetGateColor({0.3f, 0, 1, 0.2f});
     TurnCameraRigTo(marker.Rotation());
     Show(starterWaitParent);
     parkourTotal->SetText(std::to_string(checkpoints.size()));

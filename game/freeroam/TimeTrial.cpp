@@ -104,7 +104,7 @@ eng::Routine MenuController::StartTimeTrialCo() {
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
     Show(gamePlayParent);
-    cr->mainSprite->SetColor(kCyan);
+    cr->SetGateColor(kCyan);
     TurnCameraRigTo(marker.Rotation());
     Show(starterWaitParent);
     ResetCarInputs();
@@ -131,7 +131,7 @@ void MenuController::MoveCheckpointCollider() {
         TheManager::AlphaTweener(panel);
         TheManager::ScaleTweener(panel);
     }
-    if (currentCheckpointNumber + 2 == count) rotator.mainSprite->SetColor(kRed);
+    if (currentCheckpointNumber + 2 == count) rotator.SetGateColor(kRed);
 
     auto moveTo = [&](int n) {
         eng::Object& cp = *eng::At(checkpoints, n);
@@ -148,7 +148,7 @@ void MenuController::MoveCheckpointCollider() {
             if (e.lap <= 0) {
                 won = true;
             } else {
-                rotator.mainSprite->SetColor(kCyan);
+                rotator.SetGateColor(kCyan);
                 ++currentLap;
                 currentLapLabel->SetText(std::to_string(currentLap));
                 won = currentLap == e.lap;
