@@ -169,6 +169,17 @@ bool LaneGraph::Build(std::string* error) {
     UnionFind uf(2 * n);
     for (int i = 0; i < n; ++i)
         for (int nx : lanes[i].next) uf.Join(2 * i + 1, 2 * nx);
+    // A short lane that leaves a choice of ways, or joins others, is a way through a junction:
+    // its two ends are one junction.
+    std::vector<bool> branches(n, false);
+    for (int i = 0; i < n; ++i)
+        if (lanes[i].next.size() >= 2)
+            for (int nx : lanes[i].next) branches[nx] = true;
+    for (int i = 0; i < n; ++i) {
+        bool merges = false;
+        for (int nx : lanes[i].next) merges = merges || lanes[nx].predecessors >= 2;
+        if (lanes[i].length <= kConnectorLength && (branches[i] || merges)) uf.Join(2 * i, 2 * i + 1);
+    }
     // Sorted by x so that only neighbours are compared.
     std::vector<int> order(2 * n);
     std::iota(order.begin(), order.end(), 0);
@@ -271,6 +282,34 @@ Vec3 LaneGraph::JoinPoint(int lane, int nextIndex, float distance, Vec3* directi
         *direction = (b - a).Normalized();
     }
     return Hermite(p0, m0, p1, m1, t);
+}
+
+std::vector<Vec3> LaneGraph::MovementPath(int entry, int next) const {
+    std::vector<Vec3> out;
+    auto along = [&](int lane, float from, float to) {
+        for (float s = from; s < to; s += 1.0f) out.push_back(PointAt(lane, s));
+        out.push_back(PointAt(lane, to));
+    };
+    auto join = [&](int lane, int nextLane) {
+        const Lane& l = lanes[lane];
+        int k = static_cast<int>(std::find(l.next.begin(), l.next.end(), nextLane) - l.next.begin());
+        if (k >= static_cast<int>(l.next.size())) return;
+        for (float s = 0; s < l.joinLengths[k]; s += 1.0f) out.push_back(JoinPoint(lane, k, s));
+    };
+    const Lane& in = lanes[entry];
+    int jn = in.endJunction;
+    along(entry, in.stopDistance, in.length);
+    join(entry, next);
+    int lane = next;
+    // Through the lanes inside the junction to the one that leaves it.
+    for (int hops = 0; hops < 4 && lanes[lane].startJunction == jn && lanes[lane].endJunction == jn; ++hops) {
+        along(lane, 0, lanes[lane].length);
+        if (lanes[lane].next.empty()) return out;
+        join(lane, lanes[lane].next[0]);
+        lane = lanes[lane].next[0];
+    }
+    along(lane, 0, lanes[lane].exitDistance);
+    return out;
 }
 
 Vec3 LaneGraph::StartDirection(int lane) const {

@@ -61,12 +61,18 @@ class LaneGraph : public Resource {
     // The curve that bridges lane's end and the start of its `nextIndex`th next lane, `distance`
     // metres along it (a point when they meet).
     Vec3 JoinPoint(int lane, int nextIndex, float distance, Vec3* direction = nullptr) const;
+    // The way a car takes through the junction at the end of `entry` when it goes on to `next`
+    // (one of entry's next lanes): from entry's stop line to where it has left the junction,
+    // a point every metre or so.
+    std::vector<Vec3> MovementPath(int entry, int next) const;
     Vec3 StartDirection(int lane) const;
     Vec3 EndDirection(int lane) const;
     float TotalLength() const { return totalLength; }
 
     // Lane ends closer than this are one junction even when no "next" joins them.
     static constexpr float kJunctionMerge = 8.0f;
+    // Lanes no longer than this that branch off or merge are taken for ways through a junction.
+    static constexpr float kConnectorLength = 45.0f;
     // A junction reaches this far beyond its outermost lane end (half a street).
     static constexpr float kJunctionMargin = 3.5f;
 

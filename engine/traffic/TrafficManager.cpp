@@ -113,13 +113,27 @@ void TrafficManager::Step(float dt) {
     }
     if (!lanes) return;
     Object* parent = carsParent ? carsParent.Get() : OwnerObject();
-    if (!parent->ActiveInHierarchy()) return;  // hidden with its zone: everything stands still
-    if (turns.size() != lanes->junctions.size()) turns.assign(lanes->junctions.size(), {});
+    if (!parent->ActiveInHierarchy()) {
+        hidden = true;  // hidden with its zone: everything stands still
+        return;
+    }
+    if (turns.size() != lanes->junctions.size() || turnsFor != lanes.get()) {
+        turns.assign(lanes->junctions.size(), {});
+        crossing.clear();
+        turnsFor = lanes.get();
+    }
     if (!modelsLoaded) LoadModels();
 
     cameraAge += dt;
     if (cameraAge > 0.5f) RefreshCamera();
     Vec3 centre = Centre()->Position();
+    if (hidden) {
+        // Shown again: the player may have gone anywhere meanwhile; clear its spot.
+        hidden = false;
+        for (size_t i = cars.size(); i-- > 0;)
+            if (Horizontal(cars[i].object->Position(), centre) < cars[i].halfLength + kPlayerHalfLength + 4)
+                RemoveCar(i);
+    }
 
     for (size_t i = 0; i < cars.size(); ++i) {
         Car& c = cars[i];
@@ -278,7 +292,8 @@ void TrafficManager::Drive(Car& c, float dt) {
         float toStop = off.at[k] + l.stopDistance - c.halfLength;
         float asking = v * v / (2 * kComfortBrake) + 15.0f;
         if (toStop > asking) break;
-        if (!RequestTurn(c, jn, c.route[k], toStop < -0.5f)) constrain(toStop, 0);
+        int nextLane = k + 1 < off.count ? c.route[k + 1] : -1;
+        if (!RequestTurn(c, jn, c.route[k], nextLane, toStop < -0.5f)) constrain(toStop, 0);
         break;
     }
 
@@ -353,7 +368,7 @@ void TrafficManager::Drive(Car& c, float dt) {
         bool inside = now.startJunction == jn && c.distance - c.halfLength < now.exitDistance;
         if (!before && !inside) {
             auto& t = turns[jn];
-            t.holders.erase(std::remove(t.holders.begin(), t.holders.end(), c.id), t.holders.end());
+            std::erase_if(t.holders, [&](const Movement& m) { return m.car == c.id; });
             c.held.erase(c.held.begin() + static_cast<long>(h));
         }
     }
@@ -361,26 +376,66 @@ void TrafficManager::Drive(Car& c, float dt) {
     if (TrafficCar* m = c.marker.Get()) m->speed = v;
 }
 
-bool TrafficManager::RequestTurn(Car& c, int jn, int entryLane, bool force) {
+bool TrafficManager::Compatible(const Movement& a, const Movement& b) {
+    // Followers on one lane keep their gap by themselves, wherever each goes on to.
+    if (a.entry == b.entry) return true;
+    if (a.next < 0 || b.next < 0) return false;
+    std::pair<int, int> ma{a.entry, a.next}, mb{b.entry, b.next};
+    std::pair<std::pair<int, int>, std::pair<int, int>> key = ma < mb ? std::make_pair(ma, mb) : std::make_pair(mb, ma);
+    auto it = crossing.find(key);
+    if (it != crossing.end()) return !it->second;
+    // Ways meet where they come closer than two car widths, or within a car's length while not
+    // side by side (a turning car's corners swing wide): a crossing or a merge.
+    std::vector<Vec3> pa = lanes->MovementPath(a.entry, a.next), pb = lanes->MovementPath(b.entry, b.next);
+    bool meet = false;
+    for (size_t i = 0; i < pa.size() && !meet; ++i)
+        for (size_t j = 0; j < pb.size() && !meet; ++j) {
+            float d2 = (pa[i] - pb[j]).SqrLength();
+            if (d2 >= 5.5f * 5.5f) continue;
+            if (d2 < 2.8f * 2.8f) {
+                meet = true;
+                break;
+            }
+            Vec3 da = pa[std::min(i + 1, pa.size() - 1)] - pa[i > 0 ? i - 1 : 0];
+            Vec3 db = pb[std::min(j + 1, pb.size() - 1)] - pb[j > 0 ? j - 1 : 0];
+            meet = std::fabs(Dot(da.Normalized(), db.Normalized())) < 0.985f;
+        }
+    crossing[key] = meet;
+    return !meet;
+}
+
+bool TrafficManager::RequestTurn(Car& c, int jn, int entryLane, int nextLane, bool force) {
     JunctionTurn& t = turns[jn];
-    auto& q = t.queue;
-    bool first = q.empty() || q.front() == c.id;
-    bool go = force || (t.holders.empty() ? first : (t.entry == entryLane && first));
+    Movement mine{c.id, entryLane, nextLane};
+    bool go = true;
+    if (!force) {
+        for (const Movement& h : t.holders) go = go && Compatible(h, mine);
+        // Nor past one waiting before it whose way it would cross: each gets its turn.
+        for (const Movement& q : t.queue) {
+            if (q.car == c.id || !go) break;
+            go = Compatible(q, mine);
+        }
+    }
     if (go) {
-        if (t.holders.empty()) t.entry = entryLane;
-        t.holders.push_back(c.id);
-        q.erase(std::remove(q.begin(), q.end(), c.id), q.end());
+        t.holders.push_back(mine);
+        std::erase_if(t.queue, [&](const Movement& m) { return m.car == c.id; });
         c.held.push_back(jn);
         return true;
     }
-    if (std::find(q.begin(), q.end(), c.id) == q.end()) q.push_back(c.id);
+    bool queued = false;
+    for (Movement& q : t.queue)
+        if (q.car == c.id) {
+            q = mine;
+            queued = true;
+        }
+    if (!queued) t.queue.push_back(mine);
     return false;
 }
 
 void TrafficManager::ForgetCar(int id) {
     for (auto& t : turns) {
-        t.holders.erase(std::remove(t.holders.begin(), t.holders.end(), id), t.holders.end());
-        t.queue.erase(std::remove(t.queue.begin(), t.queue.end(), id), t.queue.end());
+        std::erase_if(t.holders, [&](const Movement& m) { return m.car == id; });
+        std::erase_if(t.queue, [&](const Movement& m) { return m.car == id; });
     }
     for (auto& c : cars)
         if (c.id == id) c.held.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,16 +84,23 @@ class TrafficManager : public Component {
         std::shared_ptr<Template> source;
         float halfLength = 2.2f, halfWidth = 0.9f;
     };
-    struct JunctionTurn {
-        std::vector<int> holders;  // car ids
-        int entry = -1;            // the lane the holders came in on
-        std::deque<int> queue;     // car ids waiting, in request order
+    // A way through a junction: the lane it comes in on and the lane it goes on to (-1: not
+    // chosen yet).
+    struct Movement {
+        int car = 0;
+        int entry = -1;
+        int next = -1;
     };
+    struct JunctionTurn {
+        std::vector<Movement> holders;
+        std::deque<Movement> queue;  // waiting, in request order
+    };
+    bool Compatible(const Movement& a, const Movement& b);
 
     void LoadModels();
     void Drive(Car& car, float dt);
     void ExtendRoute(Car& car);
-    bool RequestTurn(Car& car, int junction, int entryLane, bool force);
+    bool RequestTurn(Car& car, int junction, int entryLane, int nextLane, bool force);
     void ForgetCar(int id);
     void MakeFree(Car& car, Vec3 push);
     void RemoveCar(size_t index);
@@ -105,6 +113,8 @@ class TrafficManager : public Component {
     std::vector<Car> cars;
     std::vector<Model> models;
     std::vector<JunctionTurn> turns;
+    const LaneGraph* turnsFor = nullptr;
+    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, bool> crossing;  // movements that meet
     Ref<TrafficSpawner> spawner;
     Ref<Camera> camera;
     float cameraAge = 1e9f;
@@ -113,6 +123,7 @@ class TrafficManager : public Component {
     Vec3 nearLanesCentre{};
     int nextId = 1;
     bool modelsLoaded = false;
+    bool hidden = false;
 };
 
 }  // namespace eng

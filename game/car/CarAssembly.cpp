@@ -100,6 +100,13 @@ void TheManager::CreateCarForGamePlay(Object* carPrefabPosition) {
         FrontLens::pivot = head;
         RearLensFlare::pivot = rear;
     });
+    // The drive's ground watch and trigger handler; named, as the car build knows no free-roam type.
+    BuildStep("CreateCarForGamePlay", [] {
+        Object& car = *carObject;
+        if (car.GetComponentByName("CarCollision")) return;
+        const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
+        if (type && type->create) car.AttachComponent(type->create());
+    });
 }
 
 void TheManager::CreateCarForMenu(Object* carPartsPosition, bool getCar) {

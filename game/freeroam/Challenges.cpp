@@ -56,7 +56,6 @@ CARSHOP_COMPONENT(MenuController) {
         .Field("twoClip", &MenuController::twoClip)
         .Field("oneClip", &MenuController::oneClip)
         .Field("goClip", &MenuController::goClip)
-        .Field("effectSource", &MenuController::effectSource)
         .Field("extraTimeParent", &MenuController::extraTimeParent)
         .Field("extraTimePivot", &MenuController::extraTimePivot)
         .Field("extraTimeLabel", &MenuController::extraTimeLabel)
@@ -138,10 +137,8 @@ eng::Object* MenuController::RecordObject() const { return &eventProperties->Get
 
 void MenuController::PlayEffect(const std::shared_ptr<eng::AudioClip>& clip) {
     if (!clip) return;
-    if (eng::AudioSource* source = effectSource.Get()) source->PlayOneShot(clip);
+    if (eng::AudioSource* source = effectSoundSource.Get()) source->PlayOneShot(clip);
 }
-
-void MenuController::CallOther(const char* operation) { GetObject().SendMessage(operation, {}, true); }
 
 void MenuController::PressGas() {
     if (eng::Component* gas = GetWorld().FindComponentByName("GasButton", false))
@@ -309,8 +306,8 @@ void MenuController::CommonChallengeSetUp() {
     if (eng::Object* markers = TheManager::currentEventParent.Get()) markers->SetActive(false);
     Hide(freeroamParent);
     Hide(eventTriggerParent);
-    Show(pauseChallangeParent);
-    Hide(pauseFreeroamParent);
+    freeroam::SetShownIfAny(pauseChallangeParent, true);
+    freeroam::SetShownIfAny(pauseFreeroamParent, false);
 }
 
 void MenuController::PlaceCarAt(const eng::Object& where) {
@@ -400,7 +397,7 @@ void MenuController::ShowExtraTimeBanner(const std::string& text) {
 
 void MenuController::ExtraTime() {
     if (Prefs::GetInt(Player() + "Diamond") <= 0) {
-        OpenMarketFromChallenge();
+        OpenMarket();
         return;
     }
     AddInt(Player() + "Diamond", -1);
@@ -431,7 +428,7 @@ void MenuController::EndKindOnSuccess() {
     } else if (kind == "Parkour") {
         if (eng::Object* c = checkpointCollider.Get()) c->SetActive(false);
         Hide(returnParkourButton);
-        Show(restartCarButton);
+        freeroam::SetShownIfAny(restartCarButton, true);
         Hide(parkourDashboardParent);
         Hide(nextCheckpointParkourButton);
         if (eng::Object* gates = gpm->allGatesLockedParent.Get()) gates->SetActive(false);
@@ -469,8 +466,8 @@ void MenuController::FinishedEvent() {
     if (eng::Object* t = timerObject.Get()) t->SetActive(false);
     EndKindOnSuccess();
     Hide(leaveEventButton);
-    Hide(pauseChallangeParent);
-    Show(pauseFreeroamParent);
+    freeroam::SetShownIfAny(pauseChallangeParent, false);
+    freeroam::SetShownIfAny(pauseFreeroamParent, true);
     AddInt(Player() + "TotalLose", -1);
     AddInt(Player() + "TotalWin", 1);
     FinishedGameCoroutine(true);
@@ -580,8 +577,8 @@ eng::Routine MenuController::FinishedContinueCo() {
     if (eng::Object* markers = TheManager::currentEventParent.Get()) markers->SetActive(true);
     Show(freeroamParent);
     DropCourse(true);
-    Hide(pauseChallangeParent);
-    Show(pauseFreeroamParent);
+    freeroam::SetShownIfAny(pauseChallangeParent, false);
+    freeroam::SetShownIfAny(pauseFreeroamParent, true);
     ResetCarInputs();
     GetWorld().GetResources().UnloadUnused();
 }
@@ -594,7 +591,7 @@ void MenuController::RetryButton() {
     // A retry takes the stake again; a player who cannot pay it is sent to the market, as the
     // bet screen does, and nothing is taken.
     if (!CanPayRetry()) {
-        OpenMarketFromChallenge();
+        OpenMarket();
         return;
     }
     eng::Time::SetTimeScale(0);
@@ -647,11 +644,11 @@ void MenuController::DropCourse(bool afterSuccess) {
         if (!afterSuccess) {
             Hide(parkourDashboardParent);
             Hide(returnParkourButton);
-            Show(restartCarButton);
+            freeroam::SetShownIfAny(restartCarButton, true);
         }
         DisableReturnParkourAdvisor();
         if (!afterSuccess) {
-            CallOther("ExitNoGravityZone");
+            ExitNoGravityZone();
             Hide(nextCheckpointParkourButton);
             if (eng::Object* gates = gpm->allGatesLockedParent.Get()) gates->SetActive(false);
         }
@@ -701,8 +698,8 @@ void MenuController::CancelEvent() {
     DropCourse(false);
     if (eventProperties->eventType == "DriftExtreme") vehicleController->RefreshWheelFriction();
     Hide(leaveEventButton);
-    Hide(pauseChallangeParent);
-    Show(pauseFreeroamParent);
+    freeroam::SetShownIfAny(pauseChallangeParent, false);
+    freeroam::SetShownIfAny(pauseFreeroamParent, true);
     ResetCarInputs();
     vehicleController->canControl = true;
     GetWorld().GetResources().UnloadUnused();

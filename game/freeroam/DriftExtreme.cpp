@@ -156,7 +156,7 @@ void MenuController::WrongWayWatch() {
     if (wrongWayStarted) {
         wrongWayDistance = eng::Distance(wrongWayStartedPosition, car.Position());
         if (wrongWayDistance > 12) {
-            CallOther("FinishedScore");
+            FinishedScore();
             wrongWay = true;
             Show(wrongWayParent);
             Hide(scorePopupParent);

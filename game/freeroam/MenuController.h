@@ -24,6 +24,8 @@ namespace eng {
 class VehicleController;
 }
 class GamePlayManager;
+class SceneOpenerButton;
+class SliderDecreaseValueOverTime;
 class EventProperties;
 class TimerObject;
 class CheckpointRotator;
@@ -192,12 +194,80 @@ public:
     void JumpWatch();
     void DriftWatch();
     void CashBonusArea();
+    void StartedScore();
+    void JumpedScore();
+    void DriftingScore();
+    void FinishedJumpScore();
+    void FinishedScore();
+    eng::Routine FinalizeDrifting();
+    void ExtraNos();
+    void CashBonusAreaEnter();
+    void CashBonusAreaExit();
+    eng::Routine ExitCashBonus();
+    eng::Routine LostDrift();
+    void StartLostDrift();  // LostDrift as a routine of this controller, for callers by name
+    void DoubleDrift();
+    eng::Routine DoubleDriftPoints();
+    // One street-show box hit: its signed points join the sum the smash popup shows.
+    void SmashPoints(int points);
+    eng::Routine SmashPointsCoroutine();
+    void DisableScorePopup();
+    void DisableBestScore();
+    void DisableGeneralScore();
+    void DisableExtraNosLabel();
+    void DestructedProp(int /*bountyPower*/) {}
+    float nosDif = 0, extraNos = 0;
+    int smashPoints = 0, tempSmashPoints = 0;
+    LabelRef scoreLabel, scoreTypeLabel, driftMultiplierLabel, bestScoreLabel, bestScoreTextLabel, bonusCashLabel,
+        extraNosLabel, smashPointLabel;
+    ObjRef bestScoreParent, bestScoreEffect, smashPointParent, doubleDriftButton, doubleDriftParent, generalScoreParent;
+    SliderRef doubleDriftSlider;
+    eng::Ref<SliderDecreaseValueOverTime> doubleDriftSliderDecrease;
+
+private:
+    void ShowBestScore(const char* english, const char* chinese);
+
+public:
 
 
     // ---- triggers and pickups (Triggers.cpp) ----
+    void GeneralCash(int cash);
+    void DisableGeneralCash();
+    void GeneralItem(const std::string& itemType, const std::string& itemID);
+    void MapCollected();
+    void DisableMapCollected();
+    void DiamondCollect(std::string diamondID);
+    void DisableDiamond();
+    void LockedMapInfo(std::string mapName);
+    void DisableLockedMapInfo();
+    void RestartZone(eng::Object* restartTransform);
+    eng::Routine RestartZoneCar(eng::Ref<eng::Object> restartTransformCar);
+    void EnterNoGravityZone();
+    void ExitNoGravityZone();
+    eng::Routine GravityEffect();
+    void StartGravityEffect();
+    void DisableGravityEffect();
+    void AudioReverbZoneEnter();
+    void AudioReverbZoneExit();
+    void DoubleScoreTrigger(eng::Object* trigger);
+    void DisableEffects();
+    LabelRef generalCashLabel, lockedMapInfo, lockedMapTitle;
+    ObjRef generalCashParent, generalCashPivot, mapCollectedParent, mapCollectedBackground, diamondCollectParent,
+        diamondCollectPivot, diamondVortex, lockedMapParent, gravityEffect, gravitySoundObject, audioReverbZone,
+        doubleScoreEffect;
+    eng::Ref<eng::AudioSource> effectSoundSource;
+    std::shared_ptr<eng::AudioClip> boxImpactClip, gravityLoopUpClip, gravityDownClip;
 
 
     // ---- market (Market.cpp) ----
+    void OpenMarket();
+    void CloseMarket();
+    void CloseMarketAsk();
+    // The shop-entry prompt while the car is inside a shop's volume ("CarShop", "TuningShop").
+    void ShopTrigger(const std::string& shopName, bool stayingInside);
+    ObjRef shopEnterParent, shopEnterPivot;
+    LabelRef shopEnterTitle, shopEnterDescription;
+    eng::Ref<SceneOpenerButton> shopEnterButton;
 
 
     // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp) ----
@@ -280,7 +350,6 @@ public:
     ObjRef flashEvent, eventLoadingParent, leaveEventButton;
     LabelRef currentDashboardTitleLabel;
     std::shared_ptr<eng::AudioClip> threeClip, twoClip, oneClip, goClip;
-    eng::Ref<eng::AudioSource> effectSource;
     ObjRef extraTimeParent, extraTimePivot;
     LabelRef extraTimeLabel;
     // Result screen.
@@ -308,8 +377,6 @@ public:
         restartCarButton;
     LabelRef parkourTotal, parkourCompleted, nextCheckpointDiamondLabel;
     // Points courses.
-    int smashPoints = 0;
-    int tempSmashPoints = 0;
     int requiredPointsToComplete = 0;
     float currentDriftPoints = 0;
     float distanceFromCheckpoint = 0;
@@ -321,8 +388,7 @@ public:
     LabelRef streetShowTimerLabel, streetShowCurrentPointsLabel, streetShowRequiredPointsLabel,
         extraTimeSmashDiamondLabel, extraTimeSmashLabel;
     SliderRef streetShowSlider;
-    ObjRef driftExtremeDashboardParent, driftExtremeTimeParent, driftExtremeCheckpointParent, doubleDriftButton,
-        wrongWayParent;
+    ObjRef driftExtremeDashboardParent, driftExtremeTimeParent, driftExtremeCheckpointParent, wrongWayParent;
     LabelRef driftExtremeTimerLabel, driftExtremeCurrentPointsLabel, driftExtremeRequiredPointsLabel,
         driftTotalCheckpointsLabel, driftCurrentCheckpointLabel, doubleDriftDiamondLabel;
     SliderRef driftExtremeSlider;
@@ -364,10 +430,6 @@ public:
     void DropCourse(bool afterSuccess);
     // Holds the scene's gas pedal down, as the player's finger would.
     void PressGas();
-    // Operations of other screens of this controller, reached by name so that each screen's code
-    // stands on its own; a missing one is an engine error like any missing object.
-    void CallOther(const char* operation);
-    void OpenMarketFromChallenge() { CallOther("OpenMarket"); }
 
    public:
 };

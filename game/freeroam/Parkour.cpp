@@ -65,7 +65,7 @@ eng::Routine MenuController::StartParkourCo() {
     parkourCompleted->SetText("0");
     eng::Object& marker = *RecordObject();
     lastCheckpointPosition = &marker;
-    Hide(restartCarButton);
+    freeroam::SetShownIfAny(restartCarButton, false);
     Show(returnParkourButton);
 
     if (!parkourParent.Get()) {
@@ -130,7 +130,7 @@ void MenuController::ReturnParkour() {
 
 void MenuController::NextParkourCheckpoint() {
     if (Prefs::GetInt(TheManager::currentPlayerName + "Diamond") <= 0) {
-        OpenMarketFromChallenge();
+        OpenMarket();
         return;
     }
     MoveCheckpointCollider();

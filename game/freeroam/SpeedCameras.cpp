@@ -144,8 +144,8 @@ void MenuController::DisableCapturedSpeed() {
     // The nitro button holds the boost input above 1 while it is pressed.
     if (vehicleController->boostInput > 1) rig.minimumFOV = defMinFOV;
     rig.maximumFOV = defMaxFOV;
-    if (currentCameraMode == "Inside") CallOther("UseInsideCamera");
-    if (currentCameraMode == "Hood") CallOther("UseHoodCamera");
+    if (currentCameraMode == "Inside") GetObject().SendMessage("UseInsideCamera", {}, true);
+    if (currentCameraMode == "Hood") GetObject().SendMessage("UseHoodCamera", {}, true);
 }
 
 void MenuController::DisableFlash() { Hide(flash); }

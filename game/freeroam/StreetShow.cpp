@@ -19,9 +19,7 @@ using freeroam::Hide;
 using freeroam::Show;
 
 CARSHOP_COMPONENT(MenuController) {
-    t.Field("smashPoints", &MenuController::smashPoints)
-        .Field("tempSmashPoints", &MenuController::tempSmashPoints)
-        .Field("requiredPointsToComplete", &MenuController::requiredPointsToComplete)
+    t.Field("requiredPointsToComplete", &MenuController::requiredPointsToComplete)
         .Field("streetShowParent", &MenuController::streetShowParent)
         .Field("streetShowDashboardParent", &MenuController::streetShowDashboardParent)
         .Field("extraTimeSmashButton", &MenuController::extraTimeSmashButton)
@@ -94,13 +92,13 @@ eng::Routine MenuController::StartStreetShowCo() {
 
 void MenuController::StreetShowPointUp(int point) {
     smashPoints = eng::SatAdd(smashPoints, point);
-    GetObject().SendMessage("SmashPoints", eng::Value(static_cast<double>(point)), true);
+    SmashPoints(point);
     SetStreetShowSliderValue();
 }
 
 void MenuController::StreetShowPointDown(int point) {
     smashPoints = eng::SatAdd(smashPoints, -point);
-    GetObject().SendMessage("SmashPoints", eng::Value(static_cast<double>(-point)), true);
+    SmashPoints(-point);
     SetStreetShowSliderValue();
 }
 

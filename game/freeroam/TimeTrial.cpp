@@ -179,7 +179,7 @@ void MenuController::MoveCheckpointCollider() {
         wrongWay = false;
         Hide(wrongWayParent);
         if (currentCheckpointNumber == count - 1) {
-            CallOther("FinishedScore");
+            FinishedScore();
             if (currentDriftPoints >= static_cast<float>(requiredPointsToComplete)) {
                 FinishedEvent();
                 trigger.SetActive(false);

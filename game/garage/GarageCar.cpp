@@ -1,5 +1,7 @@
 #include "game/garage/GarageCar.h"
 
+#include "game/car/CarTemplates.h"
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
@@ -8,15 +10,11 @@
 #include "game/car/StockCarProperties.h"
 
 eng::Template& GarageCar::CarTemplate(const std::string& carID) {
-    auto t = eng::LoadResource<eng::Template>("CarPrefabs/" + carID + "_Car");
-    if (!t || !t->Root()) eng::ThrowMissing("no car template CarPrefabs/" + carID + "_Car");
     // The resource cache keeps the template alive for the scene.
-    return *t;
+    return *CarTemplates::Require(CarTemplates::CarPrefabPath(carID), "car template");
 }
 
-StockCarProperties& GarageCar::StockRecord(const std::string& carID) {
-    return Need<StockCarProperties>(*CarTemplate(carID).Root(), "CarPrefabs/" + carID + "_Car");
-}
+StockCarProperties& GarageCar::StockRecord(const std::string& carID) { return CarTemplates::StockRecord(carID); }
 
 std::shared_ptr<eng::Template> GarageCar::PartTemplate(const std::string& path) {
     auto t = eng::LoadResource<eng::Template>(path);

@@ -404,6 +404,28 @@ class MainGarageManager : public eng::Component {
     eng::Routine DriveCo();
     eng::Routine ChangeTitleCo(std::string text);
 
+    // The current car is always one the player owns: the shown car becomes current only if owned.
+    static bool Owns(const std::string& carID);
+    bool MakeShownCarCurrent();
+    void ShowSavedCurrentCar();
+    void KeepCurrentCarOwned();
+
+    // The back step, one screen at a time.
+    void LeaveEditorsForBack();
+    void BackFromSettings();
+    void BackFromUpgrade();
+    void BackFromVisual();
+    void BackFromVisualMain();
+    void BackFromEditorRow(const std::string& row);
+    void BackFromPaintEditor();
+    void BackFromVinylEditor();
+    void BackFromMetalEditor();
+    void BackFromLightEditor(bool tint);
+    void BackFromRimEditor();
+    void BackFromStanceEditor();
+    // The menus the settings panel hid when it opened, shown again when it closes.
+    bool settingsCoveredCars = false, settingsCoveredDrive = false;
+
     // One car of InstantiateCars' loop, steps a to j.
     void BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate);
     // Steps 4 and 5 of the car loading: the current car becomes the shown one.

@@ -8,11 +8,13 @@ void MainGarageManager::AskMapPurchase(int cash) {
         NotEnoughCash();
         return;
     }
-    // The cash and diamond variants stay as the last purchase left them.
     SetAlpha(buyConfirmationParent, 0);
     RestartTween(buyConfirmationParent, "TweenAlpha");
     RestartTween(buyConfirmationPivot, "TweenScale");
     Show(buyConfirmationParent);
     SetText(buyPriceLabel, eng::FormatN0(currentPrice));
     SetText(buyBankLabel, eng::FormatN0(cash));
+    // Maps are paid in cash: the panel must not keep the currency of a car asked about before.
+    Hide(diamondPriceConfirmationParent);
+    Show(cashPriceConfirmationParent);
 }

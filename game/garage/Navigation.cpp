@@ -20,7 +20,15 @@ constexpr float K = MainGarageManager::Keep;
 bool IsChineseLanguage() { return LanguageManager::IsChinese(); }
 
 void MainGarageManager::BackButton() {
-    // 1.
+    LeaveEditorsForBack();
+    if (currentAltMenu == "SettingsMenu") BackFromSettings();
+    if (currentMenu == "Upgrade") BackFromUpgrade();
+    if (currentMenu == "Visual") BackFromVisual();
+    if (currentMenu == "Parts") CloseParts();
+    // "Garage", "Maps", "Drive" and "LookCar" have ways back of their own.
+}
+
+void MainGarageManager::LeaveEditorsForBack() {
     AdvertisingSystem::ADShowTable();
     Hide(customizationPanel);
     Show(normalCustomizationParent);
@@ -28,153 +36,177 @@ void MainGarageManager::BackButton() {
     selectorDots.clear();
     SetActiveAllButtons(true);
     cameraRotateAround->reset = true;
+}
 
-    // 2. The settings panel lies over a screen: close only the panel.
-    if (currentAltMenu == "SettingsMenu") {
-        Hide(settingsParent);
-        if (currentMenu == "Garage") {
-            Show(selectCarParent);
-            Show(carsMenuParent);
-        }
-        if (currentMenu == "Drive") Show(driveParent);
-        Show(topLeftButtonsParent);
-        Hide(backButtonObject);
-        DisableBlur();
-        currentAltMenu = "";
-        UpdateKMLabels();
-    }
-
-    // 3.
-    if (currentMenu == "Upgrade") {
-        ChangeTitle("GARAGE");
-        Hide(upgradeParent);
+// The settings panel lies over a screen: close only the panel and show again the menu it
+// covered (the first menu shares "Garage" with the showroom, so the menu state cannot tell).
+void MainGarageManager::BackFromSettings() {
+    Hide(settingsParent);
+    if (settingsCoveredCars) {
         Show(selectCarParent);
-        Show(topLeftButtonsParent);
-        Hide(backButtonObject);
-        RotateTo(cameraCenter, {K, -145, 0}, 1);
-        MoveTo(cameraCenter, startedCameraCenterPos, 1);
-        currentMenu = "Garage";
-        Show(cameraRotateButton);
-        cameraRotateAround->reset = true;
-        Show(performanceBarsParent);
+        Show(carsMenuParent);
     }
+    if (settingsCoveredDrive) Show(driveParent);
+    settingsCoveredCars = settingsCoveredDrive = false;
+    Show(topLeftButtonsParent);
+    Hide(backButtonObject);
+    DisableBlur();
+    currentAltMenu = "";
+    UpdateKMLabels();
+}
 
-    // 4. Each case sees the sub-screen the case before it left.
-    if (currentMenu == "Visual") {
-        Hide(paintedSprite);
-        const std::string& sub = currentCustomizationMenu;
-        if (sub == "Main") {
-            ChangeTitle("GARAGE");
-            Show(performanceDashboardParent);
-            currentMenu = "Garage";
-            TweenCamera(-140, cameraStartZ, 0, 0, 5);
-            Hide(visualParent);
-            Show(selectCarParent);
-            Show(topLeftButtonsParent);
-            Hide(backButtonObject);
-            RotateTo(cameraCenter, {K, -145, 0}, 1);
-            MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
-        }
-        if (sub == "PaintMain" || sub == "VinylsMain" || sub == "MetalMain") {
-            for (auto& b : allVisualButtons) Show(b);
-            for (auto& b : allPaintButtons) Hide(b);
-            const ObjRef& row = sub == "PaintMain"    ? paintButtonsPivot
-                                : sub == "VinylsMain" ? vinylButtonsPivot
-                                                      : metalButtonsPivot;
-            MoveTo(row, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-            MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-            currentCustomizationMenu = "Main";
-        }
-        if (sub == "Paint") {
-            for (auto& b : allPaintButtons) Show(b);
-            MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-            currentCustomizationMenu = "PaintMain";
-            Hide(colorSetterParent);
-            Hide(installButton);
-            Hide(customizationCostParent);
-            Hide(softnessSlider);
-            TheManager::SetPartColors();  // drops the unsaved preview
-            CameraHomeMove();
-        }
-        if (sub == "Vinyls") {
-            for (auto& b : allPaintButtons) Show(b);
-            MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-            currentCustomizationMenu = "VinylsMain";
-            Hide(selectorDotsParent);
-            Hide(colorSetterParent);
-            Hide(installButton);
-            Hide(customizationCostParent);
-            TheManager::SetPartColors();
-            CameraHomeMove();
-        }
-        if (sub == "Metal") {
-            for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
-            metalButtonsPivot->SetLocalPosition({0, -200, 0});
-            MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-            currentCustomizationMenu = "MetalMain";
-            Hide(selectorDotsParent);
-            Hide(colorSetterParent);
-            Hide(installButton);
-            Hide(customizationCostParent);
-            Hide(metalSelectorParent);
-            Hide(softnessSlider);
-            TheManager::SetPartColors();
-            CameraHomeMove();
-        }
-        if (sub == "Leds" || sub == "WindowTint") {
-            const bool tint = sub == "WindowTint";
-            for (auto& b : allVisualButtons) Show(b);
-            MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-            currentCustomizationMenu = "Main";
-            Hide(selectorDotsParent);
-            Hide(colorSetterParent);
-            Hide(installButton);
-            Hide(customizationCostParent);
-            if (tint) {
-                Hide(tintSlider);
-                TheManager::SetPartColors();
-            } else {
-                UpdateCarLeds();
-            }
-            CameraHomeMove();
-        }
-        if (sub == "Rims") {
-            Hide(selectorDotsParent);
-            MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-            for (auto& b : allVisualButtons) Show(b);
-            Hide(installButton);
-            MoveTo(cameraCenter, {K, 1, K}, 1);
-            currentCustomizationMenu = "Main";
-            TweenCamera(-140, cameraStartZ, 0, 0, 5);
-            rimEditing = false;
-            Hide(customizationCostParent);
-            Hide(rimSizeSetterParent);
-            // The browsing copies go with the editor; the car's own wheels are fitted anew.
-            for (size_t i = 0; i < tires.size(); ++i)
-                for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) DestroyIfThere(eng::At(*copies, long(i)));
-            for (auto& t : scp->tiresFirst) DestroyIfThere(t);
-            for (auto& r : scp->rimsFirst) DestroyIfThere(r);
-            InstantiateCurrentRims(currentCarNumber, scp.Get());
-            for (size_t i = 0; i < showingRims.size(); ++i)
-                for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
-                    DestroyIfThere(eng::At(*copies, long(i)));
-        }
-        if (sub == "TuningStance") {
-            Hide(tuningStanceParent);
-            MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-            for (auto& b : allVisualButtons) Show(b);
-            Hide(installButton);
-            MoveTo(cameraCenter, {K, 1, K}, 1);
-            // Drops the unsaved stance preview.
-            TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
-                                         Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
-            currentCustomizationMenu = "Main";
-            TweenCamera(-140, cameraStartZ, 0, 0, 5);
-            Hide(customizationCostParent);
-            GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
-        }
+void MainGarageManager::BackFromUpgrade() {
+    ChangeTitle("GARAGE");
+    Hide(upgradeParent);
+    Show(selectCarParent);
+    Show(topLeftButtonsParent);
+    Hide(backButtonObject);
+    RotateTo(cameraCenter, {K, -145, 0}, 1);
+    MoveTo(cameraCenter, startedCameraCenterPos, 1);
+    currentMenu = "Garage";
+    Show(cameraRotateButton);
+    cameraRotateAround->reset = true;
+    Show(performanceBarsParent);
+}
+
+// Each case sees the sub-screen the case before it left.
+void MainGarageManager::BackFromVisual() {
+    Hide(paintedSprite);
+    const std::string& sub = currentCustomizationMenu;
+    if (sub == "Main") BackFromVisualMain();
+    if (sub == "PaintMain" || sub == "VinylsMain" || sub == "MetalMain") BackFromEditorRow(sub);
+    if (sub == "Paint") BackFromPaintEditor();
+    if (sub == "Vinyls") BackFromVinylEditor();
+    if (sub == "Metal") BackFromMetalEditor();
+    if (sub == "Leds" || sub == "WindowTint") BackFromLightEditor(sub == "WindowTint");
+    if (sub == "Rims") BackFromRimEditor();
+    if (sub == "TuningStance") BackFromStanceEditor();
+}
+
+void MainGarageManager::BackFromVisualMain() {
+    ChangeTitle("GARAGE");
+    Show(performanceDashboardParent);
+    currentMenu = "Garage";
+    TweenCamera(-140, cameraStartZ, 0, 0, 5);
+    Hide(visualParent);
+    Show(selectCarParent);
+    Show(topLeftButtonsParent);
+    Hide(backButtonObject);
+    RotateTo(cameraCenter, {K, -145, 0}, 1);
+    MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
+}
+
+void MainGarageManager::BackFromEditorRow(const std::string& row) {
+    for (auto& b : allVisualButtons) Show(b);
+    for (auto& b : allPaintButtons) Hide(b);
+    const ObjRef& pivot = row == "PaintMain"    ? paintButtonsPivot
+                          : row == "VinylsMain" ? vinylButtonsPivot
+                                                : metalButtonsPivot;
+    MoveTo(pivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    currentCustomizationMenu = "Main";
+}
+
+void MainGarageManager::BackFromPaintEditor() {
+    for (auto& b : allPaintButtons) Show(b);
+    MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    currentCustomizationMenu = "PaintMain";
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    Hide(softnessSlider);
+    TheManager::SetPartColors();  // drops the unsaved preview
+    CameraHomeMove();
+}
+
+void MainGarageManager::BackFromVinylEditor() {
+    for (auto& b : allPaintButtons) Show(b);
+    MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    currentCustomizationMenu = "VinylsMain";
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    TheManager::SetPartColors();
+    CameraHomeMove();
+}
+
+void MainGarageManager::BackFromMetalEditor() {
+    for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
+    metalButtonsPivot->SetLocalPosition({0, -200, 0});
+    MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    currentCustomizationMenu = "MetalMain";
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    Hide(metalSelectorParent);
+    Hide(softnessSlider);
+    TheManager::SetPartColors();
+    CameraHomeMove();
+}
+
+void MainGarageManager::BackFromLightEditor(bool tint) {
+    for (auto& b : allVisualButtons) Show(b);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    currentCustomizationMenu = "Main";
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    if (tint) {
+        Hide(tintSlider);
+        TheManager::SetPartColors();
+    } else {
+        UpdateCarLeds();
     }
-    // 5. "Garage", "Parts", "Maps", "Drive" and "LookCar" have no step of their own.
+    CameraHomeMove();
+}
+
+void MainGarageManager::BackFromRimEditor() {
+    Hide(selectorDotsParent);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    for (auto& b : allVisualButtons) Show(b);
+    Hide(installButton);
+    MoveTo(cameraCenter, {K, 1, K}, 1);
+    currentCustomizationMenu = "Main";
+    TweenCamera(-140, cameraStartZ, 0, 0, 5);
+    rimEditing = false;
+    Hide(customizationCostParent);
+    Hide(rimSizeSetterParent);
+    // The browsing copies go with the editor; the car's own wheels are fitted anew.
+    for (size_t i = 0; i < tires.size(); ++i)
+        for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) DestroyIfThere(eng::At(*copies, long(i)));
+    for (auto& t : scp->tiresFirst) DestroyIfThere(t);
+    for (auto& r : scp->rimsFirst) DestroyIfThere(r);
+    InstantiateCurrentRims(currentCarNumber, scp.Get());
+    for (size_t i = 0; i < showingRims.size(); ++i)
+        for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
+            DestroyIfThere(eng::At(*copies, long(i)));
+}
+
+void MainGarageManager::BackFromStanceEditor() {
+    Hide(tuningStanceParent);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    for (auto& b : allVisualButtons) Show(b);
+    Hide(installButton);
+    MoveTo(cameraCenter, {K, 1, K}, 1);
+    // Drops the unsaved stance preview.
+    TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
+                              Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+    currentCustomizationMenu = "Main";
+    TweenCamera(-140, cameraStartZ, 0, 0, 5);
+    Hide(customizationCostParent);
+    GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
+}
+
+bool MainGarageManager::Owns(const std::string& carID) { return !carID.empty() && Prefs::GetInt(carID) == 1; }
+
+bool MainGarageManager::MakeShownCarCurrent() {
+    if (!Owns(scp->carID)) return false;
+    Prefs::SetString("CurrentCarID", scp->carID);
+    currentCarID = scp->carID;
+    return true;
 }
 
 void MainGarageManager::DestroyIfThere(const ObjRef& o) {
@@ -263,8 +295,11 @@ void MainGarageManager::OpenFirstMenu() {
     RotateTo(cameraCenter, {K, -140, 0}, 1);
     MoveTo(cameraCenter, startedCameraCenterPos, 1);
     Hide(driveParent);
+    ShowSavedCurrentCar();
+}
 
-    // Browsing may have left another car on the turntable: bring back the saved current one.
+// Browsing may have left another car on the turntable: bring back the saved current one.
+void MainGarageManager::ShowSavedCurrentCar() {
     const std::string saved = Prefs::GetString("CurrentCarID");
     bool found = false;
     for (size_t i = 0; i < cars.size(); ++i) {
@@ -283,8 +318,8 @@ void MainGarageManager::OpenFirstMenu() {
 
 void MainGarageManager::DriveButton() {
     AdvertisingSystem::ADShowNative();
-    Prefs::SetString("CurrentCarID", scp->carID);
-    currentCarID = scp->carID;
+    // A locked car on the turntable is not driven: the saved current car comes back instead.
+    if (!MakeShownCarCurrent()) ShowSavedCurrentCar();
     Hide(firstMenuParent);
     Hide(carsMenuParent);
     Show(driveParent);

@@ -18,7 +18,7 @@ void MainGarageManager::OpenVisual() {
     AdvertisingSystem::ADShowNative();
     ChangeTitle("CUSTOMIZE");
     Hide(performanceDashboardParent);
-    Prefs::SetString("CurrentCarID", scp->carID);
+    MakeShownCarCurrent();
     currentMenu = "Visual";
     currentCustomizationMenu = "Main";
     MoveTo(cameraCenter, {K, 1, K}, 1);
@@ -30,7 +30,9 @@ void MainGarageManager::OpenVisual() {
 }
 
 void MainGarageManager::OpenMapsButton() {
-    // Straight to the road from the showroom: no fade, the traffic choice stays as it was.
+    // Straight to the road from the showroom: no fade, the traffic choice stays as it was. The
+    // owned car on the turntable is the one driven, as SELECT would make it.
+    MakeShownCarCurrent();
     SceneLoaderManager::sceneNameToLoad = "Freeroam";
     GetWorld().LoadScene("SceneLoader");
 }

@@ -15,6 +15,11 @@ void MainGarageManager::OpenSettings() {
     blurEffect->blurSize = 6;
     blurEffect->SetEnabled(true);
     freezeCo = StartRoutine(FreezeFrame());
+    // Opened again over itself it must not forget what it covered first.
+    if (currentAltMenu != "SettingsMenu") {
+        settingsCoveredCars = carsMenuParent->ActiveSelf();
+        settingsCoveredDrive = driveParent->ActiveSelf();
+    }
     Hide(carsMenuParent);
     Hide(driveParent);
     Show(settingsParent);

@@ -35,8 +35,7 @@ void MainGarageManager::OpenCars() {
 }
 
 void MainGarageManager::SelectCarButton() {
-    Prefs::SetString("CurrentCarID", scp->carID);
-    currentCarID = scp->carID;
+    MakeShownCarCurrent();
     OpenFirstMenu();
 }
 

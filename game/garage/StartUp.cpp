@@ -1,4 +1,6 @@
 // Garage start-up: the first-time set-up of a new save, the car set on the turntable, labels, music.
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -71,6 +73,8 @@ void MainGarageManager::Awake() {
         });
     }
 
+    KeepCurrentCarOwned();
+
     // 6. The first start of a run fades in from black; later ones come back from the loader.
     TheManager::mainGarageOpenedCount += 1;
     const bool firstStartOfRun = TheManager::mainGarageOpenedCount == 1;
@@ -133,6 +137,37 @@ void MainGarageManager::Awake() {
 void MainGarageManager::Start() {
     StartRoutine(PlayLoop());
     Hide(renderedTextureObject);
+}
+
+// An edited or imported save, or an old fault, may name a current car the player does not own or
+// that has no template: an owned car takes its place ("090", given anew, when none is owned).
+void MainGarageManager::KeepCurrentCarOwned() {
+    const std::string saved = Prefs::GetString("CurrentCarID");
+    std::vector<std::string> known;
+    for (const auto& t : eng::LoadAllResources<eng::Template>("CarPrefabs"))
+        if (t && t->Root())
+            if (auto* record = t->Root()->GetComponent<StockCarProperties>()) known.push_back(record->carID);
+    auto usable = [&](const std::string& id) { return Owns(id) && std::count(known.begin(), known.end(), id) > 0; };
+    if (usable(saved)) return;
+    std::string pick;
+    for (const std::string& id : known)
+        if (usable(id)) {
+            pick = id;
+            break;
+        }
+    if (pick.empty()) {
+        pick = "090";
+        eng::Guard(TypeName(), "KeepCurrentCarOwned", [&] {
+            scp = &GarageCar::StockRecord(pick);
+            currentCarID = pick;
+            Prefs::SetInt(pick, 1);
+            // Wheels, paint and stance as a new car has them, unless the save holds its own.
+            if (Prefs::GetString(pick + "CurrentRimID").empty()) SetCarPrefs();
+        });
+    }
+    eng::Log::Warning("the saved current car \"" + saved + "\" is not a car the player owns: \"" + pick +
+                      "\" is current instead");
+    Prefs::SetString("CurrentCarID", pick);
 }
 
 void MainGarageManager::SetFirstTimeSettings() {

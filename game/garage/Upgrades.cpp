@@ -80,7 +80,7 @@ void MainGarageManager::OpenUpgrade() {
     AdvertisingSystem::ADShowNative();
     ChangeTitle("UPGRADE");
     // Upgrading the shown car makes it the current one.
-    Prefs::SetString("CurrentCarID", scp->carID);
+    MakeShownCarCurrent();
     Hide(cameraRotateButton);
     TheManager::GetCurrentCarValues(true);
     currentMenu = "Upgrade";

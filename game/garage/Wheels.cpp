@@ -38,7 +38,7 @@ void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties
 
 void MainGarageManager::OpenParts() {
     ChangeTitle("PARTS");
-    Prefs::SetString("CurrentCarID", scp->carID);
+    MakeShownCarCurrent();
     currentMenu = "Parts";
     currentCustomizationMenu = "Main";
     MoveTo(cameraCenter, {Keep, 1, Keep}, 1);

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/TheManager.h"
 
@@ -15,6 +16,7 @@ CARSHOP_COMPONENT(ExhaustParticleSpawner) {
     t.Field("exhaustParticle", &ExhaustParticleSpawner::exhaustParticle)
         .Method("SpawnParticle", &ExhaustParticleSpawner::SpawnParticle);
 }
+CARSHOP_COMPONENT(ParticleBurst) { t.Field("count", &ParticleBurst::count); }
 CARSHOP_COMPONENT(MusicPlayer) {
     t.Field("intro", &MusicPlayer::intro).Field("loop", &MusicPlayer::loop).Method("playLoop", &MusicPlayer::playLoop);
 }
@@ -61,4 +63,9 @@ void MusicPlayer::playLoop() {
     source.clip = loop;
     source.Play();
     source.loop = true;
+}
+
+void ParticleBurst::Start() {
+    // Start, not creation: the smash effect sets the system's velocity right after creating it.
+    eng::Need(GetObject().GetComponent<eng::ParticleSystem>(), "particle system for the burst").Emit(count);
 }

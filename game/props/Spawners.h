@@ -38,3 +38,10 @@ class MusicPlayer : public eng::Component {
     void Start() override;
     void playLoop();
 };
+
+// A one-off puff of the particle system beside it (explosions, smashed boxes).
+class ParticleBurst : public eng::Component {
+   public:
+    int count = 20;
+    void Start() override;
+};

@@ -1,6 +1,8 @@
 // Garage navigation on the real scene: the back step, titles, the message box and the drive road.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GarageFixture.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
@@ -81,26 +83,54 @@ TEST_F(GarageNavigation, BackFromPaintListReachesTheGarageInTwoPresses) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
-TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettings) {
-    Click(mg->settingsButton->OwnerObject());
-    EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
-    EXPECT_TRUE(mg->settingsParent->ActiveSelf());
-    EXPECT_TRUE(mg->blurEffect->Enabled());
-    world->RunFrames(3);  // the frame freezes under the panel
-    EXPECT_FALSE(mg->mainCamera->Enabled());
+TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenuItCovered) {
+    // Opened from each menu, closed by the top-bar arrow or the panel's own cross: exactly the
+    // menu that was shown comes back.
+    struct Case {
+        const char* from;
+        const char* close;
+        std::function<void()> open;
+        eng::Ref<eng::Object> MainGarageManager::*shown;
+    } cases[] = {
+        {"first menu", "arrow", [] {}, &MainGarageManager::firstMenuParent},
+        {"first menu", "cross", [] {}, &MainGarageManager::firstMenuParent},
+        {"showroom", "arrow", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"showroom", "cross", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"drive modes", "arrow", [&] { mg->DriveButton(); }, &MainGarageManager::driveParent},
+        {"first menu after the drive modes", "arrow",
+         [&] {
+             mg->DriveButton();
+             world->RunSeconds(0.5f);
+             mg->OpenFirstMenu();
+         },
+         &MainGarageManager::firstMenuParent},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ", closed by the " + c.close);
+        mg->OpenFirstMenu();
+        c.open();
+        world->RunSeconds(1.2f);
+        Click(mg->settingsButton->OwnerObject());
+        EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
+        EXPECT_TRUE(mg->settingsParent->ActiveSelf());
+        EXPECT_TRUE(mg->blurEffect->Enabled());
+        world->RunFrames(3);  // the frame freezes under the panel
+        EXPECT_FALSE(mg->mainCamera->Enabled());
 
-    Click(mg->backButtonObject);
-    EXPECT_EQ(mg->currentAltMenu, "");
-    EXPECT_EQ(mg->currentMenu, "Garage");
-    EXPECT_FALSE(mg->settingsParent->ActiveSelf());
-    EXPECT_TRUE(mg->selectCarParent->ActiveSelf());
-    EXPECT_TRUE(mg->carsMenuParent->ActiveSelf());
-    EXPECT_TRUE(mg->topLeftButtonsParent->ActiveSelf());
-    EXPECT_FALSE(mg->backButtonObject->ActiveSelf());
-    EXPECT_TRUE(mg->mainCamera->Enabled());
-    EXPECT_FALSE(mg->blurEffect->Enabled());
-    EXPECT_FALSE(mg->renderedTextureObject->ActiveSelf());
-    EXPECT_EQ(mg->mainCamera->targetTexture, nullptr);
+        Click(std::string(c.close) == "arrow" ? mg->backButtonObject.Get()
+                                              : world->Find("/UIRoot/Settings/Frame/CloseButton"));
+        EXPECT_EQ(mg->currentAltMenu, "");
+        EXPECT_FALSE(mg->settingsParent->ActiveSelf());
+        for (auto menu : {&MainGarageManager::firstMenuParent, &MainGarageManager::carsMenuParent,
+                          &MainGarageManager::driveParent})
+            EXPECT_EQ((mg->*menu)->ActiveInHierarchy(), menu == c.shown) << (mg->*menu)->Path();
+        EXPECT_TRUE(mg->topLeftButtonsParent->ActiveSelf());
+        EXPECT_FALSE(mg->backButtonObject->ActiveSelf());
+        EXPECT_TRUE(mg->mainCamera->Enabled());
+        EXPECT_FALSE(mg->blurEffect->Enabled());
+        EXPECT_FALSE(mg->renderedTextureObject->ActiveSelf());
+        EXPECT_EQ(mg->mainCamera->targetTexture, nullptr);
+    }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -115,8 +145,18 @@ TEST_F(GarageNavigation, BackFromUpgradeReturnsToTheGarage) {
     EXPECT_TRUE(mg->cameraRotateButton->ActiveSelf());
     EXPECT_TRUE(mg->performanceBarsParent->ActiveSelf());
     EXPECT_EQ(mg->mainTitleLabel->text, "GARAGE");
-    // Screens without a step of their own are left as they are.
-    for (const char* menu : {"Parts", "Maps", "Drive", "LookCar"}) {
+    // The parts screen shows the arrow: it leaves as DONE does.
+    mg->OpenParts();
+    world->RunSeconds(0.5f);
+    EXPECT_TRUE(mg->backButtonObject->ActiveSelf());
+    Click(mg->backButtonObject);
+    world->RunSeconds(1.2f);
+    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_FALSE(mg->partsParent->ActiveSelf());
+    EXPECT_TRUE(mg->selectCarParent->ActiveSelf());
+    EXPECT_FALSE(mg->backButtonObject->ActiveSelf());
+    // Screens with ways back of their own are left as they are.
+    for (const char* menu : {"Maps", "Drive", "LookCar"}) {
         mg->currentMenu = menu;
         Back();
         EXPECT_EQ(mg->currentMenu, menu);

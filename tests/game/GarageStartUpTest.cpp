@@ -197,7 +197,8 @@ TEST_F(GarageFixture, NarrowScreensPullTheViewBack) {
     }
 }
 
-// Content that is broken or missing costs only the step that needs it.
+// Content that is broken or missing costs only the step that needs it. (A current car without a
+// template is no fault of the content: an owned car takes its place, see the showroom tests.)
 TEST_F(GarageFixture, BrokenCarContentStopsOneStepWithOneLine) {
     struct Case {
         const char* what;
@@ -205,7 +206,6 @@ TEST_F(GarageFixture, BrokenCarContentStopsOneStepWithOneLine) {
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"current car without a template", [](GarageFixture& f) { f.SavedGame("999"); }, "999"},
         {"missing rim",
          [](GarageFixture& f) {
              f.SavedGame("090");

@@ -204,6 +204,41 @@ TEST_F(MapsTest, CashEqualToThePriceUnlocksTheMapAndLeavesZero) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+TEST_F(MapsTest, AMapAskedAfterADiamondCarShowsAndChargesItsOwnCashPrice) {
+    SavedGame("090");
+    store->SetInt("Cash", 25000);
+    store->SetInt("Diamond", 600);
+    MainGarageManager& mg = StartGarage();
+    world->RunFrames(2);
+    mg.OpenCars();
+    world->RunSeconds(0.5f);
+    const std::string cars = "/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/CarsMenu/";
+    for (int guard = 0; guard < 12 && !mg.scp->diamondPrice; ++guard) {
+        Click(world->Find(cars + "LeftArrowCars"));
+        world->RunSeconds(0.4f);
+    }
+    ASSERT_TRUE(mg.scp->diamondPrice) << "no diamond car to the left of the first";
+    Click(world->Find(cars + "CarLocked/BuyButton"));
+    ASSERT_TRUE(mg.diamondPriceConfirmationParent->ActiveSelf());
+    Click(world->Find("/UIRoot/BuyConfirmation/BuyConfirmationPivot/Frame/NoButton"));
+    ASSERT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+
+    Click(world->Find(cars + "MapsButton"));
+    world->RunSeconds(1.0f);
+    Centre(mg, 1);
+    Click(mg.mapParents[1].Get());
+    ASSERT_TRUE(mg.buyConfirmationParent->ActiveSelf());
+    EXPECT_TRUE(mg.cashPriceConfirmationParent->ActiveInHierarchy());
+    EXPECT_FALSE(mg.diamondPriceConfirmationParent->ActiveInHierarchy());
+    EXPECT_EQ(mg.buyPriceLabel->text, "25,000");
+    EXPECT_EQ(mg.buyBankLabel->text, "25,000");
+    Click(world->Find("/UIRoot/BuyConfirmation/BuyConfirmationPivot/Frame/YesButton"));
+    EXPECT_EQ(store->GetInt("Cash"), 0);
+    EXPECT_EQ(store->GetInt("Diamond"), 600);
+    EXPECT_EQ(store->GetInt("Map020"), 1);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 TEST_F(MapsTest, TooLittleCashOpensTheMarketAndChargesNothing) {
     MainGarageManager& mg = OpenMaps(24999);
     Centre(mg, 1);

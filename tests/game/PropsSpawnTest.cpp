@@ -4,8 +4,10 @@
 #include "PropsFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/freeroam/WorldPickups.h"
 #include "game/props/MeshTools.h"
 #include "game/props/Spawners.h"
 
@@ -153,6 +155,37 @@ TEST_F(PropsSpawnTest, EditorsRunByThemselvesOnceUnlessCalledManually) {
         car.SendMessage("EditLayers");
         EXPECT_TRUE(edited());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every generated prop and effect builds, runs and goes without an engine error line.
+TEST_F(PropsSpawnTest, EveryPropTemplateRunsCleanly) {
+    eng::LogCapture log;
+    auto& res = world.GetResources();
+    auto templates = res.LoadAll<eng::Template>("Props");
+    for (const char* misc : {"Misc/PointBoxRigidbody", "Misc/AntiBoxRigidbody", "Misc/SpeedBooster", "Misc/TntEffect",
+                             "Misc/GravitySound"}) {
+        auto t = res.Load<eng::Template>(misc);
+        ASSERT_NE(t, nullptr) << misc;
+        templates.push_back(t);
+    }
+    ASSERT_GT(templates.size(), 15u);
+    float x = 0;
+    for (auto& t : templates) {
+        world.Instantiate(*t->Root(), Vec3{x += 30, 0, 0}, eng::Quat::Identity());
+    }
+    // The booster pushes the body the car's trigger handler gives it.
+    Load(R"([{"name": "Body", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "useGravity": false}]}])");
+    for (auto* b : world.FindComponents<SpeedBooster>()) b->carRigidbody = Obj("Body").GetComponent<eng::Rigidbody>();
+    Frames(120);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_GT(Obj("Body").GetComponent<eng::Rigidbody>()->Velocity().z, 1);
+    // The short-lived ones are gone by now: the explosion's flash, the shock sphere.
+    EXPECT_EQ(world.Find("TntEffect/Flash"), nullptr);
+    EXPECT_EQ(world.Find("Bomsphere"), nullptr);
 }
 
 }  // namespace

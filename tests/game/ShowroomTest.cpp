@@ -2,6 +2,8 @@
 // and the rewarded diamond.
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "GarageFixture.h"
 #include "engine/audio/Audio.h"
@@ -10,6 +12,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/SceneFlow.h"
 #include "game/host/RewardedAdTimer.h"
 #include "game/market/ShopManager.h"
 
@@ -397,4 +400,72 @@ TEST_F(ShowroomTest, CarouselArrowsFollowThePageAndTheNameLagsATenth) {
     EXPECT_NE(Text(mg.buttonNameLabel), "CHROME");
     world->RunFrames(5);
     EXPECT_EQ(Text(mg.buttonNameLabel), "CHROME");
+}
+
+TEST_F(ShowroomTest, DriveFromTheShowroomDrivesTheOwnedCarOnTheTurntable) {
+    SavedGame("090");
+    Own("060");
+    MainGarageManager& mg = OpenShowroom();
+    BrowseTo(mg, "060");
+    world->RunSeconds(0.5f);
+    Click(world->Find("/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/CarsMenu/OpenMapsButton"));
+    EXPECT_EQ(store->GetString("CurrentCarID"), "060");
+    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "Freeroam");
+}
+
+TEST_F(ShowroomTest, OnlyAnOwnedCarIsEverMadeCurrent) {
+    // Every way a screen makes the shown car current, tried with a locked car on the turntable.
+    struct Case {
+        const char* name;
+        void (MainGarageManager::*operation)();
+    } cases[] = {
+        {"drive", &MainGarageManager::DriveButton},       {"select", &MainGarageManager::SelectCarButton},
+        {"upgrade", &MainGarageManager::OpenUpgrade},     {"customise", &MainGarageManager::OpenVisual},
+        {"parts", &MainGarageManager::OpenParts},         {"showroom drive", &MainGarageManager::OpenMapsButton},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRun();
+        SavedGame("090");
+        MainGarageManager& mg = OpenShowroom();
+        BrowseTo(mg, "070");
+        world->RunSeconds(0.5f);
+        ASSERT_EQ(mg.scp->carID, "070");
+        (mg.*c.operation)();
+        world->RunFrames(2);
+        EXPECT_EQ(store->GetString("CurrentCarID"), "090");
+        EXPECT_FALSE(store->HasKey("070"));
+    }
+}
+
+TEST_F(ShowroomTest, ASavedCurrentCarThePlayerDoesNotOwnGivesWayToAnOwnedOne) {
+    struct Case {
+        const char* saved;
+        std::vector<std::string> owned;
+        const char* expected;
+    } cases[] = {
+        {"070", {"090"}, "090"},        // a locked car
+        {"999", {"090"}, "090"},        // no such car
+        {"", {"020"}, "020"},           // none at all, another car owned
+        {"070", {}, "090"},             // nothing owned: the first car is given anew
+        {"060", {"060", "090"}, "060"},  // nothing wrong
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string("saved \"") + c.saved + "\"");
+        ResetRun();
+        store->SetInt("GameStatus", 1);
+        store->SetString("DistanceUnit", "KM");
+        store->SetString("CurrentCarID", c.saved);
+        for (auto& id : c.owned) Own(id);
+        MainGarageManager& mg = StartGarage();
+        world->RunSeconds(0.5f);
+        EXPECT_EQ(store->GetString("CurrentCarID"), c.expected);
+        EXPECT_EQ(store->GetInt(c.expected), 1);
+        EXPECT_EQ(mg.currentCarID, c.expected);
+        EXPECT_EQ(log.Count("is not a car the player owns"), std::string(c.saved) == c.expected ? 0 : 1);
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        // The car on the turntable is the current one, dressed and on its wheels.
+        EXPECT_EQ(mg.scp->carID, c.expected);
+        log.Clear();
+    }
 }

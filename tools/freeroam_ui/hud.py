@@ -89,16 +89,24 @@ def _free_mode_start():
 
 
 def _score_popup():
-    return obj("ScorePopup", [widget("Widget", pos=(0, 230), size=(500, 120), raycast=False)],
-               [label("ScoreLabel", "0", pos=(0, 15), size=(500, 70), font=60, color=WHITE),
-                label("ScoreTypeLabel", "", pos=(0, -40), size=(500, 40), font=30, color=ORANGE)],
+    # Pops in (scale) when a drift or jump starts; scoring's fields point at these labels.
+    back = sprite("Back", size=(440, 132), color=[0.04, 0.05, 0.07, 0.62], texture="UI/ButtonRound")
+    return obj("ScorePopup", [widget("Widget", pos=(0, 230), size=(500, 120), raycast=False), {"type": "Panel"},
+                              {"type": "TweenScale", "from": [1.35, 1.35, 1], "to": [1, 1, 1], "duration": 0.25,
+                               "easing": "easeOutCubic", "ignoreTimeScale": False},
+                              tween_alpha(1, 0, 0.3, real_time=False)],
+               [back,
+                label("ScoreTypeLabel", "", pos=(0, 30), size=(500, 44), font=34, color=ORANGE),
+                label("ScoreLabel", "0", pos=(0, -18), size=(500, 66), font=58, color=WHITE)],
                active=False)
 
 
 def _cash_bonus():
     pivot = obj("BonusCashPivot", [widget("Widget", size=(300, 60), raycast=False), {"type": "Panel"},
                                    tween_alpha(1, 0, 1.0, delay=1.0), tween_position([0, 0, 0], [0, 60, 0], 2.0)],
-                [label("BonusCashLabel", "+0", size=(300, 60), font=40, color=GOLD)])
+                [sprite("Back", size=(300, 60), color=[0.04, 0.05, 0.07, 0.62], texture="UI/ButtonRound"),
+                 sprite("CashIcon", pos=(-112, 0), size=(40, 40), texture="UI/IconCash"),
+                 label("BonusCashLabel", "+0", pos=(18, 0), size=(240, 60), font=40, color=GOLD)])
     return obj("CashBonus", [widget("Widget", pos=(0, 310), size=(300, 60), raycast=False)], [pivot], active=False)
 
 

@@ -427,6 +427,143 @@ def music_loop(rng):
     return normalise(mix, 0.89, drive=1.1)
 
 
+# ---------------------------------------------------------------- world props and pickups
+
+def explosion(rng):
+    """A barrel going up: a crack, a deep boom that rolls off, and debris."""
+    out = silence(2.4)
+    n = len(out)
+    crack = highpass(noise(int(0.05 * RATE), rng), 1500)
+    add(out, 0, [c * math.exp(-i / (0.008 * RATE)) for i, c in enumerate(crack)], 1.4)
+    boom = lowpass(noise(int(2.2 * RATE), rng), 160)
+    add(out, 0, [b * e for b, e in zip(boom, envelope(len(boom), 0.004, 0.45))], 5.0)
+    phase = 0.0
+    body = []
+    for i in range(int(1.2 * RATE)):
+        f = 28 + 70 * math.exp(-i / (0.09 * RATE))
+        phase += TAU * f / RATE
+        body.append(math.sin(phase) * math.exp(-i / (0.35 * RATE)))
+    add(out, 0, body, 1.2)
+    for _ in range(30):
+        at = int(abs(rng.gauss(0.25, 0.35)) * RATE)
+        if at >= n - 600:
+            continue
+        k = bandpass(noise(rng.randint(150, 500), rng), rng.uniform(600, 2400), 3)
+        add(out, at, [s * math.exp(-i / 120) for i, s in enumerate(k)], rng.uniform(0.2, 0.6) * math.exp(-at / (0.8 * RATE)))
+    return normalise(fade_out(out, 0.4), 0.95, drive=1.6)
+
+
+def box_impact(rng):
+    """A cardboard crate smashed at speed: a dull thump and a papery scatter."""
+    out = silence(0.7)
+    thump = [math.sin(TAU * (70 + 80 * math.exp(-i / (0.03 * RATE))) * i / RATE) * math.exp(-i / (0.07 * RATE))
+             for i in range(int(0.3 * RATE))]
+    add(out, 0, thump, 1.0)
+    rustle = bandpass(noise(int(0.6 * RATE), rng), 1800, 0.8)
+    add(out, int(0.01 * RATE), [r * e for r, e in zip(rustle, envelope(len(rustle), 0.002, 0.12))], 1.6)
+    return normalise(fade_out(out, 0.1), 0.9, drive=0.8)
+
+
+def gravity_sweep(rng, rising):
+    """Weightlessness starting (rising) or ending (falling): a filtered sweep with a soft shimmer."""
+    seconds = 0.9 if rising else 0.8
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / n
+        k = t if rising else 1 - t
+        f = 110 * 2 ** (2.5 * k)
+        phase += TAU * f / RATE
+        out.append(math.sin(phase) + 0.3 * math.sin(2.01 * phase) + 0.15 * math.sin(3.02 * phase))
+    air = bandpass(noise(n, rng), [400 + 2400 * ((i / n) if rising else 1 - i / n) for i in range(n)], 2)
+    env = envelope(n, 0.08 if rising else 0.01, seconds * 0.6, hold=seconds * 0.3)
+    mix = [(o * 0.6 + a * 0.5) * e for o, a, e in zip(out, air, env)]
+    return normalise(fade_out(mix, 0.15), 0.7)
+
+
+def gravity_loop(rng):
+    """The hum inside a zero-gravity area: two detuned tones that beat, and a slow wobble; loops."""
+    seconds = 4.0
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        # Whole cycles in the loop's length for every part, so the seam is clean.
+        wob = 1 + 0.25 * math.sin(TAU * 0.5 * t)
+        s = math.sin(TAU * 220 * t) + math.sin(TAU * 221.5 * t) + 0.4 * math.sin(TAU * 330 * t) * wob
+        out.append(s * (0.8 + 0.2 * math.sin(TAU * 1.0 * t)))
+    air = bandpass(noise(n, rng), 1200, 1.5, circular=True)
+    return normalise([o + 0.6 * a for o, a in zip(out, air)], 0.5)
+
+
+def music_intro(rng, root, bars):
+    """A lead-in for a music loop: a pad in A minor that opens its filter, a riser and a closing hit."""
+    n = int(bars * 4 * BEAT * RATE)
+    pad = [0.0] * n
+    for note in (root, root + 3, root + 7, root + 12):
+        f = midi_hz(note)
+        for i in range(n):
+            t = i / RATE
+            pad[i] += math.sin(TAU * f * t) + 0.4 * math.sin(TAU * 2 * f * t + 0.3) + 0.2 * math.sin(TAU * 3 * f * t)
+    cut = [300 + 3500 * (i / n) ** 2 for i in range(n)]
+    pad = bandpass(pad, cut, 0.9)
+    env = [min(1.0, i / (0.5 * RATE)) for i in range(n)]
+    riser = bandpass(noise(n, rng), [500 + 6000 * (i / n) ** 3 for i in range(n)], 3)
+    mix = [p * e * 0.5 + r * (i / n) ** 2 * 0.8 for i, (p, e, r) in enumerate(zip(pad, env, riser))]
+    # Kicks on the last bar's beats count the loop in.
+    for beat in range(4):
+        at = int((bars - 1) * 4 * BEAT * RATE + beat * BEAT * RATE)
+        kick = [math.sin(TAU * (50 + 90 * math.exp(-i / (0.02 * RATE))) * i / RATE) * math.exp(-i / (0.12 * RATE))
+                for i in range(int(0.35 * RATE))]
+        add(mix, at, kick, 0.9)
+    return normalise(mix, 0.85, drive=0.9)
+
+
+def drive_loop(rng):
+    """Eight bars for driving in free roam: four-on-the-floor, off-beat bass and hats in A minor."""
+    bars = 8
+    n = int(bars * 4 * BEAT * RATE)
+    mix = [0.0] * n
+
+    def at(beat):
+        return int(round(beat * BEAT * RATE)) % n
+
+    kick = [math.sin(TAU * (48 + 100 * math.exp(-i / (0.018 * RATE))) * i / RATE) * math.exp(-i / (0.14 * RATE))
+            for i in range(int(0.4 * RATE))]
+    hat = highpass(noise(int(0.06 * RATE), rng), 6000)
+    hat = [h * math.exp(-i / (0.012 * RATE)) for i, h in enumerate(hat)]
+    snare_noise = bandpass(noise(int(0.25 * RATE), rng), 1800, 0.7)
+    snare = [s * math.exp(-i / (0.05 * RATE)) for i, s in enumerate(snare_noise)]
+    roots = [45, 45, 41, 43, 45, 45, 40, 43]  # A A F G A A E G
+    for bar in range(bars):
+        for beat in range(4):
+            b = bar * 4 + beat
+            add(mix, at(b), kick, 0.9, wrap=True)
+            add(mix, at(b + 0.5), hat, 0.25, wrap=True)
+            if beat % 2 == 1:
+                add(mix, at(b), snare, 0.45, wrap=True)
+            f = midi_hz(roots[bar])
+            m = int(0.45 * BEAT * RATE)
+            tone = [(math.sin(TAU * f * i / RATE) + 0.5 * math.sin(TAU * 2 * f * i / RATE)) * math.exp(-i / (0.12 * RATE))
+                    for i in range(m)]
+            add(mix, at(b + 0.5), tone, 0.5, wrap=True)
+    return normalise(mix, 0.85, drive=1.0)
+
+
+def props_sounds():
+    return [
+        ("TntExplosion", explosion),
+        ("BoxImpact", box_impact),
+        ("GravityLoopUp", lambda r: gravity_sweep(r, True)),
+        ("GravityDown", lambda r: gravity_sweep(r, False)),
+        ("GravityLoop", gravity_loop),
+        ("Music/GarageIntro", lambda r: music_intro(r, 57, 2)),
+        ("Music/FreeroamIntro", lambda r: music_intro(r, 52, 2)),
+        ("Music/FreeroamLoop", drive_loop),
+    ]
+
+
 # ---------------------------------------------------------------- all of them
 
 def main():
@@ -446,8 +583,7 @@ def main():
         ("One", lambda r: beep(660, 0.25)),
         ("Go", lambda r: beep(1320, 0.6)),
         ("Music/GarageLoop", music_loop),
-        ("SpeedCaptured", camera_shutter),
-    ]
+    ] + props_sounds() + [("SpeedCaptured", camera_shutter)]
     only = sys.argv[1:]
     for path, make in sounds:
         # Each sound draws from its own stream, so regenerating one leaves the others alone.

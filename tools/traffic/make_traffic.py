@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the traffic car templates (Traffic/Car0..), their materials and the traffic spawner
-template (Misc/TrafficSpawner). Deterministic, standard library only:
+"""Writes the traffic car templates (Traffic/Car0..), their materials, the traffic spawner
+template (Misc/TrafficSpawner), a small street network's lanes for the traffic tests
+(Lanes/TrafficTest) and a scene to watch its traffic in (Scenes/TrafficTest: `carshop --scene
+TrafficTest`). Deterministic, standard library only:
 
     python3 tools/traffic/make_traffic.py
 
@@ -14,6 +16,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "cars"))
 from content import box, mesh, node, write_json, write_material  # noqa: E402
+
+import json  # noqa: E402
+import math  # noqa: E402
+
+import lanes  # noqa: E402
+
+SCENES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Scenes"))
 
 M = "Traffic/Materials/"
 
@@ -134,6 +143,63 @@ def car(kind, paint_name):
                 children=[node("Body", children=parts), node("Wheels", children=wheels)])
 
 
+class Street:
+    def __init__(self, points, width, speed, lanes_each_way):
+        self.points, self.width, self.speed, self.lanes = points, width, speed, lanes_each_way
+
+
+def test_streets():
+    """A little town with what a city throws at traffic: a two-lane avenue, T-junctions, a
+    crossing, a bend between two streets, dead ends and a hill."""
+    return [
+        Street([(0, -300), (0, 300)], 16, 50, 2),
+        Street([(-250, -150), (250, -150)], 10, 40, 1),
+        Street([(0, 0), (250, 0)], 10, 40, 1),
+        Street([(-250, 150), (0, 150)], 10, 40, 1),
+        Street([(250, -150), (250, 0), (160, 150), (0, 150)], 10, 40, 1),
+        Street([(-250, -150), (-250, 150)], 10, 30, 1),
+    ]
+
+
+def hill(x, z):
+    return max(0.0, 4.0 - ((x + 250) ** 2 + z ** 2) / 4000.0)
+
+
+def test_scene():
+    """The test town drawn plainly, watched from above one junction, the ring round a point beside it."""
+    roads = []
+    for i, st in enumerate(test_streets()):
+        for k, (a, b) in enumerate(zip(st.points, st.points[1:])):
+            length = math.dist(a, b) + st.width
+            heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            roads.append(node("Road%d_%d" % (i, k), pos=(mid[0], hill(*mid) + 0.02, mid[1]), rot=(0, heading, 0),
+                              scale=(st.width, 0.04, length),
+                              comps=[{"type": "MeshRenderer", "mesh": "Primitives/Box", "materials": ["World/Asphalt"],
+                                      "castShadows": False}]))
+    objects = [
+        node("Sun", rot=(50, -30, 0), comps=[{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.1,
+                                              "shadows": 2}]),
+        node("Sky", comps=[{"type": "Sky", "hour": 15, "sun": "@/Sun"}]),
+        node("Ground", pos=(0, -0.01, 0), scale=(80, 1, 80),
+             comps=[{"type": "MeshRenderer", "mesh": "Primitives/Plane", "materials": ["World/Grass"],
+                     "castShadows": False}, {"type": "BoxCollider", "size": [10, 0.02, 10], "center": [0, -0.01, 0]}]),
+        node("Roads", children=roads),
+        node("TrafficManager", comps=[lanes.traffic_manager("Lanes/TrafficTest", "@/TrafficCars")]),
+        node("TrafficCars"),
+        # Where the spawner sits: the ring is centred here, the camera looks at the avenue's crossing.
+        node("Viewer", pos=(22, 0, -172), children=[
+            node("Main Camera", tag="MainCamera", pos=(0, 9, 0), rot=(17, -45, 0),
+                 comps=[{"type": "Camera", "fieldOfView": 55, "farClip": 400}]),
+            node("TrafficSpawner", comps=[{"type": "TrafficSpawner"}]),
+        ]),
+    ]
+    os.makedirs(SCENES, exist_ok=True)
+    with open(os.path.join(SCENES, "TrafficTest.json"), "w", encoding="utf-8") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
 def main():
     write_materials()
     for i, (kind, paint_name) in enumerate(RANGE):
@@ -146,6 +212,8 @@ def main():
         "name": "TrafficSpawner",
         "components": [{"type": "TrafficSpawner"}],
     })
+    lanes.write_lane_graph("Lanes/TrafficTest", lanes.lane_graph(test_streets(), height=hill))
+    test_scene()
 
 
 if __name__ == "__main__":

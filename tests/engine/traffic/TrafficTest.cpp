@@ -167,13 +167,21 @@ class TrafficTest : public ::testing::Test {
    protected:
     void SetUp() override { SeedGlobalRandom(1234); }
 
-    // The street grid, the ground, a traffic manager and (unless told otherwise) a player with a
-    // chase camera and the spawner.
-    void Build(bool withSpawner = true, int gridSize = 9) {
-        grid = MakeGrid(gridSize, 60, 40);
-        std::string error;
-        auto graph = LaneGraph::Parse(grid.json, "grid", &error);
-        ASSERT_TRUE(graph) << error;
+    // The street grid (or the lanes of a resource), the ground, a traffic manager and (unless
+    // told otherwise) a player with a chase camera and the spawner.
+    void Build(bool withSpawner = true, const std::string& lanesResource = "") {
+        std::shared_ptr<LaneGraph> graph;
+        if (lanesResource.empty()) {
+            grid = MakeGrid(9, 60, 40);
+            std::string error;
+            graph = LaneGraph::Parse(grid.json, "grid", &error);
+            ASSERT_TRUE(graph) << error;
+        } else {
+            graph = world.GetResources().Load<LaneGraph>(lanesResource);
+            ASSERT_TRUE(graph) << lanesResource;
+            grid.polylines.clear();
+            for (auto& l : graph->lanes) grid.polylines.push_back(l.points);
+        }
         Object* ground = world.CreateObject("Ground");
         ground->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
@@ -218,8 +226,16 @@ class TrafficTest : public ::testing::Test {
     Camera* camera = nullptr;
 };
 
-TEST_F(TrafficTest, SixtySecondsOfCityTrafficKeepTheirLanesAndNeverTouch) {
-    Build();
+struct Network {
+    const char* name;
+    const char* lanes;  // a lane graph resource; empty: the street grid built here
+    int fewestCars;     // around the player, once the ring has filled
+};
+
+class TrafficNetworkTest : public TrafficTest, public ::testing::WithParamInterface<Network> {};
+
+TEST_P(TrafficNetworkTest, SixtySecondsOfTrafficKeepTheirLanesAndNeverTouch) {
+    Build(true, GetParam().lanes);
     const float dt = 1 / 60.0f;
     std::set<const Object*> seen;
     std::map<int, std::set<int>> waysTaken;  // lane -> lanes cars went on to from it
@@ -256,7 +272,7 @@ TEST_F(TrafficTest, SixtySecondsOfCityTrafficKeepTheirLanesAndNeverTouch) {
     EXPECT_EQ(offLane, 0);
     EXPECT_EQ(spawnedInView, 0);
     EXPECT_EQ(spawnedNearPlayer, 0);
-    EXPECT_GE(fewest, 25) << "cars around the player";
+    EXPECT_GE(fewest, GetParam().fewestCars) << "cars around the player";
     // Cars came and went as the player moved on.
     EXPECT_GT(manager->removedTotal, 0);
     EXPECT_GT(static_cast<int>(seen.size()), manager->maxCars);
@@ -275,6 +291,12 @@ TEST_F(TrafficTest, SixtySecondsOfCityTrafficKeepTheirLanesAndNeverTouch) {
     }
     EXPECT_GE(looks.size(), 6u);
 }
+
+// The grid of this file; the generated town: a two-lane avenue, T-junctions, a bend, dead ends
+// that turn round, a hill.
+INSTANTIATE_TEST_SUITE_P(Networks, TrafficNetworkTest,
+                         ::testing::Values(Network{"Grid", "", 25}, Network{"Town", "Lanes/TrafficTest", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
     Build();
@@ -379,8 +401,15 @@ TEST_F(TrafficTest, HiddenTrafficStandsStillAndComesBackWhereItWas) {
         EXPECT_FALSE(car->ActiveInHierarchy());
         EXPECT_NEAR(Distance(car->Position(), p), 0, 1e-4f);
     }
+    // Meanwhile the player has come to stand where one of them waits: that one makes room.
+    Ref<Object> inTheWay = where.front().first;
+    player->SetPosition(inTheWay->Position() + Vec3{0, 0.5f, 0});
     carsParent->SetActive(true);
     world.RunSeconds(1);
+    EXPECT_FALSE(inTheWay);
+    for (Object* c : CarObjects())
+        EXPECT_FALSE(
+            Overlap(FootprintOf(*c), Footprint{player->Position(), player->Forward(), player->Right(), 2.3f, 1.0f}));
     int moved = 0;
     for (auto& [car, p] : where)
         if (car && Distance(car->Position(), p) > 1) ++moved;

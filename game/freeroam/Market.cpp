@@ -1,0 +1,135 @@
+// The market on the road: opened from the driving screen, the pause menu, the challenge offer and
+// the diamond-paid buttons, over the frozen frame; closed back to where it was opened. And the
+// shop-entry prompt at the car shop and the tuning shop.
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/freeroam/MenuController.h"
+#include "game/freeroam/ScreenHelpers.h"
+#include "game/freeroam/Panels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/market/ShopManager.h"
+
+using freeroam::Hide;
+using freeroam::Show;
+
+namespace {
+
+const char* Text(const char* english, const char* chinese) { return LanguageManager::IsChinese() ? chinese : english; }
+
+}  // namespace
+
+void MenuController::OpenMarket() {
+    AdvertisingSystem::ADShowNative();
+    vehicleController->SetEnabled(false);
+    Hide(gamePlayParent);
+    ResetCarInputs();
+    eng::Time::SetTimeScale(0);
+
+    eng::Object& self = GetObject();
+    if (!TheManager::marketParent) {
+        auto market = GetWorld().GetResources().Load<eng::Template>("MenuObjects/MarketParent");
+        if (!market || !market->Root()) eng::ThrowMissing("the template MenuObjects/MarketParent");
+        TheManager::marketParent = GetWorld().Instantiate(*market->Root(), self.Position(), eng::Quat::Identity());
+    }
+    eng::Object& market = *TheManager::marketParent;
+    TheManager::AlphaTweener(&market);
+    market.SetPosition(self.Position());
+    market.SetActive(true);
+    TheManager::AlphaTweener(&market);
+    Hide(topBarParent);
+
+    const bool map = freeroam::FlagIfPresent(*this, "map");
+    if (paused) Hide(pauseParent);
+    if (eventMenu)
+        if (eng::Object* offer = freeroam::ObjectIfPresent(*this, "eventTriggerParent")) offer->SetActive(false);
+    ShopManager& shop = *TheManager::shopManager;
+    if (map) {
+        Show(shop.background);
+        shop.background->SetParent(&self);
+    }
+    if (!paused && !eventMenu && !map) {
+        if (eng::BlurEffect* blur = constantBlurEffect.Get()) {
+            blur->blurSize = 5;
+            blur->SetEnabled(true);
+        }
+        StartFreezeFrame();
+    }
+}
+
+void MenuController::CloseMarket() {
+    ShopManager& shop = *TheManager::shopManager;
+    eng::Object& market = *TheManager::marketParent;
+    Hide(shop.background);
+    shop.background->SetParent(&market);
+    UpdateTopBar();
+    market.SetActive(false);
+    freezeFrameCo.Stop();
+
+    if (!paused && !eventMenu) {
+        Show(gamePlayParent);
+        EnableCarSounds(true);
+        eng::Time::SetTimeScale(1);
+        ResetCarInputs();
+        SetActiveAllButtons(true);
+        vehicleController->SetEnabled(true);
+    }
+    if (paused) {
+        Show(topBarParent);
+        Show(pauseParent);
+        vehicleController->SetEnabled(false);
+    } else {
+        DisableBlur();
+    }
+    if (eventMenu) {
+        Show(topBarParent);
+        if (eng::Object* offer = freeroam::ObjectIfPresent(*this, "eventTriggerParent")) offer->SetActive(true);
+        vehicleController->SetEnabled(false);
+    }
+}
+
+void MenuController::CloseMarketAsk() {
+    EnableCarSounds(true);
+    eng::Time::SetTimeScale(1);
+    ResetCarInputs();
+    SetActiveAllButtons(true);
+    DisableBlur();
+}
+
+void MenuController::ShopTrigger(const std::string& shopName, bool stayingInside) {
+    if (!stayingInside) {
+        Hide(shopEnterParent);
+        return;
+    }
+    eng::Need(shopEnterButton.Get(), "shop enter button").sceneName = shopName;
+    eng::Object& panel = *shopEnterParent;
+    freeroam::SetAlpha(panel, 0);
+    TheManager::AlphaTweener(&panel);
+    TheManager::PositionTweener(&*shopEnterPivot);
+    Show(shopEnterParent);
+    if (shopName == "TuningShop") {
+        shopEnterTitle->SetText(Text("TUNING SHOP", "零部件商店"));
+        shopEnterDescription->SetText(Text("Enter to install better car parts.", "进入安装更好的汽车零部件"));
+    } else if (shopName == "CarShop") {
+        shopEnterTitle->SetText(Text("CAR SHOP", "车商店"));
+        shopEnterDescription->SetText(Text("Enter to buy a new car.", "去买一辆新车"));
+    }
+}
+
+CARSHOP_COMPONENT(MenuController) {
+    t.Field("shopEnterParent", &MenuController::shopEnterParent)
+        .Field("shopEnterPivot", &MenuController::shopEnterPivot)
+        .Field("shopEnterTitle", &MenuController::shopEnterTitle)
+        .Field("shopEnterDescription", &MenuController::shopEnterDescription)
+        .Field("shopEnterButton", &MenuController::shopEnterButton)
+        .Method("OpenMarket", &MenuController::OpenMarket)
+        .Method("CloseMarket", &MenuController::CloseMarket)
+        .Method("CloseMarketAsk", &MenuController::CloseMarketAsk);
+}

@@ -1,0 +1,117 @@
+"""What the world's pickups and zones show: the cash banner, the diamond and map-piece pop-ups, the
+locked-map notice, the zero-gravity tint, the double-score flash, the effect sound source and the
+tunnels' reverb object."""
+from _ui import CYAN, DARK, GOLD, TEXT, WHITE, call, label, obj, sprite, tween_alpha, tween_position, widget
+
+MC = "@/MenuController"
+U = "@/UIRoot"
+
+
+def _scale(frm, to, duration, easing="easeOutCubic", on_finished=None, style=0):
+    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
+         "ignoreTimeScale": False, "style": style}
+    if on_finished:
+        t["onFinished"] = on_finished
+    return t
+
+
+def _rotation(frm, to, duration, easing="linear", style=0):
+    return {"type": "TweenRotation", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
+            "ignoreTimeScale": False, "style": style}
+
+
+def _general_cash():
+    pivot = obj("GeneralCashPivot", [widget("Widget", size=(260, 64), raycast=False), {"type": "Panel"},
+                                     dict(tween_position([0, 0, 0], [0, 70, 0], 1.2), ignoreTimeScale=False),
+                                     tween_alpha(1, 0, 0.5, delay=0.7, real_time=False,
+                                                 on_finished=[call(MC, "MenuController.DisableGeneralCash")])],
+                [sprite("Back", size=(260, 64), color=DARK, texture="UI/ButtonRound"),
+                 sprite("Icon", pos=(-92, 0), size=(44, 44), texture="UI/IconCash"),
+                 label("Plus", "+", pos=(-50, 2), size=(30, 60), font=40, color=GOLD),
+                 label("GeneralCashLabel", "200", pos=(30, 0), size=(150, 64), font=42, color=GOLD, align=0,
+                       pivot=(0.5, 0.5))])
+    return obj("GeneralCash", [widget("Widget", pos=(-240, 150), size=(260, 64), raycast=False)], [pivot],
+               active=False)
+
+
+def _diamond():
+    vortex = sprite("DiamondVortex", size=(300, 300), color=[0.4, 0.85, 1.0, 0.6], texture="UI/Glow",
+                    extra=[tween_alpha(0.9, 0, 1.6, real_time=False), _scale([0.4, 0.4, 1], [1.6, 1.6, 1], 1.6),
+                           _rotation([0, 0, 0], [0, 0, 180], 1.6)])
+    pivot = obj("DiamondCollectPivot", [widget("Widget", size=(200, 200), raycast=False), {"type": "Panel"},
+                                        _rotation([0, 0, -25], [0, 0, 0], 0.5, easing="easeOutBack"),
+                                        tween_alpha(1, 0, 0.5, delay=1.4, real_time=False,
+                                                    on_finished=[call(MC, "MenuController.DisableDiamond")])],
+                [sprite("Icon", size=(130, 130), texture="UI/IconDiamond"),
+                 label("Caption", "+1 DIAMOND", pos=(0, -100), size=(360, 50), font=38, color=CYAN, zh="+1 钻石")])
+    return obj("DiamondCollect", [widget("Widget", pos=(0, 40), size=(300, 300), raycast=False)], [vortex, pivot],
+               active=False)
+
+
+def _map_collected():
+    background = sprite("MapCollectedBackground", size=(520, 150), color=DARK, texture="UI/ButtonRound",
+                        extra=[_scale([0.7, 0.7, 1], [1, 1, 1], 0.35, easing="easeOutBack")])
+    return obj("MapCollected", [widget("Widget", pos=(0, 60), size=(520, 150), raycast=False), {"type": "Panel"},
+                                tween_alpha(1, 0, 0.6, delay=2.6, real_time=False,
+                                            on_finished=[call(MC, "MenuController.DisableMapCollected")])],
+               [background,
+                label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD,
+                      zh="找到地图碎片!"),
+                label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT,
+                      zh="新的道路已标在你的地图上。")],
+               active=False)
+
+
+def _locked_map():
+    return obj("LockedMap", [widget("Sprite", pos=(0, 120), size=(880, 150), color=[0.08, 0.05, 0.05, 0.8],
+                                    texture="UI/ButtonRound", raycastTarget=False), {"type": "Panel"},
+                             tween_alpha(0, 1, 0.35, real_time=False)],
+               [sprite("Lock", pos=(-395, 30), size=(48, 48), texture="UI/IconLock"),
+                label("LockedMapTitle", "PORT", pos=(0, 40), size=(700, 50), font=40, color=[1, 0.45, 0.3, 1]),
+                label("LockedMapInfo", "", pos=(0, -25), size=(840, 80), font=24, color=TEXT)],
+               active=False)
+
+
+def _gravity():
+    # A violet tint while the car floats; the trigger code sets its fade's ends.
+    return obj("GravityEffect", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                        color=[0.45, 0.3, 1.0, 1], raycastTarget=False), {"type": "Panel"},
+                                 tween_alpha(0, 0.5, 0.6, real_time=False,
+                                             on_finished=[call(MC, "MenuController.DisableGravityEffect")])],
+               [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE, zh="零重力")],
+               active=False)
+
+
+def _double_score():
+    return obj("DoubleScoreEffect", [widget("Label", pos=(0, 320), size=(300, 80), color=GOLD, raycastTarget=False,
+                                            text="x2", fontSize=70, alignment=1),
+                                     tween_alpha(1, 0, 1.0, delay=0.4, real_time=False,
+                                                 on_finished=[call(MC, "MenuController.DisableEffects")])],
+               active=False)
+
+
+def build(ctx):
+    children = [_general_cash(), _diamond(), _map_collected(), _locked_map(), _gravity(), _double_score()]
+    fields = {
+        "generalCashParent": U + "/GeneralCash",
+        "generalCashPivot": U + "/GeneralCash/GeneralCashPivot",
+        "generalCashLabel": U + "/GeneralCash/GeneralCashPivot/GeneralCashLabel",
+        "diamondCollectParent": U + "/DiamondCollect",
+        "diamondCollectPivot": U + "/DiamondCollect/DiamondCollectPivot",
+        "diamondVortex": U + "/DiamondCollect/DiamondVortex",
+        "mapCollectedParent": U + "/MapCollected",
+        "mapCollectedBackground": U + "/MapCollected/MapCollectedBackground",
+        "lockedMapParent": U + "/LockedMap",
+        "lockedMapTitle": U + "/LockedMap/LockedMapTitle",
+        "lockedMapInfo": U + "/LockedMap/LockedMapInfo",
+        "gravityEffect": U + "/GravityEffect",
+        "doubleScoreEffect": U + "/DoubleScoreEffect",
+        "audioReverbZone": "@/AudioReverbZone",
+        "effectSoundSource": "@/EffectSound",
+        "boxImpactClip": "Audios/BoxImpact",
+    }
+    objects = [obj("EffectSound", [{"type": "AudioSource", "volume": 0.9}]),
+               # The echo of the tunnels: a low room tone heard while the car is inside one.
+               obj("AudioReverbZone", [{"type": "AudioSource", "clip": "Audios/GravityLoop", "loop": True,
+                                        "playOnAwake": True, "volume": 0.12, "pitch": 0.5}], active=False)]
+    return {"fields": fields, "children": children, "objects": objects}
