@@ -10,6 +10,7 @@
 #include "engine/math/Rounding.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/TweenAlpha.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
@@ -121,6 +122,8 @@ void AddInt(const std::string& key, int delta) { Prefs::SetInt(key, eng::SatAdd(
 // Shows a panel that fades in from nothing.
 void FadeIn(const eng::Ref<eng::Object>& o) {
     Show(o);
+    // A panel without a fade of its own simply appears.
+    if (!o->GetComponent<eng::TweenAlpha>()) return;
     if (auto* panel = o->GetComponent<eng::Panel>()) panel->alpha = 0;
     TheManager::AlphaTweener(o.Get());
 }
@@ -290,6 +293,7 @@ void MenuController::StartEvent() {
         currentDashboardTitleLabel->SetText(Choose("DRIFT-X", "漂移"));
         eventCo = StartRoutine(StartDriftExtremeCo());
     }
+    runningKind = e.eventType;
     Show(leaveEventButton);
     AddInt(Player() + "TotalLose", 1);
 }
@@ -419,7 +423,7 @@ void MenuController::SaveEvent() {
 }
 
 void MenuController::EndKindOnSuccess() {
-    const std::string kind = eventProperties->eventType;
+    const std::string& kind = runningKind;
     if (kind == "TimeTrial") {
         if (eng::Object* c = checkpointCollider.Get()) c->SetActive(false);
         if (eng::Object* p = timeTrialParent.Get()) p->SetActive(false);
@@ -629,7 +633,7 @@ eng::Routine MenuController::LeaveChallengeCo() {
 }
 
 void MenuController::DropCourse(bool afterSuccess) {
-    const std::string kind = eventProperties->eventType;
+    const std::string& kind = runningKind;
     auto destroy = [this](ObjRef& o) {
         if (eng::Object* p = o.Get()) GetWorld().Destroy(p);
         o = nullptr;
@@ -696,7 +700,7 @@ void MenuController::CancelEvent() {
     Show(freeroamParent);
     StopRoutine(eventCo);
     DropCourse(false);
-    if (eventProperties->eventType == "DriftExtreme") vehicleController->RefreshWheelFriction();
+    if (runningKind == "DriftExtreme") vehicleController->RefreshWheelFriction();
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);
@@ -735,7 +739,7 @@ void MenuController::DoubleCashAD() {
     // The double payout pays once per result: the button goes with its first use.
     if (!IsShown(doubleCashButtonParent)) return;
     Hide(doubleCashButtonParent);
-    AddInt("Cash", eventProperties->winCash);
+    AddInt("Cash", totalReward);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;

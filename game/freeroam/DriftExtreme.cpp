@@ -120,7 +120,8 @@ eng::Routine MenuController::StartDriftExtremeCo() {
     TheManager::driftExtremeMode = true;
     driftMultiplier = 1;
     Show(doubleDriftButton);
-    doubleDriftDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
+    // The double-drift button may carry its price as a label of its own.
+    if (eng::Label* price = doubleDriftDiamondLabel.Get()) price->SetText(std::to_string(eventBoostDiamond()));
     TheManager::driftMode = true;
     vc.RefreshWheelFriction();
     PressGas();

@@ -426,6 +426,9 @@ public:
     void EndKindOnSuccess();
     std::string Choose(const char* english, const char* chinese) const;
     eng::Object* RecordObject() const;
+    // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
+    // is gone before the result screen is left.
+    std::string runningKind;
     // Destroys the run's course and hides its dashboard (continue and cancel).
     void DropCourse(bool afterSuccess);
     // Holds the scene's gas pedal down, as the player's finger would.

@@ -128,7 +128,7 @@ void MenuController::MoveCheckpointCollider() {
     CheckpointRotator& rotator = *cr;
     lastCheckpointPosition = eng::At(checkpoints, currentCheckpointNumber);
     if (eng::Object* panel = rotator.panelObject.Get()) {
-        TheManager::AlphaTweener(panel);
+        panel->SetActive(true);
         TheManager::ScaleTweener(panel);
     }
     if (currentCheckpointNumber + 2 == count) rotator.SetGateColor(kRed);

@@ -68,8 +68,12 @@ def _fades():
                                       raycastTarget=False),
                                tween_alpha(1, 0, 1.2, easing="easeInQuad", delay=0.2, play_on_enable=True, real_time=False,
                                            on_finished=[call(MC, "MenuController.DestroyFader")])])
+    # A challenge's start: black while the car is put at the start, then the view fades in.
     event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
-                                      raycastTarget=False)], active=False)
+                                      raycastTarget=False),
+                               tween_alpha(1, 0, 1.6, easing="easeInQuad",
+                                           on_finished=[call(MC, "MenuController.DisableFaderPanel")])],
+                active=False)
     flash = obj("FlashEventContinue", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
                                               color=[1, 1, 1, 1], raycastTarget=False),
                                        tween_alpha(1, 0, 0.6, easing="easeOutQuad")], active=False)

@@ -277,8 +277,11 @@ def _gate(name, tag, colour):
         node("PostLeft", pos=[-7.3, 3.7, 0], scale=[0.5, 7.4, 0.5], comps=[renderer("Box", MAT + "GatePost")]),
         node("PostRight", pos=[7.3, 3.7, 0], scale=[0.5, 7.4, 0.5], comps=[renderer("Box", MAT + "GatePost")]),
         node("Beam", pos=[0, 7.5, 0], scale=[15.1, 0.5, 0.5], comps=[renderer("Box", MAT + "GatePost")]),
-        node("Flash", pos=[0, 3.5, 0], scale=[14, 7, 0.12], comps=[renderer("Box", MAT + "Icon" + colour, cast=False)],
-             active=False),
+        # A passed gate flashes: a bright pane that shrinks away.
+        node("Flash", pos=[0, 3.5, 0], scale=[0.01, 0.01, 0.01], comps=[
+            renderer("Box", MAT + "Icon" + colour, cast=False),
+            {"type": "TweenScale", "from": [16, 8, 0.12], "to": [0.01, 0.01, 0.01], "duration": 0.45,
+             "easing": "easeOutQuad"}]),
     ])
 
 
