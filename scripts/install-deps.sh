@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libstb-dev libtinygltf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-wqy-microhei

@@ -44,6 +44,16 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m) {
 }();
 }  // namespace
 
+Mesh::SubMesh Mesh::Range(int i) const {
+    auto n = static_cast<uint32_t>(indices.size());
+    if (subMeshes.empty()) return {0, n};
+    if (i < 0 || i >= static_cast<int>(subMeshes.size())) return {0, 0};
+    SubMesh r = subMeshes[static_cast<size_t>(i)];
+    r.firstIndex = std::min(r.firstIndex, n);
+    r.indexCount = std::min(r.indexCount, n - r.firstIndex) / 3 * 3;
+    return r;
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         boundsMin = boundsMax = {};
@@ -51,8 +61,10 @@ void Mesh::RecalculateBounds() {
     }
     boundsMin = boundsMax = vertices[0].position;
     for (auto& v : vertices) {
-        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y), std::min(boundsMin.z, v.position.z)};
-        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y), std::max(boundsMax.z, v.position.z)};
+        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
+                     std::min(boundsMin.z, v.position.z)};
+        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
+                     std::max(boundsMax.z, v.position.z)};
     }
 }
 
@@ -75,11 +87,11 @@ std::shared_ptr<Mesh> Mesh::Box() {
     auto m = std::make_shared<Mesh>();
     const float h = 0.5f;
     AddQuad(*m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});  // back (-z)
-    AddQuad(*m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});      // front (+z)
-    AddQuad(*m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0}); // left
-    AddQuad(*m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});      // right
-    AddQuad(*m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});      // top
-    AddQuad(*m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0}); // bottom
+    AddQuad(*m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});       // front (+z)
+    AddQuad(*m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});  // left
+    AddQuad(*m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});       // right
+    AddQuad(*m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});       // top
+    AddQuad(*m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});  // bottom
     return Finish(m);
 }
 
@@ -153,9 +165,9 @@ std::shared_ptr<Mesh> Mesh::Wedge() {
     auto m = std::make_shared<Mesh>();
     const float h = 0.5f;
     Vec3 slopeN = Vec3{0, 1, -1}.Normalized();
-    AddQuad(*m, {-h, -h, -h}, {-h, h, h}, {h, h, h}, {h, -h, -h}, slopeN);                  // ramp surface
-    AddQuad(*m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});                 // tall back
-    AddQuad(*m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});            // bottom
+    AddQuad(*m, {-h, -h, -h}, {-h, h, h}, {h, h, h}, {h, -h, -h}, slopeN);        // ramp surface
+    AddQuad(*m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});       // tall back
+    AddQuad(*m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});  // bottom
     uint32_t b = static_cast<uint32_t>(m->vertices.size());
     m->vertices.push_back({{-h, -h, -h}, {-1, 0, 0}, {0, 0}});
     m->vertices.push_back({{-h, -h, h}, {-1, 0, 0}, {1, 0}});

@@ -8,21 +8,34 @@
 
 namespace eng {
 
+class Material;
+
 struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
 };
 
-// Triangle mesh; cross(b - a, c - a) of a triangle points out of its front face. The built-in shapes are resources under "Primitives/" (Box, Cylinder, Sphere, Plane,
-// Quad, Wedge, Torus); height fields and car parts are made in code.
+// Triangle mesh; cross(b - a, c - a) of a triangle points out of its front face. The built-in shapes are resources
+// under "Primitives/" (Box, Cylinder, Sphere, Plane, Quad, Wedge, Torus); height fields and car parts are made in code.
 class Mesh : public Resource {
-public:
+   public:
     static const char* ResourceTypeName() { return "Mesh"; }
 
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     uint64_t version = 1;  // bumped on change, so the backend re-uploads
+
+    // Ranges of `indices` drawn with one material each; none means one range of them all.
+    struct SubMesh {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
+    // The materials a mesh file gives its sub-meshes; a renderer's own materials win by index.
+    std::vector<std::shared_ptr<Material>> materials;
+    int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+    SubMesh Range(int subMesh) const;
 
     Vec3 boundsMin{}, boundsMax{};
     void RecalculateBounds();

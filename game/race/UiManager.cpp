@@ -37,6 +37,7 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("menuTemplate", &UiManager::menuTemplate)
         .Field("menuParent", &UiManager::menuParent)
         .Field("instMenuUi", &UiManager::instMenuUi)
+        .Field("hideAtFinish", &UiManager::hideAtFinish)
         .Field("txtCamName", &UiManager::txtCamName)
         .Field("txtSpeed", &UiManager::txtSpeed)
         .Field("txtKm", &UiManager::txtKm)
@@ -264,6 +265,8 @@ void UiManager::FinishRace() {
     Show(speedometer, false);
     Show(interiorHi, false);
     Show(interiorLow, false);
+    for (auto& o : hideAtFinish) Show(o, false);
+    Show(instMenuUi, false);
 }
 
 void StartingGridDollyCam::Awake() {

@@ -41,6 +41,8 @@ class UiManager : public eng::Component {
     std::shared_ptr<eng::Template> menuTemplate;
     eng::Ref<eng::Object> menuParent;
     eng::Ref<eng::Object> instMenuUi;
+    // Driving controls and hints that have no place over the final menu (the race menu too).
+    std::vector<eng::Ref<eng::Object>> hideAtFinish;
 
     eng::Ref<eng::Label> txtCamName, txtSpeed, txtKm, txtSpeedPainel, txtRPMPainel, pos1, txtLap, txtFinal;
     eng::Ref<eng::Sprite> imgGear;

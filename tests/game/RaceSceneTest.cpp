@@ -6,7 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
+#include "game/flow/SceneFlow.h"
 #include "game/race/AiControl.h"
+#include "game/race/CarControl.h"
 #include "game/race/CarEngine.h"
 #include "game/race/TrackManager.h"
 #include "game/race/UiManager.h"
@@ -87,6 +89,33 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
         EXPECT_LT(d.worstOffCentre, 9.0f) << d.tracker->_cName;
         EXPECT_GT(d.slowestAfterStart, 15.0f) << d.tracker->_cName << " stopped on the way round";
     }
+    EXPECT_TRUE(log.Errors().empty());
+
+    // The player's car, with its steering that narrows at speed, under a quicker driver than the
+    // rivals' on the same circuit alone: it has the pace to beat the quickest of them.
+    double quickestRival = 1e9;
+    for (auto& d : drivers) quickestRival = std::min(quickestRival, d.lapEnds.back() - startAt);
+    UiManager& again = StartRace();
+    const double loadedAt = world.Clock().time;
+    for (int k = 1; k < 4; ++k) again.car[k]->GetObject().SetActive(false);
+    Object& player = again.car[0]->GetObject();
+    player.GetComponent<CarControl>()->SetEnabled(false);
+    auto* quick = player.AddComponent<AiControl>();
+    quick->_brakeCondition = BrakeCondition::TargetDirectionDiference;
+    quick->_target = world.Find("/Targets/Target3");
+    quick->_cautiousMaxAngle = 38;
+    quick->_cautiousSpeedFactor = 0.25f;
+    quick->_cautiousAngularVelocityFactor = 25;
+    quick->_accelSensitivity = 0.1f;
+    again.car[0]->_topSpeed = 125;
+    again.carControl[0]->_laso = 22;
+    again.carControl[0]->_lasf = 0.45f;
+    while (!again.finished && world.Clock().time < loadedAt + 600) world.Step(1 / 60.f);
+    ASSERT_TRUE(again.finished);
+    const double playerRace = world.Clock().time - loadedAt - startAt;
+    std::printf("the player's car under a quicker driver: race %.2f s, the quickest rival %.2f s\n", playerRace,
+                quickestRival);
+    EXPECT_LT(playerRace, quickestRival);
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -223,6 +252,8 @@ TEST_F(RaceStartTest, TheRaceEndsWhenThePlayersLapPassesTheLastWhateverTheOthers
     EXPECT_TRUE(Shown("/UIRoot/FinalMenu"));
     EXPECT_TRUE(Shown("/Cameras/Final Camera"));
     EXPECT_FALSE(Shown("/UIRoot/CameraButtons"));
+    EXPECT_FALSE(Shown("/UIRoot/Controls"));
+    EXPECT_FALSE(Shown("/UIRoot/RaceMenu"));
     for (const char* cam : {"/Cameras/Chase Camera", "/Cameras/Driver Camera", "/Cameras/High Camera"})
         EXPECT_FALSE(Shown(cam)) << cam;
     EXPECT_EQ(Text("/UIRoot/FinalMenu/Result"), "You finished 1st.");
@@ -284,6 +315,35 @@ TEST_F(RaceSceneTest, ARaceOfOtherThanFourCarsPlacesWithoutFault) {
         Frames(1);
     }
     EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+// The free-roam gate: the player's car crossing its trigger opens the race through the loader,
+// once; anything else crossing it does nothing.
+TEST_F(RaceSceneTest, TheGateTakesThePlayersCarToTheRaceThroughTheLoader) {
+    struct Case {
+        const char* tag;
+        bool opens;
+    } cases[] = {{"Untagged", false}, {"Player", true}};
+    for (const auto& k : cases) {
+        SceneLoaderManager::sceneNameToLoad.clear();
+        Load(R"([{"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
+          {"name": "Gate", "template": "Misc/RaceEntrance", "position": [0, 0, 0]},
+          {"name": "Car", "tag": ")" + std::string(k.tag) + R"(", "position": [0, 1, -12],
+           "components": [{"type": "Rigidbody", "mass": 1000}, {"type": "BoxCollider", "size": [1.8, 1, 4]}]}])");
+        Frames(2);
+        Get<Rigidbody>("Car")->SetVelocity({0, 0, 15});
+        world.RunSeconds(2);
+        EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, k.opens ? "Race" : "") << k.tag;
+        EXPECT_EQ(world.ActiveSceneName() == "SceneLoader" || world.ActiveSceneName() == "Race", k.opens) << k.tag;
+        for (auto& r : world.Roots()) world.Destroy(r.get());
+        Frames(1);
+    }
+    SceneLoaderManager::sceneNameToLoad.clear();
 }
 
 }  // namespace

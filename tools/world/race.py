@@ -522,9 +522,9 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
          "components": [mesh("Cylinder", "CarTrim", False)]},
         {"name": "RpmDial", "position": [-0.28, 0.97, 0.435], "rotation": [-75, 0, 0], "scale": [0.11, 0.005, 0.11],
          "components": [mesh("Cylinder", "CarTrim", False)]},
-        {"name": "SteeringWheel", "position": [-0.38, 0.84, 0.3], "rotation": [-70, 0, 0],
-         "children": [{"name": "Rim", "scale": [0.3, 0.3, 0.3], "components": [mesh("Torus", "CarTrim")]},
-                      {"name": "Spoke", "scale": [0.28, 0.02, 0.03], "components": [mesh("Box", "Dash")]}]},
+        {"name": "SteeringWheel", "position": [-0.38, 0.8, 0.32], "rotation": [-70, 0, 0],
+         "children": [{"name": "Rim", "scale": [0.26, 0.26, 0.26], "components": [mesh("Torus", "CarTrim")]},
+                      {"name": "Spoke", "scale": [0.24, 0.02, 0.03], "components": [mesh("Box", "Dash")]}]},
         {"name": "SpeedNeedle", "position": [-0.48, 0.972, 0.43], "rotation": [15, 0, 0],
          "children": [{"name": "Pointer", "position": [0, 0.022, 0], "scale": [0.006, 0.044, 0.003],
                        "components": [mesh("Box", "Needle", False)]}]},
@@ -587,6 +587,9 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
          # The computer drivers read the bend well before they reach it.
          "_laso": 10 if player else pace["look"] * 50, "_lasf": 0.2 if player else pace["look"]},
     ]
+    comps.append({"type": "AudioSource", "clip": "Misc/EngineLoop", "loop": True, "volume": 0.3,
+                  "spatialBlend": 0.3 if player else 1.0, "maxDistance": 90})
+    comps.append({"type": "RaceEngineSound", "car": "@" + car_path, "source": "@" + car_path})
     if player:
         comps.append({"type": "CarControl", "gasButton": "@/UIRoot/Controls/GasButton",
                       "brakeButton": "@/UIRoot/Controls/BrakeButton",
@@ -682,6 +685,8 @@ def race_manager(camera_names):
         "interiorLow": "@/Cars/Car3/Shell",
         "speedometer": "@/UIRoot/Speedometer",
         "finalMenu": "@/UIRoot/FinalMenu",
+        "menuTemplate": "Race/RaceMenu", "menuParent": "@/UIRoot",
+        "hideAtFinish": ["@/UIRoot/Controls", "@/UIRoot/Hint"],
         "txtCamName": "@/UIRoot/CameraButtons/CameraName",
         "txtSpeed": "@/UIRoot/Speedometer/Speed",
         "txtKm": "@/UIRoot/Speedometer/Unit",
@@ -725,6 +730,38 @@ def cameras(frame0, grid_player, view):
          "components": [{"type": "Camera", "fieldOfView": 55, "farClip": far}]},
     ]
     return group("Cameras", cams), ["Chase Camera", "Driver Camera", "High Camera"]
+
+
+def race_menu():
+    """The race menu template: a pause button and the pause panel (escape and the gamepad's start
+    button work them through the key bindings)."""
+    def btn(name, caption, pos, calls, texture, size=(320, 64)):
+        o = ui(name, "Sprite", pos, size, (0.5, 0.5), texture=texture, color=[1, 1, 1, 1])
+        o["components"].append({"type": "Button", "onClick": [{"target": "@Controller", "call": c} for c in calls]})
+        o["children"] = [label("Caption", caption, (0, 0), size, 24)]
+        return o
+    pause = ui("PauseButton", "Sprite", (-280, -20), (64, 64), (1, 1), texture="UI/ButtonDark",
+               color=[0.12, 0.14, 0.18, 0.9])
+    pause["components"].append({"type": "Button", "defaultColor": [0.12, 0.14, 0.18, 0.9],
+                                "onClick": [{"target": "@Controller", "call": "RaceMenu.Pause"}]})
+    pause["children"] = [label("Bar1", "", (-9, 0), (8, 30), 10), label("Bar2", "", (9, 0), (8, 30), 10)]
+    for bar in pause["children"]:
+        bar["components"][0]["type"] = "Sprite"
+        bar["components"][0]["texture"] = "UI/White"
+        for k in ("text", "fontSize", "alignment", "font"):
+            bar["components"][0].pop(k, None)
+    panel = ui("PausePanel", "Sprite", (0, 0), (1280, 720), texture="UI/White", color=[0, 0, 0, 0.55], active=False,
+               children=[ui("Frame", "Sprite", (0, 0), (460, 380), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.95],
+                            children=[label("Title", "PAUSED", (0, 130), (420, 60), 40, color=ORANGE),
+                                      btn("ResumeButton", "RESUME", (0, 45), ["RaceMenu.Resume"], "UI/ButtonGreen"),
+                                      btn("RestartButton", "RESTART RACE", (0, -35), ["RaceMenu.Restart"],
+                                          "UI/ButtonBlue"),
+                                      btn("GarageButton", "BACK TO GARAGE", (0, -115), ["RaceMenu.Garage"],
+                                          "UI/ButtonOrange")])])
+    return {"name": "RaceMenu", "components": [{"type": "Widget", "size": [1280, 720], "raycastTarget": False}],
+            "children": [{"name": "Controller", "components": [{"type": "RaceMenu", "pausePanel": "@PausePanel",
+                                                                 "pauseButton": "@PauseButton"}]},
+                         pause, panel]}
 
 
 def entrance():
@@ -800,6 +837,9 @@ def build():
     os.makedirs(os.path.join(RES, "Misc"), exist_ok=True)
     with open(os.path.join(RES, "Misc", "RaceEntrance.json"), "w") as f:
         json.dump(entrance(), f, indent=1)
+        f.write("\n")
+    with open(os.path.join(RES, "Race", "RaceMenu.json"), "w") as f:
+        json.dump(race_menu(), f, indent=1)
         f.write("\n")
     print("Race: %d waypoints, loop %.1f m (curve %.1f m)" % (len(wp), circuit_len, length))
     return circuit_len

@@ -65,17 +65,26 @@ struct Frustum {
     }
 };
 
-// One mesh renderer, gathered for this frame.
+// What a drawable is drawn as. The lit shader is compiled per kind with the number as its KIND
+// define, so the values are part of the shaders.
+enum class DrawKind : int { Standard = 0, CarPaint = 1, Glass = 2, Unlit = 3, UnlitTransparent = 4, Sky = 5 };
+
+// Lit kinds take the lights, receive shadows and cast them.
+bool Lit(DrawKind k) { return k == DrawKind::Standard || k == DrawKind::CarPaint || k == DrawKind::Glass; }
+
+// One sub-mesh of a mesh renderer, gathered for this frame.
 struct Drawable {
     MeshRenderer* renderer = nullptr;
     Object* object = nullptr;
     const gl::GpuMesh* mesh = nullptr;
+    uint32_t firstIndex = 0;  // the sub-mesh's range of the mesh's indices
+    int indexCount = 0;
     Material* material = nullptr;
     Mat4 model;
     float normal[9] = {};
     bool mirrored = false;
     Sphere bounds;
-    int kind = 0;
+    DrawKind kind = DrawKind::Standard;
     bool transparent = false;
     bool additive = false;
     bool owned = false;  // under a projector's owner: drawn after the projectors
@@ -112,6 +121,17 @@ struct Environment {
     bool fromSky = false;
 };
 
+// One frame's gathering, taken by the shadow, main and effect passes of every camera.
+struct FrameScene {
+    std::vector<Drawable> drawables;
+    std::vector<Camera*> cameras;
+    std::vector<LightInfo> lights;  // lights other than the sun, which is the environment's
+    std::vector<ProjectorInfo> projectors;
+    std::vector<LensFlare*> flares;
+    std::vector<ParticleSystem*> particleSystems;
+    Environment environment;  // outdoors, as the sky sets it; a camera indoors adjusts it
+};
+
 // Normal matrix: inverse transpose of the upper 3x3.
 bool NormalMatrix(const Mat4& m, float out[9]) {
     float a = m(0, 0), b = m(0, 1), c = m(0, 2);
@@ -134,6 +154,22 @@ float MaxScale(const Mat4& m) {
 }
 
 bool Has(const Material& m, const char* name) { return m.HasProperty(name); }
+
+// The renderer's own material for a sub-mesh, else the mesh file's; a single material covers
+// every sub-mesh of a renderer that names no more.
+Material* MaterialFor(const MeshRenderer& mr, int part) {
+    auto i = static_cast<size_t>(part);
+    if (i < mr.materials.size()) return mr.materials[i].get();
+    if (i < mr.mesh->materials.size()) return mr.mesh->materials[i].get();
+    if (mr.materials.size() == 1 && mr.mesh->materials.empty()) return mr.materials[0].get();
+    return nullptr;
+}
+
+void DrawRange(const Drawable& d) {
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
+}
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -173,7 +209,8 @@ struct GlRenderer::Impl {
     Vec3 passFog;
     // A lit shader variant: what it is compiled with.
     struct Variant {
-        int kind = 0, shadows = 0, lights = 0, spotShadow = 0;
+        int kind = 0;  // a DrawKind
+        int shadows = 0, lights = 0, spotShadow = 0;
         bool mainTex = false, overlay = false, matte = false;
         int Key(bool fog, bool studio) const {
             return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 |
@@ -190,23 +227,19 @@ struct GlRenderer::Impl {
     // The brightest shadow-casting spot light in view this pass, if any.
     const LightInfo* shadowSpot = nullptr;
     Mat4 spotMatrix;
-    void RenderSpotShadow(const Camera& cam, const Frustum& view);
-    void DrawCasters(const Mat4& lightViewProj, const Camera& cam, int size);
+    void RenderSpotShadow(const FrameScene& scene, const Camera& cam, const Frustum& view);
+    void DrawCasters(const FrameScene& scene, const Mat4& lightViewProj, const Camera& cam, int size);
     GLuint particleVao = 0, particleVbo = 0, flareFbo = 0;
     std::unique_ptr<gl::UiPainter> ui;
 
-    // This frame's gathering.
+    // Gathering's working lists and world matrices (kept for the passes of the frame).
     std::unordered_map<const Object*, Mat4> worldMatrices;
-    std::vector<Drawable> drawables;
-    std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<Projector*> projectors;
-    std::vector<LensFlare*> flares;
-    std::vector<ParticleSystem*> particleSystems;
-    std::vector<LightInfo> localLights;
-    std::vector<ProjectorInfo> projectorInfos;
-    Environment env, outdoor;
-    void EnvironmentFor(const Camera& cam);
+    std::vector<Light*> gatheredLights;
+    std::vector<Projector*> gatheredProjectors;
+    FrameScene spare;  // last frame's storage, reused
+    // The environment of the camera being drawn.
+    Environment env;
+    void EnvironmentFor(const FrameScene& scene, const Camera& cam);
     Mat4 shadowMatrix;
     int shadowMode = 0;
     float shadowTexel = 1.0f / kShadowMapSize;
@@ -216,25 +249,26 @@ struct GlRenderer::Impl {
 
     bool Init();
     const Mat4& WorldMatrix(const Object* o);
-    void Gather(World& world);
-    void GatherObject(Object* o);
-    void BuildEnvironment(World& world);
-    void DrawCamera(Camera& cam, gl::RenderTarget& target);
-    void RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
+    FrameScene Gather(World& world, FrameScene storage);
+    void GatherObject(Object* o, FrameScene& scene);
+    void BuildEnvironment(World& world, Environment& env);
+    void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
+    void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
     void SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor);
-    void DrawItem(const Drawable& d);
-    void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
-    void DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target, int mask);
+    void DrawItem(const FrameScene& scene, const Drawable& d);
+    void DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
+    void DrawFlares(const FrameScene& scene, const Camera& cam, const Mat4& viewProj, Vec3 camPos,
+                    gl::RenderTarget& target, int mask);
     void Blur(gl::RenderTarget& target, const BlurEffect& effect);
-    void DrawDecals(gl::RenderTarget& target, const int viewport[4], const Mat4& viewProj);
+    void DrawDecals(const FrameScene& scene, gl::RenderTarget& target, const int viewport[4], const Mat4& viewProj);
     gl::Program decal;
     void Copy(GLuint texture, int w, int h);
 };
 
 bool GlRenderer::Impl::Init() {
-    for (int kind : {0, 1, 3}) {
+    for (DrawKind kind : {DrawKind::Standard, DrawKind::CarPaint, DrawKind::Unlit}) {
         Variant v;
-        v.kind = kind;
+        v.kind = static_cast<int>(kind);
         if (!LitProgram(v)) return false;
     }
     if (!depth.Build("depth", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment, &error) ||
@@ -371,94 +405,103 @@ const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
     return worldMatrices.emplace(o, m).first->second;
 }
 
-void GlRenderer::Impl::GatherObject(Object* o) {
+void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene) {
     if (!o->ActiveInHierarchy()) return;
     for (auto& c : o->Components()) {
         Component* comp = c.get();
         if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            Material* mat = mr->material().get();
-            if (!mat || !mr->mesh || mat->shader == ShaderKind::Projector) continue;
-            const gl::GpuMesh* gm = cache.GetMesh(mr->mesh);
-            if (!gm) continue;
-            Drawable d;
-            d.renderer = mr;
-            d.object = o;
-            d.mesh = gm;
-            d.material = mat;
-            d.model = WorldMatrix(o);
-            d.mirrored = NormalMatrix(d.model, d.normal);
-            Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
-            d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
-            d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
-            switch (mat->shader) {
-                case ShaderKind::CarPaint:
-                    d.kind = 1;
-                    break;
-                case ShaderKind::Glass:
-                    d.kind = 2;
-                    break;
-                case ShaderKind::Unlit:
-                    d.kind = 3;
-                    break;
-                case ShaderKind::UnlitTransparent:
-                    d.kind = 4;
-                    break;
-                case ShaderKind::Flare:
-                    d.kind = 4;
-                    d.additive = true;
-                    break;
-                case ShaderKind::Sky:
-                    d.kind = 5;
-                    break;
-                default:
-                    d.kind = 0;
-                    break;
+            if (!mr->mesh) continue;
+            int parts = mr->mesh->SubMeshCount();
+            const gl::GpuMesh* gm = nullptr;
+            for (int part = 0; part < parts; ++part) {
+                Material* mat = MaterialFor(*mr, part);
+                if (!mat || mat->shader == ShaderKind::Projector) continue;
+                Mesh::SubMesh range = mr->mesh->Range(part);
+                if (range.indexCount == 0) continue;
+                if (!gm && !(gm = cache.GetMesh(mr->mesh))) break;
+                Drawable d;
+                d.renderer = mr;
+                d.object = o;
+                d.mesh = gm;
+                d.firstIndex = range.firstIndex;
+                d.indexCount = static_cast<int>(range.indexCount);
+                d.material = mat;
+                d.model = WorldMatrix(o);
+                d.mirrored = NormalMatrix(d.model, d.normal);
+                Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
+                d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
+                d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
+                switch (mat->shader) {
+                    case ShaderKind::CarPaint:
+                        d.kind = DrawKind::CarPaint;
+                        break;
+                    case ShaderKind::Glass:
+                        d.kind = DrawKind::Glass;
+                        break;
+                    case ShaderKind::Unlit:
+                        d.kind = DrawKind::Unlit;
+                        break;
+                    case ShaderKind::UnlitTransparent:
+                        d.kind = DrawKind::UnlitTransparent;
+                        break;
+                    case ShaderKind::Flare:
+                        d.kind = DrawKind::UnlitTransparent;
+                        d.additive = true;
+                        break;
+                    case ShaderKind::Sky:
+                        d.kind = DrawKind::Sky;
+                        break;
+                    default:
+                        d.kind = DrawKind::Standard;
+                        break;
+                }
+                d.transparent =
+                    d.kind == DrawKind::Glass || d.kind == DrawKind::UnlitTransparent || mat->renderQueue >= 3000;
+                d.triangles = d.indexCount / 3;
+                scene.drawables.push_back(d);
             }
-            d.transparent = d.kind == 2 || d.kind == 4 || mat->renderQueue >= 3000;
-            d.triangles = gm->indexCount / 3;
-            drawables.push_back(d);
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            cameras.push_back(cam);
+            scene.cameras.push_back(cam);
         } else if (auto* l = dynamic_cast<Light*>(comp)) {
-            lights.push_back(l);
+            gatheredLights.push_back(l);
         } else if (auto* p = dynamic_cast<Projector*>(comp)) {
-            projectors.push_back(p);
+            gatheredProjectors.push_back(p);
         } else if (auto* f = dynamic_cast<LensFlare*>(comp)) {
-            flares.push_back(f);
+            scene.flares.push_back(f);
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-            particleSystems.push_back(ps);
+            scene.particleSystems.push_back(ps);
         }
     }
-    for (auto& ch : o->Children()) GatherObject(ch.get());
+    for (auto& ch : o->Children()) GatherObject(ch.get(), scene);
 }
 
-void GlRenderer::Impl::Gather(World& world) {
+FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     worldMatrices.clear();
-    drawables.clear();
-    cameras.clear();
-    lights.clear();
-    projectors.clear();
-    flares.clear();
-    particleSystems.clear();
-    for (auto& r : world.Roots()) GatherObject(r.get());
+    gatheredLights.clear();
+    gatheredProjectors.clear();
+    scene.drawables.clear();
+    scene.cameras.clear();
+    scene.lights.clear();
+    scene.projectors.clear();
+    scene.flares.clear();
+    scene.particleSystems.clear();
+    for (auto& r : world.Roots()) GatherObject(r.get(), scene);
 
-    BuildEnvironment(world);
+    BuildEnvironment(world, scene.environment);
 
-    localLights.clear();
-    for (Light* l : lights) {
-        if (l == env.sun) continue;
+    for (Light* l : gatheredLights) {
+        if (l == scene.environment.sun) continue;
         const Mat4& m = WorldMatrix(l->OwnerObject());
         LightInfo info{l,
                        {m(0, 3), m(1, 3), m(2, 3)},
                        m.TransformVector({0, 0, 1}).Normalized(),
                        LinearRgb(l->color) * std::max(0.0f, l->intensity)};
         if (info.color.SqrLength() <= 0) continue;
-        localLights.push_back(info);
+        scene.lights.push_back(info);
     }
 
-    projectorInfos.clear();
-    for (Projector* p : projectors) {
+    for (Projector* p : gatheredProjectors) {
         Material* mat = p->material.get();
         if (!mat) continue;
         Object& o = p->GetObject();
@@ -492,19 +535,20 @@ void GlRenderer::Impl::Gather(World& world) {
         info.glow = 0.45f * (Has(*mat, "_Intensity") ? std::max(0.0f, mat->GetFloat("_Intensity")) : 2.0f);
         info.cookie = mat->GetTexture("_MainTex");
         if (!info.cookie) info.cookie = mat->GetTexture("_ShadowTex");
-        projectorInfos.push_back(info);
-        if (projectorInfos.size() >= 64) break;
+        scene.projectors.push_back(info);
+        if (scene.projectors.size() >= 64) break;
     }
-    if (!projectorInfos.empty()) {
+    if (!scene.projectors.empty()) {
         std::vector<const Object*> owners;
-        for (auto& p : projectorInfos) owners.push_back(p.owner);
-        for (auto& d : drawables)
+        for (auto& p : scene.projectors) owners.push_back(p.owner);
+        for (auto& d : scene.drawables)
             for (const Object* o = d.object; o && !d.owned; o = o->Parent())
                 d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
     }
+    return scene;
 }
 
-void GlRenderer::Impl::BuildEnvironment(World& world) {
+void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
     env = Environment{};
     Sky* skyComp = nullptr;
     for (auto& r : world.Roots())
@@ -514,9 +558,9 @@ void GlRenderer::Impl::BuildEnvironment(World& world) {
     Light* sun = skyComp ? skyComp->sun.Get() : nullptr;
     if (sun && (!sun->Enabled() || !sun->OwnerObject()->ActiveInHierarchy())) sun = nullptr;
     if (!sun) {
-        for (Light* l : lights)
+        for (Light* l : gatheredLights)
             if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
-    } else if (std::find(lights.begin(), lights.end(), sun) == lights.end()) {
+    } else if (std::find(gatheredLights.begin(), gatheredLights.end(), sun) == gatheredLights.end()) {
         sun = nullptr;
     }
     env.sun = sun;
@@ -544,13 +588,12 @@ void GlRenderer::Impl::BuildEnvironment(World& world) {
         env.ambSky = {0.22f, 0.23f, 0.25f};
         env.ambGround = {0.08f, 0.08f, 0.09f};
     }
-    outdoor = env;
 }
 
 // A camera that clears to a colour is indoors (the garage): its reflections show a light box
 // tinted by the ambient light instead of the open sky. Without a sky the scene is indoors too.
-void GlRenderer::Impl::EnvironmentFor(const Camera& cam) {
-    env = outdoor;
+void GlRenderer::Impl::EnvironmentFor(const FrameScene& scene, const Camera& cam) {
+    env = scene.environment;
     if (env.fromSky && cam.clearFlags == CameraClear::Sky) return;
     Vec3 amb = env.ambSky;
     float level = std::max({amb.x, amb.y, amb.z, 0.05f});
@@ -590,7 +633,8 @@ void GlRenderer::Impl::SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camer
     }
 }
 
-void GlRenderer::Impl::RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camRot, float aspect) {
+void GlRenderer::Impl::RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot,
+                                       float aspect) {
     shadowMode = 0;
     Light* sun = env.sun;
     if (!sun || sun->shadows == ShadowKind::None || sun->intensity <= 0 || env.sunDir.y < -0.05f) return;
@@ -615,8 +659,8 @@ void GlRenderer::Impl::RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camR
         Mat4 camProj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClip, dist);
         Frustum f = Frustum::FromMatrix(camProj * Mat4::ViewFromPose(camPos, camRot));
         bool any = false;
-        for (auto& d : drawables) {
-            if (d.transparent || d.kind >= 3 || !f.Sees(d.bounds)) continue;
+        for (auto& d : scene.drawables) {
+            if (d.transparent || !Lit(d.kind) || !f.Sees(d.bounds)) continue;
             any = true;
             for (int i = 0; i < 3; ++i) {
                 lo[i] = std::min(lo[i], d.bounds.center[i] - d.bounds.radius);
@@ -649,10 +693,10 @@ void GlRenderer::Impl::RenderShadowMap(const Camera& cam, Vec3 camPos, Quat camR
     shadowWorldTexel = texel;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    DrawCasters(shadowMatrix, cam, kShadowMapSize);
+    DrawCasters(scene, shadowMatrix, cam, kShadowMapSize);
 }
 
-void GlRenderer::Impl::DrawCasters(const Mat4& lightViewProj, const Camera& cam, int size) {
+void GlRenderer::Impl::DrawCasters(const FrameScene& scene, const Mat4& lightViewProj, const Camera& cam, int size) {
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -666,22 +710,21 @@ void GlRenderer::Impl::DrawCasters(const Mat4& lightViewProj, const Camera& cam,
     depth.Use();
     depth.Set("uViewProj", lightViewProj);
     Frustum lf = Frustum::FromMatrix(lightViewProj);
-    for (auto& d : drawables) {
-        if (d.transparent || d.kind >= 3 || !d.renderer->castShadows || !lf.Sees(d.bounds)) continue;
+    for (auto& d : scene.drawables) {
+        if (d.transparent || !Lit(d.kind) || !d.renderer->castShadows || !lf.Sees(d.bounds)) continue;
         if (!(cam.cullingMask & (1 << (d.object->layer & 31)))) continue;
         depth.Set("uModel", d.model);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawRange(d);
         stats.shadowCasters++;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::RenderSpotShadow(const Camera& cam, const Frustum& view) {
+void GlRenderer::Impl::RenderSpotShadow(const FrameScene& scene, const Camera& cam, const Frustum& view) {
     shadowSpot = nullptr;
     float best = 0;
-    for (auto& li : localLights) {
+    for (auto& li : scene.lights) {
         const Light& l = *li.light;
         if (l.type != LightType::Spot || l.shadows == ShadowKind::None || l.range <= 0) continue;
         Sphere reach{li.position + li.forward * (l.range * 0.5f),
@@ -697,14 +740,14 @@ void GlRenderer::Impl::RenderSpotShadow(const Camera& cam, const Frustum& view) 
         Mat4::Perspective(std::clamp(l.spotAngle + 4, 5.0f, 160.0f), 1, std::max(0.05f, l.range * 0.01f), l.range);
     spotMatrix = proj * Mat4::ViewFromPose(shadowSpot->position, rot);
     glBindFramebuffer(GL_FRAMEBUFFER, spotFbo);
-    DrawCasters(spotMatrix, cam, kSpotShadowSize);
+    DrawCasters(scene, spotMatrix, cam, kSpotShadowSize);
 }
 
-void GlRenderer::Impl::DrawItem(const Drawable& d) {
+void GlRenderer::Impl::DrawItem(const FrameScene& scene, const Drawable& d) {
     Material& m = *d.material;
     Variant v;
-    v.kind = d.kind == 4 ? 3 : d.kind;
-    bool lit = v.kind < 3;
+    v.kind = static_cast<int>(d.kind == DrawKind::UnlitTransparent ? DrawKind::Unlit : d.kind);
+    bool lit = Lit(d.kind);
     v.shadows = lit ? shadowMode : 0;
 
     // The brightest few lights that reach this object.
@@ -716,7 +759,7 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         };
         Pick picks[16];
         int n = 0;
-        for (auto& li : localLights) {
+        for (auto& li : scene.lights) {
             float score;
             if (li.light->type == LightType::Directional) {
                 score = 1e6f;
@@ -739,10 +782,10 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
     }
     gl::GpuTexture mainTex = cache.GetTexture(m.GetTexture("_MainTex"));
     gl::GpuTexture overlay{};
-    if (d.kind == 1) overlay = cache.GetTexture(m.GetTexture("_OverlayMainTex"));
+    if (d.kind == DrawKind::CarPaint) overlay = cache.GetTexture(m.GetTexture("_OverlayMainTex"));
     v.mainTex = mainTex.id != 0;
     v.overlay = overlay.id != 0;
-    v.matte = d.kind == 0 && m.GetFloat("_Glossiness") < 0.4f && m.GetFloat("_Metallic") < 0.2f;
+    v.matte = d.kind == DrawKind::Standard && m.GetFloat("_Glossiness") < 0.4f && m.GetFloat("_Metallic") < 0.2f;
 
     gl::Program* program = LitProgram(v);
     if (!program) return;
@@ -801,15 +844,15 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
     }
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-    glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawRange(d);
     stats.drawCalls++;
     stats.triangles += d.triangles;
 }
 
-void GlRenderer::Impl::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask) {
+void GlRenderer::Impl::DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp,
+                                     Vec3 camPos, int mask) {
     std::vector<float> verts;
-    for (ParticleSystem* ps : particleSystems) {
+    for (ParticleSystem* ps : scene.particleSystems) {
         if (ps->Particles().empty() || !(mask & (1 << (ps->GetObject().layer & 31)))) continue;
         Material* mat = ps->material.get();
         bool additive = mat && (mat->shader == ShaderKind::Emissive || mat->shader == ShaderKind::Flare ||
@@ -872,10 +915,10 @@ void GlRenderer::Impl::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 c
     }
 }
 
-void GlRenderer::Impl::DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 camPos, gl::RenderTarget& target,
-                                  int mask) {
+void GlRenderer::Impl::DrawFlares(const FrameScene& scene, const Camera& cam, const Mat4& viewProj, Vec3 camPos,
+                                  gl::RenderTarget& target, int mask) {
     bool any = false;
-    for (LensFlare* f : flares) {
+    for (LensFlare* f : scene.flares) {
         if (f->brightness <= 0.001f || !(mask & (1 << (f->GetObject().layer & 31)))) continue;
         Object& o = f->GetObject();
         Light* l = o.GetComponent<Light>();
@@ -915,12 +958,13 @@ void GlRenderer::Impl::DrawFlares(const Camera& cam, const Mat4& viewProj, Vec3 
     }
 }
 
-void GlRenderer::Impl::DrawDecals(gl::RenderTarget& target, const int vp[4], const Mat4& viewProj) {
-    if (projectorInfos.empty()) return;
+void GlRenderer::Impl::DrawDecals(const FrameScene& scene, gl::RenderTarget& target, const int vp[4],
+                                  const Mat4& viewProj) {
+    if (scene.projectors.empty()) return;
     Frustum f = Frustum::FromMatrix(viewProj);
     Mat4 invViewProj = viewProj.Inverse();
     bool started = false;
-    for (auto& p : projectorInfos) {
+    for (auto& p : scene.projectors) {
         if (!f.Sees(p.reach)) continue;
         // The box's footprint on screen; all of the viewport when the box reaches behind the camera.
         float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
@@ -1039,7 +1083,7 @@ void GlRenderer::Impl::Blur(gl::RenderTarget& target, const BlurEffect& effect) 
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
+void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target) {
     stats.cameras++;
     Object& co = cam.GetObject();
     Vec3 camPos = co.Position();
@@ -1062,9 +1106,9 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
     int mask = cam.cullingMask;
 
     Stage("begin");
-    EnvironmentFor(cam);
-    RenderShadowMap(cam, camPos, camRot, aspect);
-    RenderSpotShadow(cam, frustum);
+    EnvironmentFor(scene, cam);
+    RenderShadowMap(scene, cam, camPos, camRot, aspect);
+    RenderSpotShadow(scene, cam, frustum);
     Stage("shadow");
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -1108,7 +1152,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
 
     // Opaque, nearest first so that hidden pixels are rejected before shading.
     std::vector<std::pair<float, const Drawable*>> opaque, transparent;
-    for (auto& d : drawables) {
+    for (auto& d : scene.drawables) {
         if (!(mask & (1 << (d.object->layer & 31))) || !frustum.Sees(d.bounds)) continue;
         float dist = (d.bounds.center - camPos).SqrLength();
         if (d.transparent)
@@ -1127,12 +1171,12 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
     for (auto& [dist, d] : opaque) {
         if (d->owned && !decalsDone) {
             decalsDone = true;
-            DrawDecals(target, viewport, viewProj);
+            DrawDecals(scene, target, viewport, viewProj);
         }
-        if (d->kind == 5) skyDome = true;
-        DrawItem(*d);
+        if (d->kind == DrawKind::Sky) skyDome = true;
+        DrawItem(scene, *d);
     }
-    if (!decalsDone) DrawDecals(target, viewport, viewProj);
+    if (!decalsDone) DrawDecals(scene, target, viewport, viewProj);
 
     Stage("opaque");
     if (cam.clearFlags == CameraClear::Sky && !skyDome) {
@@ -1156,11 +1200,11 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
         for (auto& [dist, d] : transparent) {
             if (d->additive)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else if (d->kind == 2)
+            else if (d->kind == DrawKind::Glass)
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            DrawItem(*d);
+            DrawItem(scene, *d);
         }
     }
     glFrontFace(GL_CW);
@@ -1169,7 +1213,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawParticles(viewProj, camRight, camUp, camPos, mask);
+    DrawParticles(scene, viewProj, camRight, camUp, camPos, mask);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -1180,7 +1224,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, gl::RenderTarget& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, flareFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
     glViewport(vx, vy, vw, vh);
-    DrawFlares(cam, viewProj, camPos, target, mask);
+    DrawFlares(scene, cam, viewProj, camPos, target, mask);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -1217,12 +1261,12 @@ void GlRenderer::DrawFrame(World& world) {
     Impl& r = *impl;
     r.stats = FrameStats{};
     r.stageStart = start;
-    r.Gather(world);
+    FrameScene scene = r.Gather(world, std::move(r.spare));
     r.Stage("gather");
 
     // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
     std::vector<Camera*> offscreen, onscreen;
-    for (Camera* c : r.cameras)
+    for (Camera* c : scene.cameras)
         (c->targetTexture && c->targetTexture->isRenderTexture ? offscreen : onscreen).push_back(c);
     auto byDepth = [](Camera* a, Camera* b) { return a->depth < b->depth; };
     std::stable_sort(offscreen.begin(), offscreen.end(), byDepth);
@@ -1230,7 +1274,7 @@ void GlRenderer::DrawFrame(World& world) {
     std::vector<const Texture*> live;
     for (Camera* c : offscreen)
         if (gl::RenderTarget* t = r.cache.GetTarget(c->targetTexture)) {
-            r.DrawCamera(*c, *t);
+            r.DrawCamera(scene, *c, *t);
             live.push_back(c->targetTexture.get());
         }
 
@@ -1250,7 +1294,7 @@ void GlRenderer::DrawFrame(World& world) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : onscreen) r.DrawCamera(*c, r.screenTarget);
+    for (Camera* c : onscreen) r.DrawCamera(scene, *c, r.screenTarget);
 
     // The scene's picture is stretched to the screen with linear filtering when drawn smaller.
     glActiveTexture(GL_TEXTURE0);
@@ -1267,6 +1311,7 @@ void GlRenderer::DrawFrame(World& world) {
         r.profileLine.clear();
     }
 
+    r.spare = std::move(scene);
     r.cache.Collect();
     if (r.checkErrors)
         for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())

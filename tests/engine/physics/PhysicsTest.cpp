@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/GltfFixture.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 
@@ -564,6 +566,27 @@ TEST_F(PhysicsTest, TriggersAmongThousandsOfStaticCollidersReportEachCrossingOnc
     Steps(5);
     EXPECT_EQ(gateLog->lines, (Lines{"enter Ball", "exit Ball", "enter Ball", "exit Ball"}));
     EXPECT_EQ(ballLog->lines, (Lines{"enter Gate", "exit Gate", "hit Block", "enter Gate", "exit Gate"}));
+}
+
+TEST_F(PhysicsTest, AMeshColliderTakesTheSameMeshFileAsTheRenderer) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("carshop-gltf-physics-" + std::to_string(::getpid()));
+    gltf_fixture::Write(dir / "Resources/Meshes", "Squares", gltf_fixture::TwoSquares("Squares", "Red"));
+    world.dataDirectory = dir.string();
+    std::string error;
+    auto trees = ReadObjectsFromText(world, R"([{"name": "Deck", "components": [
+        {"type": "MeshRenderer", "mesh": "Meshes/Squares"}, {"type": "MeshCollider", "mesh": "Meshes/Squares"}]}])",
+                                     "scene.json", &error);
+    ASSERT_EQ(error, "");
+    world.AdoptAll(std::move(trees));
+    fs::remove_all(dir);
+    RaycastHit hit;
+    // The upper square, where our x is the file's mirrored.
+    ASSERT_TRUE(Physics().Raycast({-1, 10, 1}, {0, -1, 0}, 20, &hit));
+    EXPECT_NEAR(hit.point.y, 2, 1e-4f);
+    EXPECT_FALSE(Physics().Raycast({1, 10, 1}, {0, -1, 0}, 20, &hit));
+    EXPECT_EQ(world.Find("Deck")->GetComponent<MeshRenderer>()->mesh,
+              world.Find("Deck")->GetComponent<MeshCollider>()->SharedMesh());
 }
 
 }  // namespace
