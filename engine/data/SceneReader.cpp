@@ -424,10 +424,14 @@ std::vector<std::unique_ptr<Object>> ReadScene(World& world, const std::string& 
 }
 
 std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label, std::string* error) {
+    std::string text;
+    if (!ReadTextFile(file, "Resources/" + label + ".json", text, error)) return nullptr;
+    return ReadTemplateText(world, text, label, error);
+}
+
+std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label, std::string* error) {
     ReadContext ctx{world, "Resources/" + label + ".json", {}, nullptr};
     ctx.isTemplate = true;
-    std::string text;
-    if (!ReadTextFile(file, ctx.file, text, error)) return nullptr;
     try {
         json j = ParseOrFail(text, ctx.file);
         auto root = ReadNode(ctx, j, "", nullptr, true, 0);

@@ -27,5 +27,7 @@ std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std
 
 // One template file: a single object tree, kept unplaced.
 std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label, std::string* error);
+// The same from its text; `label` is the resource path ("MenuObjects/Box").
+std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label, std::string* error);
 
 }  // namespace eng

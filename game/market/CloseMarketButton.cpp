@@ -6,13 +6,15 @@
 #include "game/garage/MainGarageManager.h"
 
 void CloseMarketButton::OnClick() {
-    if (TheManager::currentScene == "MainGarage") {
-        eng::Need(GetWorld().FindComponent<MainGarageManager>(), "MainGarageManager in the garage").CloseMarket();
-    } else if (TheManager::currentScene == "Gameplay") {
+    // The market outlives scene changes: it answers to the controller of the scene it is in now,
+    // not to the one it was opened from, and where there is none it just goes away.
+    if (MainGarageManager* garage = GetWorld().FindComponent<MainGarageManager>()) {
+        garage->CloseMarket();
+    } else if (eng::Component* menu = GetWorld().FindComponentByName("MenuController", false)) {
         // The road's controller is looked up by name: the market does not depend on the road.
-        eng::Component* menu = GetWorld().FindComponentByName("MenuController", false);
-        if (!menu) eng::ThrowMissing("no MenuController on the road");
         eng::CallByName(*menu, "CloseMarket", {});
+    } else if (eng::Object* market = TheManager::marketParent.Get()) {
+        market->SetActive(false);
     }
 }
 
