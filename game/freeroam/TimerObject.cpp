@@ -1,5 +1,6 @@
 #include "game/freeroam/TimerObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,12 +10,14 @@
 #include "game/freeroam/MenuController.h"
 
 std::string TimerObject::Format(float seconds) {
-    const int minutes = static_cast<int>(std::floor(seconds / 60));
-    const int wholeSeconds = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
-    // Hundredths to the nearest, not truncated: 65.5 s reads 01:05:50.
-    const int hundredths = static_cast<int>(std::lround(std::fmod(seconds * 100.0f, 100.0f)));
+    // Rounded to the nearest hundredth before it is split, so 59.999 s reads 01:00:00 rather than
+    // showing a hundredths field of 100.
+    const long long hundredthsTotal = std::max(0LL, std::llround(double(seconds) * 100.0));
+    const long long minutes = hundredthsTotal / 6000;
+    const long long wholeSeconds = (hundredthsTotal / 100) % 60;
+    const long long hundredths = hundredthsTotal % 100;
     char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", minutes, wholeSeconds, hundredths);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", minutes, wholeSeconds, hundredths);
     return text;
 }
 

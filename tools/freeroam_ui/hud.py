@@ -8,24 +8,23 @@ MC = "@/MenuController"
 
 def _speedometer():
     # Bottom right: a dark dial, the speed in its middle, the gear under it and the rev needle.
-    needle = sprite("RpmArrow", pos=(0, 0), size=(8, 118), color=ORANGE, pivot=(0.5, 0.0))
+    needle = sprite("RpmArrow", pos=(0, 0), size=(7, 122), color=ORANGE, pivot=(0.5, -0.05))
+    # The needle turns rpm / -160 degrees from upright: ticks every 1000 rpm from 0 to 8000, the
+    # last two red.
     ticks = []
     for i in range(9):
-        # 0 to 8000 rpm sweep the needle from 0 down to -50 degrees for each 1000 rpm... the needle
-        # turns rpm / -160 degrees, so 8000 rpm is -50 degrees past the top: ticks every 1000 rpm.
         angle = -i * 1000 / 160.0
-        ticks.append(obj("Tick%d" % i, [widget("Sprite", pos=(0, 0), size=(4, 16), pivot=(0.5, -6.2),
+        ticks.append(obj("Tick%d" % i, [widget("Sprite", pos=(0, 10), size=(5, 18), pivot=(0.5, -5.6),
                                                color=[1, 0.35, 0.2, 1] if i >= 7 else DIM, raycastTarget=False)],
-                         rotation=[0, 0, angle + 50]))
+                         rotation=[0, 0, angle]))
     dial = obj("Dial", [widget("Sprite", size=(300, 300), color=DARK, texture="UI/ButtonRound", raycastTarget=False)],
-               ticks + [obj("RpmPivot", [widget("Widget", size=(10, 10), raycastTarget=False)], [needle],
-                            rotation=[0, 0, 50])])
+               ticks + [obj("RpmPivot", [widget("Widget", size=(10, 10), raycastTarget=False)], [needle], position=[0, 10, 0])])
     return obj("Speedometer",
                [widget("Widget", pos=(-40, 40), size=(300, 300), anchor=(1, 0), pivot=(1, 0), raycast=False)],
                [dial,
-                label("SpeedLabel", "0", pos=(0, 10), size=(220, 90), font=76, color=WHITE),
-                label("UnitLabel", "KM/H", pos=(0, -44), size=(160, 30), font=22, color=DIM),
-                label("GearLabel", "1", pos=(0, -92), size=(80, 50), font=40, color=ORANGE)])
+                label("SpeedLabel", "0", pos=(0, -38), size=(220, 80), font=64, color=WHITE),
+                label("UnitLabel", "KM/H", pos=(0, -82), size=(160, 30), font=20, color=DIM),
+                label("GearLabel", "1", pos=(0, -118), size=(80, 44), font=36, color=ORANGE)])
 
 
 def _nitro():
@@ -68,12 +67,10 @@ def _fades():
                                       raycastTarget=False),
                                tween_alpha(1, 0, 1.2, easing="easeInQuad", delay=0.2, play_on_enable=True, real_time=False,
                                            on_finished=[call(MC, "MenuController.DestroyFader")])])
-    # A challenge's start: black while the car is put at the start, then the view fades in.
-    event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
+    # The dip to black of a restart zone or a challenge start: its fade is restarted by them.
+    event = obj("FaderEvent", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0],
                                       raycastTarget=False),
-                               tween_alpha(1, 0, 1.6, easing="easeInQuad",
-                                           on_finished=[call(MC, "MenuController.DisableFaderPanel")])],
-                active=False)
+                               tween_alpha(1, 0, 1.2, easing="easeInQuad", real_time=False)], active=False)
     flash = obj("FlashEventContinue", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
                                               color=[1, 1, 1, 1], raycastTarget=False),
                                        tween_alpha(1, 0, 0.6, easing="easeOutQuad")], active=False)

@@ -48,6 +48,11 @@ def buildings_for_block(block, rng, tall=1.0):
                 h = rng.choice([12, 16, 20, 28, 36, 48, 64]) * tall
                 out.append(box_mesh("Building%d" % idx, W + "MainBuilding", [x + wdt / 2, h / 2, zc],
                                     [wdt - 1.5, h, depth], collide=True))
+                if h >= 28 and rng.random() < 0.5:
+                    # A lit shop front along the street, on at night.
+                    face = zc - depth / 2 - 0.15 if side == 0 else zc + depth / 2 + 0.15
+                    out.append(box_mesh("ShopWindows%d" % idx, W + "WindowGlow", [x + wdt / 2, 2.2, face],
+                                        [wdt - 4, 2.4, 0.1], cast=False, tag="no"))
                 idx += 1
                 x += wdt
         else:  # west and east columns, between the rows
@@ -63,6 +68,86 @@ def buildings_for_block(block, rng, tall=1.0):
     return out
 
 
+def street_lights(roads, spacing=50.0):
+    """Lamps on both sides of every street; their glow (tagged "no") is lit only at night."""
+    out = []
+    for r in roads:
+        for a, b in zip(r.points, r.points[1:]):
+            length = math.dist(a, b)
+            h = heading_of(a, b)
+            dx, dz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            nx, nz = dz, -dx
+            n = int(length // spacing)
+            for k in range(n + 1):
+                t = k * spacing + spacing / 2
+                if t > length:
+                    break
+                for side in (-1, 1):
+                    x = a[0] + dx * t + nx * side * (r.width / 2 + 2.2)
+                    z = a[1] + dz * t + nz * side * (r.width / 2 + 2.2)
+                    arm = -side * 1.4
+                    out.append(node("Lamp%d" % len(out), pos=[x, 0, z], rot=[0, h, 0], children=[
+                        node("Pole", pos=[0, 3.5, 0], scale=[0.22, 7, 0.22], comps=[renderer("Cylinder", W + "Steel")]),
+                        node("Arm", pos=[arm * 0.5 * (1 if side < 0 else 1), 6.9, 0], scale=[1.6, 0.15, 0.2],
+                             comps=[renderer("Box", W + "Steel", cast=False)]),
+                        node("Glow", tag="no", pos=[arm, 6.75, 0], scale=[0.7, 0.25, 0.45],
+                             comps=[renderer("Box", W + "LampGlow", cast=False)]),
+                    ]))
+    return out
+
+
+def ramp(r, ground=0.0):
+    """A wedge to jump from, its collider the wedge itself, with stripes on the slope's sides."""
+    return node(r.name, pos=[r.x, ground, r.z], rot=[0, r.heading, 0], children=[
+        node("Wedge", pos=[0, r.height / 2, 0], scale=[r.width, r.height, r.length],
+             comps=[renderer("Wedge", W + "Concrete"), {"type": "MeshCollider"}]),
+        node("StripeL", pos=[-r.width / 2 - 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
+             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
+        node("StripeR", pos=[r.width / 2 + 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
+             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
+    ])
+
+
+def ramps_in(world, zone):
+    return [ramp(r, world.ground_height(r.x, r.z)) for r in world.ramps if world.zone_at(r.x, r.z) == zone]
+
+
+def shop(name, x, z, colour, caption_material):
+    """A showroom on its own plot: a glass-fronted hall, a sign, a forecourt and the trigger the
+    market opens from."""
+    return node(name + "Location", pos=[x, 0, z], children=[
+        box_mesh("Forecourt", W + "Concrete", [0, 0.05, -20], [110, 0.06, 50], cast=False),
+        box_mesh("Hall", W + colour, [0, 6, 25], [80, 12, 40], collide=True),
+        box_mesh("Front", W + "WindowGlow", [0, 4, 4.8], [70, 6, 0.3], cast=False),
+        box_mesh("Sign", W + caption_material, [0, 14.5, 6], [40, 5, 1], collide=False),
+        box_mesh("Roof", W + "Roof", [0, 12.3, 25], [82, 0.6, 42], cast=False),
+        node(name, tag="ShopTrigger", pos=[0, 2, -18],
+             comps=[{"type": "BoxCollider", "size": [30, 4, 16], "isTrigger": True}]),
+    ])
+
+
+def trees_along(roads, rng, spacing=30.0):
+    out = []
+    for r in roads:
+        for a, b in zip(r.points, r.points[1:]):
+            length = math.dist(a, b)
+            dx, dz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            nx, nz = dz, -dx
+            t = spacing / 2 + 25
+            while t < length - 25:
+                for side in (-1, 1):
+                    x = a[0] + dx * t + nx * side * (r.width / 2 + 4.2)
+                    z = a[1] + dz * t + nz * side * (r.width / 2 + 4.2)
+                    s = rng.uniform(0.85, 1.2)
+                    out.append(node("Tree%d" % len(out), pos=[x, 0, z], children=[
+                        node("Trunk", pos=[0, 1.5 * s, 0], scale=[0.35, 3 * s, 0.35], comps=[renderer("Cylinder", W + "Trunk")]),
+                        node("Crown", pos=[0, 4.2 * s, 0], scale=[3.2 * s, 3.4 * s, 3.2 * s],
+                             comps=[renderer("Sphere", W + "Tree")]),
+                    ]))
+                t += spacing
+    return out
+
+
 def city_zone(world, rng):
     kids = []
     roads = [r for r in world.roads if r.zone == "city"]
@@ -70,6 +155,7 @@ def city_zone(world, rng):
     for r in roads:
         road_nodes += road_objects(r)
     kids.append(node("Streets", children=road_nodes))
+    kids.append(node("StreetLights", children=street_lights(roads)))
     squares = {s.name for s in world.squares}
     blocks = []
     for b in world.blocks:
@@ -77,13 +163,23 @@ def city_zone(world, rng):
         if plot:
             blocks.append(box_mesh(b.name + "Square", W + "Concrete", [b.x, 0.03, b.z], [b.sx, 0.04, b.sz], cast=False))
             continue
-        is_shop = any(b.contains(x, z) for x, z in (world.landmarks["CarShop"], world.landmarks["TuningShop"]))
+        is_shop = any(b.contains(x, z) for x, z in world.landmarks.values())
         pave = box_mesh(b.name + "Pavement", W + "Sidewalk", [b.x, 0.06, b.z], [b.sx, 0.1, b.sz], cast=False)
         items = [pave]
         if not is_shop:
             items += buildings_for_block(b, rng)
         blocks.append(node(b.name, children=items))
     kids.append(node("Blocks", children=blocks))
+    kids.append(node("Ramps", children=ramps_in(world, "city")))
+    cx, cz = world.landmarks["CarShop"]
+    tx, tz = world.landmarks["TuningShop"]
+    kids.append(shop("CarShop", cx, cz, "ShopBlue", "ShopOrange"))
+    kids.append(shop("TuningShop", tx, tz, "ShopOrange", "ShopBlue"))
+    rx, rz = world.landmarks["RaceEntrance"]
+    plaza = [box_mesh("RacePlaza", W + "Concrete", [rx, 0.04, rz], [120, 0.05, 120], cast=False)]
+    if os.path.exists(os.path.join(cw.RESOURCES, "Misc", "RaceEntrance.json")):
+        plaza.append(node("RaceEntrance", template="Misc/RaceEntrance", pos=[rx, 0, rz]))
+    kids.append(node("RaceSquare", children=plaza))
     return node("City", children=kids)
 
 
@@ -92,6 +188,7 @@ def port_zone(world, rng):
     kids = [box_mesh("Yard", W + "Concrete", [z.x, 0.03, z.z], [z.sx, 0.04, z.sz], cast=False)]
     for r in world.roads_in("port"):
         kids += road_objects(r)
+    kids += ramps_in(world, "port")
     colours = ["ContainerRed", "ContainerBlue", "ContainerGreen", "ContainerYellow"]
     i = 0
     for row in range(6):
@@ -129,9 +226,11 @@ def airport_zone(world, rng):
                              cast=False))
     for r in world.roads_in("airport"):
         kids += road_objects(r)
+    kids += ramps_in(world, "airport")
     for h in range(4):
-        kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [-400 + h * 110, 9, 740], [70, 18, 50], collide=True))
-    kids.append(box_mesh("Tower", W + "Concrete", [330, 20, 720], [10, 40, 10], collide=True))
+        kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [290 + h * 95, 9, 745], [70, 18, 50], collide=True))
+    kids.append(box_mesh("Tower", W + "Concrete", [-520, 20, 720], [10, 40, 10], collide=True))
+    kids.append(box_mesh("TowerCab", W + "WindowGlow", [-520, 41, 720], [14, 5, 14], cast=False))
     return node("Airport", children=kids)
 
 
@@ -157,8 +256,40 @@ def offroad_template(world):
     root = node("OffroadParent", pos=[z.x, 0, z.z], children=[
         node("Hills", comps=[{"type": "MeshRenderer", "materials": [W + "Sand"]},
                              {"type": "HeightFieldCollider", "heights": heights, "columns": cols, "rows": rows,
-                              "size": [z.sx, top, z.sz], "buildMesh": True, "friction": 0.8}])])
+                              "size": [z.sx, top, z.sz], "buildMesh": True, "friction": 0.8}])]
+        + [dict(r, position=[r["position"][0] - z.x, r["position"][1], r["position"][2] - z.z]) for r in ramps_in(world, "offroad")]
+        + [dict(rd, position=[rd["position"][0] - z.x, world.ground_height(rd["position"][0], rd["position"][2]) + 0.05,
+                              rd["position"][2] - z.z]) for rd in offroad_tracks(world)])
     cw.write_json("Misc/OffroadParent.json", root)
+
+
+def offroad_tracks(world):
+    """Dirt tracks over the hills: markers of the way, not roads (no collider; the hills carry the car)."""
+    out = []
+    for r in world.roads_in("offroad"):
+        for i, (a, b) in enumerate(zip(r.points, r.points[1:])):
+            out.append(road_piece("%s_%d" % (r.name, i), a, b, r.width, material=W + "Sand", y=0))
+    return out
+
+
+def detail_areas(world, rng):
+    """Areas whose small props show only while the car is inside (the first child of each)."""
+    areas = []
+    for sq in world.squares:
+        if world.zone_at(sq.x, sq.z) != "city":
+            continue
+        props = []
+        for k in range(10):
+            a = k / 10 * math.tau
+            props.append(box_mesh("Planter%d" % k, W + "Barrier", [sq.x + math.cos(a) * sq.sx * 0.42, 0.5,
+                                                                  sq.z + math.sin(a) * sq.sz * 0.42], [2, 1, 2], collide=True))
+        for k in range(16):
+            props.append(node("Cone%d" % k, pos=[sq.x + rng.uniform(-40, 40), 0.4, sq.z + rng.uniform(-40, 40)],
+                              scale=[0.5, 0.8, 0.5], comps=[renderer("Cylinder", W + "RampStripe")]))
+        areas.append(node(sq.name + "Area", pos=[0, 0, 0], tag="detailArea", children=[node("Details", children=props)]))
+        areas[-1]["components"] = [{"type": "BoxCollider", "size": [sq.sx + 40, 30, sq.sz + 40], "center": [sq.x, 10, sq.z],
+                                    "isTrigger": True}]
+    return areas
 
 
 def zone_triggers(world):
@@ -291,20 +422,34 @@ def build_freeroam(world):
     conns = [connection(world, k) for k in
              ("cityAirportConnection", "cityOffroadConnection", "airportOffroadConnection", "portCityConnection")]
     objects = [ground(world), city, port, airport] + conns + [
-        node("CityDetails"), node("DetailAreas"), node("AllGatesLocked", active=False),
+        node("CityDetails", children=trees_along([r for r in world.roads if r.zone == "city" and r.name.startswith("Avenue")
+                                                  and r.points[0][0] in (-75.0, 75.0)], rng)),
+        node("DetailAreas", children=detail_areas(world, rng)), node("AllGatesLocked", active=False),
         zone_triggers(world), world_bounds(world),
-        node("TrafficManager"), node("TrafficCars"),
+        traffic_manager(), node("TrafficCars"),
     ]
     gpm = {"cityParent": "@/City", "portParent": "@/Port", "airportParent": "@/Airport",
            "cityAirportConnection": "@/CityAirportConnection", "cityOffroadConnection": "@/CityOffroadConnection",
            "airportOffroadConnection": "@/AirportOffroadConnection", "portCityConnection": "@/PortCityConnection",
            "cityDetailsParent": "@/CityDetails", "detailAreasParent": "@/DetailAreas",
+           "detailAreas": ["@/DetailAreas/%sArea" % sq.name for sq in world.squares if world.zone_at(sq.x, sq.z) == "city"],
            "allGatesLockedParent": "@/AllGatesLocked", "trafficManager": "@/TrafficManager",
            "trafficCarsParent": "@/TrafficCars"}
     return objects, gpm
 
 
+def traffic_manager():
+    cars = sorted((f[:-5] for f in os.listdir(os.path.join(cw.RESOURCES, "Traffic")) if f.endswith(".json")),
+                  key=lambda n: int(n[3:]) if n[3:].isdigit() else 0)
+    return node("TrafficManager", comps=[{"type": "TrafficManager", "lanes": W + "Freeroam/Lanes",
+                                          "carsParent": "@/TrafficCars", "carTemplates": ["Traffic/" + c for c in cars],
+                                          "maxCars": 28, "spawnRadius": 160, "despawnRadius": 220}])
+
+
 def write_freeroam_resources(world):
+    import lanes
+    import maps
+    lanes.write(W + "Freeroam/Lanes", lanes.city_lanes(maps.NODES))
     offroad_template(world)
     cash_layouts(world)
     event_markers(world)

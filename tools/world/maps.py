@@ -7,6 +7,8 @@ from layout import Box, Ramp, Road, World
 GRID = [-375.0, -225.0, -75.0, 75.0, 225.0, 375.0]
 STREET_WIDTH = 16.0
 CITY_HALF = 450.0
+RING = 440.0  # the ring road round the city, on its edge
+NODES = [-RING] + GRID + [RING]  # where the streets cross
 
 
 def freeroam_layout():
@@ -20,25 +22,27 @@ def freeroam_layout():
     w.bounds = Box("bounds", -100, 300, 2700, 1900)
     w.water_level = -3.0
 
-    # Streets: the grid, a ring along the city's edge, every one a long straight.
-    for i, x in enumerate(GRID):
-        w.roads.append(Road("AvenueNS%d" % i, [(x, -CITY_HALF + 20), (x, CITY_HALF - 20)], STREET_WIDTH, "city"))
-    for i, z in enumerate(GRID):
-        w.roads.append(Road("StreetEW%d" % i, [(-CITY_HALF + 20, z), (CITY_HALF - 20, z)], STREET_WIDTH, "city"))
+    # Streets: the grid and the ring along the city's edge, every one a long straight.
+    for i, x in enumerate(NODES):
+        w.roads.append(Road("AvenueNS%d" % i, [(x, -RING), (x, RING)], STREET_WIDTH, "city"))
+    for i, z in enumerate(NODES):
+        w.roads.append(Road("StreetEW%d" % i, [(-RING, z), (RING, z)], STREET_WIDTH, "city"))
     # Connections between the zones.
-    w.roads.append(Road("PortCity", [(CITY_HALF - 20, -75), (650, -75)], 18, "portCityConnection", speed=70))
-    w.roads.append(Road("CityAirport", [(75, CITY_HALF - 20), (75, 650)], 18, "cityAirportConnection", speed=70))
-    w.roads.append(Road("CityOffroad", [(-CITY_HALF + 20, 75), (-650, 75)], 18, "cityOffroadConnection", speed=70))
+    w.roads.append(Road("PortCity", [(RING + STREET_WIDTH / 2, -75), (650, -75)], 18, "portCityConnection", speed=70))
+    w.roads.append(Road("CityAirport", [(75, RING + STREET_WIDTH / 2), (75, 650)], 18, "cityAirportConnection", speed=70))
+    w.roads.append(Road("CityOffroad", [(-RING - STREET_WIDTH / 2, 75), (-650, 75)], 18, "cityOffroadConnection", speed=70))
     w.roads.append(Road("AirportOffroad", [(-700, 900), (-1000, 900), (-1000, 450)], 18, "airportOffroadConnection",
                         speed=70))
-    # Inside the port and the airport.
+    # Trails over the hills, and inside the port and the airport.
+    w.roads.append(Road("OffroadTrail", [(-650, 75), (-800, 120), (-950, 40), (-1100, -120), (-1200, -300)], 9, "offroad"))
+    w.roads.append(Road("OffroadRidge", [(-1000, 450), (-1050, 250), (-950, 40)], 9, "offroad"))
     w.roads.append(Road("PortQuayRoad", [(650, -75), (1100, -75)], 20, "port", speed=40))
     w.roads.append(Road("PortSpine", [(760, -420), (760, 120)], 16, "port", speed=40))
     w.roads.append(Road("AirportApron", [(75, 650), (75, 760)], 20, "airport", speed=40))
     w.roads.append(Road("AirportAccess", [(-700, 900), (-620, 900)], 18, "airport", speed=40))
 
     # Blocks between the streets (building plots), the squares and the ramps.
-    edges = [-CITY_HALF] + GRID + [CITY_HALF]
+    edges = NODES
     for i in range(len(edges) - 1):
         for j in range(len(edges) - 1):
             x0, x1 = edges[i] + STREET_WIDTH / 2, edges[i + 1] - STREET_WIDTH / 2
@@ -47,11 +51,12 @@ def freeroam_layout():
     # Two blocks are open squares for drifting; one holds the shops.
     w.squares = [Box("DriftSquareCity", -150, -150, 134, 134), Box("DriftSquarePort", 900, 60, 200, 120),
                  Box("AirportApronSquare", 75, 720, 260, 120)]
-    w.landmarks = {"CarShop": (150, 165), "TuningShop": (-150, 165), "RaceEntrance": (300, -150)}
-    w.ramps = [Ramp("RampAvenue", 225, -300, 0), Ramp("RampStreet", 0, 375, 90), Ramp("RampPort", 900, -300, 0, 10, 18, 3.2),
-               Ramp("RampRunway", -300, 950, 90, 12, 22, 4.0), Ramp("RampOffroad", -1000, -200, 0, 10, 16, 3.0)]
-    w.spawn = (75.0, 0.6, -300.0)
-    w.spawn_heading = 0.0
+    w.landmarks = {"CarShop": (150, 150), "TuningShop": (-150, 150), "RaceEntrance": (300, -150)}
+    w.ramps = [Ramp("RampAvenue", 225, -300, 0), Ramp("RampStreet", 0, 375, 90), Ramp("RampPort", 700, -250, 0, 10, 18, 3.2),
+               Ramp("RampRunway", 200, 950, 90, 12, 22, 4.0), Ramp("RampOffroad", -1000, -200, 0, 10, 16, 3.0)]
+    # On the long east-west street through the city's middle, facing the port.
+    w.spawn = (-300.0, 0.6, -78.6)
+    w.spawn_heading = 90.0
 
     off = w.zones["offroad"]
 
