@@ -477,7 +477,11 @@ void MenuController::FinishedEvent() {
     FinishedGameCoroutine(true);
 }
 
-void MenuController::FailedEvent() { FinishedGameCoroutine(false); }
+void MenuController::FailedEvent() {
+    // A countdown outside a challenge has nothing to fail.
+    if (!eventProperties) return;
+    FinishedGameCoroutine(false);
+}
 
 void MenuController::FinishedGameCoroutine(bool finished) { StartRoutine(FinishedGameCo(finished)); }
 
