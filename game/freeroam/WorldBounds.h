@@ -17,4 +17,6 @@ public:
     // The nearest respawn place to p; null when there is none.
     eng::Object* NearestPlace(eng::Vec3 p) const;
     void CarryBack();
+    // Puts the car on the road place nearest to `point` (scripts, screenshots).
+    void CarryTo(eng::Vec3 point);
 };

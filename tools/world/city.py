@@ -258,6 +258,29 @@ def port_zone(world, rng):
                 kids.append(box_mesh("Container%d" % i, W + rng.choice(colours), [x, 1.3 + s * 2.6, zz],
                                      [12.2, 2.6, 2.5], collide=True))
                 i += 1
+    # Stacks along both sides of the quay road, warehouses on the yard's west side, bollards on
+    # the edge and a ship moored beyond it.
+    for k in range(14):
+        x = 700 + k * 30
+        for zz, stack in ((-100, 1 + k % 3), (-50, 1 + (k + 1) % 2)):
+            if 890 < x < 960:
+                continue
+            for s_ in range(stack):
+                kids.append(box_mesh("QuayBox%d_%d_%d" % (k, zz, s_), W + colours[(k + s_ + (zz > -75)) % 4],
+                                     [x, 1.3 + s_ * 2.6, zz], [12.2, 2.6, 2.5], heading=90 if zz > -75 else 0, collide=True))
+    for k in range(3):
+        kids.append(box_mesh("Warehouse%d" % k, W + "HangarGrey", [690, 8, -350 + k * 90], [60, 16, 70], collide=True))
+        kids.append(box_mesh("WarehouseRoof%d" % k, W + "Roof", [690, 16.3, -350 + k * 90], [62, 0.6, 72], cast=False))
+    for k in range(20):
+        kids.append(box_mesh("Bollard%d" % k, W + "Steel", [1147, 0.5, -430 + k * 30], [0.6, 1.0, 0.6], collide=True))
+    kids.append(node("Ship", children=[
+        box_mesh("Hull", W + "ContainerRed", [1185, 1.5, -200], [26, 9, 150], collide=False),
+        box_mesh("Deck", W + "Concrete", [1185, 6.1, -200], [24, 0.4, 146], cast=False),
+        box_mesh("Bridge", W + "Plaster", [1185, 11, -260], [20, 10, 14]),
+        box_mesh("BridgeWindows", W + "WindowGlow", [1185, 14, -252.9], [18, 1.6, 0.2], cast=False, tag="no"),
+        box_mesh("Load0", W + "ContainerBlue", [1185, 8, -200], [20, 3.5, 12]),
+        box_mesh("Load1", W + "ContainerGreen", [1185, 8, -180], [20, 3.5, 12]),
+        box_mesh("Load2", W + "ContainerYellow", [1185, 11.5, -190], [20, 3.5, 12])]))
     # Cranes along the quay.
     for c in range(3):
         cz = -300 + c * 150
@@ -289,6 +312,21 @@ def airport_zone(world, rng):
     kids += ramps_in(world, "airport")
     for h in range(4):
         kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [290 + h * 95, 9, 745], [70, 18, 50], collide=True))
+    # The terminal faces the apron; a parked airliner stands east of it.
+    kids.append(box_mesh("Terminal", W + "MainBuilding", [-20, 8, 705], [150, 16, 30], collide=True))
+    kids.append(box_mesh("TerminalRoof", W + "Roof", [-20, 16.4, 705], [154, 0.8, 34], cast=False))
+    kids.append(box_mesh("TerminalGlass", W + "WindowGlow", [-20, 4, 689.8], [140, 4, 0.2], cast=False, tag="no"))
+    kids.append(node("Airliner", pos=[125, 0, 810], rot=[0, -30, 0], children=[
+        box_mesh("Fuselage", W + "Plaster", [0, 4.5, 0], [5, 5, 44], collide=True),
+        box_mesh("Wings", W + "HangarGrey", [0, 3.6, 2], [40, 0.6, 8], collide=True),
+        box_mesh("Tail", W + "ShopBlue", [0, 9, -19], [0.6, 8, 6]),
+        box_mesh("Stabiliser", W + "HangarGrey", [0, 6, -19], [14, 0.4, 4]),
+        box_mesh("EngineL", W + "Steel", [-8, 2.4, 4], [2.4, 2.4, 5]),
+        box_mesh("EngineR", W + "Steel", [8, 2.4, 4], [2.4, 2.4, 5])]))
+    for k in range(30):
+        x = -590 + k * 41
+        for zz in (925, 975):
+            kids.append(box_mesh("RunwayLight%d_%d" % (k, zz), W + "LampGlow", [x, 0.2, zz], [0.5, 0.3, 0.5], cast=False, tag="no"))
     kids.append(box_mesh("Tower", W + "Concrete", [-520, 20, 720], [10, 40, 10], collide=True))
     kids.append(box_mesh("TowerCab", W + "WindowGlow", [-520, 41, 720], [14, 5, 14], cast=False))
     return node("Airport", children=kids)
@@ -318,9 +356,30 @@ def offroad_template(world):
                              {"type": "HeightFieldCollider", "heights": heights, "columns": cols, "rows": rows,
                               "size": [z.sx, top, z.sz], "buildMesh": True, "friction": 0.8}])]
         + [dict(r, position=[r["position"][0] - z.x, r["position"][1], r["position"][2] - z.z]) for r in ramps_in(world, "offroad")]
+        + offroad_rocks(world)
         + [dict(rd, position=[rd["position"][0] - z.x, world.ground_height(rd["position"][0], rd["position"][2]) + 0.05,
                               rd["position"][2] - z.z]) for rd in offroad_tracks(world)])
     cw.write_json("Misc/OffroadParent.json", root)
+
+
+def offroad_rocks(world):
+    """Boulders and scrub over the hills, placed on the ground, in the hills' own frame."""
+    rng = random.Random(909)
+    z = world.zones["offroad"]
+    out = []
+    for k in range(70):
+        x = rng.uniform(z.min[0] + 30, z.max[0] - 30)
+        zz = rng.uniform(z.min[1] + 30, z.max[1] - 30)
+        y = world.ground_height(x, zz)
+        if rng.random() < 0.5:
+            s = rng.uniform(1.2, 4.0)
+            out.append(box_mesh("Rock%d" % k, W + "Rock", [x - z.x, y + s * 0.35, zz - z.z], [s * 1.3, s, s * 1.1],
+                                heading=rng.uniform(0, 90), collide=True))
+        else:
+            s = rng.uniform(0.8, 1.6)
+            out.append(node("Bush%d" % k, pos=[x - z.x, y + s * 0.5, zz - z.z], scale=[s * 2, s, s * 2],
+                            comps=[renderer("Sphere", W + "Tree")]))
+    return out
 
 
 def offroad_tracks(world):
@@ -446,18 +505,20 @@ def ground(world):
     return node("Ground", children=kids)
 
 
-def cash_layouts(world):
-    rng = random.Random(1414)
-    streets = [r for r in world.roads if r.zone == "city"]
+def cash_layouts(world, folder="CashParents/", count=24):
+    """Five layouts of cash pickups over the world's roads; the drive takes one at random."""
+    rng = random.Random(1414 + len(folder))
+    streets = [r for r in world.roads if r.zone in ("city", "canyon", "coast")]
     for n in range(5):
         kids = []
-        for k in range(24):
+        for k in range(count):
             r = streets[rng.randrange(len(streets))]
-            a, b = r.points[0], r.points[-1]
+            i = rng.randrange(len(r.points) - 1)
+            a, b = r.points[i], r.points[i + 1]
             t = rng.uniform(0.05, 0.95)
             x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-            kids.append(cash_pickup("Cash%d" % k, x, 1.2, z))
-        cw.write_json("CashParents/%d.json" % n, node("CashParent%d" % n, children=kids))
+            kids.append(cash_pickup("Cash%d" % k, x, world.ground_height(x, z) + 1.2, z))
+        cw.write_json(folder + "%d.json" % n, node("CashParent%d" % n, children=kids))
 
 
 def cash_pickup(name, x, y, z):
@@ -514,7 +575,7 @@ def build_freeroam(world):
            "cityDetailsParent": "@/CityDetails", "detailAreasParent": "@/DetailAreas",
            "detailAreas": ["@/DetailAreas/%sArea" % sq.name for sq in world.squares if world.zone_at(sq.x, sq.z) == "city"],
            "allGatesLockedParent": "@/AllGatesLocked", "trafficManager": "@/TrafficManager",
-           "trafficCarsParent": "@/TrafficCars"}
+           "trafficCarsParent": "@/TrafficCars", "dayLengthMinutes": 30}
     return objects, gpm
 
 
