@@ -22,7 +22,8 @@ void TrafficCar::OnCollisionEnter(const Collision& collision) {
     // Only a free body can hit a driven car: kinematic ones pass through each other.
     Rigidbody* other = collision.rigidbody.Get();
     if (hit || !other || other->isKinematic) return;
-    if (TrafficManager* m = manager.Get()) m->OnCarHit(this, collision.relativeVelocity, other->mass);
+    Vec3 normal = collision.contacts.empty() ? Vec3{} : collision.contacts.front().normal;
+    if (TrafficManager* m = manager.Get()) m->OnCarHit(this, other, collision.relativeVelocity, normal);
 }
 
 }  // namespace eng

@@ -149,8 +149,11 @@ void TrafficManager::Step(float dt) {
         bool remove = false;
         if (c.free) {
             c.freeTime += dt;
-            if (c.pushDelay > 0 && --c.pushDelay == 0)
+            if (c.pushDelay > 0 && --c.pushDelay == 0) {
                 if (Rigidbody* rb = c.body.Get()) rb->AddForce(c.push, ForceMode::VelocityChange);
+                if (Rigidbody* h = c.hitter.Get(); h && !h->isKinematic)
+                    h->AddForce(c.hitterShare, ForceMode::VelocityChange);
+            }
             remove = (c.freeTime > clearAfter && !InView(c.position, c.halfLength + 1)) ||
                      c.freeTime > clearAfter * 3 || d > despawnRadius;
         } else {
@@ -461,13 +464,20 @@ void TrafficManager::MakeFree(Car& c, Vec3 push) {
     }
 }
 
-void TrafficManager::OnCarHit(TrafficCar* car, Vec3 relativeVelocity, float hitterMass) {
+void TrafficManager::OnCarHit(TrafficCar* car, Rigidbody* hitter, Vec3 relativeVelocity, Vec3 normal) {
     for (auto& c : cars) {
-        if (c.marker.Get() != car) continue;
-        // A driven car stood firm for the step of the impact; it takes its share of the knock
-        // afterwards, as if the two had met freely.
+        if (c.marker.Get() != car || c.free) continue;
+        // A driven car stood firm for the step of the impact, like a wall: the hitter lost all its
+        // speed into it. Both get back what a meeting of two free bodies would have left them,
+        // together, once the car is free.
         float mass = c.body ? c.body->mass : 1200.0f;
-        Vec3 push = relativeVelocity * (hitterMass / std::max(1.0f, hitterMass + mass));
+        float hitterMass = hitter ? hitter->mass : 0.0f;
+        Vec3 n = normal.SqrLength() > 1e-6f ? normal.Normalized() : relativeVelocity.Normalized();
+        float approach = std::max(0.0f, Dot(relativeVelocity, n));
+        Vec3 shared = n * (approach * hitterMass / std::max(1.0f, hitterMass + mass));
+        c.hitter = hitter;
+        c.hitterShare = shared;
+        Vec3 push = shared;
         push.y = std::max(0.0f, push.y);
         MakeFree(c, push);
     }

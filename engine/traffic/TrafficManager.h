@@ -51,6 +51,8 @@ class TrafficManager : public Component {
         float freeTime = 0;
         Vec3 push{};  // the knock of the hit, given once the body is free
         int pushDelay = 0;
+        Ref<Rigidbody> hitter;  // and what hit it, which gets its share back at the same time
+        Vec3 hitterShare{};
         float stuckTime = 0;
         std::vector<int> held;  // junctions it holds its turn through
         int id = 0;
@@ -72,8 +74,9 @@ class TrafficManager : public Component {
 
     // Called by the spawner and by the cars.
     void SetSpawner(TrafficSpawner* spawner);
-    // `relativeVelocity`: the hitter's velocity relative to the car; `hitterMass` in kg.
-    void OnCarHit(TrafficCar* car, Vec3 relativeVelocity = {}, float hitterMass = 0);
+    // `relativeVelocity`: the hitter's velocity relative to the car just before the impact;
+    // `normal`: the contact's direction from the hitter into the car.
+    void OnCarHit(TrafficCar* car, Rigidbody* hitter, Vec3 relativeVelocity, Vec3 normal);
     // Removes every car at once.
     void Clear();
     // One step of the traffic (the fixed step runs it).

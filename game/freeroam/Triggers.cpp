@@ -96,6 +96,7 @@ void MenuController::RestartZone(eng::Object* restartTransform) {
 
 eng::Routine MenuController::RestartZoneCar(eng::Ref<eng::Object> restartTransformCar) {
     Show(faderpanel);
+    Show(faderEvent);  // the start's fade may have hidden it
     TheManager::AlphaTweener(&*faderEvent);
     eng::VehicleController& vc = *vehicleController;
     vc.canControl = false;

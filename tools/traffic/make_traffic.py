@@ -20,7 +20,7 @@ from content import box, mesh, node, write_json, write_material  # noqa: E402
 import json  # noqa: E402
 import math  # noqa: E402
 
-import lanes  # noqa: E402
+import road_lanes as lanes  # noqa: E402
 
 SCENES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Scenes"))
 
@@ -44,13 +44,20 @@ PAINTS = [
 
 # Body kinds, in metres: overall length, width, the lower body's height, the cabin's height,
 # where the cabin starts and ends along z (from the rear), the wheel base and wheel radius.
+# The windscreen and the rear window lean over `front` and `rear` metres.
 BODIES = {
-    "Sedan": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=1.0, cabin1=3.35, base=2.7, wheel=0.33),
-    "Hatch": dict(length=3.9, width=1.74, lower=0.72, cabin=0.66, cabin0=0.3, cabin1=2.9, base=2.45, wheel=0.31),
-    "Estate": dict(length=4.7, width=1.82, lower=0.74, cabin=0.66, cabin0=0.2, cabin1=3.45, base=2.8, wheel=0.33),
-    "Van": dict(length=5.0, width=1.95, lower=0.9, cabin=1.2, cabin0=0.1, cabin1=4.1, base=3.1, wheel=0.36),
-    "Pickup": dict(length=5.1, width=1.9, lower=0.86, cabin=0.78, cabin0=2.0, cabin1=3.7, base=3.1, wheel=0.38),
-    "Taxi": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=1.0, cabin1=3.35, base=2.7, wheel=0.33),
+    "Sedan": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=0.85, cabin1=3.45, base=2.7, wheel=0.33,
+                  front=0.75, rear=0.6),
+    "Hatch": dict(length=3.9, width=1.74, lower=0.72, cabin=0.66, cabin0=0.3, cabin1=3.0, base=2.45, wheel=0.31,
+                  front=0.7, rear=0.3),
+    "Estate": dict(length=4.7, width=1.82, lower=0.74, cabin=0.66, cabin0=0.2, cabin1=3.55, base=2.8, wheel=0.33,
+                   front=0.75, rear=0.15),
+    "Van": dict(length=5.0, width=1.95, lower=0.9, cabin=1.2, cabin0=0.1, cabin1=4.3, base=3.1, wheel=0.36,
+                front=0.55, rear=0.0),
+    "Pickup": dict(length=5.1, width=1.9, lower=0.86, cabin=0.78, cabin0=2.0, cabin1=3.85, base=3.1, wheel=0.38,
+                   front=0.5, rear=0.0),
+    "Taxi": dict(length=4.5, width=1.8, lower=0.72, cabin=0.62, cabin0=0.85, cabin1=3.45, base=2.7, wheel=0.33,
+                 front=0.75, rear=0.6),
 }
 
 # Which paints each body comes in; the order of the templates is fixed by this table.
@@ -87,19 +94,28 @@ def car(kind, paint_name):
     ride = 0.22  # body floor above the road
     top = ride + lo
     c0, c1 = z0 + b["cabin0"], z0 + b["cabin1"]
+    r0, r1 = c0 + b["rear"], c1 - b["front"]  # the roof
     inset = 0.08
     parts = [
         box("Body", paint, -W / 2, W / 2, ride, top, z0 + 0.12, -z0 - 0.12),
         box("FrontBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, -z0 - 0.14, -z0),
         box("RearBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, z0, z0 + 0.14),
-        box("Cabin", paint, -W / 2 + inset + 0.04, W / 2 - inset - 0.04, top, top + cab, c0 + 0.05, c1 - 0.05),
-        # Glass slightly proud of the cabin on each side, so it reads as windows.
-        box("Windscreen", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.06, top + cab - 0.08, c1 - 0.06, c1),
-        box("RearWindow", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.08, top + cab - 0.08, c0, c0 + 0.06),
+        box("Cabin", paint, -W / 2 + inset + 0.04, W / 2 - inset - 0.04, top, top + cab, r0, r1),
+        # Windscreen and rear window as leaning glass, tall against the roof.
+        mesh("Windscreen", "Wedge", (0, top + cab / 2, r1 + b["front"] / 2), (W - 2 * inset - 0.08, cab, b["front"]),
+             M + "Glass", rot=(0, 180, 0)),
         box("SideWindowL", M + "Glass", -W / 2 + inset + 0.02, -W / 2 + inset + 0.06, top + 0.08, top + cab - 0.1,
-            c0 + 0.2, c1 - 0.2),
+            r0 + 0.12, r1 - 0.08),
         box("SideWindowR", M + "Glass", W / 2 - inset - 0.06, W / 2 - inset - 0.02, top + 0.08, top + cab - 0.1,
-            c0 + 0.2, c1 - 0.2),
+            r0 + 0.12, r1 - 0.08),
+    ]
+    if b["rear"] >= 0.2:
+        parts.append(mesh("RearWindow", "Wedge", (0, top + cab / 2, r0 - b["rear"] / 2),
+                          (W - 2 * inset - 0.08, cab, b["rear"]), M + "Glass"))
+    else:
+        parts.append(box("RearWindow", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.08,
+                         top + cab - 0.08, r0 - 0.02, r0 + 0.04))
+    parts += [
         box("HeadLampL", M + "HeadLamp", -W / 2 + 0.12, -W / 2 + 0.48, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
         box("HeadLampR", M + "HeadLamp", W / 2 - 0.48, W / 2 - 0.12, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
         box("TailLampL", M + "TailLamp", -W / 2 + 0.1, -W / 2 + 0.42, top - 0.24, top - 0.08, z0 + 0.1, z0 + 0.13),
@@ -111,8 +127,8 @@ def car(kind, paint_name):
         parts.append(box("BedSideL", paint, -W / 2, -W / 2 + 0.08, top, top + 0.34, z0 + 0.12, c0))
         parts.append(box("BedSideR", paint, W / 2 - 0.08, W / 2, top, top + 0.34, z0 + 0.12, c0))
     if kind == "Taxi":
-        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab, top + cab + 0.18, (c0 + c1) / 2 - 0.12,
-                         (c0 + c1) / 2 + 0.12))
+        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab, top + cab + 0.18, (r0 + r1) / 2 - 0.12,
+                         (r0 + r1) / 2 + 0.12))
     if kind == "Van":
         parts.append(box("SideStripe", M + "Trim", -W / 2 - 0.01, W / 2 + 0.01, top - 0.12, top - 0.04, z0 + 0.3, -z0 - 0.3))
 

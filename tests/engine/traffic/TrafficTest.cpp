@@ -339,11 +339,19 @@ TEST_F(TrafficTest, AHitCarBecomesAFreeBodyAndIsClearedLater) {
     rb->mass = 1500;
     rb->useGravity = false;
     world.Step(1 / 60.0f);
-    rb->SetVelocity(-targetObject->Right() * 15);
+    Vec3 towards = -targetObject->Right();
+    rb->SetVelocity(towards * 15);
     Vec3 before = targetObject->Position();
-    world.RunSeconds(1);
+    for (int f = 0; f < 60 && !targetObject->GetComponent<TrafficCar>()->hit; ++f) world.Step(1 / 60.0f);
     ASSERT_TRUE(targetObject->GetComponent<TrafficCar>()->hit);
+    world.RunFrames(8);
     EXPECT_FALSE(targetBody->isKinematic);
+    // The two went on together, as free bodies meeting would: neither stopped dead as at a wall.
+    float carOn = Dot(targetBody->Velocity(), towards), hitterOn = Dot(rb->Velocity(), towards);
+    EXPECT_GT(carOn, 4.0f);
+    EXPECT_GT(hitterOn, 4.0f);
+    EXPECT_NEAR(carOn, hitterOn, 2.5f);
+    world.RunSeconds(1);
     EXPECT_GT(Distance(targetObject->Position(), before), 0.5f);
     // It left its lane sideways.
     EXPECT_GT(DistanceToLanes(grid, targetObject->Position()), 0.3f);

@@ -1,6 +1,6 @@
 """Lane graphs for the traffic, built from a road network. Standard library only, deterministic.
 
-    import lanes
+    import road_lanes as lanes
     graph = lanes.lane_graph(world.roads_in("city"), height=world.ground_height)
     lanes.write_lane_graph("Lanes/Freeroam", graph)     # data/Resources/Lanes/Freeroam.lanes.json
     manager = lanes.traffic_manager("Lanes/Freeroam", "@/TrafficCars")  # the TrafficManager component

@@ -1,0 +1,24 @@
+#include "game/freeroam/ShopEntrance.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "game/flow/SceneFlow.h"
+
+CARSHOP_COMPONENT(ShopEntrance) { t.Field("garageOperation", &ShopEntrance::garageOperation); }
+
+void ShopEntrance::Awake() {
+    GetWorld().DontDestroyOnLoad(&GetObject());
+    SceneLoaderManager::sceneNameToLoad = "MainGarage";
+    GetWorld().LoadScene("SceneLoader");
+}
+
+void ShopEntrance::Update() {
+    eng::World& world = GetWorld();
+    if (world.ActiveSceneName() != "MainGarage") return;
+    // The garage opens its first menu when it starts; the shop's screen comes after that.
+    if (++garageFrames < 3) return;
+    if (eng::Component* garage = world.FindComponentByName("MainGarageManager", false))
+        eng::CallByName(*garage, garageOperation, {});
+    world.Destroy(&GetObject());
+}
