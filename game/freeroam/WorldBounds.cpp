@@ -30,6 +30,7 @@ eng::Object* WorldBounds::NearestPlace(eng::Vec3 p) const {
 void WorldBounds::CarryBack() {
     eng::Object& car = *TheManager::carObject;
     CarryTo(car.Position());
+    ++carriedBack;
 }
 
 void WorldBounds::CarryTo(eng::Vec3 point) {
@@ -44,7 +45,6 @@ void WorldBounds::CarryTo(eng::Vec3 point) {
     if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) rig->Snap();
     // Being put back is no jump: the scoring waits until the car lands again.
     if (MenuController* mc = TheManager::menuController.Get()) mc->resetingCar = true;
-    ++carriedBack;
 }
 
 void WorldBounds::LateUpdate() {

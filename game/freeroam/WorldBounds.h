@@ -10,7 +10,7 @@ public:
     eng::Vec3 center{};
     eng::Vec3 size{1000, 400, 1000};
     float lowestY = -12;
-    int carriedBack = 0;  // how many times this visit
+    int carriedBack = 0;  // how many times the car was carried back this visit
 
     void LateUpdate() override;
     bool Inside(eng::Vec3 p) const;
