@@ -32,7 +32,10 @@ void GasButton::OnPress(bool down) {
 
 void GasButton::Update() {
     input = eng::Clamp01(input + GetWorld().Clock().deltaTime * direction);
-    TheManager::vehicleController->gasInput = input;
+    // No car yet (or a scene on its way out): nothing to drive.
+    eng::VehicleController* vc = TheManager::vehicleController.Get();
+    if (!vc) return;
+    vc->gasInput = input;
     if (pressed) TheManager::SetActiveLensFlares(false);
 }
 

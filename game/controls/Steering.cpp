@@ -22,7 +22,7 @@ void ArrowsControlButton::Update() {
     const float dt = GetWorld().Clock().deltaTime;
     if (right) rightInput = eng::Clamp01(rightInput + dt * (rpressing ? sensitivity : -gravity));
     if (left) leftInput = eng::Clamp01(leftInput + dt * (lpressing ? sensitivity : -gravity));
-    TheManager::vehicleController->steerInput = rightInput - leftInput;
+    if (eng::VehicleController* vc = TheManager::vehicleController.Get()) vc->steerInput = rightInput - leftInput;
 }
 
 float SteeringWheel::UnsignedAngle(eng::Vec2 point) const {
@@ -56,7 +56,9 @@ void SteeringWheel::OnDrag(eng::Vec3) { touchPos = eng::UISystem::Ensure(GetWorl
 void SteeringWheel::OnDragEnd() { isHold = false; }
 
 void SteeringWheel::Update() {
-    TheManager::vehicleController->steerInput = static_cast<float>(eng::RoundToEvenInt(wheelAngle / maxAngle * 100.0f)) / 100.0f;
+    eng::VehicleController* vc = TheManager::vehicleController.Get();
+    if (!vc) return;
+    vc->steerInput = static_cast<float>(eng::RoundToEvenInt(wheelAngle / maxAngle * 100.0f)) / 100.0f;
     bool turnPicture = true;
     if (isHold && Interactable) {
         wheelNewAngle = UnsignedAngle(touchPos);
@@ -88,7 +90,8 @@ void SteeringWheel::Update() {
 }
 
 void AccelerometerInputSetter::Update() {
-    TheManager::vehicleController->steerInput = eng::Input::Acceleration().x * sensitivity;
+    if (eng::VehicleController* vc = TheManager::vehicleController.Get())
+        vc->steerInput = eng::Input::Acceleration().x * sensitivity;
 }
 
 CARSHOP_COMPONENT(ArrowsControlButton) {

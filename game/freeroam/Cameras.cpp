@@ -1,21 +1,153 @@
-// The gameplay views of the drive.
+// The gameplay views of the drive: chase, hood, inside and the cinematic spots.
+#include "engine/audio/Audio.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/vehicle/CameraShake.h"
 #include "engine/vehicle/VehicleCamera.h"
+#include "game/car/CarKeeper.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/PauseTweens.h"
+
+using freeroam::Hide;
+using freeroam::Show;
+
+namespace {
+void SetShownIf(eng::Object* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
 
 void MenuController::UseTPSCamera() {
     TheManager::vehicleCamera->UseChaseMode();
     currentCameraMode = "TPS";
+    CarKeeper* keeper = TheManager::carKeeper.Get();
+    if (keeper) {
+        SetShownIf(keeper->hoodCameraTransform.Get(), false);
+        SetShownIf(keeper->insideCameraTransform.Get(), false);
+        SetShownIf(keeper->wheelTransforms.Get(), true);
+    }
+    if (headLightsOn) SetShownIf(TheManager::headLensFlares.Get(), true);
     currentCameraModeNumber = 0;
 }
 
-void MenuController::DisableRenderTexture() { freeroam::Hide(renderTexturePanel); }
+void MenuController::ParentRigTo(eng::Object& spot) {
+    eng::Object& rig = TheManager::vehicleCamera->GetObject();
+    rig.SetParent(&spot, false);
+    rig.SetLocalPosition({0, 0, 3});
+    rig.SetLocalRotation(eng::Quat::Identity());
+}
+
+void MenuController::UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode) {
+    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    const std::string what = std::string("the car's ") + mode + " camera spot";
+    eng::Object& spot = eng::Need(anchor, what.c_str());
+    spot.SetActive(true);
+    rig.cameraMode = eng::CameraMode::FirstPerson;
+    ParentRigTo(spot);
+    currentCameraMode = mode;
+    SetShownIf(other, false);
+    CarKeeper& keeper = *TheManager::carKeeper;
+    SetShownIf(keeper.wheelTransforms.Get(), false);
+    SetShownIf(TheManager::headLensFlares.Get(), false);
+}
+
+void MenuController::UseHoodCamera() {
+    CarKeeper& keeper = *TheManager::carKeeper;
+    UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), "Hood");
+}
+
+void MenuController::UseInsideCamera() {
+    CarKeeper& keeper = *TheManager::carKeeper;
+    // The mode number stays: the camera button goes on from the last chase or hood view.
+    UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), "Inside");
+}
+
+void MenuController::ChangeCamera() {
+    if (eng::CameraShake* shake = TheManager::vehicleCamera->shakeTween.Get()) shake->SetEnabled(false);
+    const int before = currentCameraModeNumber;
+    currentCameraModeNumber = before + 1;
+    if (before >= 1) {
+        currentCameraModeNumber = 0;
+        UseTPSCamera();
+    } else if (before == -1) {
+        UseTPSCamera();
+    } else if (before == 0) {
+        UseHoodCamera();
+    }
+    if (eng::AudioSource* click = clickSource.Get()) click->PlayOneShot(generalClick);
+}
+
+void MenuController::UseCinematicCamera() {
+    eng::Object& spots = *TheManager::cinematicCameraPositionsParent;
+    usingCinematicCamera = true;
+    spots.SetActive(true);
+    TheManager::vehicleCamera->cameraMode = eng::CameraMode::FirstPerson;
+    const int count = spots.ChildCount();
+    previousCinematicRandom = eng::GlobalRandom().Range(0, std::max(1, count - 1));
+    eng::Object& spot = eng::Need(spots.Child(previousCinematicRandom), "a cinematic camera spot");
+    ParentRigTo(spot);
+    spot.SetActive(true);
+    currentCameraMode = "Cinematic";
+    if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
+        SetShownIf(keeper->hoodCameraTransform.Get(), false);
+        SetShownIf(keeper->insideCameraTransform.Get(), false);
+        SetShownIf(keeper->wheelTransforms.Get(), true);
+    }
+}
+
+void MenuController::ChangeCinematicCameraPosition() { cinematicCo = StartRoutine(ChangeCinematicCameraPositionCo()); }
+
+eng::Routine MenuController::ChangeCinematicCameraPositionCo() {
+    Show(cinematicFade);
+    pausemenu::RestartFade(*cinematicFade);
+    co_await eng::WaitRealSeconds{1};
+    eng::Object& spots = *TheManager::cinematicCameraPositionsParent;
+    const int count = spots.ChildCount();
+    // One spot leaves no other to move to: the view stays where it is.
+    if (count < 2) co_return;
+    if (eng::Object* current = spots.Child(previousCinematicRandom)) current->SetActive(false);
+    const int a = eng::GlobalRandom().Range(1, 5);
+    const int next = (a + previousCinematicRandom) % (count - 1);
+    previousCinematicRandom = a;
+    eng::Object& spot = eng::Need(spots.Child(next), "a cinematic camera spot");
+    ParentRigTo(spot);
+    spot.SetActive(true);
+    if (auto* tween = spot.GetComponent<eng::TweenPosition>()) {
+        tween->ResetToBeginning();
+        tween->PlayForward();
+    }
+}
+
+void MenuController::DisableCinematicFade() { Hide(cinematicFade); }
+
+void MenuController::DisableMainCamera(float time) { StartRoutine(DisableMainCameraCo(time)); }
+
+eng::Routine MenuController::DisableMainCameraCo(float time) {
+    co_await eng::WaitRealSeconds{time};
+    TheManager::mainGamePlayCam->SetEnabled(false);
+}
+
+void MenuController::DisableRenderTexture() { Hide(renderTexturePanel); }
 
 CARSHOP_COMPONENT(MenuController) {
     t.Field("currentCameraMode", &MenuController::currentCameraMode)
         .Field("currentCameraModeNumber", &MenuController::currentCameraModeNumber)
+        .Field("usingCinematicCamera", &MenuController::usingCinematicCamera)
+        .Field("previousCinematicRandom", &MenuController::previousCinematicRandom)
+        .Field("cinematicFade", &MenuController::cinematicFade)
+        .Field("clickSource", &MenuController::clickSource)
         .Method("UseTPSCamera", &MenuController::UseTPSCamera)
+        .Method("UseHoodCamera", &MenuController::UseHoodCamera)
+        .Method("UseInsideCamera", &MenuController::UseInsideCamera)
+        .Method("ChangeCamera", &MenuController::ChangeCamera)
+        .Method("UseCinematicCamera", &MenuController::UseCinematicCamera)
+        .Method("ChangeCinematicCameraPosition", &MenuController::ChangeCinematicCameraPosition)
+        .Method("DisableCinematicFade", &MenuController::DisableCinematicFade)
+        .Method("DisableMainCamera", &MenuController::DisableMainCamera)
         .Method("DisableRenderTexture", &MenuController::DisableRenderTexture);
 }

@@ -26,6 +26,7 @@ class SceneOpenerButton;
 class SliderDecreaseValueOverTime;
 class EventProperties;
 class TimerObject;
+class SteeringWheel;
 
 // The free-roam scene's controller. One class whose state is shared by every screen of the
 // drive; its operations live in files by concern (StartUp.cpp, Hud.cpp, Zones.cpp, Pause.cpp,
@@ -162,6 +163,8 @@ public:
     // ---- controls (game/controls, Controls.cpp) ----
     // The stored sensitivities put into the three steering sets.
     void ApplySensitivities(float arrows, float steeringWheel, float tilt);
+    // The wheels of the steering-wheel set (their maximum angle follows the sensitivity).
+    std::vector<eng::Ref<SteeringWheel>> steeringWheels;
 
 
     // ---- pause and car condition (Pause.cpp, CarCondition.cpp) ----
@@ -174,16 +177,95 @@ public:
     void EnableManualShifting();
     void EnableAutomaticShifting();
     void SetGuiSizes();
+    void PauseGame();
+    void OpenPauseGeneral();
+    void OpenPauseSettings();
+    void SetAudioVolume(float value);
+    void SetCameraViewDistance(float value);
+    void SetArrowSensitivity(float value);
+    void SetSteeringWheelSensitivity(float value);
+    void SetTiltSensitivity(float value);
+    void SetGuiSizeValue(float value);
+    void ActivateArrowsController();
+    void ActivateSteeringController();
+    void ActivateTiltController();
+    void ManualShiftingButton();
+    void AutomaticShiftingButton();
+    void GearUp();
+    void GearDown();
+    void HeadLightsButton();
+    void AbsButton();
+    void EspButton();
+    void DriftGripButton();
+    void ResetCar();
+    void RepairCar();
+    void RepairButton();
+    void RestartGameButton();
+    void RestartFull();
+    void BackToGarageButton();
+    void CrashedCar(float intensity);
+    void PlayCrashHuman();
+    void CrashedCarFinished();
+    void CollidedCar();
+    void BurnedTires();
+    void RepairCarTrigger(eng::Object* trigger);
+    void TireTrigger(eng::Object* trigger);
     float remainingTireTime = 0, remainingDurability = 0;
     bool finished = false, burnedTires = false, crashedCar = false;
     std::vector<std::shared_ptr<eng::AudioClip>> crashHumanClips;
+    std::shared_ptr<eng::AudioClip> smallCrashClip, tireBlowClip, rimSparkleAudio;
+    eng::Ref<eng::AudioSource> effectSource;
+    ObjRef pauseGeneralParent, pauseSettingsParent, pauseGeneralTab, pauseSettingsTab;
+    SliderRef audioVolumeSlider, cameraViewDistanceSlider, guiSizeSlider;
+    LabelRef pauseDriveLabel, pauseDriftLabel, pauseJumpLabel;
+    std::vector<LabelRef> distanceUnitLabels, speedUnitLabels;
+    ButtonRef kmButton, mileButton, manualShiftingButton, automaticShiftingButton, headLightsButton;
+    ObjRef manualGearParent;
+    ObjRef absOnIndicator, absOffIndicator, espOnIndicator, espOffIndicator, driftIndicator, gripIndicator;
+    ObjRef headLightsOnIndicator, headLightsOffIndicator;
+    std::vector<ObjRef> guiScalePivots;
+    std::vector<ObjRef> pauseHiddenPanels;  // hidden on pausing (the challenge offer)
+    ObjRef sceneLoadFader;                  // faded in before a restart or the way back to the garage
+    // Car condition: the effects and pickups' companions.
+    ObjRef rimSparkleParticleObject, tireExplodeParticle, rimOuter;
+    ObjRef tireCollectedEffect, repairedEffect, tireWarning, crashWarning, crashSmokeParticles;
+    ObjRef engineCrashedSmoke;
+    std::vector<ObjRef> rimSparkles, outerRims;  // rear left, rear right while the tyres are burned
+    float defaultForwardFriction = 1, defaultSidewaysFriction = 1;
+
+   private:
+    eng::Routine LoadThroughLoader(std::string sceneName);
+    void PlacePauseSliders();
+    void ShowPauseDistances();
+    void ApplyControllerChoice(int type);
+
+   public:
 
 
     // ---- cameras (Cameras.cpp) ----
     void UseTPSCamera();
     void DisableRenderTexture();
+    void UseHoodCamera();
+    void UseInsideCamera();
+    void ChangeCamera();
+    void UseCinematicCamera();
+    void ChangeCinematicCameraPosition();
+    void DisableCinematicFade();
+    void DisableMainCamera(float time);
     std::string currentCameraMode = "TPS";
     int currentCameraModeNumber = 0;
+    bool usingCinematicCamera = false;
+    int previousCinematicRandom = 0;
+    ObjRef cinematicFade;
+    eng::Ref<eng::AudioSource> clickSource;
+
+   private:
+    void UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode);
+    void ParentRigTo(eng::Object& spot);
+    eng::Routine ChangeCinematicCameraPositionCo();
+    eng::Routine DisableMainCameraCo(float time);
+
+   public:
 
 
     // ---- scoring (Scoring.cpp) ----

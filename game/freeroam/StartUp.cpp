@@ -10,7 +10,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/UISystem.h"
-#include "engine/vehicle/KeyboardCarDriver.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleCameraSettings.h"
 #include "engine/vehicle/VehicleController.h"
@@ -68,12 +67,7 @@ void GamePlayManager::Awake() {
     TheManager::CreateCarForGamePlay(carStartPositionMain.Get());
     vehicleController = TheManager::vehicleController;
     TheManager::EnableCarSounds(true);
-    // The keyboard drives on the desktop until the on-screen controls take the keys over.
-    if (eng::Object* car = TheManager::carObject.Get())
-        if (!car->GetComponent<eng::KeyboardCarDriver>()) {
-            auto* driver = car->AddComponent<eng::KeyboardCarDriver>();
-            driver->cameraRig = TheManager::vehicleCamera.Get();
-        }
+    // The keyboard works the on-screen controls through the key bindings.
 
     // 5.
     TheManager::currentEventParent = eventsParent;

@@ -19,8 +19,9 @@ def _speedometer():
                          rotation=[0, 0, angle]))
     dial = obj("Dial", [widget("Sprite", size=(300, 300), color=DARK, texture="UI/ButtonRound", raycastTarget=False)],
                ticks + [obj("RpmPivot", [widget("Widget", size=(10, 10), raycastTarget=False)], [needle], position=[0, 10, 0])])
+    # Top right, so the pedals have the bottom corner.
     return obj("Speedometer",
-               [widget("Widget", pos=(-40, 40), size=(300, 300), anchor=(1, 0), pivot=(1, 0), raycast=False)],
+               [widget("Widget", pos=(-24, -20), size=(300, 300), anchor=(1, 1), pivot=(1, 1), raycast=False)],
                [dial,
                 label("SpeedLabel", "0", pos=(0, -38), size=(220, 80), font=64, color=WHITE),
                 label("UnitLabel", "KM/H", pos=(0, -82), size=(160, 30), font=20, color=DIM),
@@ -36,7 +37,7 @@ def _nitro():
                                 [0.45, 0.6, 1.0, 1] if i == 1 else [0.75, 0.5, 1.0, 1], raycastTarget=False,
                                 fillMethod=2, fillOrigin=0, fillAmount=1)])],
             position=[-130 + i * 44, 0, 0]))
-    return obj("NosParent", [widget("Widget", pos=(-360, 60), size=(150, 200), anchor=(1, 0), pivot=(1, 0),
+    return obj("NosParent", [widget("Widget", pos=(-330, -40), size=(150, 200), anchor=(1, 1), pivot=(1, 1),
                                     raycast=False)],
                gauges + [label("NosCaption", "NITRO", pos=(-86, -110), size=(150, 30), font=20, color=CYAN, zh="氮气")])
 

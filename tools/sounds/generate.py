@@ -552,6 +552,74 @@ def props_sounds():
 
 # ---------------------------------------------------------------- all of them
 
+def crash_human(rng, pitch, glide, vowels, seconds):
+    """A driver's startled cry after a crash: a glottal buzz whose pitch jumps up and falls away,
+    through vowel formants that move from the first set to the last ("oh", "ah", "whoa")."""
+    n = int(seconds * RATE)
+    buzz = []
+    phase = 0.0
+    for i in range(n):
+        t = i / n
+        # Up at the start, then falling, with a little vibrato and jitter.
+        f = pitch * (1 + glide * math.sin(math.pi * min(1.0, t * 2.2)) - 0.35 * t) * (1 + 0.02 * math.sin(TAU * 6 * i / RATE))
+        f *= 1 + rng.uniform(-0.01, 0.01)
+        phase += f / RATE
+        phase -= math.floor(phase)
+        buzz.append(2 * phase - 1 - 0.5 * math.sin(TAU * phase))
+    breath = lowpass(noise(n, rng), 3000)
+    source = [b + 0.08 * h for b, h in zip(buzz, breath)]
+    out = [0.0] * n
+    for k in range(3):
+        track = []
+        for i in range(n):
+            t = i / n
+            a, b = vowels[0][k], vowels[-1][k]
+            track.append(a + (b - a) * t)
+        gain = (1.0, 0.55, 0.3)[k]
+        band = bandpass(source, track, 6 + 3 * k)
+        for i in range(n):
+            out[i] += band[i] * gain
+    env = envelope(n, 0.03, seconds * 0.45, hold=seconds * 0.2)
+    return normalise(fade_out([o * e for o, e in zip(out, env)], 0.08), 0.85, drive=0.6)
+
+
+def small_crash(rng):
+    """A light knock: bumper against something soft."""
+    n = int(0.45 * RATE)
+    thump = [math.sin(TAU * (70 + 50 * math.exp(-i / (0.03 * RATE))) * i / RATE) * math.exp(-i / (0.07 * RATE))
+             for i in range(n)]
+    knock = lowpass(noise(n, rng), 1400)
+    out = [t + 0.8 * k * math.exp(-i / (0.025 * RATE)) for i, (t, k) in enumerate(zip(thump, knock))]
+    return normalise(fade_out(out, 0.05), 0.8)
+
+
+def tire_blow(rng):
+    """A tyre bursting: a sharp bang and the hiss of the air going."""
+    n = int(1.2 * RATE)
+    out = [0.0] * n
+    bang = highpass(noise(int(0.08 * RATE), rng), 300)
+    add(out, 0, [b * math.exp(-i / (0.012 * RATE)) for i, b in enumerate(bang)], 1.6)
+    low = [math.sin(TAU * (55 + 90 * math.exp(-i / (0.02 * RATE))) * i / RATE) * math.exp(-i / (0.09 * RATE))
+           for i in range(int(0.4 * RATE))]
+    add(out, 0, low, 0.9)
+    hiss = highpass(noise(n, rng), 2500)
+    add(out, int(0.03 * RATE), [h * 0.35 * math.exp(-i / (0.35 * RATE)) for i, h in enumerate(hiss)])
+    return normalise(fade_out(out, 0.15), 0.95, drive=1.0)
+
+
+def crash_human_sounds():
+    """The cries the pause menu's crash handler picks from, and the small crash and tyre blow."""
+    oh, ah, uh = (450, 800, 2600), (750, 1200, 2600), (350, 1100, 2500)
+    return [
+        ("CrashHuman/Oh", lambda r: crash_human(r, 190, 0.5, [oh, oh], 0.55)),
+        ("CrashHuman/Ah", lambda r: crash_human(r, 230, 0.6, [ah, uh], 0.6)),
+        ("CrashHuman/Whoa", lambda r: crash_human(r, 170, 0.45, [uh, ah], 0.75)),
+        ("CrashHuman/Ouch", lambda r: crash_human(r, 260, 0.7, [ah, oh], 0.45)),
+        ("SmallCrash", small_crash),
+        ("TireBlow", tire_blow),
+    ]
+
+
 def main():
     rng = random.Random(20240917)
     sounds = [
@@ -569,7 +637,7 @@ def main():
         ("One", lambda r: beep(660, 0.25)),
         ("Go", lambda r: beep(1320, 0.6)),
         ("Music/GarageLoop", music_loop),
-    ] + props_sounds()
+    ] + props_sounds() + crash_human_sounds()
     only = sys.argv[1:]
     for path, make in sounds:
         # Each sound draws from its own stream, so regenerating one leaves the others alone.

@@ -1,0 +1,145 @@
+// The car's condition in the drive: back on its wheels, repairs, crash sounds and smoke, burned
+// tyres and the pickups that undo them.
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/core/TheManager.h"
+#include "game/freeroam/MenuController.h"
+#include "game/freeroam/Panels.h"
+#include "game/freeroam/PauseTweens.h"
+
+using freeroam::Hide;
+using freeroam::Show;
+
+namespace {
+// The car's collision handler keeps the flight flags; read and written by name, as it is its own
+// component.
+bool CollisionFlag(eng::Object& car, const char* name) {
+    eng::Component* c = car.GetComponentByName("CarCollision");
+    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
+    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
+    return c && field && field->get(*c).ToBool();
+}
+void SetCollisionFlag(eng::Object& car, const char* name, bool value) {
+    eng::Component* c = car.GetComponentByName("CarCollision");
+    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
+    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
+    if (c && field) field->set(*c, eng::Value(value));
+}
+eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc.Wheel(2 + i)->Collider(); }
+}  // namespace
+
+void MenuController::ResetCar() {
+    eng::Object& car = *TheManager::carObject;
+    // The car's own grounded flag stands in when it has no collision handler.
+    const bool grounded = car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded")
+                                                                  : vehicleController->grounded;
+    if (!CollisionFlag(car, "touched") && !grounded) return;
+    resetingCar = true;
+    vehicleController->resetingCar = true;
+    const float heading = car.EulerAngles().y;
+    car.SetPositionAndRotation(car.Position() + eng::Vec3{0, 3, 0}, eng::Quat::Euler(0, heading, 0));
+    if (auto* rb = car.GetComponent<eng::Rigidbody>()) rb->SetAngularVelocity({0, 0, 0});
+    SetCollisionFlag(car, "touched", false);
+}
+
+void MenuController::RepairCar() { TheManager::RepairCarBody(); }
+void MenuController::RepairButton() { TheManager::RepairCarBody(); }
+
+void MenuController::CrashedCar(float) { PlayCrashHuman(); }
+
+void MenuController::PlayCrashHuman() {
+    if (crashHumanClips.empty()) return;
+    const int i = eng::GlobalRandom().Range(0, static_cast<int>(crashHumanClips.size()));
+    effectSource->PlayOneShot(crashHumanClips[static_cast<size_t>(i)]);
+}
+
+void MenuController::CollidedCar() {
+    effectSource->PlayOneShot(smallCrashClip, 0.5f);
+    // The score labels and the lost-drift count belong to the drift scoring.
+    GetObject().SendMessage("LostDrift");
+}
+
+void MenuController::CrashedCarFinished() {
+    auto smoke = eng::LoadResource<eng::Template>("Misc/EngineCrashedSmoke");
+    eng::Object& car = *TheManager::carObject;
+    engineCrashedSmoke = GetWorld().Instantiate(*eng::Need(smoke.get(), "template \"Misc/EngineCrashedSmoke\"").Root(),
+                                                car.Position(), car.Rotation(), &car);
+    crashedCar = true;
+}
+
+void MenuController::BurnedTires() {
+    eng::VehicleController& vc = *vehicleController;
+    rimSparkles.assign(2, {});
+    outerRims.assign(2, {});
+    for (int i = 0; i < 2; ++i) {
+        eng::Object& wheel = vc.Wheel(2 + i)->GetObject();
+        eng::Object* hub = wheel.Child(0);
+        // 1.
+        rimSparkles[i] = GetWorld().Instantiate(*rimSparkleParticleObject, wheel.Position(), eng::Quat::Identity(), hub);
+        eng::Object* burst = GetWorld().Instantiate(*tireExplodeParticle, wheel.Position(), eng::Quat::Identity(), &wheel);
+        if (auto* p = burst->GetComponent<eng::ParticleSystem>()) p->Play();
+        // 2.
+        outerRims[i] = GetWorld().Instantiate(*rimOuter, wheel.Position(), wheel.Rotation(), hub);
+        outerRims[i]->SetLocalScale({1, 1, 1});
+        if (i == 0) outerRims[i]->SetLocalRotation(eng::Quat::Identity());
+    }
+    // 3.
+    for (int i = 2; i < 4; ++i) Hide(TheManager::tires[static_cast<size_t>(i)]);
+    TheManager::burnedTires = true;
+    vc.burnedTires = true;
+    vc.rimSparkleClip = rimSparkleAudio;
+    // 4. Both rear curves become the rear-left forward curve at half stiffness, in this order.
+    eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
+    defaultForwardFriction = curve.stiffness;
+    curve.stiffness = 0.5f;
+    RearCollider(vc, 0).sidewaysFriction = RearCollider(vc, 1).sidewaysFriction = curve;
+    curve = RearCollider(vc, 0).sidewaysFriction;
+    defaultSidewaysFriction = curve.stiffness;
+    curve.stiffness = 0.5f;
+    RearCollider(vc, 0).forwardFriction = RearCollider(vc, 1).forwardFriction = curve;
+    // 5.
+    effectSource->PlayOneShot(tireBlowClip);
+}
+
+void MenuController::TireTrigger(eng::Object* trigger) {
+    pausemenu::RestartFade(*tireCollectedEffect);
+    Show(tireCollectedEffect);
+    if (trigger) trigger->SetActive(false);
+    if (tireWarning) Hide(tireWarning);
+    if (!TheManager::burnedTires) return;
+    for (ObjRef& o : rimSparkles)
+        if (eng::Object* p = o.Get()) p->SetActive(false);
+    for (ObjRef& o : outerRims)
+        if (eng::Object* p = o.Get()) p->SetActive(false);
+    for (int i = 2; i < 4; ++i) Show(TheManager::tires[static_cast<size_t>(i)]);
+    eng::VehicleController& vc = *vehicleController;
+    eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
+    curve.stiffness = defaultForwardFriction;
+    RearCollider(vc, 0).sidewaysFriction = RearCollider(vc, 1).sidewaysFriction = curve;
+    curve = RearCollider(vc, 0).sidewaysFriction;
+    curve.stiffness = defaultSidewaysFriction;
+    RearCollider(vc, 0).forwardFriction = RearCollider(vc, 1).forwardFriction = curve;
+    TheManager::burnedTires = false;
+    vc.burnedTires = false;
+}
+
+void MenuController::RepairCarTrigger(eng::Object* trigger) {
+    pausemenu::RestartFade(*repairedEffect);
+    Show(repairedEffect);
+    if (trigger) trigger->SetActive(false);
+    if (crashWarning) Hide(crashWarning);
+    if (crashSmokeParticles) Hide(crashSmokeParticles);
+    if (!crashedCar) return;
+    if (eng::Object* smoke = engineCrashedSmoke.Get()) smoke->SetActive(false);
+    crashedCar = false;
+}

@@ -1,0 +1,214 @@
+"""The pause menu: a general tab (the drive's distances, the driving aids, gearbox and units) and
+a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
+with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
+copy onto the car, the effect and click sound sources, and the fade before a scene change."""
+from _ui import (DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
+
+MC = "@/MenuController"
+P = "@/UIRoot/Pause"
+GREY = [0.32, 0.35, 0.42, 1]
+GREEN = [0.2, 0.78, 0.35, 1]
+RED = [0.9, 0.25, 0.2, 1]
+
+
+def _m(method):
+    return [call(MC, "MenuController." + method)]
+
+
+def _toggle(name, caption, y, method, on_name, off_name, on_text="ON", off_text="OFF"):
+    """A row with the aid's name, its button and the on/off indicators the controller shows."""
+    return obj(name, [widget("Widget", pos=(0, y), size=(380, 56), raycast=False)], [
+        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
+        button(name + "Button", "", (110, 0), (150, 50), color=GREY, on_click=_m(method), children=[
+            label(on_name, on_text, size=(150, 50), font=22, color=GREEN, active=False),
+            label(off_name, off_text, size=(150, 50), font=22, color=RED)]),
+    ])
+
+
+def _choice_row(name, caption, y, options, x0=-60, width=130):
+    kids = [label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5))]
+    for i, (bname, text, method) in enumerate(options):
+        kids.append(button(bname, text, (x0 + i * (width + 12), 0), (width, 50), color=GREY, on_click=_m(method),
+                           font=20))
+    return obj(name, [widget("Widget", pos=(0, y), size=(380, 56), raycast=False)], kids)
+
+
+def _stat(name, caption, y):
+    return obj(name, [widget("Widget", pos=(0, y), size=(380, 60), raycast=False)], [
+        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
+        label("Value", "0.00", pos=(120, 0), size=(160, 44), font=32, color=WHITE, align=2, pivot=(1, 0.5)),
+        label("Unit", "KM", pos=(130, 0), size=(60, 40), font=20, color=ORANGE, align=0, pivot=(0, 0.5)),
+    ])
+
+
+def _slider(name, caption, y, method, slider_path):
+    return obj(name, [widget("Widget", pos=(0, y), size=(760, 56), raycast=False)], [
+        label("Caption", caption, pos=(-370, 0), size=(300, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
+        obj("Slider", [widget("Sprite", pos=(120, 0), size=(420, 20), color=[1, 1, 1, 0.9], texture="UI/BarBack",
+                              raycastTarget=True),
+                       {"type": "Slider", "value": 0.5, "fill": slider_path + "/Fill", "thumb": slider_path + "/Knob",
+                        "onValueChanged": _m(method)}], [
+            obj("Fill", [widget("Sprite", size=(420, 20), color=ORANGE, texture="UI/BarFill", raycastTarget=False,
+                                fillMethod=1, fillAmount=0.5)]),
+            obj("Knob", [widget("Sprite", size=(34, 34), color=WHITE, texture="UI/ButtonRound", raycastTarget=False)]),
+        ]),
+    ])
+
+
+def _general():
+    stats = group("Distances", [
+        label("Heading", "THIS DRIVE", pos=(0, 150), size=(380, 40), font=24, color=ORANGE, zh="本次驾驶"),
+        _stat("Driven", "DRIVEN", 95),
+        _stat("Drifted", "DRIFTED", 40),
+        _stat("Jumped", "JUMPED", -15),
+        _choice_row("Units", "UNITS", -90, [("KmButton", "KM", "UseKM"), ("MileButton", "MILE", "UseMile")],
+                    x0=20, width=120),
+    ], pos=(-200, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
+    aids = group("Aids", [
+        label("Heading", "DRIVING AIDS", pos=(0, 150), size=(380, 40), font=24, color=ORANGE, zh="驾驶辅助"),
+        _toggle("HeadLights", "HEADLIGHTS", 95, "HeadLightsButton", "HeadLightsOn", "HeadLightsOff"),
+        _toggle("Abs", "ABS", 40, "AbsButton", "AbsOn", "AbsOff"),
+        _toggle("Esp", "ESP", -15, "EspButton", "EspOn", "EspOff"),
+        _toggle("DriftGrip", "HANDLING", -70, "DriftGripButton", "Drift", "Grip", on_text="DRIFT", off_text="GRIP"),
+        _choice_row("Gearbox", "GEARBOX", -125, [("AutomaticButton", "AUTO", "AutomaticShiftingButton"),
+                                                 ("ManualButton", "MANUAL", "ManualShiftingButton")],
+                    x0=40, width=130),
+    ], pos=(220, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
+    return group("General", [stats, aids], pos=(0, 10), size=(880, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
+
+
+def _settings():
+    s = P + "/Frame/Settings/"
+    rows = [
+        _choice_row("Steering", "STEERING", 150, [("ArrowsActivateButton", "ARROWS", "ActivateArrowsController"),
+                                                 ("SteeringActivateButton", "WHEEL", "ActivateSteeringController"),
+                                                 ("TiltActivateButton", "TILT", "ActivateTiltController")],
+                    x0=-140, width=140),
+        _slider("Arrows", "ARROW SENSITIVITY", 90, "SetArrowSensitivity", s + "Arrows/Slider"),
+        _slider("Wheel", "WHEEL SENSITIVITY", 40, "SetSteeringWheelSensitivity", s + "Wheel/Slider"),
+        _slider("Tilt", "TILT SENSITIVITY", -10, "SetTiltSensitivity", s + "Tilt/Slider"),
+        _slider("View", "CAMERA DISTANCE", -60, "SetCameraViewDistance", s + "View/Slider"),
+        _slider("GuiSize", "CONTROLS SIZE", -110, "SetGuiSizeValue", s + "GuiSize/Slider"),
+        _slider("Volume", "MUSIC", -160, "SetAudioVolume", s + "Volume/Slider"),
+    ]
+    # The steering row's buttons sit further right than the aids'.
+    rows[0]["children"][0]["components"][0]["position"] = [-380, 0]
+    rows[0]["components"][0]["size"] = [760, 56]
+    return group("Settings", rows, active=False, pos=(0, 10), size=(880, 380), anchor=(0.5, 0.5),
+                 anchor_max=(0.5, 0.5))
+
+
+def _tabs():
+    def tab(name, caption, x, method, marker_active):
+        return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24,
+                      children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE, active=marker_active)])
+    return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "OpenPauseGeneral", True),
+                          tab("SettingsTab", "SETTINGS", 120, "OpenPauseSettings", False)],
+                 pos=(0, 235), size=(500, 60), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
+
+
+def _exits():
+    return group("Exits", [
+        button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("PlayGame"), zh="继续"),
+        button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("RestartGameButton"), zh="重新开始"),
+        button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("BackToGarageButton"), zh="车库"),
+    ], pos=(0, -238), size=(700, 70), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
+
+
+def _pause():
+    frame = obj("Frame", [widget("Sprite", size=(920, 560), color=[0.07, 0.08, 0.1, 0.94], texture="UI/PanelDark",
+                                 raycastTarget=True)],
+                [label("Title", "PAUSED", pos=(0, 300), size=(400, 60), font=44, color=WHITE, zh="暂停"),
+                 _tabs(), _general(), _settings(), _exits()])
+    shade = obj("Shade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0.45],
+                                 raycastTarget=True)])
+    return obj("Pause", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False),
+                         {"type": "Panel"}, tween_alpha(0, 1, 0.25, easing="easeOutQuad")],
+               [shade, frame], active=False)
+
+
+def _condition_effects():
+    """Pickup confirmations shown over the HUD."""
+    def flash(name, text, color):
+        return obj(name, [widget("Widget", pos=(0, 60), size=(600, 70), raycast=False), {"type": "Panel"},
+                          tween_alpha(1, 0, 1.5, easing="easeInQuad", delay=0.8, real_time=False)],
+                   [label("Text", text, size=(600, 70), font=40, color=color)], active=False)
+    return [flash("TyreCollected", "NEW TYRES", [0.45, 0.85, 1.0, 1]),
+            flash("Repaired", "REPAIRED", [0.4, 0.95, 0.5, 1]),
+            obj("SceneLoadFader", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
+                                          raycastTarget=True), {"type": "Panel"},
+                                   tween_alpha(0, 1, 0.3, easing="easeInQuad")], active=False)]
+
+
+def _effect_objects():
+    """Originals the car-condition operations copy onto the car; kept inactive at the scene root."""
+    sparks = obj("RimSparkle", [{"type": "ParticleSystem", "playOnAwake": True, "looping": True, "emissionEnabled": True,
+                                 "rateOverTime": 60.0, "startLifetime": 0.35, "startSpeed": 6.0, "startSize": 0.06,
+                                 "startColor": [1.0, 0.8, 0.3, 1], "endColor": [1.0, 0.3, 0.05, 0], "gravity": 1.0,
+                                 "direction": [0, 1, -1], "spread": 50.0, "worldSpace": True, "maxParticles": 80,
+                                 "material": "Misc/TyreSmoke"}], active=False)
+    burst = obj("TireExplode", [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionEnabled": True,
+                                 "rateOverTime": 60.0, "startLifetime": 1.2, "startSpeed": 3.0,
+                                 "startSize": 0.5, "endSizeMultiplier": 3.0, "startColor": [0.25, 0.25, 0.25, 0.8],
+                                 "endColor": [0.4, 0.4, 0.4, 0], "direction": [0, 1, 0], "spread": 80.0,
+                                 "worldSpace": True, "maxParticles": 60, "material": "Misc/TyreSmoke"}], active=False)
+    rim = obj("RimOuter", [{"type": "MeshRenderer", "mesh": "Primitives/Cylinder", "materials": ["CarMaterials/brake_disc"]}],
+              rotation=[0, 0, 90], scale=[0.62, 0.06, 0.62], active=False)
+    effects = obj("ConditionEffects", [], [sparks, burst, rim], active=False)
+    # The effect sounds play on the scene's EffectSound (placed by the pickups).
+    click = obj("ClickSound", [{"type": "AudioSource", "volume": 0.7}])
+    return [effects, click]
+
+
+def build(ctx):
+    f = P + "/Frame/"
+    g = f + "General/"
+    s = f + "Settings/"
+    fields = {
+        "pauseParent": P,
+        "pauseGeneralParent": f + "General",
+        "pauseSettingsParent": f + "Settings",
+        "pauseGeneralTab": f + "Tabs/GeneralTab/GeneralTabMarker",
+        "pauseSettingsTab": f + "Tabs/SettingsTab/SettingsTabMarker",
+        "audioVolumeSlider": s + "Volume/Slider",
+        "cameraViewDistanceSlider": s + "View/Slider",
+        "guiSizeSlider": s + "GuiSize/Slider",
+        "arrowSensitivitySlider": s + "Arrows/Slider",
+        "steeringWheelSensitivitySlider": s + "Wheel/Slider",
+        "tiltSensitivitySlider": s + "Tilt/Slider",
+        "arrowsActivateButton": s + "Steering/ArrowsActivateButton",
+        "steeringactivateButton": s + "Steering/SteeringActivateButton",
+        "tiltActivateButton": s + "Steering/TiltActivateButton",
+        "pauseDriveLabel": g + "Distances/Driven/Value",
+        "pauseDriftLabel": g + "Distances/Drifted/Value",
+        "pauseJumpLabel": g + "Distances/Jumped/Value",
+        "distanceUnitLabels": [g + "Distances/Driven/Unit", g + "Distances/Drifted/Unit", g + "Distances/Jumped/Unit"],
+        "speedUnitLabels": ["@/UIRoot/GamePlay/Speedometer/UnitLabel"],
+        "kmButton": g + "Distances/Units/KmButton",
+        "mileButton": g + "Distances/Units/MileButton",
+        "automaticShiftingButton": g + "Aids/Gearbox/AutomaticButton",
+        "manualShiftingButton": g + "Aids/Gearbox/ManualButton",
+        "headLightsButton": g + "Aids/HeadLights/HeadLightsButton",
+        "headLightsOnIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOn",
+        "headLightsOffIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOff",
+        "absOnIndicator": g + "Aids/Abs/AbsButton/AbsOn",
+        "absOffIndicator": g + "Aids/Abs/AbsButton/AbsOff",
+        "espOnIndicator": g + "Aids/Esp/EspButton/EspOn",
+        "espOffIndicator": g + "Aids/Esp/EspButton/EspOff",
+        "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
+        "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
+        "sceneLoadFader": "@/UIRoot/SceneLoadFader",
+        "tireCollectedEffect": "@/UIRoot/TyreCollected",
+        "repairedEffect": "@/UIRoot/Repaired",
+        "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",
+        "tireExplodeParticle": "@/ConditionEffects/TireExplode",
+        "rimOuter": "@/ConditionEffects/RimOuter",
+        "effectSource": "@/EffectSound",
+        "clickSource": "@/ClickSound",
+        "smallCrashClip": "Audios/SmallCrash",
+        "tireBlowClip": "Audios/TireBlow",
+        "rimSparkleAudio": "Misc/SkidLoop",
+        "controllerActivatedColor": ORANGE,
+        "controllerDefaultColor": GREY,
+    }
+    return {"fields": fields, "children": [_pause()] + _condition_effects(), "objects": _effect_objects()}
