@@ -49,7 +49,8 @@ def parkour(world, x, z, heading):
 
 def boost_pads(world):
     pads = []
-    picks = [r for r in world.roads if r.length() > 300][:6]
+    # On the long roads between the zones (and the maps' own roads), clear of the city's courses.
+    picks = [r for r in world.roads if r.length() > 150 and ("Connection" in r.zone or r.zone in ("canyon", "coast"))][:6]
     for k, r in enumerate(picks):
         a, b = r.points[0], r.points[1]
         t = 0.3
