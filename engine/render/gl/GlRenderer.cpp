@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
@@ -89,6 +90,7 @@ struct Drawable {
     bool additive = false;
     bool owned = false;  // under a projector's owner: drawn after the projectors
     int triangles = 0;
+    int offer = -1;  // its sighting by the static batches
 };
 
 struct LightInfo {
@@ -237,8 +239,11 @@ struct GlRenderer::Impl {
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
     FrameScene spare;  // last frame's storage, reused
-    // The environment of the camera being drawn.
+    StaticBatches staticBatches;
+    void UseBatches(FrameScene& scene);
+    // The environment and the lights of the camera being drawn.
     Environment env;
+    std::vector<const LightInfo*> passLights;
     void EnvironmentFor(const FrameScene& scene, const Camera& cam);
     Mat4 shadowMatrix;
     int shadowMode = 0;
@@ -255,7 +260,7 @@ struct GlRenderer::Impl {
     void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
     void SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor);
-    void DrawItem(const FrameScene& scene, const Drawable& d);
+    void DrawItem(const Drawable& d);
     void DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
     void DrawFlares(const FrameScene& scene, const Camera& cam, const Mat4& viewProj, Vec3 camPos,
                     gl::RenderTarget& target, int mask);
@@ -459,6 +464,14 @@ void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene) {
                 d.transparent =
                     d.kind == DrawKind::Glass || d.kind == DrawKind::UnlitTransparent || mat->renderQueue >= 3000;
                 d.triangles = d.indexCount / 3;
+                if (!d.transparent && d.kind != DrawKind::Sky) {
+                    // Batched in the parent's space: a wheel's parts merge and turn with the wheel.
+                    const Object* parent = o->Parent();
+                    d.offer =
+                        parent ? staticBatches.Offer(mr, part, mat, parent,
+                                                     Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()))
+                               : staticBatches.Offer(mr, part, mat, nullptr, d.model);
+                }
                 scene.drawables.push_back(d);
             }
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
@@ -487,6 +500,7 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     scene.flares.clear();
     scene.particleSystems.clear();
     for (auto& r : world.Roots()) GatherObject(r.get(), scene);
+    UseBatches(scene);
 
     BuildEnvironment(world, scene.environment);
 
@@ -546,6 +560,42 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
                 d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
     }
     return scene;
+}
+
+// Static geometry that stood still is drawn merged per material: its renderers leave the list
+// and their batches join it.
+void GlRenderer::Impl::UseBatches(FrameScene& scene) {
+    staticBatches.EndFrame();
+    std::erase_if(scene.drawables, [&](const Drawable& d) { return staticBatches.Drawn(d.offer); });
+    for (const StaticBatches::Batch& b : staticBatches.Batches()) {
+        if (!b.live) continue;
+        const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
+        if (!gm) continue;
+        Drawable d;
+        d.renderer = b.first;
+        d.object = b.first->OwnerObject();
+        d.mesh = gm;
+        d.indexCount = static_cast<int>(b.mesh->indices.size());
+        d.material = b.material;
+        d.model = b.root ? WorldMatrix(b.root) : Mat4::Identity();
+        d.mirrored = NormalMatrix(d.model, d.normal);
+        Vec3 lo = b.mesh->boundsMin, hi = b.mesh->boundsMax;
+        d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
+        d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
+        switch (b.material->shader) {
+            case ShaderKind::CarPaint:
+                d.kind = DrawKind::CarPaint;
+                break;
+            case ShaderKind::Unlit:
+                d.kind = DrawKind::Unlit;
+                break;
+            default:
+                d.kind = DrawKind::Standard;
+                break;
+        }
+        d.triangles = d.indexCount / 3;
+        scene.drawables.push_back(d);
+    }
 }
 
 void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
@@ -743,7 +793,7 @@ void GlRenderer::Impl::RenderSpotShadow(const FrameScene& scene, const Camera& c
     DrawCasters(scene, spotMatrix, cam, kSpotShadowSize);
 }
 
-void GlRenderer::Impl::DrawItem(const FrameScene& scene, const Drawable& d) {
+void GlRenderer::Impl::DrawItem(const Drawable& d) {
     Material& m = *d.material;
     Variant v;
     v.kind = static_cast<int>(d.kind == DrawKind::UnlitTransparent ? DrawKind::Unlit : d.kind);
@@ -759,7 +809,8 @@ void GlRenderer::Impl::DrawItem(const FrameScene& scene, const Drawable& d) {
         };
         Pick picks[16];
         int n = 0;
-        for (auto& li : scene.lights) {
+        for (const LightInfo* lp : passLights) {
+            const LightInfo& li = *lp;
             float score;
             if (li.light->type == LightType::Directional) {
                 score = 1e6f;
@@ -1106,6 +1157,13 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
     int mask = cam.cullingMask;
 
     Stage("begin");
+    // Only lights that reach into this view are weighed for each object.
+    passLights.clear();
+    for (auto& li : scene.lights) {
+        const Light& l = *li.light;
+        if (l.type != LightType::Directional && !frustum.Sees(Sphere{li.position, std::max(l.range, 0.0f)})) continue;
+        passLights.push_back(&li);
+    }
     EnvironmentFor(scene, cam);
     RenderShadowMap(scene, cam, camPos, camRot, aspect);
     RenderSpotShadow(scene, cam, frustum);
@@ -1174,7 +1232,7 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
             DrawDecals(scene, target, viewport, viewProj);
         }
         if (d->kind == DrawKind::Sky) skyDome = true;
-        DrawItem(scene, *d);
+        DrawItem(*d);
     }
     if (!decalsDone) DrawDecals(scene, target, viewport, viewProj);
 
@@ -1204,7 +1262,7 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            DrawItem(scene, *d);
+            DrawItem(*d);
         }
     }
     glFrontFace(GL_CW);
