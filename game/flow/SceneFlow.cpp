@@ -44,12 +44,14 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::SceneLoad() {
-    if (auto p = menuPause.Get()) p->MenuOff();
+    // Through the toggle, so that it reads off and the next tap pauses again.
+    if (auto p = menuPause.Get()) p->OnToggle(false);
     GetWorld().LoadScene(GetWorld().FirstSceneName());
 }
 
 void MainMenu::Resume() {
-    if (auto p = menuPause.Get()) p->MenuOff();
+    // Through the toggle, so that it reads off and the next tap pauses again.
+    if (auto p = menuPause.Get()) p->OnToggle(false);
 }
 
 void MainMenu::Quit() { GetWorld().quitRequested = true; }
