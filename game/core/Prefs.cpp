@@ -122,6 +122,21 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
+// The characters of a UTF-8 text; false for text that is not UTF-8 (its characters would not
+// read back as written).
+bool CountCharacters(const std::string& text, size_t& characters) {
+    characters = 0;
+    for (size_t at = 0; at < text.size(); ++characters) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const size_t length = Utf8Length(lead);
+        if ((lead & 0xC0) == 0x80 || lead >= 0xF8 || at + length > text.size()) return false;
+        for (size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
+        at += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> Prefs::GetStringArray(std::string_view key) {
@@ -165,7 +180,10 @@ bool Prefs::SetStringArray(std::string_view key, const std::vector<std::string>&
     std::string joined;
     for (const auto& v : values) {
         size_t characters = 0;
-        for (size_t at = 0; at < v.size(); ++characters) at += Utf8Length(static_cast<unsigned char>(v[at]));
+        if (!CountCharacters(v, characters)) {
+            eng::Log::Error("\"" + std::string(key) + "\" was not saved: an element is not UTF-8 text");
+            return false;
+        }
         if (characters > 255) {
             eng::Log::Error("\"" + std::string(key) + "\" was not saved: an element is longer than 255 characters");
             return false;

@@ -29,6 +29,7 @@ public:
     // length in characters),
     // "|", then the elements back to back. An entry that does not decode reads empty and logs why.
     static std::vector<std::string> GetStringArray(std::string_view key);
-    // False (with an error line, nothing written) for an element longer than 255 characters.
+    // False (with an error line, nothing written) for an element longer than 255 characters or
+    // one that is not UTF-8 text.
     static bool SetStringArray(std::string_view key, const std::vector<std::string>& values);
 };

@@ -187,6 +187,13 @@ TEST_F(SaveTest, StringArrayLengthsCountCharactersNotBytes) {
     eng::LogCapture capture;
     EXPECT_FALSE(Prefs::SetStringArray("Other", {longest + "\u8f66"}));
     EXPECT_EQ(capture.Errors().size(), 1u);
+    // Bytes that are not UTF-8 could not be counted back the same way: refused, nothing written.
+    for (const std::string& bad : {std::string("\x86"), std::string("ab\xd8"), std::string("\xe8\xbd")}) {
+        capture.Clear();
+        EXPECT_FALSE(Prefs::SetStringArray("Other", {"ok", bad}));
+        EXPECT_EQ(capture.Errors().size(), 1u);
+    }
+    EXPECT_FALSE(store->HasKey("Other"));
 }
 
 TEST_F(SaveTest, PlayerPrefixedKeysAreTheBareKeys) {
