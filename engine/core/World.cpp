@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -693,8 +695,16 @@ bool World::PerformSceneLoad(const std::string& name) {
         if (!r->keepAlive) doomed.emplace_back(r.get());
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         if (Object* o = it->Get()) NotifyDestroy(o);
+    // One pass over the roots, not a search per root: a scene of many roots unloads in linear time.
+    std::unordered_set<Object*> leaving;
     for (auto& d : doomed)
-        if (Object* o = d.Get()) DetachRoot(o).reset();
+        if (Object* o = d.Get()) leaving.insert(o);
+    std::vector<std::unique_ptr<Object>> gone;
+    gone.reserve(leaving.size());
+    auto kept = std::stable_partition(roots.begin(), roots.end(), [&](auto& r) { return !leaving.count(r.get()); });
+    std::move(kept, roots.end(), std::back_inserter(gone));
+    roots.erase(kept, roots.end());
+    gone.clear();  // destructors run here, oldest first
     pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(), [](auto& r) { return !r.Get(); }),
                         pendingStarts.end());
     activeScene = name;

@@ -60,6 +60,11 @@ float Prefs::GetFloat(std::string_view key) {
     return store ? store->GetFloat(key) : 0.0f;
 }
 
+bool Prefs::HasKey(std::string_view key) {
+    eng::SettingsStore* store = Store();
+    return store && store->HasKey(key);
+}
+
 std::string Prefs::GetString(std::string_view key) {
     eng::SettingsStore* store = Store();
     return store ? store->GetString(key) : std::string();

@@ -15,6 +15,7 @@ public:
     static int GetInt(std::string_view key);
     static float GetFloat(std::string_view key);
     static std::string GetString(std::string_view key);
+    static bool HasKey(std::string_view key);
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

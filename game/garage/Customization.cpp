@@ -275,10 +275,13 @@ void MainGarageManager::OpenWindowTint() {
     currentCustomizationMenu = "WindowTint";
     TweenCamera(-130, -4, 0.5f, 0.6f, 9);
 
-    // The picker keeps the colour the applier last held; only the opacity comes from the save.
+    // The picker starts from the saved window colour, not from whatever editor was open before:
+    // touching only the opacity must not tint the glass another colour.
     TuningColorSetter& tcs = *tuningColorSetter;
     tcs.paintingType = "windows";
-    const float alpha = Prefs::GetColor(TheManager::currentCarID + "CurrentWindowColor").a;
+    const eng::Color saved = Prefs::GetColor(TheManager::currentCarID + "CurrentWindowColor");
+    tcs.colorToSet = {saved.r, saved.g, saved.b, 1};
+    const float alpha = saved.a;
     GarageCar::Need<eng::Slider>(*tintSlider, "the tint slider").SetValueWithoutNotify(alpha * 1.1f);
     tcs.transparency = alpha;
     Show(colorSetterParent);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +410,11 @@ class MainGarageManager : public eng::Component {
     bool MakeShownCarCurrent();
     void ShowSavedCurrentCar();
     void KeepCurrentCarOwned();
+    // The tyre size the shown car wears: the saved one, else its stock size.
+    std::string FittedTireSizeID() const;
+
+    void ApplyAudioVolume(float volume);
+    std::map<const eng::AudioSource*, float> authoredVolumes;
 
     // The back step, one screen at a time.
     void LeaveEditorsForBack();

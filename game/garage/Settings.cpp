@@ -1,4 +1,6 @@
 // Garage settings: distance units and their labels, graphics quality, the settings panel's entry.
+#include <algorithm>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
@@ -110,8 +112,19 @@ void MainGarageManager::SetCameraViewDistance() {
 }
 
 void MainGarageManager::SetAudioVolume() {
-    // Saved for the next drive, whose music plays at it; the garage's own music keeps its level.
     Prefs::SetFloat(TheManager::currentPlayerName + "AudioVolume", audioVolumeSlider->value);
+    // Heard at once: the garage's own sounds follow the slider, not only the next drive.
+    ApplyAudioVolume(audioVolumeSlider->value);
+}
+
+void MainGarageManager::ApplyAudioVolume(float volume) {
+    for (const auto* source : {&backgroundMusicSource, &effectAudioSource, &clickAudioSource}) {
+        eng::AudioSource* s = source->Get();
+        if (!s) continue;
+        // Each source keeps its authored level as the loudest the slider gives.
+        auto authored = authoredVolumes.try_emplace(s, s->volume).first->second;
+        s->volume = authored * std::clamp(volume, 0.0f, 1.0f);
+    }
 }
 
 void MainGarageManager::ShowNextPrompt(const ObjRef& next, const ObjRef& previous) {

@@ -41,12 +41,8 @@ void MainGarageManager::UpdateShowingCar() {
         Show(carDashboardParent);
         Hide(carLockedParent);
         SetButtonEnabled(*openMapsButton, true);
-        auto record = [this](const LabelRef& label, const char* key) {
-            SetText(label, eng::FormatN0(double(Prefs::GetFloat(currentCarID + key) * mileMultiplier)));
-        };
-        record(totalDriveLabel, "TotalDrive");
-        record(bestDriftLabel, "BestDrift");
-        record(bestJumpLabel, "BestJump");
+        // Only the distance takes the unit; drift and jump records are scores.
+        ShowRecordLabels();
         TheManager::SetPartColors();
     } else {
         // Browsing on between two cars not owned keeps the locked panel as it is.

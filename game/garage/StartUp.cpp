@@ -102,6 +102,10 @@ void MainGarageManager::Awake() {
     if (unit == "KM") UseKM();
     if (unit == "Mile") UseMile();
 
+    // A save from before the sound setting plays at full volume.
+    const std::string volumeKey = Player() + "AudioVolume";
+    ApplyAudioVolume(Prefs::HasKey(volumeKey) ? Prefs::GetFloat(volumeKey) : 1.0f);
+
     // 11. - 12.
     UpdateMainLabels();
     SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},

@@ -15,6 +15,7 @@
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
 #include "game/garage/GarageCar.h"
+#include "game/core/Prefs.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/PartProperties.h"
 
@@ -67,6 +68,11 @@ int MainGarageManager::getRimSizeLevel(std::string tireSizeID) {
     return 3;
 }
 
+std::string MainGarageManager::FittedTireSizeID() const {
+    const std::string saved = Prefs::GetString(scp->carID + "CurrentTireSizeID");
+    return saved.empty() ? scp->stockTireSizeID : saved;
+}
+
 eng::Object& MainGarageManager::ShownCar() { return *eng::At(cars, currentCarNumber); }
 
 // ---------------------------------------------------------------- rim editor
@@ -85,11 +91,13 @@ void MainGarageManager::OpenRims() {
     InstantiateRims();
     InstantiateTires();
 
-    // The editor starts from the car's stock tyre size. The fitted size stays the saved one, so
-    // leaving without buying puts the saved wheels back.
+    // The editor starts from the size the car wears: a size bought earlier is a purchase and
+    // stays with a new rim unless the player changes it. Leaving without buying puts the saved
+    // wheels back.
     StockCarProperties& record = *scp;
-    SetRimSize(record.stockTireSizeID);
-    currentRimSizeLevel = getRimSizeLevel(record.stockTireSizeID);
+    const std::string fitted = FittedTireSizeID();
+    SetRimSize(fitted);
+    currentRimSizeLevel = getRimSizeLevel(fitted);
     SetRimSizeSlider();
     Show(rimSizeSetterParent);
     SetActiveRimSizeButtons();
@@ -145,7 +153,7 @@ void MainGarageManager::InstantiateTires() {
     for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) copies->assign(n, ObjRef());
     std::vector<ObjRef>* slots[4] = {&tiresFL, &tiresFR, &tiresRL, &tiresRR};
     tireIDs.assign(n, std::string());
-    const std::string stock = scp->stockTireSizeID;
+    const std::string fitted = FittedTireSizeID();
     for (size_t i = 0; i < n; ++i) {
         eng::Object& tire = *tires[i]->Root();
         for (int w = 0; w < 4; ++w) {
@@ -155,7 +163,7 @@ void MainGarageManager::InstantiateTires() {
             (*slots[w])[i] = copy;
         }
         tireIDs[i] = PartOf(tires[i]).partNo;
-        if (tireIDs[i] == stock) currentTireSizeArrayNumber = int(i);
+        if (tireIDs[i] == fitted) currentTireSizeArrayNumber = int(i);
     }
 }
 

@@ -314,7 +314,8 @@ void CarEngine::UpdateNeedles() {
     if (Object* n = _speedNeedle.Get()) {
         Vec3 e = n->LocalEulerAngles();
         float goal = speedNeedleStart + Lerp(_speedNeedleMinAngle, _speedNeedleMaxAngle, Clamp01(speed / 400.0f));
-        n->SetLocalEulerAngles({e.x, e.y, goal + (std::remainder(e.z - goal, 360.0f)) * (1 - Clamp01(dt * _NeedleSmoothing))});
+        n->SetLocalEulerAngles(
+            {e.x, e.y, goal + (std::remainder(e.z - goal, 360.0f)) * (1 - Clamp01(dt * _NeedleSmoothing))});
     }
     if (Object* n = _rpmNeedle.Get()) {
         Vec3 e = n->LocalEulerAngles();

@@ -11,7 +11,9 @@
 using namespace eng;
 
 CARSHOP_COMPONENT(RaceEntrance) {
-    t.Field("sceneName", &RaceEntrance::sceneName).Field("used", &RaceEntrance::used).Method("Enter", &RaceEntrance::Enter);
+    t.Field("sceneName", &RaceEntrance::sceneName)
+        .Field("used", &RaceEntrance::used)
+        .Method("Enter", &RaceEntrance::Enter);
 }
 
 void RaceEntrance::OnTriggerEnter(Collider* other) {

@@ -17,10 +17,12 @@ CARSHOP_COMPONENT(WaypointManager) {
     f.name = "waypoints";
     f.type = ValueCodec<std::vector<Ref<Object>>>::Type();
     f.get = [](const Component& c) {
-        return ValueCodec<std::vector<Ref<Object>>>::To(static_cast<const WaypointManager&>(c).listWaypointNodes.waypoints);
+        return ValueCodec<std::vector<Ref<Object>>>::To(
+            static_cast<const WaypointManager&>(c).listWaypointNodes.waypoints);
     };
     f.set = [](Component& c, const Value& v) {
-        return ValueCodec<std::vector<Ref<Object>>>::From(v, static_cast<WaypointManager&>(c).listWaypointNodes.waypoints);
+        return ValueCodec<std::vector<Ref<Object>>>::From(v,
+                                                          static_cast<WaypointManager&>(c).listWaypointNodes.waypoints);
     };
     Registry::Register("WaypointManager", typeid(WaypointManager)).fields.push_back(std::move(f));
 }

@@ -339,6 +339,34 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     EXPECT_NEAR(Prefs::GetColor(car + "CurrentWindowColor").a, 0.5f / 1.1f, 0.01f);
 }
 
+TEST_F(Customization, TheTintEditorStartsFromTheSavedWindowColourWhateverWasOpenBefore) {
+    StartOn("090", 100000);
+    const eng::Color saved{0.2f, 0.3f, 0.25f, 0.6f};
+    Prefs::SetColor(car + "CurrentWindowColor", saved);
+    Call("OpenVisual");
+    Settle();
+    // The LED editor leaves the picker on a bright blue.
+    Call("OpenLeds");
+    Settle();
+    PickColor(0.62f, 1.0f, 1.0f);
+    mg->BackButton();
+    Settle();
+    Call("OpenWindowTint");
+    Settle();
+    // Only the opacity is touched.
+    eng::Object& slider = *mg->tintSlider;
+    const eng::UIRect r = slider.GetComponent<eng::Widget>()->ScreenRect();
+    Ui().PointerDown({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    Ui().PointerUp({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    world->RunFrames(1);
+    Buy();
+    const eng::Color now = Prefs::GetColor(car + "CurrentWindowColor");
+    EXPECT_NEAR(now.r, saved.r, 1e-4f);
+    EXPECT_NEAR(now.g, saved.g, 1e-4f);
+    EXPECT_NEAR(now.b, saved.b, 1e-4f);
+    EXPECT_NEAR(now.a, 0.5f / 1.1f, 0.01f);
+}
+
 TEST_F(Customization, ShortOfCashOpensTheMarketAndSavesNothing) {
     StartOn("090", 0);
     Call("OpenPaint");
@@ -683,6 +711,30 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     }
     for (auto& t : mg->scp->tiresFirst) EXPECT_EQ(t->GetComponent<PartProperties>()->partNo, size);
     for (auto& copy : mg->showingRimsFL) EXPECT_FALSE(copy);
+}
+
+TEST_F(Customization, ABoughtRimSizeStaysWithTheNextRimBought) {
+    StartOn("090", 100000);
+    Call("OpenRims");
+    Settle();
+    Click(mg->largerRimButton->OwnerObject());
+    Click(mg->largerRimButton->OwnerObject());
+    const std::string size = mg->selectedTireSizeID;
+    ASSERT_NE(size, mg->scp->stockTireSizeID);
+    Buy();
+    ASSERT_EQ(store->GetString("090CurrentTireSizeID"), size);
+
+    // Another rim, the size left alone.
+    Call("OpenRims");
+    Settle();
+    EXPECT_EQ(mg->selectedTireSizeID, size);
+    const std::string before = store->GetString("090CurrentRimID");
+    Click(mg->selectorDownArrow->OwnerObject());
+    world->RunSeconds(0.6f);
+    Buy();
+    EXPECT_NE(store->GetString("090CurrentRimID"), before);
+    EXPECT_EQ(store->GetString("090CurrentTireSizeID"), size);
+    for (auto& t : mg->scp->tiresFirst) EXPECT_EQ(t->GetComponent<PartProperties>()->partNo, size);
 }
 
 TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {

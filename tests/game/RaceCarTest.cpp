@@ -20,8 +20,8 @@ std::string CarScene(bool player, const std::string& extra = "") {
     const float xs[] = {0.84f, -0.84f, 0.84f, -0.84f}, zs[] = {1.36f, 1.36f, -1.32f, -1.32f};
     for (int k = 0; k < 4; ++k) {
         if (k) wheels += ",";
-        wheels += std::string(R"({"name": ")") + names[k] + R"(", "position": [)" + std::to_string(xs[k]) +
-                  ", 0.39, " + std::to_string(zs[k]) + R"(], "components": [{"type": "WheelCollider", "radius": 0.34}]})";
+        wheels += std::string(R"({"name": ")") + names[k] + R"(", "position": [)" + std::to_string(xs[k]) + ", 0.39, " +
+                  std::to_string(zs[k]) + R"(], "components": [{"type": "WheelCollider", "radius": 0.34}]})";
     }
     return std::string(R"([
       {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [4000, 1, 4000]}]},
@@ -34,7 +34,8 @@ std::string CarScene(bool player, const std::string& extra = "") {
          "_engineTorqueCurve": [[1000, 200], [4000, 300], [5500, 260]],
          "_wheelColliders": ["@/Car/Wheels/FR", "@/Car/Wheels/FL", "@/Car/Wheels/RR", "@/Car/Wheels/RL"])" +
            extra + R"(}],
-       "children": [{"name": "Wheels", "children": [)" + wheels + "]}]}]";
+       "children": [{"name": "Wheels", "children": [)" +
+           wheels + "]}]}]";
 }
 
 class RaceCarTest : public RaceFixture {
@@ -53,7 +54,7 @@ TEST_F(RaceCarTest, PlayerSteeringNarrowsWithSpeedAndComputerCarsKeepFullLock) {
         float mph;
         float limit;
     } cases[] = {
-        {true, 0, 30},   {true, 5, 30},  {true, 10, 30}, {true, 20, 15},
+        {true, 0, 30},   {true, 5, 30},  {true, 10, 30},  {true, 20, 15},
         {true, 40, 7.5}, {false, 0, 30}, {false, 20, 30}, {false, 60, 30},
     };
     for (const auto& k : cases) {
@@ -147,8 +148,8 @@ TEST_F(RaceCarTest, DriverCameraWidensWithSpeedUpToFifty) {
     for (const auto& k : cases) {
         Load(CarScene(true));
         Load(std::string(R"([{"name": "Eye", "position": [0, 1.1, 0]},
-            {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": )") + std::to_string(k.fov) +
-             R"(}, {"type": "DriverCam", "_car": "@/Car", "_target": "@/Eye"}]}])");
+            {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": )") +
+             std::to_string(k.fov) + R"(}, {"type": "DriverCam", "_car": "@/Car", "_target": "@/Eye"}]}])");
         Frames(2);
         Body()->SetVelocity({0, 0, k.mph / 2.2369363f});
         Get<DriverCam>("Cam")->FixedUpdate();
@@ -196,7 +197,8 @@ TEST_F(RaceCarTest, PlayerInputsComeFromAxesKeysTriggersAndOnScreenControls) {
         Input::SetAxis("Gas", k.gas);
         Input::SetAxis("Brake", k.brake);
         if (k.key) Input::SetKey(k.key, true);
-        for (const char* b : {"Gas", "Brake", "Left", "Right"}) Get<Button>(b)->pressed = k.button && std::string(b) == k.button;
+        for (const char* b : {"Gas", "Brake", "Left", "Right"})
+            Get<Button>(b)->pressed = k.button && std::string(b) == k.button;
         EXPECT_NEAR(control->Horizontal(), k.horizontal, 1e-5f) << k.what;
         EXPECT_NEAR(control->Vertical(), k.vertical, 1e-5f) << k.what;
         EXPECT_NEAR(control->Jump(), k.jump, 1e-5f) << k.what;

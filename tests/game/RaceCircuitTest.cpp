@@ -37,11 +37,12 @@ TEST_F(RaceCircuitTest, StraightCircuitSamplesByDistanceAndWrapsBothWays) {
         float dist;
         Vec3 expected;
     } cases[] = {
-        {0, {0, 0, 0}},      {50, {0, 0, 50}},     {100, {0, 0, 100}},   {150, {50, 0, 100}},
-        {325, {75, 0, 0}},   {399, {1, 0, 0}},     {400, {0, 0, 0}},     {450, {0, 0, 50}},
-        {-50, {50, 0, 0}},   {-350, {0, 0, 50}},   {-400, {0, 0, 0}},    {1310, {10, 0, 100}},
+        {0, {0, 0, 0}},    {50, {0, 0, 50}},   {100, {0, 0, 100}}, {150, {50, 0, 100}},
+        {325, {75, 0, 0}}, {399, {1, 0, 0}},   {400, {0, 0, 0}},   {450, {0, 0, 50}},
+        {-50, {50, 0, 0}}, {-350, {0, 0, 50}}, {-400, {0, 0, 0}},  {1310, {10, 0, 100}},
     };
-    for (const auto& k : cases) ExpectNear(c->GetRoutePosition(k.dist), k.expected, 1e-3f, "at " + std::to_string(k.dist));
+    for (const auto& k : cases)
+        ExpectNear(c->GetRoutePosition(k.dist), k.expected, 1e-3f, "at " + std::to_string(k.dist));
     EXPECT_FLOAT_EQ(c->Length, 400);
 
     RoutePoint p = c->GetRoutePoint(150);
@@ -147,9 +148,8 @@ TEST_F(RaceProgressTest, LapsCountWholeLapLengthsFromOne) {
         float lapLength, progress;
         int lap;
     } cases[] = {
-        {1860, 0, 1},    {1860, 1859.9f, 1}, {1860, 1860, 2},  {1860, 3719, 2},
-        {1860, 3720, 3}, {1860, 5580, 4},    {2400, 1860, 1},  {2400, 2400, 2},
-        {2400, 7199, 3}, {2400, 7200, 4},
+        {1860, 0, 1},    {1860, 1859.9f, 1}, {1860, 1860, 2}, {1860, 3719, 2}, {1860, 3720, 3},
+        {1860, 5580, 4}, {2400, 1860, 1},    {2400, 2400, 2}, {2400, 7199, 3}, {2400, 7200, 4},
     };
     for (const auto& k : cases) {
         tracker->lapLength = k.lapLength;

@@ -53,8 +53,7 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
         float slowestAfterStart = 1e9f;
     };
     std::vector<Driver> drivers;
-    for (int k = 1; k < 4; ++k)
-        drivers.push_back({race.carControl[k].Get(), race.car[k].Get(), {}, 0, 1e9f});
+    for (int k = 1; k < 4; ++k) drivers.push_back({race.carControl[k].Get(), race.car[k].Get(), {}, 0, 1e9f});
 
     const double startAt = 11;  // 5 s + 3 lights of 2 s
     int frame = 0;
@@ -186,9 +185,17 @@ TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
         std::vector<float> progress;
         int place;
     } cases[] = {
-        {{10, 5, 3, 1}, 1}, {{5, 10, 3, 1}, 2}, {{5, 10, 30, 1}, 3}, {{5, 10, 30, 7}, 4},
-        {{5, 5, 5, 5}, 1},  {{5, 5, 10, 1}, 2}, {{5, 10, 10, 5}, 3}, {{0, 0, 0, 1}, 2},
-        {{5}, 1},           {{5, 6}, 2},        {{}, 1},
+        {{10, 5, 3, 1}, 1},
+        {{5, 10, 3, 1}, 2},
+        {{5, 10, 30, 1}, 3},
+        {{5, 10, 30, 7}, 4},
+        {{5, 5, 5, 5}, 1},
+        {{5, 5, 10, 1}, 2},
+        {{5, 10, 10, 5}, 3},
+        {{0, 0, 0, 1}, 2},
+        {{5}, 1},
+        {{5, 6}, 2},
+        {{}, 1},
     };
     for (const auto& k : cases) EXPECT_EQ(UiManager::Place(k.progress), k.place);
     const char* texts[] = {"You finished 1st.", "You finished 2nd.", "You finished 3rd.", "You finished 4th."};
@@ -218,9 +225,9 @@ TEST_F(RaceStartTest, SpeedLabelPadsKilometresShowsMilesAndZeroWhileReversing) {
         const char* unit;
         const char* panel;
     } cases[] = {
-        {1, false, "003", "Km/h", "003 Km/h"}, {10, false, "036", "Km/h", "036 Km/h"},
+        {1, false, "003", "Km/h", "003 Km/h"},  {10, false, "036", "Km/h", "036 Km/h"},
         {40, false, "144", "Km/h", "144 Km/h"}, {10, true, "22", "mph", "22 mph"},
-        {-10, false, "000", nullptr, nullptr}, {-3, true, "000", nullptr, nullptr},
+        {-10, false, "000", nullptr, nullptr},  {-3, true, "000", nullptr, nullptr},
     };
     for (const auto& k : cases) {
         player.speedTypeMPH = k.mph;
@@ -299,7 +306,8 @@ TEST_F(RaceSceneTest, ARaceOfOtherThanFourCarsPlacesWithoutFault) {
             list += (k ? ", " : "") + std::string("\"@/Car") + std::to_string(k) + "\"";
         }
         json += R"(, {"name": "Race", "components": [{"type": "UiManager", "waitTime": 0.5, "pos1": "@/Pos",
-            "car": [)" + list + "]}]}]";
+            "car": [)" +
+                list + "]}]}]";
         Load(json);
         world.RunSeconds(7);
         auto* race = Get<UiManager>("Race");
@@ -319,7 +327,6 @@ TEST_F(RaceSceneTest, ARaceOfOtherThanFourCarsPlacesWithoutFault) {
 
 }  // namespace
 
-
 namespace {
 
 // The free-roam gate: the player's car crossing its trigger opens the race through the loader,
@@ -331,9 +338,11 @@ TEST_F(RaceSceneTest, TheGateTakesThePlayersCarToTheRaceThroughTheLoader) {
     } cases[] = {{"Untagged", false}, {"Player", true}};
     for (const auto& k : cases) {
         SceneLoaderManager::sceneNameToLoad.clear();
-        Load(R"([{"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
+        Load(
+            R"([{"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
           {"name": "Gate", "template": "Misc/RaceEntrance", "position": [0, 0, 0]},
-          {"name": "Car", "tag": ")" + std::string(k.tag) + R"(", "position": [0, 1, -12],
+          {"name": "Car", "tag": ")" +
+            std::string(k.tag) + R"(", "position": [0, 1, -12],
            "components": [{"type": "Rigidbody", "mass": 1000}, {"type": "BoxCollider", "size": [1.8, 1, 4]}]}])");
         Frames(2);
         Get<Rigidbody>("Car")->SetVelocity({0, 0, 15});

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "GarageFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Reflection.h"
 #include "engine/host/HostActivity.h"
 #include "engine/render/Renderers.h"
@@ -89,6 +90,21 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
     }
     EXPECT_FLOAT_EQ(mg.cameraViewDistanceSlider->value, 0.4f);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(SettingsTest, TheSoundSliderIsHeardAtOnceInTheGarage) {
+    MainGarageManager& mg = OpenPanel();
+    eng::AudioSource& music = *mg.backgroundMusicSource;
+    const float full = music.volume;
+    ASSERT_GT(full, 0.0f);
+    for (float v : {0.5f, 0.0f, 1.0f, 0.25f}) {
+        SliderAt("Volume").SetValue(v);
+        EXPECT_FLOAT_EQ(music.volume, full * v) << v;
+    }
+    // The next garage start plays at the saved level from the first frame.
+    MainGarageManager& again = StartGarage();
+    world->RunFrames(2);
+    EXPECT_FLOAT_EQ(again.backgroundMusicSource->volume, full * 0.25f);
 }
 
 TEST_F(SettingsTest, TheChosenButtonOfEachGroupIsDrawnActive) {

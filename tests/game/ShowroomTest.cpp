@@ -111,7 +111,8 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     world->RunFrames(1);
     EXPECT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
 
-    // An owned car: its own paint, LEDs and records, in miles.
+    // An owned car: its own paint, LEDs and records; only the distance is in miles, drift and
+    // jump records are scores.
     Click(mg.leftArrowCars);
     EXPECT_EQ(mg.currentCarID, "060");
     EXPECT_FALSE(Shown(mg.carLockedParent));
@@ -119,8 +120,8 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     EXPECT_TRUE(Shown(mg.carDashboardParent));
     EXPECT_TRUE(mg.openMapsButton->isEnabled);
     EXPECT_EQ(Text(mg.totalDriveLabel), eng::FormatN0(double(1000 * 0.621371f)));
-    EXPECT_EQ(Text(mg.bestDriftLabel), eng::FormatN0(double(200 * 0.621371f)));
-    EXPECT_EQ(Text(mg.bestJumpLabel), eng::FormatN0(double(30 * 0.621371f)));
+    EXPECT_EQ(Text(mg.bestDriftLabel), "200");
+    EXPECT_EQ(Text(mg.bestJumpLabel), "30");
     ExpectColor({0.1f, 0.2f, 0.3f, 1}, TheManager::carMainMaterial->color(), "saved paint");
     EXPECT_TRUE(mg.carKeeper->ledProjector->ActiveSelf());
     ExpectColor({0.9f, 0.1f, 0.8f, 1}, TheManager::carLedMat->color(), "LED colour");

@@ -163,13 +163,25 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return o
 
 
+# Chinese variants of the fixed captions; the texts the race writes while it runs stay as they are.
+ZH = {
+    "POS": "名次", "LAP": "圈数", "GEAR": "挡位", "RACE OVER": "比赛结束", "RESTART RACE": "重新比赛",
+    "BACK TO GARAGE": "返回车库", "QUIT GAME": "退出游戏", "PAUSED": "已暂停", "RESUME": "继续",
+    "BRAKE": "刹车", "GAS": "油门", "RACE": "赛车",
+    "Arrows or WASD to drive, C changes the camera": "方向键或 WASD 驾驶，C 键切换视角",
+}
+
+
 def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
           align=1, **extra):
     fields = dict(text=text, fontSize=font_size, color=list(color), alignment=align, raycastTarget=False)
     if bold:
         fields["font"] = "DejaVuSans-Bold"
     fields.update(extra)
-    return ui(name, "Label", pos, size, anchor, pivot, **fields)
+    o = ui(name, "Label", pos, size, anchor, pivot, **fields)
+    if text in ZH:
+        o["components"].append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
+    return o
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -706,12 +718,15 @@ def cameras(frame0, grid_player, view):
     (p, d, right) = frame0
     player = "@/Cars/Car3"
     # The dolly starts high above the far end of the grid, ahead of the cars, looking back at them.
-    start = (p[0] + d[0] * 30 + right[0] * 14, p[1] + d[1] * 30 + right[1] * 14)
-    look = yaw((-d[0], -d[1]))
+    start = (p[0] + d[0] * 28 + right[0] * 5, p[1] + d[1] * 28 + right[1] * 5)
+    grid = (p[0] - d[0] * 22, p[1] - d[1] * 22)
+    to_grid = (grid[0] - start[0], grid[1] - start[1])
+    look = yaw(to_grid)
+    pitch = math.degrees(math.atan2(14, math.hypot(*to_grid)))
     cx, cz, span = view
     far = max(1500, span * 1.6)
     cams = [
-        {"name": "Grid Dolly", "position": r3((start[0], 14, start[1])), "rotation": [25, round(look - 20, 3), 0],
+        {"name": "Grid Dolly", "position": r3((start[0], 14, start[1])), "rotation": [round(pitch, 3), round(look, 3), 0],
          "components": [{"type": "Camera", "fieldOfView": 55, "farClip": far, "depth": 1},
                         {"type": "StartingGridDollyCam", "target": player, "camManager": "@/RaceManager",
                          "speed": 14, "stopDistance": 1.0, "lookDistance": 30, "targetOffSet": [0, 2.4, -7.5]}]},
