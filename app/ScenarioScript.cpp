@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Json.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
 
@@ -217,6 +218,9 @@ bool ParseKey(const json& j, StepFn& fn, std::string* why) {
     for (char ch : key)
         if (ch >= 'A' && ch <= 'Z')
             return Bad(why, "key names are lower case (\"up\", \"left shift\"), not \"" + key + "\"");
+    // A key nobody can press would hold nothing and pass silently.
+    if (!eng::SdlInput::KeyNames().count(key))
+        return Bad(why, "no key or button is called \"" + key + "\" (names such as \"up\", \"space\", \"left shift\", \"f1\", \"gamepad a\")");
     if (mode == "down") {
         if (!j["down"].is_boolean()) return Bad(why, "\"down\" must be true or false");
         bool down = j["down"].get<bool>();
@@ -241,6 +245,12 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
     std::string axis;
     if (!OnlyKeys(j, {"axis", "value", "hold"}, "an axis step", why) || !Text(j["axis"], "\"axis\"", axis, why))
         return false;
+    // The backend's axes, and "Jump", which the race's car control reads.
+    if (axis != "Jump" && axis != "Mouse ScrollWheel" && !eng::SdlInput::AxisNames().count(axis)) {
+        std::string names;
+        for (auto& a : eng::SdlInput::AxisNames()) names += (names.empty() ? "\"" : ", \"") + a + "\"";
+        return Bad(why, "no axis is called \"" + axis + "\" (the axes: " + names + ", \"Mouse ScrollWheel\", \"Jump\")");
+    }
     if (!j.contains("value") || !j["value"].is_number() || std::fabs(j["value"].get<double>()) > 1)
         return Bad(why, "an axis step needs a \"value\" from -1 to 1");
     float value = j["value"].get<float>();

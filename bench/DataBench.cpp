@@ -1,12 +1,11 @@
 // Costs that grow with hostile or very large data: they must grow linearly.
 //   bench_DataBench --benchmark_filter=.
 #include <benchmark/benchmark.h>
-
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -19,7 +18,8 @@ namespace {
 // One object of many properties, in file order (save imports and scripts keep it).
 void BM_OrderedObjectOfManyProperties(benchmark::State& state) {
     std::string text = "[{";
-    for (int i = 0; i < state.range(0); ++i) text += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":" + std::to_string(i);
+    for (int i = 0; i < state.range(0); ++i)
+        text += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":" + std::to_string(i);
     text += "}]";
     for (auto _ : state) {
         nlohmann::ordered_json j;
@@ -28,7 +28,11 @@ void BM_OrderedObjectOfManyProperties(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_OrderedObjectOfManyProperties)->RangeMultiplier(4)->Range(2500, 40000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderedObjectOfManyProperties)
+    ->RangeMultiplier(4)
+    ->Range(2500, 40000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // A scene of many roots, replaced by an empty one: the unload is what is timed.
 void BM_UnloadSceneOfManyRoots(benchmark::State& state) {
@@ -53,7 +57,11 @@ void BM_UnloadSceneOfManyRoots(benchmark::State& state) {
     fs::remove_all(dir);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_UnloadSceneOfManyRoots)->RangeMultiplier(4)->Range(6250, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadSceneOfManyRoots)
+    ->RangeMultiplier(4)
+    ->Range(6250, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

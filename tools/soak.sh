@@ -24,6 +24,9 @@ fi
 work=${CARSHOP_SOAK_DIR:-$(mktemp -d /tmp/carshop-soak-XXXXXX)}
 mkdir -p "$work"
 export XDG_DATA_HOME="$work/xdg"
+# The game reads a copy of the data taken now: the tree may change while a long soak runs.
+rm -rf "$work/data" && cp -r "$root/data" "$work/data"
+export CARSHOP_DATA="$work/data"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export CARSHOP_MONKEY_LOG=1

@@ -167,6 +167,13 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
             if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) return bad("a binding {\"target\": \"@/path\", \"call\": \"Type.Operation\"}");
             for (auto& [k, v] : j.items())
                 if (k != "target" && k != "call" && k != "arg") Fail(ctx, path, field, "a binding has no property " + k);
+            // A call that names no operation would fail only when the button is pressed: say so now.
+            if (std::string call = j["call"].get<std::string>(); call.find('.') != std::string::npos) {
+                std::string typeName = call.substr(0, call.find('.')), op = call.substr(call.find('.') + 1);
+                const TypeInfo* type = Registry::Find(typeName);
+                if (!type) Fail(ctx, path, field, "the binding calls " + call + ", but there is no component type " + typeName);
+                if (!type->FindMethod(op)) Fail(ctx, path, field, "the binding calls " + call + ", but " + typeName + " has no operation " + op);
+            }
             Object* o = nullptr;
             if (j.contains("target")) {
                 auto& tj = j["target"];

@@ -468,4 +468,9 @@ const std::set<std::string, std::less<>>& SdlInput::KeyNames() {
     return names;
 }
 
+const std::set<std::string, std::less<>>& SdlInput::AxisNames() {
+    static const std::set<std::string, std::less<>> names(std::begin(kAxisNames), std::end(kAxisNames));
+    return names;
+}
+
 }  // namespace eng

@@ -72,6 +72,8 @@ public:
     static std::string ButtonName(int sdlButton);
     // Every name the backend reports (bindings warn about others).
     static const std::set<std::string, std::less<>>& KeyNames();
+    // Every axis it writes from the devices ("Horizontal", "Gas", ...; not the scroll wheel).
+    static const std::set<std::string, std::less<>>& AxisNames();
 
 private:
     struct Impl;

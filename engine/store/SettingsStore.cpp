@@ -331,7 +331,15 @@ struct SettingsStore::Impl {
             std::string key(keyText ? keyText : "", size_t(sqlite3_column_bytes(stmt, 0)));
             Value v;
             v.seq = sqlite3_column_int64(stmt, 5);
-            if (type == int(StoreValueType::Int)) {
+            bool whole = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
+            int64_t wide = sqlite3_column_int64(stmt, 2);
+            if (type == int(StoreValueType::Int) && (!whole || wide < INT32_MIN || wide > INT32_MAX)) {
+                // Edited by hand into something no int holds ("lots", 2^40): kept as the text it is,
+                // never cut to another number; the game's readers call it damaged.
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                v.type = StoreValueType::String;
+                v.stringValue.assign(text ? text : "", size_t(sqlite3_column_bytes(stmt, 2)));
+            } else if (type == int(StoreValueType::Int)) {
                 v.type = StoreValueType::Int;
                 v.intValue = sqlite3_column_int(stmt, 2);
             } else if (type == int(StoreValueType::Float)) {

@@ -52,12 +52,18 @@ float GetFloatAt(const std::string& bytes, size_t at) {
 
 int Prefs::GetInt(std::string_view key) {
     eng::SettingsStore* store = Store();
-    return store ? store->GetInt(key) : 0;
+    if (!store) return 0;
+    // A number the save holds as text ("lots", or beyond an int as the store reads it) is a damaged
+    // entry: it reads as 0, and says so as the other decoders do.
+    if (store->KeyType(key) == eng::StoreValueType::String) Corrupt(key);
+    return store->GetInt(key);
 }
 
 float Prefs::GetFloat(std::string_view key) {
     eng::SettingsStore* store = Store();
-    return store ? store->GetFloat(key) : 0.0f;
+    if (!store) return 0.0f;
+    if (store->KeyType(key) == eng::StoreValueType::String) Corrupt(key);
+    return store->GetFloat(key);
 }
 
 bool Prefs::HasKey(std::string_view key) {

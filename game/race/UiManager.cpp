@@ -247,7 +247,8 @@ void UiManager::Update() {
     if (Slider* s = rpmSlider.Get()) s->SetValueWithoutNotify(rpm);
     SetText(txtRPMPainel, std::to_string(static_cast<int>(rpm)));
 
-    if (running) Posicao();
+    // The place is the one at the finish: cars still coming round afterwards do not change it.
+    if (running && !finished) Posicao();
 
     TrackManager* tracker = carControl.empty() ? nullptr : carControl[0].Get();
     if (!tracker) return;

@@ -67,6 +67,12 @@ run script-deep 2 "script deep.json: line 1, column 201: nested deeper than 200 
   "$carshop" --headless --save save.db --script deep.json
 run script-folder 2 "script scenes: cannot be read: it is a folder, not a file" \
   "$carshop" --headless --save save.db --script scenes
+printf '[{"key": "upp", "hold": 1}]' >key.json
+printf '[{"axis": "Horizonal", "value": 1}]' >axis.json
+run script-key 2 "script key.json, step 1: no key or button is called \"upp\"" \
+  "$carshop" --headless --save save.db --script key.json
+run script-axis 2 "script axis.json, step 1: no axis is called \"Horizonal\"" \
+  "$carshop" --headless --save save.db --script axis.json
 run scene-deep 1 "Scenes/Deep.json: line 1, column 201: nested deeper than 200 levels" \
   env CARSHOP_DATA="$work/scenes" "$carshop" --headless --save save.db --scene Deep --frames 1
 run scene-overflow 1 "Scenes/Overflow.json: line 1, column 36: the number 1e400 is out of range" \

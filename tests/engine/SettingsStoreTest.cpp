@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -390,6 +391,49 @@ TEST(SettingsStoreFile, WritesBlockedByALockAreWrittenLater) {
     EXPECT_EQ(reader->GetInt("Diamond"), 2);
     EXPECT_EQ(reader->GetInt("GameStatus"), 1);
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// An int entry edited by hand into something no int holds is kept as its text, never cut to
+// another number (2^40 would read as 0, "lots" too).
+TEST(SettingsStoreFile, AnIntEditedBeyondAnIntIsKeptAsItsText) {
+    TempDir dir;
+    std::string path = dir.File("save.db");
+    {
+        auto store = Open(path);
+        for (const char* key : {"Wide", "Word", "Fine", "Negative"}) store->SetInt(key, 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE entries SET ivalue = 1099511627776 WHERE key = 'Wide';"
+                           "UPDATE entries SET ivalue = 'lots' WHERE key = 'Word';"
+                           "UPDATE entries SET ivalue = 2147483647 WHERE key = 'Fine';"
+                           "UPDATE entries SET ivalue = -2147483649 WHERE key = 'Negative';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    struct Case {
+        const char* key;
+        std::optional<StoreValueType> type;
+        std::string text;
+        int value;
+    } cases[] = {
+        {"Wide", StoreValueType::String, "1099511627776", 0},
+        {"Word", StoreValueType::String, "lots", 0},
+        {"Fine", StoreValueType::Int, "", 2147483647},
+        {"Negative", StoreValueType::String, "-2147483649", 0},
+    };
+    auto store = Open(path);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->KeyType(c.key), c.type);
+        EXPECT_EQ(store->GetString(c.key), c.text);
+        EXPECT_EQ(store->GetInt(c.key), c.value);
+    }
 }
 
 }  // namespace

@@ -264,6 +264,11 @@ TEST_F(RaceStartTest, TheRaceEndsWhenThePlayersLapPassesTheLastWhateverTheOthers
     for (const char* cam : {"/Cameras/Chase Camera", "/Cameras/Driver Camera", "/Cameras/High Camera"})
         EXPECT_FALSE(Shown(cam)) << cam;
     EXPECT_EQ(Text("/UIRoot/FinalMenu/Result"), "You finished 1st.");
+    // The rivals finishing later leave the result as it was at the line.
+    for (int k = 1; k < 4; ++k) race.carControl[k]->_progressDistance = race.totalLaps * lap + 500;
+    Frames(5);
+    EXPECT_EQ(Text("/UIRoot/FinalMenu/Result"), "You finished 1st.");
+    EXPECT_EQ(Text("/UIRoot/RaceInfo/Position"), "1");
 }
 
 TEST_F(RaceStartTest, CameraButtonCyclesAndTheDriverCameraSwitchesToTheInterior) {

@@ -11,7 +11,8 @@
 
 The circuit is a closed Catmull-Rom curve through the control points below, resampled to evenly
 spaced waypoints; the generator prints its length. Deterministic, standard library only:
-run `python3 tools/world/race.py` after changing it.
+run `python3 tools/world/race.py` after changing it (`--out DIR` writes DIR/data/... instead, which
+the generator test compares with the committed files).
 """
 import json
 import math
@@ -21,6 +22,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
+if "--out" in sys.argv:
+    ROOT = sys.argv[sys.argv.index("--out") + 1]
 RES = os.path.join(ROOT, "data", "Resources")
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
@@ -846,6 +849,7 @@ def build():
     ]
     scene = {"comment": "Made by tools/world/race.py; edit the generator, not this file.",
              "objects": objects}
+    os.makedirs(os.path.join(ROOT, "data", "Scenes"), exist_ok=True)
     with open(os.path.join(ROOT, "data", "Scenes", "Race.json"), "w") as f:
         json.dump(scene, f, separators=(",", ":"))
         f.write("\n")

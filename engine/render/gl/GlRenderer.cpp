@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
@@ -89,6 +90,7 @@ struct Drawable {
     bool additive = false;
     bool owned = false;  // under a projector's owner: drawn after the projectors
     int triangles = 0;
+    int offer = -1;  // its sighting by the static batches
 };
 
 struct LightInfo {
@@ -237,6 +239,8 @@ struct GlRenderer::Impl {
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
     FrameScene spare;  // last frame's storage, reused
+    StaticBatches staticBatches;
+    void UseBatches(FrameScene& scene);
     // The environment of the camera being drawn.
     Environment env;
     void EnvironmentFor(const FrameScene& scene, const Camera& cam);
@@ -459,6 +463,14 @@ void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene) {
                 d.transparent =
                     d.kind == DrawKind::Glass || d.kind == DrawKind::UnlitTransparent || mat->renderQueue >= 3000;
                 d.triangles = d.indexCount / 3;
+                if (!d.transparent && d.kind != DrawKind::Sky) {
+                    // Batched in the parent's space: a wheel's parts merge and turn with the wheel.
+                    const Object* parent = o->Parent();
+                    d.offer =
+                        parent ? staticBatches.Offer(mr, part, mat, parent,
+                                                     Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()))
+                               : staticBatches.Offer(mr, part, mat, nullptr, d.model);
+                }
                 scene.drawables.push_back(d);
             }
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
@@ -487,6 +499,7 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     scene.flares.clear();
     scene.particleSystems.clear();
     for (auto& r : world.Roots()) GatherObject(r.get(), scene);
+    UseBatches(scene);
 
     BuildEnvironment(world, scene.environment);
 
@@ -546,6 +559,42 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
                 d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
     }
     return scene;
+}
+
+// Static geometry that stood still is drawn merged per material: its renderers leave the list
+// and their batches join it.
+void GlRenderer::Impl::UseBatches(FrameScene& scene) {
+    staticBatches.EndFrame();
+    std::erase_if(scene.drawables, [&](const Drawable& d) { return staticBatches.Drawn(d.offer); });
+    for (const StaticBatches::Batch& b : staticBatches.Batches()) {
+        if (!b.live) continue;
+        const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
+        if (!gm) continue;
+        Drawable d;
+        d.renderer = b.first;
+        d.object = b.first->OwnerObject();
+        d.mesh = gm;
+        d.indexCount = static_cast<int>(b.mesh->indices.size());
+        d.material = b.material;
+        d.model = b.root ? WorldMatrix(b.root) : Mat4::Identity();
+        d.mirrored = NormalMatrix(d.model, d.normal);
+        Vec3 lo = b.mesh->boundsMin, hi = b.mesh->boundsMax;
+        d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
+        d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
+        switch (b.material->shader) {
+            case ShaderKind::CarPaint:
+                d.kind = DrawKind::CarPaint;
+                break;
+            case ShaderKind::Unlit:
+                d.kind = DrawKind::Unlit;
+                break;
+            default:
+                d.kind = DrawKind::Standard;
+                break;
+        }
+        d.triangles = d.indexCount / 3;
+        scene.drawables.push_back(d);
+    }
 }
 
 void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {

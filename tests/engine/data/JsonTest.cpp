@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Binding.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -20,11 +21,18 @@ class Counter : public Component {
    public:
     int count = 0;
     float speed = 0;
+    std::vector<Binding> onHit;
+    void Hit() { ++count; }
 };
 
 }  // namespace
 
-CARSHOP_COMPONENT(Counter) { t.Field("count", &Counter::count).Field("speed", &Counter::speed); }
+CARSHOP_COMPONENT(Counter) {
+    t.Field("count", &Counter::count)
+        .Field("speed", &Counter::speed)
+        .Field("onHit", &Counter::onHit)
+        .Method("Hit", &Counter::Hit);
+}
 
 namespace {
 
@@ -188,6 +196,11 @@ TEST_F(ReaderFilesTest, ScenesAndTemplatesRefuseWhatWouldOverrunThem) {
         {R"([{"name": "A", "components": [{"type": "Counter", "speed": 1e39}]}])",
          "s.json, object /A, field Counter.speed: expected a number within the range of a float, found 1e+39"},
         {R"([{"name": "A", "position": [0, 1e300, 0]}])", "s.json, object /A, field position: expected [x, y, z]"},
+        {R"([{"name": "A", "components": [{"type": "Counter", "onHit": [{"target": "@/A", "call": "Counter.Hti"}]}]}])",
+         "s.json, object /A, field Counter.onHit[0]: the binding calls Counter.Hti, but Counter has no operation Hti"},
+        {R"([{"name": "A", "components": [{"type": "Counter", "onHit": [{"target": "@/A", "call": "Countr.Hit"}]}]}])",
+         "s.json, object /A, field Counter.onHit[0]: the binding calls Countr.Hit, but there is no component type "
+         "Countr"},
     };
     for (auto& c : cases) {
         LogCapture log;

@@ -1,0 +1,168 @@
+#include "engine/render/StaticBatches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/Object.h"
+#include "engine/render/Renderers.h"
+
+namespace eng {
+
+namespace {
+// Relative poses come from inverting the root's matrix each frame: equal within rounding.
+bool Near(const Mat4& a, const Mat4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m[i] - b.m[i]) > 1e-5f * (1.0f + std::fabs(b.m[i]))) return false;
+    return true;
+}
+}  // namespace
+
+int StaticBatches::Offer(MeshRenderer* renderer, int subMesh, Material* material, const Object* root,
+                         const Mat4& model) {
+    auto [it, fresh] = index.try_emplace({renderer, subMesh}, -1);
+    if (fresh) {
+        int i;
+        if (!freeMembers.empty()) {
+            i = freeMembers.back();
+            freeMembers.pop_back();
+            members[static_cast<size_t>(i)] = Member{};
+        } else {
+            i = static_cast<int>(members.size());
+            members.emplace_back();
+        }
+        it->second = i;
+        Member& m = members[static_cast<size_t>(i)];
+        m.renderer = renderer;
+        m.subMesh = subMesh;
+        m.order = nextOrder++;
+    }
+    Member& m = members[static_cast<size_t>(it->second)];
+    const std::shared_ptr<Mesh>& mesh = renderer->mesh;
+    bool same = m.mesh == mesh && mesh && m.meshVersion == mesh->version && m.material == material && m.root == root &&
+                Near(m.model, model) && m.seen == frame - 1;
+    m.seen = frame;
+    if (!same) {
+        if (m.batch >= 0) Dissolve(m.batch);
+        m.mesh = mesh;
+        m.meshVersion = mesh ? mesh->version : 0;
+        m.material = material;
+        m.root = root;
+        m.model = model;
+        m.still = 0;
+    } else if (m.batch < 0) {
+        ++m.still;
+    }
+    return it->second;
+}
+
+bool StaticBatches::Drawn(int offer) const {
+    if (offer < 0 || offer >= static_cast<int>(members.size())) return false;
+    int b = members[static_cast<size_t>(offer)].batch;
+    return b >= 0 && batches[static_cast<size_t>(b)].live;
+}
+
+void StaticBatches::Dissolve(int b) {
+    Batch& batch = batches[static_cast<size_t>(b)];
+    for (int i : batch.members) {
+        Member& m = members[static_cast<size_t>(i)];
+        m.batch = -1;
+        m.still = kStillFrames;  // unchanged: it may join the next batch at once
+    }
+    batch = Batch{};
+    freeBatches.push_back(b);
+}
+
+void StaticBatches::EndFrame() {
+    // What was not offered this frame is hidden, disabled or gone: its batch comes apart.
+    for (size_t i = 0; i < members.size(); ++i) {
+        Member& m = members[i];
+        if (!m.renderer || m.seen == frame) continue;
+        if (m.batch >= 0) Dissolve(m.batch);
+        index.erase({m.renderer, m.subMesh});
+        m = Member{};
+        freeMembers.push_back(static_cast<int>(i));
+    }
+    Build();
+    ++frame;
+}
+
+void StaticBatches::Build() {
+    // Candidates by material, layer, shadow flags and ground cell, in order of first sight.
+    using Group = std::tuple<const Object*, const Material*, int, bool, bool, int, int>;
+    std::map<Group, std::vector<int>> groups;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Member& m = members[i];
+        if (!m.renderer || m.batch >= 0 || m.still < kStillFrames || m.seen != frame || !m.mesh) continue;
+        Vec3 c = m.model.TransformPoint((m.mesh->boundsMin + m.mesh->boundsMax) * 0.5f);
+        Group g{m.root,
+                m.material,
+                m.renderer->GetObject().layer,
+                m.renderer->castShadows,
+                m.renderer->receiveShadows,
+                static_cast<int>(std::floor(c.x / kCellSize)),
+                static_cast<int>(std::floor(c.z / kCellSize))};
+        groups[g].push_back(static_cast<int>(i));
+    }
+    for (auto& [g, list] : groups) {
+        if (static_cast<int>(list.size()) < kMinMembers) continue;
+        std::sort(list.begin(), list.end(), [&](int a, int b) {
+            return members[static_cast<size_t>(a)].order < members[static_cast<size_t>(b)].order;
+        });
+        size_t at = 0;
+        while (at < list.size()) {
+            auto mesh = std::make_shared<Mesh>();
+            std::vector<int> taken;
+            for (; at < list.size(); ++at) {
+                Member& m = members[static_cast<size_t>(list[at])];
+                const Mesh& src = *m.mesh;
+                if (!taken.empty() && mesh->vertices.size() + src.vertices.size() > kMaxVertices) break;
+                Mesh::SubMesh r = src.Range(m.subMesh);
+                const Mat4& t = m.model;
+                // Normals by the inverse transpose; a mirroring matrix turns the winding over.
+                Mat4 n = t.Inverse().Transposed();
+                bool mirrored = t.Determinant() < 0;
+                auto base = static_cast<uint32_t>(mesh->vertices.size());
+                for (const Vertex& v : src.vertices)
+                    mesh->vertices.push_back(
+                        {t.TransformPoint(v.position), n.TransformVector(v.normal).Normalized(), v.uv});
+                for (uint32_t k = r.firstIndex; k + 2 < r.firstIndex + r.indexCount; k += 3) {
+                    uint32_t a = base + src.indices[k], b = base + src.indices[k + 1], c = base + src.indices[k + 2];
+                    if (mirrored)
+                        mesh->indices.insert(mesh->indices.end(), {a, c, b});
+                    else
+                        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+                }
+                taken.push_back(list[at]);
+            }
+            if (static_cast<int>(taken.size()) < kMinMembers) continue;
+            mesh->RecalculateBounds();
+            int b;
+            if (!freeBatches.empty()) {
+                b = freeBatches.back();
+                freeBatches.pop_back();
+            } else {
+                b = static_cast<int>(batches.size());
+                batches.emplace_back();
+            }
+            Batch& batch = batches[static_cast<size_t>(b)];
+            batch.mesh = std::move(mesh);
+            batch.root = std::get<0>(g);
+            batch.material = const_cast<Material*>(std::get<1>(g));
+            batch.first = members[static_cast<size_t>(taken.front())].renderer;
+            batch.members = taken;
+            batch.live = true;
+            for (int i : taken) members[static_cast<size_t>(i)].batch = b;
+        }
+    }
+}
+
+void StaticBatches::Clear() {
+    index.clear();
+    members.clear();
+    freeMembers.clear();
+    batches.clear();
+    freeBatches.clear();
+}
+
+}  // namespace eng
