@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -56,6 +57,12 @@ public:
     ObjRef trafficManager;
     // The traffic cars' parent: shown and hidden with the city in traffic mode.
     ObjRef trafficCarsParent;
-    // Seconds of a whole day on the sky's clock; 0 keeps the hour still.
+    // Real minutes of a whole day on the sky's clock; 0 keeps the hour still.
     float dayLengthMinutes = 0;
+    // A map with a light of its own starts at this hour; below 0 the drive takes the game's hour.
+    float ownHour = -1;
+    // Where the cash layouts and the challenge markers are loaded from; a map scene has its own
+    // cash on its own roads, and an empty marker path places none.
+    std::string cashParentsPath = "CashParents/";
+    std::string eventStartersPath = "Events/EventStarters/";
 };

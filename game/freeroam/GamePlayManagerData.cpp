@@ -34,6 +34,9 @@ CARSHOP_COMPONENT(GamePlayManager) {
         .Field("trafficManager", &GamePlayManager::trafficManager)
         .Field("trafficCarsParent", &GamePlayManager::trafficCarsParent)
         .Field("dayLengthMinutes", &GamePlayManager::dayLengthMinutes)
+        .Field("ownHour", &GamePlayManager::ownHour)
+        .Field("cashParentsPath", &GamePlayManager::cashParentsPath)
+        .Field("eventStartersPath", &GamePlayManager::eventStartersPath)
         .Method("SetActiveAllDetailAreas", &GamePlayManager::SetActiveAllDetailAreas)
         .Method("ApplyDaySet", &GamePlayManager::ApplyDaySet)
         .Method("ApplyNightSet", &GamePlayManager::ApplyNightSet);

@@ -73,11 +73,11 @@ void GamePlayManager::Awake() {
     TheManager::currentEventParent = eventsParent;
 
     // 6. A slot whose level has no template stays empty.
-    for (const EventSlots& slot : EventKinds()) {
+    for (const EventSlots& slot : eventStartersPath.empty() ? std::vector<EventSlots>{} : EventKinds()) {
         for (int i = 0; i < slot.count; ++i) {
             const std::string kind = slot.kind;
             const int level = Prefs::GetInt(kind + "Level" + std::to_string(i));
-            const std::string path = "Events/EventStarters/" + std::to_string(level) + "/" + kind + "/" + std::to_string(i);
+            const std::string path = eventStartersPath + std::to_string(level) + "/" + kind + "/" + std::to_string(i);
             auto marker = eng::LoadResource<eng::Template>(path);
             if (!marker) continue;
             world.Instantiate(*marker->Root(), eventsParent.Get());
@@ -89,8 +89,9 @@ void GamePlayManager::Awake() {
 
     // 8.
     const int layout = eng::GlobalRandom().Range(0, 5);
-    auto cash = eng::LoadResource<eng::Template>("CashParents/" + std::to_string(layout));
-    if (!cash) eng::ThrowMissing("cash layout \"CashParents/" + std::to_string(layout) + "\"");
+    const std::string cashPath = cashParentsPath + std::to_string(layout);
+    auto cash = eng::LoadResource<eng::Template>(cashPath);
+    if (!cash) eng::ThrowMissing("cash layout \"" + cashPath + "\"");
     cashParent = world.Instantiate(*cash->Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
 
     // 9.
@@ -141,15 +142,15 @@ void GamePlayManager::Start() {
         s.advanceTime = true;
         s.dayLengthMinutes = dayLengthMinutes;
     }
-    s.SetHour(TheManager::theGameHour);
+    s.SetHour(ownHour >= 0 ? ownHour : TheManager::theGameHour);
     if (s.IsDay()) ApplyDaySet();
     if (!s.IsDay()) ApplyNightSet();
 }
 
 void GamePlayManager::Update() {
     eng::Sky& s = *sky;
-    // The hour goes on from here in the next scene.
-    TheManager::theGameHour = s.hour;
+    // The hour goes on from here in the next scene; a map's own light stays its own.
+    if (ownHour < 0) TheManager::theGameHour = s.hour;
     directinalLightLensFlare->color = directionalLight->color;
     if (!s.IsDay() && !nightTime) {
         ApplyNightSet();

@@ -29,7 +29,13 @@ eng::Object* WorldBounds::NearestPlace(eng::Vec3 p) const {
 
 void WorldBounds::CarryBack() {
     eng::Object& car = *TheManager::carObject;
-    eng::Object* place = NearestPlace(car.Position());
+    CarryTo(car.Position());
+    ++carriedBack;
+}
+
+void WorldBounds::CarryTo(eng::Vec3 point) {
+    eng::Object& car = *TheManager::carObject;
+    eng::Object* place = NearestPlace(point);
     if (!place) return;
     car.SetPositionAndRotation(place->Position(), place->Rotation());
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
@@ -37,7 +43,8 @@ void WorldBounds::CarryBack() {
         rb->SetAngularVelocity({0, 0, 0});
     }
     if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) rig->Snap();
-    ++carriedBack;
+    // Being put back is no jump: the scoring waits until the car lands again.
+    if (MenuController* mc = TheManager::menuController.Get()) mc->resetingCar = true;
 }
 
 void WorldBounds::LateUpdate() {
@@ -51,5 +58,6 @@ CARSHOP_COMPONENT(WorldBounds) {
         .Field("size", &WorldBounds::size)
         .Field("lowestY", &WorldBounds::lowestY)
         .Field("carriedBack", &WorldBounds::carriedBack)
-        .Method("CarryBack", &WorldBounds::CarryBack);
+        .Method("CarryBack", &WorldBounds::CarryBack)
+        .Method("CarryTo", &WorldBounds::CarryTo);
 }

@@ -10,11 +10,13 @@ public:
     eng::Vec3 center{};
     eng::Vec3 size{1000, 400, 1000};
     float lowestY = -12;
-    int carriedBack = 0;  // how many times this visit
+    int carriedBack = 0;  // how many times the car was carried back this visit
 
     void LateUpdate() override;
     bool Inside(eng::Vec3 p) const;
     // The nearest respawn place to p; null when there is none.
     eng::Object* NearestPlace(eng::Vec3 p) const;
     void CarryBack();
+    // Puts the car on the road place nearest to `point` (scripts, screenshots).
+    void CarryTo(eng::Vec3 point);
 };

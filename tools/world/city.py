@@ -7,9 +7,64 @@ import random
 
 import content as cw
 from scene import box_collider, box_mesh, heading_of, node, renderer, trigger
+from gltf import MeshBuilder
 
 W = "World/"
 GROUND_Y = 0.0
+
+
+MESHES = {}  # resource path -> MeshBuilder, written by write_meshes()
+FACADE_BAY = (32.0, 28.0)  # metres of facade the building atlas covers: 8 bays of 4 m, 8 floors of 3.5 m
+
+
+def mesh_node(name, rel_path, builder, children=None, cast=True):
+    """A node drawing one merged mesh; the file is written with the other meshes."""
+    MESHES[rel_path] = builder
+    c = {"type": "MeshRenderer", "mesh": rel_path}
+    if not cast:
+        c["castShadows"] = False
+    return node(name, comps=[c], children=children)
+
+
+def write_meshes():
+    for rel, b in sorted(MESHES.items()):
+        if not b.empty():
+            b.write(cw.RESOURCES, rel)
+
+
+def street_geometry(builder, roads, junctions, y=0.03):
+    """Road strips between the junctions, marked lanes on each half, and plain squares where they
+    cross."""
+    for r in roads:
+        hw = r.width / 2
+        pts = r.points
+        for a, b in zip(pts, pts[1:]):
+            # Cut the segment at every junction on it.
+            length = math.dist(a, b)
+            dx, dz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            stops = sorted({0.0, length} | {round((j[0] - a[0]) * dx + (j[1] - a[1]) * dz, 3) for j in junctions
+                                             if abs((j[0] - a[0]) * dz - (j[1] - a[1]) * dx) < 0.5
+                                             and -0.5 <= (j[0] - a[0]) * dx + (j[1] - a[1]) * dz <= length + 0.5})
+            for t0, t1 in zip(stops, stops[1:]):
+                j0 = any(math.dist((a[0] + dx * t0, a[1] + dz * t0), j) < 1 for j in junctions)
+                j1 = any(math.dist((a[0] + dx * t1, a[1] + dz * t1), j) < 1 for j in junctions)
+                s0 = t0 + (hw if j0 else 0)
+                s1 = t1 - (hw if j1 else 0)
+                if s1 - s0 < 1:
+                    continue
+                p0 = (a[0] + dx * s0, a[1] + dz * s0)
+                p1 = (a[0] + dx * s1, a[1] + dz * s1)
+                nx, nz = dz, -dx
+                for side in (-1, 1):
+                    c0 = (p0[0] + nx * side * hw / 2, p0[1] + nz * side * hw / 2)
+                    c1 = (p1[0] + nx * side * hw / 2, p1[1] + nz * side * hw / 2)
+                    # u runs from the centre line (dashes) to the kerb (white edge).
+                    if side > 0:
+                        builder.strip(W + "Road", c0, c1, hw, y, 0.0, 1.0, 8.0)
+                    else:
+                        builder.strip(W + "Road", c0, c1, hw, y, 1.0, 0.0, 8.0)
+    for j in junctions:
+        builder.ground_quad(W + "Asphalt", j[0] - 8, j[1] - 8, j[0] + 8, j[1] + 8, y, 8.0)
 
 
 def road_piece(name, a, b, width, material=W + "Road", y=0.02):
@@ -27,8 +82,9 @@ def road_objects(road):
     return out
 
 
-def buildings_for_block(block, rng, tall=1.0):
-    """Buildings along a block's edges, leaving its middle as a yard."""
+def buildings_for_block(block, rng, builder, tall=1.0):
+    """Buildings along a block's edges, leaving its middle as a yard: their walls and roofs go into
+    the block's mesh; the colliders and the lit shop fronts are returned as objects."""
     out = []
     margin = 6.0
     x0, z0 = block.min
@@ -39,31 +95,34 @@ def buildings_for_block(block, rng, tall=1.0):
     z1 -= margin
     depth = 22.0
     idx = 0
+
+    def building(center, size):
+        nonlocal idx
+        builder.box({"side": W + "MainBuilding", "top": W + "Roof"}, center, size, uv_scale=FACADE_BAY)
+        out.append(box_collider("Building%d" % idx, center, size))
+        idx += 1
+
     for side in range(4):
         if side in (0, 1):  # south and north rows
             zc = z0 + depth / 2 if side == 0 else z1 - depth / 2
             x = x0
             while x < x1 - 12:
                 wdt = min(rng.uniform(20, 36), x1 - x)
-                h = rng.choice([12, 16, 20, 28, 36, 48, 64]) * tall
-                out.append(box_mesh("Building%d" % idx, W + "MainBuilding", [x + wdt / 2, h / 2, zc],
-                                    [wdt - 1.5, h, depth], collide=True))
+                h = rng.choice([14, 17.5, 21, 28, 35, 49, 63]) * tall
+                building([x + wdt / 2, h / 2, zc], [wdt - 1.5, h, depth])
                 if h >= 28 and rng.random() < 0.5:
                     # A lit shop front along the street, on at night.
                     face = zc - depth / 2 - 0.15 if side == 0 else zc + depth / 2 + 0.15
                     out.append(box_mesh("ShopWindows%d" % idx, W + "WindowGlow", [x + wdt / 2, 2.2, face],
                                         [wdt - 4, 2.4, 0.1], cast=False, tag="no"))
-                idx += 1
                 x += wdt
         else:  # west and east columns, between the rows
             xc = x0 + depth / 2 if side == 2 else x1 - depth / 2
             z = z0 + depth
             while z < z1 - depth - 10:
                 d = min(rng.uniform(20, 34), z1 - depth - z)
-                h = rng.choice([12, 16, 24, 32]) * tall
-                out.append(box_mesh("Building%d" % idx, W + "MainBuilding", [xc, h / 2, z + d / 2],
-                                    [depth, h, d - 1.5], collide=True))
-                idx += 1
+                h = rng.choice([14, 17.5, 24.5, 31.5]) * tall
+                building([xc, h / 2, z + d / 2], [depth, h, d - 1.5])
                 z += d
     return out
 
@@ -149,26 +208,22 @@ def trees_along(roads, rng, spacing=30.0):
 
 
 def city_zone(world, rng):
+    import maps
     kids = []
     roads = [r for r in world.roads if r.zone == "city"]
-    road_nodes = []
-    for r in roads:
-        road_nodes += road_objects(r)
-    kids.append(node("Streets", children=road_nodes))
+    junctions = [(x, z) for x in maps.NODES for z in maps.NODES]
+    streets = MeshBuilder()
+    street_geometry(streets, roads, junctions)
+    kids.append(mesh_node("Streets", W + "Freeroam/Streets", streets, cast=False))
     kids.append(node("StreetLights", children=street_lights(roads)))
-    squares = {s.name for s in world.squares}
     blocks = []
     for b in world.blocks:
+        mesh = MeshBuilder()
         plot = [s for s in world.squares if s.contains(b.x, b.z)]
-        if plot:
-            blocks.append(box_mesh(b.name + "Square", W + "Concrete", [b.x, 0.03, b.z], [b.sx, 0.04, b.sz], cast=False))
-            continue
-        is_shop = any(b.contains(x, z) for x, z in world.landmarks.values())
-        pave = box_mesh(b.name + "Pavement", W + "Sidewalk", [b.x, 0.06, b.z], [b.sx, 0.1, b.sz], cast=False)
-        items = [pave]
-        if not is_shop:
-            items += buildings_for_block(b, rng)
-        blocks.append(node(b.name, children=items))
+        is_open = plot or any(b.contains(x, z) for x, z in world.landmarks.values())
+        mesh.ground_quad(W + ("Concrete" if plot else "Sidewalk"), b.min[0], b.min[1], b.max[0], b.max[1], 0.05, 6.0)
+        items = [] if is_open else buildings_for_block(b, rng, mesh)
+        blocks.append(mesh_node(b.name, W + "Freeroam/Blocks/" + b.name, mesh, children=items))
     kids.append(node("Blocks", children=blocks))
     kids.append(node("Ramps", children=ramps_in(world, "city")))
     cx, cz = world.landmarks["CarShop"]
@@ -185,9 +240,10 @@ def city_zone(world, rng):
 
 def port_zone(world, rng):
     z = world.zones["port"]
-    kids = [box_mesh("Yard", W + "Concrete", [z.x, 0.03, z.z], [z.sx, 0.04, z.sz], cast=False)]
-    for r in world.roads_in("port"):
-        kids += road_objects(r)
+    yard = MeshBuilder()
+    yard.ground_quad(W + "Concrete", z.min[0], z.min[1], z.max[0], z.max[1], 0.02, 8.0)
+    street_geometry(yard, world.roads_in("port"), [], y=0.04)
+    kids = [mesh_node("Yard", W + "Freeroam/PortYard", yard, cast=False)]
     kids += ramps_in(world, "port")
     colours = ["ContainerRed", "ContainerBlue", "ContainerGreen", "ContainerYellow"]
     i = 0
@@ -202,6 +258,29 @@ def port_zone(world, rng):
                 kids.append(box_mesh("Container%d" % i, W + rng.choice(colours), [x, 1.3 + s * 2.6, zz],
                                      [12.2, 2.6, 2.5], collide=True))
                 i += 1
+    # Stacks along both sides of the quay road, warehouses on the yard's west side, bollards on
+    # the edge and a ship moored beyond it.
+    for k in range(14):
+        x = 700 + k * 30
+        for zz, stack in ((-100, 1 + k % 3), (-50, 1 + (k + 1) % 2)):
+            if 890 < x < 960:
+                continue
+            for s_ in range(stack):
+                kids.append(box_mesh("QuayBox%d_%d_%d" % (k, zz, s_), W + colours[(k + s_ + (zz > -75)) % 4],
+                                     [x, 1.3 + s_ * 2.6, zz], [12.2, 2.6, 2.5], heading=90 if zz > -75 else 0, collide=True))
+    for k in range(3):
+        kids.append(box_mesh("Warehouse%d" % k, W + "HangarGrey", [690, 8, -350 + k * 90], [60, 16, 70], collide=True))
+        kids.append(box_mesh("WarehouseRoof%d" % k, W + "Roof", [690, 16.3, -350 + k * 90], [62, 0.6, 72], cast=False))
+    for k in range(20):
+        kids.append(box_mesh("Bollard%d" % k, W + "Steel", [1147, 0.5, -430 + k * 30], [0.6, 1.0, 0.6], collide=True))
+    kids.append(node("Ship", children=[
+        box_mesh("Hull", W + "ContainerRed", [1185, 1.5, -200], [26, 9, 150], collide=False),
+        box_mesh("Deck", W + "Concrete", [1185, 6.1, -200], [24, 0.4, 146], cast=False),
+        box_mesh("Bridge", W + "Plaster", [1185, 11, -260], [20, 10, 14]),
+        box_mesh("BridgeWindows", W + "WindowGlow", [1185, 14, -252.9], [18, 1.6, 0.2], cast=False, tag="no"),
+        box_mesh("Load0", W + "ContainerBlue", [1185, 8, -200], [20, 3.5, 12]),
+        box_mesh("Load1", W + "ContainerGreen", [1185, 8, -180], [20, 3.5, 12]),
+        box_mesh("Load2", W + "ContainerYellow", [1185, 11.5, -190], [20, 3.5, 12])]))
     # Cranes along the quay.
     for c in range(3):
         cz = -300 + c * 150
@@ -218,17 +297,36 @@ def port_zone(world, rng):
 
 def airport_zone(world, rng):
     z = world.zones["airport"]
-    kids = [box_mesh("Field", W + "Grass", [z.x, 0.01, z.z], [z.sx, 0.02, z.sz], cast=False),
-            box_mesh("Runway", W + "Asphalt", [0, 0.03, 950], [1200, 0.04, 46], cast=False),
-            box_mesh("Taxiway", W + "Asphalt", [0, 0.03, 830], [1000, 0.04, 22], cast=False)]
+    field = MeshBuilder()
+    field.ground_quad(W + "Grass", z.min[0], z.min[1], z.max[0], z.max[1], 0.01, 12.0)
+    field.ground_quad(W + "Asphalt", -600, 927, 600, 973, 0.03, 10.0)
+    field.ground_quad(W + "Asphalt", -500, 819, 500, 841, 0.03, 10.0)
     for i in range(24):
-        kids.append(box_mesh("RunwayMark%d" % i, W + "RunwayMark", [-575 + i * 50, 0.06, 950], [24, 0.02, 1.2],
-                             cast=False))
-    for r in world.roads_in("airport"):
-        kids += road_objects(r)
+        x = -575 + i * 50
+        field.ground_quad(W + "RunwayMark", x - 12, 949.4, x + 12, 950.6, 0.05, 24.0)
+    for x in (-590, 560):
+        for k in range(8):
+            field.ground_quad(W + "RunwayMark", x, 931 + k * 5, x + 30, 933 + k * 5, 0.05, 30.0)
+    street_geometry(field, world.roads_in("airport"), [], y=0.04)
+    kids = [mesh_node("Field", W + "Freeroam/AirportField", field, cast=False)]
     kids += ramps_in(world, "airport")
     for h in range(4):
         kids.append(box_mesh("Hangar%d" % h, W + "HangarGrey", [290 + h * 95, 9, 745], [70, 18, 50], collide=True))
+    # The terminal faces the apron; a parked airliner stands east of it.
+    kids.append(box_mesh("Terminal", W + "MainBuilding", [-20, 8, 705], [150, 16, 30], collide=True))
+    kids.append(box_mesh("TerminalRoof", W + "Roof", [-20, 16.4, 705], [154, 0.8, 34], cast=False))
+    kids.append(box_mesh("TerminalGlass", W + "WindowGlow", [-20, 4, 689.8], [140, 4, 0.2], cast=False, tag="no"))
+    kids.append(node("Airliner", pos=[125, 0, 810], rot=[0, -30, 0], children=[
+        box_mesh("Fuselage", W + "Plaster", [0, 4.5, 0], [5, 5, 44], collide=True),
+        box_mesh("Wings", W + "HangarGrey", [0, 3.6, 2], [40, 0.6, 8], collide=True),
+        box_mesh("Tail", W + "ShopBlue", [0, 9, -19], [0.6, 8, 6]),
+        box_mesh("Stabiliser", W + "HangarGrey", [0, 6, -19], [14, 0.4, 4]),
+        box_mesh("EngineL", W + "Steel", [-8, 2.4, 4], [2.4, 2.4, 5]),
+        box_mesh("EngineR", W + "Steel", [8, 2.4, 4], [2.4, 2.4, 5])]))
+    for k in range(30):
+        x = -590 + k * 41
+        for zz in (925, 975):
+            kids.append(box_mesh("RunwayLight%d_%d" % (k, zz), W + "LampGlow", [x, 0.2, zz], [0.5, 0.3, 0.5], cast=False, tag="no"))
     kids.append(box_mesh("Tower", W + "Concrete", [-520, 20, 720], [10, 40, 10], collide=True))
     kids.append(box_mesh("TowerCab", W + "WindowGlow", [-520, 41, 720], [14, 5, 14], cast=False))
     return node("Airport", children=kids)
@@ -236,10 +334,10 @@ def airport_zone(world, rng):
 
 def connection(world, key):
     roads = [r for r in world.roads if r.zone == key]
-    kids = []
-    for r in roads:
-        kids += road_objects(r)
-    return node(key[0].upper() + key[1:], children=kids)
+    name = key[0].upper() + key[1:]
+    b = MeshBuilder()
+    street_geometry(b, roads, [], y=0.035)
+    return mesh_node(name, W + "Freeroam/" + name, b, cast=False)
 
 
 def offroad_template(world):
@@ -258,9 +356,30 @@ def offroad_template(world):
                              {"type": "HeightFieldCollider", "heights": heights, "columns": cols, "rows": rows,
                               "size": [z.sx, top, z.sz], "buildMesh": True, "friction": 0.8}])]
         + [dict(r, position=[r["position"][0] - z.x, r["position"][1], r["position"][2] - z.z]) for r in ramps_in(world, "offroad")]
+        + offroad_rocks(world)
         + [dict(rd, position=[rd["position"][0] - z.x, world.ground_height(rd["position"][0], rd["position"][2]) + 0.05,
                               rd["position"][2] - z.z]) for rd in offroad_tracks(world)])
     cw.write_json("Misc/OffroadParent.json", root)
+
+
+def offroad_rocks(world):
+    """Boulders and scrub over the hills, placed on the ground, in the hills' own frame."""
+    rng = random.Random(909)
+    z = world.zones["offroad"]
+    out = []
+    for k in range(70):
+        x = rng.uniform(z.min[0] + 30, z.max[0] - 30)
+        zz = rng.uniform(z.min[1] + 30, z.max[1] - 30)
+        y = world.ground_height(x, zz)
+        if rng.random() < 0.5:
+            s = rng.uniform(1.2, 4.0)
+            out.append(box_mesh("Rock%d" % k, W + "Rock", [x - z.x, y + s * 0.35, zz - z.z], [s * 1.3, s, s * 1.1],
+                                heading=rng.uniform(0, 90), collide=True))
+        else:
+            s = rng.uniform(0.8, 1.6)
+            out.append(node("Bush%d" % k, pos=[x - z.x, y + s * 0.5, zz - z.z], scale=[s * 2, s, s * 2],
+                            comps=[renderer("Sphere", W + "Tree")]))
+    return out
 
 
 def offroad_tracks(world):
@@ -372,32 +491,34 @@ def ground(world):
     zmin, zmax = -700.0, z["airport"].max[1] + 200
     kids.append(node("Land", pos=[(x0 + x1) / 2, -0.5, (zmin + zmax) / 2],
                      comps=[{"type": "BoxCollider", "size": [x1 - x0, 1, zmax - zmin], "friction": 0.8}]))
-    kids.append(box_mesh("Grass", W + "Grass", [(x0 + x1) / 2, -0.01, (zmin + zmax) / 2], [x1 - x0, 0.02, zmax - zmin],
-                         cast=False))
+    grass = MeshBuilder()
+    grass.ground_quad(W + "Grass", x0, zmin, x1, zmax, -0.01, 12.0)
     # The land north and south of the off-road zone, up to the map's west edge.
     ox0 = z["offroad"].min[0] - 150
     kids.append(node("LandWest", pos=[(ox0 + x0) / 2, -0.5, (zmin + zmax) / 2], comps=[
         {"type": "BoxCollider", "size": [x0 - ox0, 1, zmax - zmin], "friction": 0.8}]))
-    kids.append(box_mesh("GrassWest", W + "Grass", [(ox0 + x0) / 2, -0.02, (zmin + zmax) / 2], [x0 - ox0, 0.02, zmax - zmin],
-                         cast=False))
+    grass.ground_quad(W + "Grass", ox0, zmin, x0, zmax, -0.02, 12.0)
+    kids.append(mesh_node("Grass", W + "Freeroam/Grass", grass, cast=False))
     sea_x = x1
     kids.append(box_mesh("Sea", W + "Water", [sea_x + 600, world.water_level, -100], [1200, 0.1, 3000], cast=False))
     kids.append(box_mesh("QuayWall", W + "Concrete", [sea_x + 1, -2, z["port"].z], [2, 4, z["port"].sz], collide=False))
     return node("Ground", children=kids)
 
 
-def cash_layouts(world):
-    rng = random.Random(1414)
-    streets = [r for r in world.roads if r.zone == "city"]
+def cash_layouts(world, folder="CashParents/", count=24):
+    """Five layouts of cash pickups over the world's roads; the drive takes one at random."""
+    rng = random.Random(1414 + len(folder))
+    streets = [r for r in world.roads if r.zone in ("city", "canyon", "coast")]
     for n in range(5):
         kids = []
-        for k in range(24):
+        for k in range(count):
             r = streets[rng.randrange(len(streets))]
-            a, b = r.points[0], r.points[-1]
+            i = rng.randrange(len(r.points) - 1)
+            a, b = r.points[i], r.points[i + 1]
             t = rng.uniform(0.05, 0.95)
             x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-            kids.append(cash_pickup("Cash%d" % k, x, 1.2, z))
-        cw.write_json("CashParents/%d.json" % n, node("CashParent%d" % n, children=kids))
+            kids.append(cash_pickup("Cash%d" % k, x, world.ground_height(x, z) + 1.2, z))
+        cw.write_json(folder + "%d.json" % n, node("CashParent%d" % n, children=kids))
 
 
 def cash_pickup(name, x, y, z):
@@ -454,7 +575,7 @@ def build_freeroam(world):
            "cityDetailsParent": "@/CityDetails", "detailAreasParent": "@/DetailAreas",
            "detailAreas": ["@/DetailAreas/%sArea" % sq.name for sq in world.squares if world.zone_at(sq.x, sq.z) == "city"],
            "allGatesLockedParent": "@/AllGatesLocked", "trafficManager": "@/TrafficManager",
-           "trafficCarsParent": "@/TrafficCars"}
+           "trafficCarsParent": "@/TrafficCars", "dayLengthMinutes": 30}
     return objects, gpm
 
 
@@ -467,6 +588,7 @@ def traffic_manager():
 
 
 def write_freeroam_resources(world):
+    write_meshes()
     import lanes
     import maps
     lanes.write(W + "Freeroam/Lanes", lanes.city_lanes(maps.NODES))

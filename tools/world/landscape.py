@@ -1,17 +1,13 @@
-"""The map scenes "Canyon" and "Coast": one long road each through its own landscape."""
+"""The map scenes "Canyon" and "Coast": one long road each through its own landscape, drawn as
+merged meshes (written with the city's) and held up by plain colliders."""
 import math
+import random
 
-from city import road_objects, respawn_points
-from scene import box_mesh, node
+from city import mesh_node, respawn_points, street_geometry, street_lights, ramps_in
+from gltf import MeshBuilder
+from scene import box_collider, box_mesh, node
 
 W = "World/"
-
-
-def _flat_ground(world, material):
-    b = world.bounds
-    return node("Ground", children=[
-        node("Land", pos=[b.x, -0.5, b.z], comps=[{"type": "BoxCollider", "size": [b.sx, 1, b.sz], "friction": 0.8}]),
-        box_mesh("Surface", material, [b.x, -0.01, b.z], [b.sx, 0.02, b.sz], cast=False)])
 
 
 def _bounds(world):
@@ -20,39 +16,105 @@ def _bounds(world):
                                        "lowestY": -12}], children=respawn_points(world))
 
 
+def _land(world, name, x0, z0, x1, z1):
+    return node(name, pos=[(x0 + x1) / 2, -0.5, (z0 + z1) / 2],
+                comps=[{"type": "BoxCollider", "size": [x1 - x0, 1, z1 - z0], "friction": 0.8}])
+
+
+def _road_ramps(world):
+    out = []
+    for r in world.ramps:
+        from city import ramp
+        out.append(ramp(r))
+    return out
+
+
 def build_canyon(world):
+    rng = random.Random(77)
+    b = world.bounds
     road = world.roads[0]
-    kids = []
-    for r in world.roads:
-        kids += road_objects(r)
-    cliffs = []
-    for i, (a, b) in enumerate(zip(road.points, road.points[1:])):
-        cx, cz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-        h = 40 + 25 * math.sin(i * 0.7)
+    floor = MeshBuilder()
+    floor.ground_quad(W + "Sand", b.min[0], b.min[1], b.max[0], b.max[1], -0.01, 14.0)
+    roads = MeshBuilder()
+    street_geometry(roads, world.roads, [], y=0.03)
+    walls = MeshBuilder()
+    colliders = []
+    # Cliff walls follow the road on both sides, stepped in height, a little way off its edges.
+    pts = road.points
+    for i, (a, c) in enumerate(zip(pts, pts[1:])):
+        cx, cz = (a[0] + c[0]) / 2, (a[1] + c[1]) / 2
+        length = math.dist(a, c)
+        heading = math.degrees(math.atan2(c[0] - a[0], c[1] - a[1]))
+        dx, dz = (c[0] - a[0]) / length, (c[1] - a[1]) / length
+        nx, nz = dz, -dx
         for side in (-1, 1):
-            cliffs.append(box_mesh("Cliff%d_%d" % (i, side), W + "Rock", [cx + side * (28 + 6 * math.sin(i)), h / 2, cz],
-                                   [16, h, 34], collide=True))
-    objs = [_flat_ground(world, W + "Sand"), node("Road", children=kids), node("Cliffs", children=cliffs), _bounds(world)]
-    return objs, {}
+            for layer in range(2):
+                h = (38 + 22 * math.sin(i * 0.7 + side)) * (1.0 if layer == 0 else 1.6)
+                off = 30 + layer * 22 + 5 * math.sin(i * 1.3 + side * 2)
+                ctr = [cx + nx * side * off, h / 2, cz + nz * side * off]
+                size = [18, h, length + 16]
+                walls.box({"side": W + "Rock", "top": W + "Sand"}, ctr, size, heading, uv_scale=(14.0, 14.0))
+                if layer == 0:
+                    colliders.append(box_collider("Cliff%d_%d" % (i, side), ctr, size, heading))
+    # Boulders on the canyon floor beside the road.
+    for k in range(40):
+        i = rng.randrange(1, len(pts) - 1)
+        side = rng.choice((-1, 1))
+        a = pts[i]
+        off = rng.uniform(12, 22)
+        s = rng.uniform(1.5, 4)
+        walls.box({"side": W + "Rock", "top": W + "Rock"}, [a[0] + side * off, s / 2, a[1] + rng.uniform(-8, 8)],
+                  [s * 1.4, s, s], rng.uniform(0, 90), uv_scale=(6.0, 6.0))
+    objs = [node("Ground", children=[_land(world, "Land", b.min[0], b.min[1], b.max[0], b.max[1]),
+                                     mesh_node("Floor", W + "Canyon/Floor", floor, cast=False)]),
+            mesh_node("Road", W + "Canyon/Road", roads, cast=False),
+            mesh_node("Cliffs", W + "Canyon/Cliffs", walls, children=colliders),
+            node("Ramps", children=_road_ramps(world)), _bounds(world),
+            node("DetailAreas"), node("CityDetails")]
+    gpm = {"cashParentsPath": W + "Canyon/CashParents/", "eventStartersPath": "", "detailAreasParent": "@/DetailAreas",
+           "cityDetailsParent": "@/CityDetails"}
+    return objs, gpm
 
 
 def build_coast(world):
-    road = world.roads[0]
-    kids = []
-    for r in world.roads:
-        kids += road_objects(r)
+    rng = random.Random(88)
     b = world.bounds
-    beach = box_mesh("Beach", W + "Sand", [0, 0.01, -140], [b.sx, 0.02, 120], cast=False)
-    sea = box_mesh("Sea", W + "Water", [0, world.water_level, -600], [b.sx + 400, 0.1, 700], cast=False)
-    land = node("Land", pos=[0, -0.5, 100], comps=[{"type": "BoxCollider", "size": [b.sx, 1, 600], "friction": 0.8}])
-    grass = box_mesh("Grass", W + "Grass", [0, -0.01, 120], [b.sx, 0.02, 560], cast=False)
-    town = []
-    for i in range(10):
-        x = 220 + (i % 5) * 36
-        z = 120 + (i // 5) * 50
-        h = 8 + (i * 7) % 10
-        town.append(box_mesh("House%d" % i, W + ("Plaster" if i % 2 else "BrickRed"), [x, h / 2, z], [22, h, 18],
-                             collide=True))
-    objs = [node("Ground", children=[land, grass, beach, sea]), node("Road", children=kids),
-            node("Town", children=town), _bounds(world)]
-    return objs, {}
+    ground = MeshBuilder()
+    ground.ground_quad(W + "Grass", b.min[0], 0, b.max[0], b.max[1], -0.01, 12.0)
+    ground.ground_quad(W + "Sand", b.min[0], -200, b.max[0], 0, 0.0, 10.0)
+    sea = MeshBuilder()
+    sea.ground_quad(W + "Water", b.min[0] - 400, -1200, b.max[0] + 400, -90, world.water_level, 40.0)
+    roads = MeshBuilder()
+    street_geometry(roads, world.roads, [], y=0.03)
+    town = MeshBuilder()
+    colliders = []
+    # A seaside town above the road: rows of small houses with tiled facades.
+    for i in range(18):
+        x = 180 + (i % 6) * 34
+        z = 110 + (i // 6) * 42
+        h = 7 + (i * 5) % 9
+        mat = W + ("Plaster" if i % 3 else "BrickRed")
+        town.box({"side": "World/MainBuilding", "top": W + "Roof"}, [x, h / 2, z], [22, h, 18], uv_scale=(32.0, 28.0))
+        colliders.append(box_collider("House%d" % i, [x, h / 2, z], [22, h, 18]))
+    # Palms along the beach side of the road.
+    palms = []
+    road = world.roads[0]
+    for k, (a, c) in enumerate(zip(road.points, road.points[1:])):
+        if k % 2:
+            continue
+        x, z = a
+        palms.append(node("Palm%d" % k, pos=[x, 0, z - 16], children=[
+            node("Trunk", pos=[0, 3, 0], scale=[0.4, 6, 0.4], comps=[{"type": "MeshRenderer", "mesh": "Primitives/Cylinder",
+                                                                         "materials": [W + "Trunk"]}]),
+            node("Crown", pos=[0, 6.4, 0], scale=[4, 1.2, 4], comps=[{"type": "MeshRenderer", "mesh": "Primitives/Sphere",
+                                                                        "materials": [W + "Tree"]}])]))
+    objs = [node("Ground", children=[_land(world, "Land", b.min[0], -90, b.max[0], b.max[1]),
+                                     mesh_node("Surface", W + "Coast/Ground", ground, cast=False),
+                                     mesh_node("Sea", W + "Coast/Sea", sea, cast=False)]),
+            mesh_node("Road", W + "Coast/Road", roads, cast=False),
+            mesh_node("Town", W + "Coast/Town", town, children=colliders),
+            node("Palms", children=palms), node("Ramps", children=_road_ramps(world)), _bounds(world),
+            node("DetailAreas"), node("CityDetails")]
+    gpm = {"cashParentsPath": W + "Coast/CashParents/", "eventStartersPath": "", "detailAreasParent": "@/DetailAreas",
+           "cityDetailsParent": "@/CityDetails"}
+    return objs, gpm

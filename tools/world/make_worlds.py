@@ -112,6 +112,8 @@ def main():
     for scene_name, builder in (("Canyon", maps.build_canyon), ("Coast", maps.build_coast)):
         w, objs, gpm_fields, sky = builder()
         write_scene(scene_name, gameplay_objects(w, scene_name, gpm_fields, {}, objs + plugin_objects(w), sky))
+        city.cash_layouts(w, "World/%s/CashParents/" % scene_name, 12)
+    city.write_meshes()
     print("worlds written")
 
 

@@ -100,7 +100,7 @@ def coast_layout():
     for i in range(0, 41):
         t = i / 40.0
         x = -700 + 1400 * t
-        z = math.sin(t * math.pi * 2) * 60
+        z = 45 + math.sin(t * math.pi * 2) * 35
         pts.append((x, z))
     w.roads.append(Road("CoastRoad", pts, 14, "coast", speed=70))
     w.zones = {"coast": Box("coast", 0, 0, 1600, 700)}
@@ -116,6 +116,7 @@ def build_canyon():
     import landscape
     w = canyon_layout()
     objs, gpm = landscape.build_canyon(w)
+    gpm["ownHour"] = 17.6
     return w, objs, gpm, {"hour": 17.6, "sunrise": 6.5, "sunset": 19.5, "sunColor": [1, 0.8, 0.6, 1]}
 
 
@@ -123,4 +124,5 @@ def build_coast():
     import landscape
     w = coast_layout()
     objs, gpm = landscape.build_coast(w)
+    gpm["ownHour"] = 10.5
     return w, objs, gpm, {"hour": 10.5, "sunrise": 6.0, "sunset": 20.0}

@@ -280,7 +280,12 @@ void main() {
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * grazing;
     color = direct + ambient + Environment(r, rough) * fr * horizon * occlusion;
 #endif
+#if MAIN_TEX
+    // A self-lit surface glows where its texture is bright: lit windows on a dark wall.
+    color += uEmission * tex.rgb * tex.rgb;
+#else
     color += uEmission;
+#endif
 #if KIND == 2
     // Tinted glass, premultiplied: the tint by its alpha, reflections on top.
     oColor = vec4(sqrt(Tonemap(mix(color, uFogColor * alpha, fog))), clamp(alpha + fg * 0.5, 0.0, 1.0));
