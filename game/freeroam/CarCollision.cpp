@@ -14,6 +14,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/EventProperties.h"
 #include "game/freeroam/InteractiveTrigger.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/ScreenHelpers.h"
@@ -114,9 +115,11 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
             SetIfPresent(mc, "eventProperties", eng::Value(eng::Ref<eng::Component>(ep)));
         CallIfPresent(mc, "ActivateEventTriggerParent");
     } else if (tag == "speedCamera") {
-        if (eng::Component* ep = trigger.GetComponentByName("EventProperties"))
-            SetIfPresent(mc, "eventProperties", eng::Value(eng::Ref<eng::Component>(ep)));
-        CallIfPresent(mc, "SpeedCamera");
+        // The camera's record, the way its sign faces and its speed: the capture test needs all three.
+        mc.eventProperties = trigger.GetComponent<EventProperties>();
+        if (auto* sign = trigger.GetComponentInChildren<EventIconRotator>(true)) mc.speedCameraRot = sign->GetObject().Rotation();
+        mc.requiredSpeed = eng::Need(trigger.GetComponent<SpeedCameraKeeper>(), "SpeedCameraKeeper of the camera").requiredSpeed;
+        mc.SpeedCamera();
     } else if (tag == "checkpoint") {
         CallIfPresent(mc, "MoveCheckpointCollider");
     } else if (tag == "speedBoost") {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextureView.h"
+#include "engine/ui/Widget.h"
 
 namespace eng {
 class VehicleController;
@@ -26,6 +28,7 @@ class SceneOpenerButton;
 class SliderDecreaseValueOverTime;
 class EventProperties;
 class TimerObject;
+class CheckpointRotator;
 class SteeringWheel;
 
 // The free-roam scene's controller. One class whose state is shared by every screen of the
@@ -350,6 +353,168 @@ public:
 
 
     // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp) ----
+    // Offer, bet, start, countdown, result, retry, leave and cancel (Challenges.cpp).
+    void ActivateEventTriggerParent();
+    void CancelEventTrigger();
+    void ActivateAcceptBetParent();
+    void DisableAcceptBetParent();
+    void StartEvent();
+    void CountDownChallenge();
+    void ExtraTime();
+    void ExtraTimeSmash();
+    void DisableExtraTimeParent();
+    void FinishedEvent();
     void FailedEvent();
+    void FinishedGameCoroutine(bool finished);
+    void SaveEvent();
+    void FinishedContinue();
+    void RetryButton();
+    void LeaveButton();
+    void CancelEvent();
+    void ReduceLoseText();
+    int eventBoostDiamond() const { return 1; }
+    void ShowRewardedVideoCash();
+    void ShowRewardedVideoDiamond();
+    void DoubleCashAD();
+    void AskRewarded();
+    // Ends of the prompt and reward banners (bound by the scene).
+    void CloseAskRewarded();
+    void DisableRewardAdSuccess();
+    void DisableSuccessRewardedDiamond();
+    void DisableFastEventInfo();
+    // The stake waiver: a granted video on the bet screen lets the player accept with no stake.
+    void ZeroLoseVideoGranted();
+    // A retry costs the stake again; the player has to be able to pay it (see RetryButton).
+    bool CanPayRetry() const;
+
+    // Time trial and parkour (TimeTrial.cpp, Parkour.cpp).
+    void StartTimeTrial();
+    void StartParkour();
+    void MoveCheckpointCollider();
+    void NextParkourCheckpoint();
+    void ReturnParkour();
+    void FalledFromParkour();
+    void ActivateReturnParkourAdvisor();
+    void DisableReturnParkourAdvisor();
+    void InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition);
+
+    // Street show and drift extreme (StreetShow.cpp, DriftExtreme.cpp).
+    void StartStreetShow();
+    void StartDriftExtreme();
+    void StreetShowPointUp(int point);
+    void StreetShowPointDown(int point);
+    void SetStreetShowSliderValue();
+    void SetDriftExtremeDashboard();
     void WrongWayWatch();
+
+    // Speed cameras (SpeedCameras.cpp).
+    void EventInfo(eng::Object* eventPropertiesObject);
+    void SpeedCamera();
+    void DisableCapturedSpeed();
+    void DisableFlash();
+    void DisableTooSlow();
+
+    // Offer and bet screen.
+    ObjRef eventTriggerParent, firstParent, firstTitlePivot;
+    LabelRef eventTitleLabel;
+    ButtonRef startEventButton;
+    ObjRef acceptBetParent, acceptBetPivot;
+    LabelRef acceptWinCashLabel, acceptLoseCashLabel, acceptBetTipLabel;
+    ButtonRef acceptButton, cancelBetButton;
+    ObjRef rewardedVideoButtonBet;
+    LabelRef rewardedVideoBetLabel;
+    eng::Ref<eng::Widget> loseBackground;
+    eng::Color loseBackgroundColor{0.75f, 0.1f, 0.1f, 1};
+    ObjRef freeroamParent, pauseChallangeParent, pauseFreeroamParent;
+    // Start, countdown and run.
+    ObjRef starterWaitParent;
+    LabelRef starterWaitLabel;
+    ObjRef flashEvent, eventLoadingParent, leaveEventButton;
+    LabelRef currentDashboardTitleLabel;
+    std::shared_ptr<eng::AudioClip> threeClip, twoClip, oneClip, goClip;
+    ObjRef extraTimeParent, extraTimePivot;
+    LabelRef extraTimeLabel;
+    // Result screen.
+    ObjRef finishedParent, eventFinishedScalePivot, finishedTextParent, finishedTotalParent, finishedTopLeftText;
+    ObjRef finishedCashPivot, cashBackground, eventFailedParent, eventFailedButtonsParent, finalButtonsParent;
+    ObjRef continueButtonWidgetObject, doubleCashButtonParent, finishedEventCinematicFade;
+    LabelRef finishedCashLabel;
+    ButtonRef eventFinishedContinueButton, retryEventButton, leaveEventbutton, openMarketButton;
+    // Rewarded videos.
+    ObjRef rewardedVideoGameplayButtonObject, rewardAdSuccessParent, successRewardedDiamondParent, adTimerParent,
+        askRewardedParent;
+    ButtonRef rewardedVideoButton;
+    // Checkpoint courses.
+    std::vector<ObjRef> checkpoints;
+    ObjRef checkpointCollider;
+    eng::Ref<CheckpointRotator> cr;
+    int currentCheckpointNumber = 0;
+    int currentLap = 0;
+    ObjRef lastCheckpointPosition;
+    ObjRef timeTrialParent, parkourParent, navArrow;
+    ObjRef timeTrialDashboardParent, timeTrialLapParent, timeTrialNoLapParent, extraTimeTrialButton;
+    LabelRef timeTrialTimerLabel, totalCheckpointLabel, completedCheckpointLabel, totalLapLabel, currentLapLabel,
+        extraTimeTrialDiamondLabel, extraTimeTimeLabel;
+    ObjRef parkourDashboardParent, nextCheckpointParkourButton, returnParkourButton, returnParkourAdvisorParent,
+        restartCarButton;
+    LabelRef parkourTotal, parkourCompleted, nextCheckpointDiamondLabel;
+    // Points courses.
+    int requiredPointsToComplete = 0;
+    float currentDriftPoints = 0;
+    float distanceFromCheckpoint = 0;
+    bool wrongWayStarted = false;
+    eng::Vec3 wrongWayStartedPosition{};
+    float wrongWayDistance = 0;
+    ObjRef streetShowParent, driftExtremeParent;
+    ObjRef streetShowDashboardParent, extraTimeSmashButton, streetShowFinishParent;
+    LabelRef streetShowTimerLabel, streetShowCurrentPointsLabel, streetShowRequiredPointsLabel,
+        extraTimeSmashDiamondLabel, extraTimeSmashLabel;
+    SliderRef streetShowSlider;
+    ObjRef driftExtremeDashboardParent, driftExtremeTimeParent, driftExtremeCheckpointParent, wrongWayParent;
+    LabelRef driftExtremeTimerLabel, driftExtremeCurrentPointsLabel, driftExtremeRequiredPointsLabel,
+        driftTotalCheckpointsLabel, driftCurrentCheckpointLabel, doubleDriftDiamondLabel;
+    SliderRef driftExtremeSlider;
+    // Speed cameras.
+    float requiredSpeed = 0, currentSpeed = 0;
+    eng::Quat speedCameraRot{};
+    ObjRef fastEventObject;
+    ObjRef fastEventInfoParent, speedCapturedParent, tooSlowParent, flash;
+    LabelRef fastEventNameLabel, fastEventPurposeLabel, fastEventCashLabel, speedCamCapturedCashLabel,
+        speedCapturedSpeedLabel, tooSlowRequiredSpeedLabel, tooSlowCapturedSpeedLabel, lowerSpeedDiamondLabel;
+    ObjRef tooSlowBackground, tooSlowCapturedPivot, tooSlowRequiredPivot, tooSlowText, tooSlowBackEffect;
+    std::shared_ptr<eng::AudioClip> speedCapturedClip;
+
+   private:
+    eng::Routine StartTimeTrialCo();
+    eng::Routine StartParkourCo();
+    eng::Routine StartStreetShowCo();
+    eng::Routine StartDriftExtremeCo();
+    eng::Routine CountDownChallengeCo();
+    eng::Routine FinishedGameCo(bool finished);
+    eng::Routine FinishedContinueCo();
+    eng::Routine LeaveChallengeCo();
+    eng::Routine ReduceLoseTextCo();
+    eng::Routine DoubleCashCo();
+    // The steps every start shares before its course is laid (the fade is already over).
+    void CommonChallengeSetUp();
+    void GiveControl(bool handbrakeOff);
+    void PlaceCarAt(const eng::Object& where);
+    void TurnCameraRigTo(const eng::Quat& rotation);
+    void ShowCountdownTime(const LabelRef& label, float seconds);
+    void StartCountdownTimer(const LabelRef& label, float seconds);
+    void SetTrafficCarsShown(bool shown);
+    void PlayEffect(const std::shared_ptr<eng::AudioClip>& clip);
+    void ShowExtraTimeBanner(const std::string& text);
+    void EndKindOnSuccess();
+    std::string Choose(const char* english, const char* chinese) const;
+    eng::Object* RecordObject() const;
+    // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
+    // is gone before the result screen is left.
+    std::string runningKind;
+    // Destroys the run's course and hides its dashboard (continue and cancel).
+    void DropCourse(bool afterSuccess);
+    // Holds the scene's gas pedal down, as the player's finger would.
+    void PressGas();
+
+   public:
 };

@@ -11,6 +11,10 @@ namespace freeroam {
 inline void Show(const eng::Ref<eng::Object>& o) { o->SetActive(true); }
 inline void Hide(const eng::Ref<eng::Object>& o) { o->SetActive(false); }
 inline void SetShown(const eng::Ref<eng::Object>& o, bool shown) { o->SetActive(shown); }
+// For objects of another screen that a scene may leave out (the pause menu's forms, its reset button).
+inline void SetShownIfAny(const eng::Ref<eng::Object>& o, bool shown) {
+    if (eng::Object* p = o.Get()) p->SetActive(shown);
+}
 // "Shown" is active in the scene: itself and every parent.
 inline bool IsShown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
 

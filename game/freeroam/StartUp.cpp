@@ -37,7 +37,7 @@ void StopBody(eng::Object& car) {
 // ---------------------------------------------------------------- GamePlayManager
 
 const std::vector<GamePlayManager::EventSlots>& GamePlayManager::EventKinds() {
-    static const std::vector<EventSlots> kinds{{"TimeTrial", 7}, {"Parkour", 5}, {"SpeedCamera", 10}, {"DriftExtreme", 4}};
+    static const std::vector<EventSlots> kinds{{"TimeTrial", 7}, {"Parkour", 5}, {"SpeedCamera", 10}, {"DriftExtreme", 4}, {"StreetShow", 4}};
     return kinds;
 }
 

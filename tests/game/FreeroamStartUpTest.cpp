@@ -25,7 +25,7 @@ TEST_F(FreeroamFixture, ChallengeMarkersFollowEachSlotsSavedLevelAndSkipMissingT
     // Every slot of a fresh save is at level 0 and has a template: all 26 are placed. A slot whose
     // level has no template stays empty, and so does a slot whose level-0 template is gone.
     struct Case {
-        const char* levelKey;  // raised to level 1, which has no templates
+        const char* levelKey;  // raised to level 3, which has no templates
         const char* removedTemplate;
         std::set<std::string> missing;
     };
@@ -40,7 +40,7 @@ TEST_F(FreeroamFixture, ChallengeMarkersFollowEachSlotsSavedLevelAndSkipMissingT
         TearDown();
         SetUp();
         SavedGame();
-        if (c.levelKey) store->SetInt(c.levelKey, 1);
+        if (c.levelKey) store->SetInt(c.levelKey, 3);
         if (c.removedTemplate) {
             UseDataCopy();
             std::filesystem::remove(dataCopy / "Resources" / c.removedTemplate);

@@ -278,6 +278,20 @@ def beep(f, seconds):
     return normalise(fade_out([o * e for o, e in zip(out, env)], 0.03), 0.75)
 
 
+def camera_shutter(rng):
+    """A speed camera's shot: a short noise click, the shutter's second blade, then a bright chime."""
+    n = int(0.7 * RATE)
+    out = silence(0.7)
+    click = [x * e for x, e in zip(highpass(noise(int(0.03 * RATE), rng), 2500), envelope(int(0.03 * RATE), 0.001, 0.006))]
+    add(out, 0, click, 0.9)
+    add(out, int(0.045 * RATE), click, 0.6)
+    for f, start in ((1568, 0.09), (2093, 0.16)):
+        m = int(0.45 * RATE)
+        tone = [math.sin(TAU * f * i / RATE) for i in range(m)]
+        add(out, int(start * RATE), [t * e for t, e in zip(tone, envelope(m, 0.004, 0.12))], 0.45)
+    return normalise(out[:n], 0.8)
+
+
 # ---------------------------------------------------------------- garage music
 
 BPM = 120
@@ -637,7 +651,7 @@ def main():
         ("One", lambda r: beep(660, 0.25)),
         ("Go", lambda r: beep(1320, 0.6)),
         ("Music/GarageLoop", music_loop),
-    ] + props_sounds() + crash_human_sounds()
+    ] + props_sounds() + crash_human_sounds() + [("SpeedCaptured", camera_shutter)]
     only = sys.argv[1:]
     for path, make in sounds:
         # Each sound draws from its own stream, so regenerating one leaves the others alone.

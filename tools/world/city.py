@@ -527,30 +527,10 @@ def cash_pickup(name, x, y, z):
         node("Note", scale=[1.4, 0.7, 0.1], comps=[renderer("Box", W + "Cash", cast=False)])])
 
 
-EVENT_SLOTS = [("TimeTrial", 7), ("Parkour", 5), ("SpeedCamera", 10), ("DriftExtreme", 4)]
-
-
 def event_markers(world):
-    """Level-0 marker templates for every challenge slot, spread over the city's streets."""
-    rng = random.Random(1515)
-    colours = {"TimeTrial": [0.2, 0.7, 1.0, 1], "Parkour": [0.9, 0.3, 0.9, 1], "SpeedCamera": [1.0, 0.3, 0.2, 1],
-               "DriftExtreme": [1.0, 0.7, 0.1, 1]}
-    streets = [r for r in world.roads if r.zone == "city"]
-    slot = 0
-    for kind, count in EVENT_SLOTS:
-        cw.write_material(W + "Marker" + kind, "Emissive", colors={"_Color": colours[kind]}, floats={"_Intensity": 1.3})
-        for i in range(count):
-            r = streets[(slot * 5 + 3) % len(streets)]
-            a, b = r.points[0], r.points[-1]
-            t = 0.12 + 0.76 * ((slot * 0.37) % 1.0)
-            x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-            slot += 1
-            marker = node("%s%d" % (kind, i), pos=[x, 0, z], children=[
-                node("Ring", pos=[0, 0.05, 0], scale=[7, 0.05, 7], comps=[renderer("Cylinder", W + "Marker" + kind, cast=False)]),
-                node("Beacon", pos=[0, 3, 0], scale=[0.6, 6, 0.6], comps=[renderer("Cylinder", W + "Marker" + kind, cast=False)]),
-            ])
-            cw.write_json("Events/EventStarters/0/%s/%d.json" % (kind, i), marker)
-        rng.random()
+    """Every challenge's marker, course and templates, at each level (tools/world/challenges.py)."""
+    import challenges
+    challenges.write_events(world)
 
 
 def build_freeroam(world):

@@ -1,0 +1,205 @@
+// Time trials, point to point and by laps, through one checkpoint trigger that moves on.
+#include "engine/core/Errors.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/Sprite.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
+#include "game/freeroam/EventProperties.h"
+#include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/MenuController.h"
+#include "game/freeroam/Panels.h"
+#include "game/freeroam/TimerObject.h"
+
+using freeroam::Hide;
+using freeroam::Show;
+
+CARSHOP_COMPONENT(MenuController) {
+    t.Field("checkpoints", &MenuController::checkpoints)
+        .Field("checkpointCollider", &MenuController::checkpointCollider)
+        .Field("currentCheckpointNumber", &MenuController::currentCheckpointNumber)
+        .Field("currentLap", &MenuController::currentLap)
+        .Field("lastCheckpointPosition", &MenuController::lastCheckpointPosition)
+        .Field("timeTrialParent", &MenuController::timeTrialParent)
+        .Field("parkourParent", &MenuController::parkourParent)
+        .Field("navArrow", &MenuController::navArrow)
+        .Field("timeTrialDashboardParent", &MenuController::timeTrialDashboardParent)
+        .Field("timeTrialLapParent", &MenuController::timeTrialLapParent)
+        .Field("timeTrialNoLapParent", &MenuController::timeTrialNoLapParent)
+        .Field("extraTimeTrialButton", &MenuController::extraTimeTrialButton)
+        .Field("timeTrialTimerLabel", &MenuController::timeTrialTimerLabel)
+        .Field("totalCheckpointLabel", &MenuController::totalCheckpointLabel)
+        .Field("completedCheckpointLabel", &MenuController::completedCheckpointLabel)
+        .Field("totalLapLabel", &MenuController::totalLapLabel)
+        .Field("currentLapLabel", &MenuController::currentLapLabel)
+        .Field("extraTimeTrialDiamondLabel", &MenuController::extraTimeTrialDiamondLabel)
+        .Field("extraTimeTimeLabel", &MenuController::extraTimeTimeLabel)
+        .Method("StartTimeTrial", &MenuController::StartTimeTrial)
+        .Method("MoveCheckpointCollider", &MenuController::MoveCheckpointCollider);
+}
+
+namespace {
+const eng::Color kCyan{0, 1, 1, 0.2f};
+const eng::Color kRed{1, 0, 0, 0.1f};
+}  // namespace
+
+// The course of a checkpoint challenge: "Events/<level>/<Folder>/<no>_<Kind>".
+static eng::Object* InstantiateCourse(eng::World& world, const EventProperties& e, const char* folder) {
+    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
+                             "_" + e.eventType;
+    auto course = eng::LoadResource<eng::Template>(path);
+    if (!course) eng::ThrowMissing("course \"" + path + "\"");
+    return world.Instantiate(eng::Need(course->Root(), "course root"), eng::Vec3{0, 0, 0}, eng::Quat());
+}
+
+// Creates the moving checkpoint from its template the first time, or shows it again.
+static void EnsureCheckpoint(MenuController& mc, const char* templatePath) {
+    if (!mc.checkpointCollider.Get()) {
+        auto t = eng::LoadResource<eng::Template>(templatePath);
+        if (!t) eng::ThrowMissing(std::string("checkpoint template \"") + templatePath + "\"");
+        mc.checkpointCollider = mc.GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
+    }
+    mc.checkpointCollider->SetActive(true);
+    mc.cr = mc.checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
+}
+
+static void TakeCourseCheckpoints(MenuController& mc, eng::Object& course) {
+    CheckPointKeeper& keeper = eng::Need(course.GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
+    mc.checkpoints = keeper.checkpoints;
+    if (mc.checkpoints.empty()) eng::ThrowMissing("checkpoints of the course");
+    mc.checkpointCollider->SetPosition(mc.checkpoints[0]->Position());
+    mc.checkpointCollider->SetRotation(mc.checkpoints[0]->Rotation());
+    mc.currentCheckpointNumber = 0;
+}
+
+void MenuController::StartTimeTrial() { eventCo = StartRoutine(StartTimeTrialCo()); }
+
+eng::Routine MenuController::StartTimeTrialCo() {
+    co_await eng::WaitRealSeconds{1};
+    EventProperties& e = *eventProperties;
+    CommonChallengeSetUp();
+    GetWorld().GetResources().UnloadUnused();
+    extraTimeTimeLabel->SetText("+" + std::to_string(eventLevelNoZero * 5) + Choose(" secs", "秒"));
+    if (e.lap > 0) {
+        Show(timeTrialLapParent);
+        Hide(timeTrialNoLapParent);
+        totalLapLabel->SetText(std::to_string(e.lap));
+        currentLap = 0;
+        currentLapLabel->SetText("0");
+    } else {
+        Show(timeTrialNoLapParent);
+        Hide(timeTrialLapParent);
+    }
+    Show(timeTrialDashboardParent);
+
+    if (eng::Object* old = timeTrialParent.Get()) GetWorld().Destroy(old);
+    timeTrialParent = InstantiateCourse(GetWorld(), e, "TimeTrials");
+    EnsureCheckpoint(*this, "Events/CheckpointCollider");
+
+    eng::Object& marker = *RecordObject();
+    PlaceCarAt(marker);
+    TakeCourseCheckpoints(*this, *timeTrialParent);
+    totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
+    completedCheckpointLabel->SetText("0");
+    Show(gamePlayParent);
+    cr->SetGateColor(kCyan);
+    TurnCameraRigTo(marker.Rotation());
+    Show(starterWaitParent);
+    ResetCarInputs();
+    vehicleController->canControl = false;
+    ShowCountdownTime(timeTrialTimerLabel, e.time);
+    CountDownChallenge();
+
+    co_await eng::WaitSeconds{3.5};
+    Show(extraTimeTrialButton);
+    extraTimeTrialDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
+    StartCountdownTimer(timeTrialTimerLabel, eventProperties->time);
+    GiveControl(true);
+    co_await eng::WaitSeconds{1};
+}
+
+void MenuController::MoveCheckpointCollider() {
+    EventProperties& e = *eventProperties;
+    const int count = static_cast<int>(checkpoints.size());
+    if (count == 0) eng::ThrowMissing("checkpoints of the running course");
+    eng::Object& trigger = *checkpointCollider;
+    CheckpointRotator& rotator = *cr;
+    lastCheckpointPosition = eng::At(checkpoints, currentCheckpointNumber);
+    if (eng::Object* panel = rotator.panelObject.Get()) {
+        panel->SetActive(true);
+        TheManager::ScaleTweener(panel);
+    }
+    if (currentCheckpointNumber + 2 == count) rotator.SetGateColor(kRed);
+
+    auto moveTo = [&](int n) {
+        eng::Object& cp = *eng::At(checkpoints, n);
+        trigger.SetPosition(cp.Position());
+        trigger.SetRotation(cp.Rotation());
+    };
+
+    if (e.eventType == "TimeTrial") {
+        int n = currentCheckpointNumber;
+        bool won = false;
+        if (n == count - 1) {
+            TimerObject* timer = timerClass.Get();
+            if (!timer || timer->time <= 0) return;  // the failure is already on its way
+            if (e.lap <= 0) {
+                won = true;
+            } else {
+                rotator.SetGateColor(kCyan);
+                ++currentLap;
+                currentLapLabel->SetText(std::to_string(currentLap));
+                won = currentLap == e.lap;
+                n = 0;
+            }
+            if (won) {
+                FinishedEvent();
+                trigger.SetActive(false);
+                return;
+            }
+        } else {
+            ++n;
+        }
+        currentCheckpointNumber = n;
+        moveTo(n);
+        completedCheckpointLabel->SetText(std::to_string(n));
+    } else if (e.eventType == "Parkour") {
+        if (currentCheckpointNumber == count - 1) {
+            FinishedEvent();
+            trigger.SetActive(false);
+            return;
+        }
+        ++currentCheckpointNumber;
+        moveTo(currentCheckpointNumber);
+        parkourCompleted->SetText(std::to_string(currentCheckpointNumber));
+    } else if (e.eventType == "DriftExtreme") {
+        closestDistance = 1000000;
+        wrongWay = false;
+        Hide(wrongWayParent);
+        if (currentCheckpointNumber == count - 1) {
+            FinishedScore();
+            if (currentDriftPoints >= static_cast<float>(requiredPointsToComplete)) {
+                FinishedEvent();
+                trigger.SetActive(false);
+            } else {
+                FinishedGameCoroutine(false);
+            }
+            return;
+        }
+        ++currentCheckpointNumber;
+        moveTo(currentCheckpointNumber);
+        driftCurrentCheckpointLabel->SetText(std::to_string(currentCheckpointNumber));
+    }
+}
+
+void MenuController::InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition) {
+    auto t = eng::LoadResource<eng::Template>("Misc/NavArrow");
+    if (!t) eng::ThrowMissing("template \"Misc/NavArrow\"");
+    eng::Object* arrow = GetWorld().Instantiate(eng::Need(t->Root(), "nav arrow root"));
+    navArrow = arrow;
+    NavArrow& nav = eng::Need(arrow->GetComponentInChildren<NavArrow>(true), "NavArrow on \"Misc/NavArrow\"");
+    nav.target = lookTarget;
+    nav.carTransform = carPosition;
+}

@@ -1,0 +1,418 @@
+// Challenges and bets on the real free-roam scene: offers, stakes, runs, results, levels, cameras.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
+#include "game/freeroam/EventProperties.h"
+#include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/MenuController.h"
+#include "game/freeroam/TimerObject.h"
+
+namespace {
+
+class Challenges : public ::testing::Test {
+   protected:
+    std::unique_ptr<eng::SettingsStore> store;
+    std::unique_ptr<eng::World> world;
+    eng::LogCapture log;
+    MenuController* mc = nullptr;
+
+    void SetUp() override {
+        TheManager::ResetForTests();
+        LanguageManager::ResetForTests();
+        eng::Input::Reset();
+        store = eng::SettingsStore::OpenMemory();
+        world = std::make_unique<eng::World>();
+        world->SetStore(store.get());
+        eng::UISystem::Ensure(*world);
+        store->SetInt("GameStatus", 1);
+        store->SetString("DistanceUnit", "KM");
+        store->SetInt("CurrentGraphicsLevel", 0);
+        store->SetString("CurrentCarID", "090");
+        store->SetInt("090", 1);
+        store->SetString("090CurrentRimID", "010");
+        store->SetString("090CurrentTireSizeID", "050");
+        store->SetString("090CurrentTireType", "Standard");
+        store->SetFloat("090CurrentCarPointMultiplier", 1.0f);
+        store->SetFloat("CarViewDistanceMultiplier", 1.0f);
+        store->SetFloat("AudioVolume", 1.0f);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(log.Errors().empty()) << "unexpected engine error: " << log.Errors().front();
+        eng::Time::SetTimeScale(1);
+        eng::Input::Reset();
+        TheManager::ResetForTests();
+        world.reset();
+    }
+
+    void Open() {
+        ASSERT_TRUE(world->LoadSceneNow("Freeroam"));
+        world->RunFrames(2);
+        mc = world->FindComponent<MenuController>(true);
+        ASSERT_NE(mc, nullptr);
+    }
+    eng::Object& Marker(const std::string& name) {
+        eng::Object* o = TheManager::currentEventParent->FindChild(name);
+        if (!o) throw std::runtime_error("no marker " + name);
+        return *o;
+    }
+    EventProperties& Record(const std::string& marker) {
+        return *Marker(marker).GetComponentInChildren<EventProperties>(true);
+    }
+    // The car drove into the marker, the player opened the bet screen and accepted.
+    void Accept(const std::string& marker) {
+        mc->eventProperties = &Record(marker);
+        mc->ActivateEventTriggerParent();
+        mc->ActivateAcceptBetParent();
+        mc->StartEvent();
+    }
+    // Fade, set-up and countdown: control is given 3.5 s after the set-up.
+    void RunToGo() { world->RunSeconds(6.0f); }
+    void Seconds(float s) { world->RunSeconds(s); }
+    int Cash() { return store->GetInt("Cash"); }
+    bool Shown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
+    std::string Text(const MenuController::LabelRef& l) { return l->text; }
+    void PassCheckpoint() { mc->MoveCheckpointCollider(); }
+    eng::Vec3 CarPosition() { return TheManager::carObject->Position(); }
+};
+
+TEST_F(Challenges, AStakeEqualToTheBalanceIsAcceptedAndLeavesNothing) {
+    Open();
+    EventProperties& e = Record("TimeTrial0");
+    store->SetInt("Cash", e.loseCash);
+    mc->eventProperties = &e;
+    mc->ActivateEventTriggerParent();
+    mc->ActivateAcceptBetParent();
+    EXPECT_TRUE(mc->acceptButton->isEnabled);
+    EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
+    mc->StartEvent();
+    EXPECT_EQ(Cash(), 0);
+    EXPECT_EQ(store->GetInt("TotalLose"), 1);
+    EXPECT_TRUE(Shown(mc->leaveEventButton));
+}
+
+TEST_F(Challenges, AShortBalanceDisablesAcceptAndOffersTheVideo) {
+    Open();
+    EventProperties& e = Record("TimeTrial0");
+    store->SetInt("Cash", e.loseCash - 1);
+    mc->eventProperties = &e;
+    mc->ActivateEventTriggerParent();
+    mc->ActivateAcceptBetParent();
+    EXPECT_FALSE(mc->acceptButton->isEnabled);
+    EXPECT_TRUE(Shown(mc->rewardedVideoButtonBet));
+    EXPECT_EQ(Text(mc->rewardedVideoBetLabel), "SPECIAL OFFER");
+    EXPECT_EQ(Text(mc->acceptBetTipLabel), "WATCH A VIDEO TO JOIN THE CHALLENGE!");
+    // The granted video waives the stake and lets the player in.
+    mc->ZeroLoseVideoGranted();
+    EXPECT_TRUE(mc->acceptButton->isEnabled);
+    mc->StartEvent();
+    EXPECT_EQ(Cash(), e.loseCash - 1);
+    // Backing out of another bet restores play.
+    mc->CancelEvent();
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Challenges, TwoWinsRaiseTheLevelAndTheThirdLevelsWinRemovesTheMarker) {
+    Open();
+    store->SetInt("Cash", 100000);
+    for (int win = 0; win < 3; ++win) {
+        Accept("TimeTrial0");
+        RunToGo();
+        const int before = Cash();
+        const int winCash = mc->eventProperties->winCash;
+        mc->FinishedEvent();
+        EXPECT_EQ(Cash(), before + winCash);
+        EXPECT_EQ(store->GetInt("TimeTrialLevel0"), win + 1);
+        Seconds(8);
+        mc->FinishedContinue();
+        Seconds(1);
+        eng::Object* next = TheManager::currentEventParent->FindChild("TimeTrial0");
+        if (win < 2) {
+            // The marker now comes from the next level's template: a higher stake.
+            ASSERT_NE(next, nullptr);
+            auto level = eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(win + 1) +
+                                                          "/TimeTrial/0");
+            EXPECT_EQ(Record("TimeTrial0").loseCash,
+                      level->Root()->GetComponentInChildren<EventProperties>(true)->loseCash);
+        } else {
+            EXPECT_EQ(next, nullptr) << "no level-3 template: the challenge leaves the world";
+        }
+    }
+    EXPECT_EQ(store->GetInt("TotalWin"), 3);
+    EXPECT_EQ(store->GetInt("TotalLose"), 0);
+}
+
+TEST_F(Challenges, PointToPointAndLapTrials) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("TimeTrial0");
+    RunToGo();
+    // Cut the course to two checkpoints: 0 -> 1 turns the gate red, 1 with time left wins.
+    mc->checkpoints.resize(2);
+    PassCheckpoint();
+    EXPECT_EQ(mc->currentCheckpointNumber, 1);
+    EXPECT_FLOAT_EQ(mc->cr->color.r, 1);
+    EXPECT_FLOAT_EQ(mc->cr->color.g, 0);
+    PassCheckpoint();
+    EXPECT_EQ(store->GetInt("TimeTrialLevel0"), 1);
+    EXPECT_FALSE(mc->checkpointCollider->ActiveSelf());
+    Seconds(8);
+    mc->FinishedContinue();
+    Seconds(1);
+
+    // Three laps of four checkpoints.
+    Accept("TimeTrial1");
+    RunToGo();
+    EventProperties& e = *mc->eventProperties;
+    e.lap = 3;
+    ASSERT_EQ(mc->checkpoints.size(), 4u);
+    for (int lap = 1; lap <= 3; ++lap) {
+        for (int cp = 0; cp < 4; ++cp) PassCheckpoint();
+        if (lap < 3) {
+            EXPECT_EQ(Text(mc->currentLapLabel), std::to_string(lap));
+            EXPECT_EQ(mc->currentCheckpointNumber, 0);
+            EXPECT_FLOAT_EQ(mc->cr->color.g, 1) << "back to cyan";
+        }
+    }
+    EXPECT_EQ(store->GetInt("TimeTrialLevel1"), 1);
+}
+
+TEST_F(Challenges, TheLastCheckpointAfterTheClockRanOutDoesNothing) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("TimeTrial0");
+    RunToGo();
+    const int last = static_cast<int>(mc->checkpoints.size()) - 1;
+    mc->currentCheckpointNumber = last;
+    mc->timerClass->time = 0.01f;
+    Seconds(0.1f);  // the countdown reaches zero: the failure screen starts
+    EXPECT_FALSE(mc->timerObject->ActiveSelf());
+    PassCheckpoint();
+    EXPECT_EQ(store->GetInt("TimeTrialLevel0"), 0);
+    Seconds(4);
+    EXPECT_TRUE(Shown(mc->eventFailedParent));
+    EXPECT_TRUE(Shown(mc->finalButtonsParent));
+    mc->LeaveButton();
+    Seconds(1);
+    EXPECT_FALSE(Shown(mc->finishedParent));
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Challenges, ARetryThePlayerCannotPayOpensTheMarketAndTakesNothing) {
+    Open();
+    EventProperties& e = Record("TimeTrial0");
+    store->SetInt("Cash", e.loseCash);
+    Accept("TimeTrial0");
+    RunToGo();
+    mc->FailedEvent();
+    Seconds(4);
+    ASSERT_EQ(Cash(), 0);
+    mc->RetryButton();
+    EXPECT_EQ(Cash(), 0) << "the balance never goes below zero";
+    EXPECT_EQ(store->GetInt("TotalLose"), 1);
+    // With the stake in hand the retry starts again and takes it.
+    store->SetInt("Cash", e.loseCash + 5);
+    mc->RetryButton();
+    EXPECT_EQ(Cash(), 5);
+}
+
+TEST_F(Challenges, SkippingTheLastParkourCheckpointWinsAndCostsADiamond) {
+    Open();
+    store->SetInt("Cash", 100000);
+    store->SetInt("Diamond", 2);
+    Accept("Parkour0");
+    RunToGo();
+    EXPECT_TRUE(TheManager::dontApplyDownforce);
+    mc->currentCheckpointNumber = static_cast<int>(mc->checkpoints.size()) - 1;
+    mc->NextParkourCheckpoint();
+    EXPECT_EQ(store->GetInt("ParkourLevel0"), 1);
+    EXPECT_EQ(store->GetInt("Diamond"), 1);
+    EXPECT_FALSE(TheManager::dontApplyDownforce);
+}
+
+TEST_F(Challenges, LeavingAParkourInsideZeroGravityRestoresGravity) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("Parkour1");
+    RunToGo();
+    eng::Rigidbody& body = *TheManager::carObject->GetComponent<eng::Rigidbody>();
+    mc->EnterNoGravityZone();
+    EXPECT_FALSE(body.useGravity);
+    mc->LeaveButton();
+    Seconds(1);
+    EXPECT_TRUE(body.useGravity);
+    EXPECT_FALSE(TheManager::dontApplyDownforce);
+    EXPECT_EQ(mc->parkourParent.Get(), nullptr);
+}
+
+TEST_F(Challenges, StreetShowTargetsAndASingleSuccess) {
+    Open();
+    store->SetInt("Cash", 100000);
+    struct Case {
+        std::vector<int> hits;
+        int winsAt;  // index of the hit that wins, -1 none
+    };
+    const Case cases[] = {{{300, 300}, 1}, {{300, -300, 300, 300}, 3}, {{300, 300, 300, 300}, 1}};
+    int wins = 0;
+    for (const Case& c : cases) {
+        Accept("StreetShow0");
+        RunToGo();
+        mc->requiredPointsToComplete = 600;
+        for (size_t i = 0; i < c.hits.size(); ++i) {
+            const int levelBefore = store->GetInt("StreetShowLevel0");
+            if (c.hits[i] > 0)
+                mc->StreetShowPointUp(c.hits[i]);
+            else
+                mc->StreetShowPointDown(-c.hits[i]);
+            const bool won = store->GetInt("StreetShowLevel0") > levelBefore;
+            EXPECT_EQ(won, static_cast<int>(i) == c.winsAt) << "hit " << i;
+        }
+        ++wins;
+        // The countdown stopped with the success: waiting out the clock shows no failure.
+        Seconds(mc->eventProperties->time + 2);
+        EXPECT_FALSE(Shown(mc->eventFailedParent));
+        mc->FinishedContinue();
+        Seconds(1);
+    }
+    EXPECT_EQ(store->GetInt("TotalWin"), wins);
+}
+
+TEST_F(Challenges, TheWrongWayWatchAllowsTwelveMetres) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("DriftExtreme1");
+    ASSERT_TRUE(Record("DriftExtreme1").driftCheckpointMode);
+    RunToGo();
+    ASSERT_TRUE(mc->activateWrongWay);
+    eng::Object& car = *TheManager::carObject;
+    eng::Object& gate = *mc->checkpointCollider;
+    // Park the car 50 m short of the gate, then back away along the same line.
+    const eng::Vec3 g = gate.Position();
+    for (float away : {0.0f, 12.0f, 12.1f}) {
+        car.SetPosition({g.x, g.y + 0.5f, g.z - 50 - away});
+        mc->WrongWayWatch();
+        EXPECT_EQ(mc->wrongWay, away > 12.05f) << away << " m away from the closest point";
+    }
+    // Passing a checkpoint clears it.
+    PassCheckpoint();
+    EXPECT_FALSE(mc->wrongWay);
+    EXPECT_EQ(mc->closestDistance, 1000000);
+}
+
+TEST_F(Challenges, ACheckpointDriftExtremeOnePointShortFails) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("DriftExtreme1");
+    RunToGo();
+    mc->activateWrongWay = false;
+    mc->currentDriftPoints = static_cast<float>(mc->requiredPointsToComplete - 1);
+    mc->currentCheckpointNumber = static_cast<int>(mc->checkpoints.size()) - 1;
+    PassCheckpoint();
+    Seconds(4);
+    EXPECT_EQ(store->GetInt("DriftExtremeLevel1"), 0);
+    EXPECT_TRUE(Shown(mc->eventFailedParent));
+    mc->LeaveButton();
+    Seconds(1);
+    EXPECT_FALSE(TheManager::driftMode);
+}
+
+TEST_F(Challenges, SpeedCameraCaptureAndTooSlow) {
+    Open();
+    store->SetInt("Cash", 0);
+    eng::Object& camera = Marker("SpeedCamera0");
+    EventProperties& e = *camera.GetComponent<EventProperties>();
+    e.winCash = 1000;
+    e.cupReward = 3;
+    eng::VehicleController& vc = *mc->vehicleController;
+    mc->eventProperties = &e;
+    mc->requiredSpeed = 100;
+
+    // Under 30 km/h a pass is not even a try; from 30 the too-slow panel shows.
+    vc.speed = 29.9f;
+    mc->SpeedCamera();
+    EXPECT_FALSE(Shown(mc->tooSlowParent));
+    vc.speed = 30;
+    mc->SpeedCamera();
+    EXPECT_TRUE(Shown(mc->tooSlowParent));
+    EXPECT_EQ(Cash(), 0);
+
+    // In miles: 100 km/h reads 62 required, a measured 99.9 km/h reads 62.
+    mc->mileMultiplier = 0.621371f;
+    vc.speed = 99.9f;
+    mc->SpeedCamera();
+    EXPECT_EQ(Text(mc->tooSlowRequiredSpeedLabel), "62");
+    EXPECT_EQ(Text(mc->tooSlowCapturedSpeedLabel), "62");
+    mc->mileMultiplier = 1;
+
+    // Exactly the required speed captures: 1000 cash and 1000 / 10 + 3 x 10 level points.
+    const int points = store->GetInt("LevelPoint");
+    vc.speed = 100;
+    mc->SpeedCamera();
+    EXPECT_EQ(Cash(), 1000);
+    EXPECT_EQ(store->GetInt("LevelPoint"), points + 130);
+    EXPECT_EQ(store->GetInt("SpeedCameraLevel0"), 1);
+    EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(Shown(mc->speedCapturedParent));
+    mc->DisableCapturedSpeed();
+    EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    world->RunFrames(2);
+    // The captured camera is replaced by its level-1 template.
+    eng::Object* next = TheManager::currentEventParent->FindChild("SpeedCamera0");
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(next->GetComponent<SpeedCameraKeeper>()->requiredSpeed, 80);
+}
+
+TEST_F(Challenges, TheCameraSignReadsTheRequiredSpeedRoundedUpInMiles) {
+    Open();
+    TheManager::mileMultiplier = 0.621371f;
+    TheManager::currentSpeedUnit = "MPH";
+    eng::Object& camera = Marker("SpeedCamera0");
+    SpeedCameraKeeper& keeper = *camera.GetComponent<SpeedCameraKeeper>();
+    keeper.requiredSpeed = 100;
+    mc->EventInfo(&camera);
+    EXPECT_EQ(Text(mc->fastEventPurposeLabel), "63 MPH");
+}
+
+TEST_F(Challenges, ExtraTimeAddsFiveSecondsALevelForADiamond) {
+    Open();
+    store->SetInt("Cash", 100000);
+    store->SetInt("Diamond", 1);
+    Accept("TimeTrial2");
+    RunToGo();
+    mc->eventLevelNoZero = 1;
+    const float before = mc->timerClass->time;
+    mc->ExtraTime();
+    EXPECT_FLOAT_EQ(mc->timerClass->time, before + 5);
+    EXPECT_EQ(Text(mc->extraTimeLabel), "EXTRA TIME:  +5 SECONDS!");
+    EXPECT_EQ(store->GetInt("Diamond"), 0);
+}
+
+TEST_F(Challenges, TheDoublePayoutPaysOncePerResult) {
+    Open();
+    store->SetInt("Cash", 100000);
+    Accept("TimeTrial0");
+    RunToGo();
+    mc->FinishedEvent();
+    Seconds(8);
+    ASSERT_TRUE(Shown(mc->doubleCashButtonParent));
+    const int after = Cash();
+    mc->DoubleCashAD();
+    mc->DoubleCashAD();
+    EXPECT_EQ(Cash(), after + mc->totalReward);
+}
+
+}  // namespace
