@@ -144,7 +144,7 @@ def build(ctx):
         "flashEventContinue": "@/UIRoot/Fader/FlashEventContinue",
         "freeModeStart": "@/UIRoot/FreeModeStart",
         "musicSource": "@/Music",
-        "musicClip": "Audios/Music/GarageLoop",
+        "musicClip": "Audios/Music/FreeroamLoop",
     }
     objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True}])]
     return {"fields": fields, "children": children, "objects": objects}
