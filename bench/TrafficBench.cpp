@@ -5,6 +5,7 @@
 //                           following, junction turns, despawning and spawning) and the physics
 //                           step with 30 kinematic cars
 //   BM_TrafficDriveOnly     the traffic's own step alone, without physics
+//   BM_TrafficPhysicsStep_FreeroamLanes   the first, on the free-roam city's own lane graph
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,7 +75,7 @@ struct City {
     Object* player = nullptr;
     float t = 0;
 
-    City() {
+    explicit City(const std::string& lanesResource = "") {
         Log::SetEcho(false);
         SeedGlobalRandom(5);
         Object* ground = world.CreateObject("Ground");
@@ -83,7 +84,9 @@ struct City {
         Object* parent = world.CreateObject("City");
         manager = world.CreateObject("TrafficManager")->AddComponent<TrafficManager>();
         std::string error;
-        manager->lanes = LaneGraph::Parse(GridJson(9, 60), "grid", &error);
+        manager->lanes = lanesResource.empty() ? LaneGraph::Parse(GridJson(9, 60), "grid", &error)
+                                               : world.GetResources().Load<LaneGraph>(lanesResource);
+        if (!manager->lanes) return;
         manager->carsParent = parent;
         manager->maxCars = 30;
         for (int i = 0; i < 16; ++i) manager->carTemplates.push_back("Traffic/Car" + std::to_string(i));
@@ -112,6 +115,17 @@ void BM_TrafficDriveOnly(benchmark::State& state) {
     state.counters["cars"] = city.manager->CarCount();
 }
 BENCHMARK(BM_TrafficDriveOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TrafficPhysicsStep_FreeroamLanes(benchmark::State& state) {
+    City city("World/Freeroam/Lanes");
+    if (!city.manager->lanes) {
+        state.SkipWithError("no lane graph World/Freeroam/Lanes");
+        return;
+    }
+    for (auto _ : state) city.Frame();
+    state.counters["cars"] = city.manager->CarCount();
+}
+BENCHMARK(BM_TrafficPhysicsStep_FreeroamLanes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

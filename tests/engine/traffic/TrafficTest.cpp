@@ -109,6 +109,32 @@ float DistanceToLanes(const Grid& g, Vec3 p) {
     return best;
 }
 
+// The lane segments by 25 m square of the ground, for asking every car every frame.
+class LaneIndex {
+   public:
+    explicit LaneIndex(const Grid& g) {
+        for (auto& pl : g.polylines)
+            for (size_t k = 1; k < pl.size(); ++k) {
+                Vec3 a = pl[k - 1], b = pl[k];
+                for (int x = Cell(std::min(a.x, b.x)) - 1; x <= Cell(std::max(a.x, b.x)) + 1; ++x)
+                    for (int z = Cell(std::min(a.z, b.z)) - 1; z <= Cell(std::max(a.z, b.z)) + 1; ++z)
+                        cells[{x, z}].push_back({a, b});
+            }
+    }
+    // Exact up to a cell's size; farther than that reads as far.
+    float Distance(Vec3 p) const {
+        auto it = cells.find({Cell(p.x), Cell(p.z)});
+        float best = 1e9f;
+        if (it != cells.end())
+            for (auto& [a, b] : it->second) best = std::min(best, DistanceToSegment(p, a, b));
+        return best;
+    }
+
+   private:
+    static int Cell(float v) { return static_cast<int>(std::floor(v / 25.0f)); }
+    std::map<std::pair<int, int>, std::vector<std::pair<Vec3, Vec3>>> cells;
+};
+
 // The footprint of a car's box collider on the road.
 struct Footprint {
     Vec3 centre, forward, right;
@@ -236,6 +262,7 @@ class TrafficNetworkTest : public TrafficTest, public ::testing::WithParamInterf
 
 TEST_P(TrafficNetworkTest, SixtySecondsOfTrafficKeepTheirLanesAndNeverTouch) {
     Build(true, GetParam().lanes);
+    const LaneIndex onLanes(grid);
     const float dt = 1 / 60.0f;
     std::set<const Object*> seen;
     std::map<int, std::set<int>> waysTaken;  // lane -> lanes cars went on to from it
@@ -260,7 +287,7 @@ TEST_P(TrafficNetworkTest, SixtySecondsOfTrafficKeepTheirLanesAndNeverTouch) {
                 travelled += Distance(last[c], c->Position());
             }
             last[c] = c->Position();
-            if (DistanceToLanes(grid, c->Position()) > 0.1f) ++offLane;
+            if (onLanes.Distance(c->Position()) > 0.1f) ++offLane;
         }
         for (auto& car : manager->Cars()) {
             auto it = laneOf.find(car.id);
