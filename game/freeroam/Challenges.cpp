@@ -316,7 +316,9 @@ void MenuController::CommonChallengeSetUp() {
 
 void MenuController::PlaceCarAt(const eng::Object& where) {
     eng::Object& car = *TheManager::carObject;
-    car.SetPosition(where.Position());
+    // Put down, not thrown: no jump is scored until the car stands on its wheels again.
+    resetingCar = true;
+    car.SetPosition(where.Position() + eng::Vec3{0, 0.6f, 0});
     car.SetRotation(where.Rotation());
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {
         body->SetVelocity({0, 0, 0});

@@ -41,7 +41,8 @@ def panel(name, pos, size, children, color=PANEL, active=True, extra=None, ancho
 
 
 def diamond_button(name, caption, zh, pos, on_click, label_name, active=False, color=None, anchor=(0.5, 0.5)):
-    return button(name, None, pos, size=(230, 74), anchor=anchor, color=color or VIOLET, on_click=on_click,
+    return button(name, None, pos, size=(230, 74), anchor=anchor, pivot=(1, 0.5), color=color or VIOLET,
+                  on_click=on_click,
                   active=active, children=[
                       label("Caption", caption, pos=(-22, 0), size=(170, 60), font=24, zh=zh),
                       sprite("Icon", pos=(74, 0), size=(30, 30), texture="UI/IconDiamond"),
@@ -54,14 +55,12 @@ def _offer():
     title = obj("FirstTitlePivot", [widget("Widget", size=(520, 80), raycast=False),
                                     tween_position([0, -40, 0], [0, 0, 0], 0.35)],
                 [label("EventTitleLabel", "TIME TRIAL", size=(520, 80), font=46, color=ORANGE)])
-    first = panel("FirstParent", (0, 118), (560, 200), [
+    first = panel("FirstParent", (0, -90), (560, 190), [
         title,
         label("Hint", "CHALLENGE", pos=(0, 62), size=(400, 34), font=22, color=DIM, zh="挑战"),
-        label("WinCaption", "WIN", pos=(-120, -42), size=(120, 40), font=24, color=DIM, zh="奖金"),
-        label("OfferWin", "", pos=(20, -42), size=(220, 44), font=32, color=GOLD, align=0),
-        button("StartEventButton", "START", (170, -44), size=(170, 62), color=GREEN,
+        button("StartEventButton", "START", (0, -50), size=(220, 64), color=GREEN,
                on_click=[mc("ActivateAcceptBetParent")], zh="开始"),
-    ], anchor=(0.5, 0), pivot=(0.5, 0))
+    ], anchor=(0.5, 1), pivot=(0.5, 1))
 
     pivot = obj("AcceptBetPivot", [widget("Widget", size=(720, 420), raycast=False),
                                    tween_position([0, -60, 0], [0, 0, 0], 0.4)], [
@@ -214,7 +213,7 @@ def _boost_buttons():
                        "ExtraTimeSmashDiamondLabel", anchor=(1, 0)),
         diamond_button("NextCheckpointParkourButton", "SKIP", "跳过", (-60, 260), [mc("NextParkourCheckpoint")],
                        "NextCheckpointDiamondLabel", anchor=(1, 0)),
-        button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), color=CYAN,
+        button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), pivot=(1, 0.5), color=CYAN,
                on_click=[mc("ReturnParkour")], active=False, zh="返回"),
     ]
 
@@ -320,13 +319,13 @@ def _speed_cameras():
                            on_finished=[mc("DisableFastEventInfo")])])
     captured = obj("SpeedCaptured", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False),
                                      {"type": "Panel"}, tween_alpha(0, 1, 0.4)], [
-        panel("Card", (0, -200), (640, 200), [
+        panel("Card", (0, -110), (640, 200), [
             label("Title", "CAPTURED!", pos=(0, 60), size=(600, 60), font=50, color=ORANGE, zh="抓拍!"),
             label("SpeedCapturedSpeedLabel", "0", pos=(-140, -10), size=(220, 70), font=60, color=WHITE),
             label("Unit", "SPEED", pos=(-140, -58), size=(200, 28), font=20, color=DIM, zh="速度"),
             sprite("CashIcon", pos=(60, -10), size=(44, 44), texture="UI/IconCash"),
             label("SpeedCamCapturedCashLabel", "0", pos=(190, -10), size=(220, 70), font=52, color=GOLD, align=0)]),
-        button("CloseCaptured", "CONTINUE", (0, -360), size=(280, 74), color=GREEN,
+        button("CloseCaptured", "CONTINUE", (0, -250), size=(280, 74), color=GREEN,
                on_click=[mc("DisableCapturedSpeed")], zh="继续")], active=False)
     slow_effect = obj("TooSlowBackEffect", [widget("Sprite", size=(640, 210), color=[1, 0.3, 0.2, 0.35],
                                                    texture="UI/Glow", raycastTarget=False), {"type": "Panel"},

@@ -830,6 +830,8 @@ def build():
     cx, cz, span = view
     ground_size = span * 3
     objects = [
+        # First, so the captions below take the display language chosen at launch.
+        {"name": "LanguageManager", "components": [{"type": "LanguageManager", "initLanguage": 1}]},
         {"name": "Sun", "rotation": [50, -40, 0],
          "components": [{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.15, "shadows": 2}]},
         {"name": "Sky", "components": [{"type": "Sky", "hour": 14.5, "sun": "@/Sun"}]},

@@ -241,8 +241,9 @@ struct GlRenderer::Impl {
     FrameScene spare;  // last frame's storage, reused
     StaticBatches staticBatches;
     void UseBatches(FrameScene& scene);
-    // The environment of the camera being drawn.
+    // The environment and the lights of the camera being drawn.
     Environment env;
+    std::vector<const LightInfo*> passLights;
     void EnvironmentFor(const FrameScene& scene, const Camera& cam);
     Mat4 shadowMatrix;
     int shadowMode = 0;
@@ -259,7 +260,7 @@ struct GlRenderer::Impl {
     void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
     void SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camera& cam, Vec3 fogColor);
-    void DrawItem(const FrameScene& scene, const Drawable& d);
+    void DrawItem(const Drawable& d);
     void DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp, Vec3 camPos, int mask);
     void DrawFlares(const FrameScene& scene, const Camera& cam, const Mat4& viewProj, Vec3 camPos,
                     gl::RenderTarget& target, int mask);
@@ -792,7 +793,7 @@ void GlRenderer::Impl::RenderSpotShadow(const FrameScene& scene, const Camera& c
     DrawCasters(scene, spotMatrix, cam, kSpotShadowSize);
 }
 
-void GlRenderer::Impl::DrawItem(const FrameScene& scene, const Drawable& d) {
+void GlRenderer::Impl::DrawItem(const Drawable& d) {
     Material& m = *d.material;
     Variant v;
     v.kind = static_cast<int>(d.kind == DrawKind::UnlitTransparent ? DrawKind::Unlit : d.kind);
@@ -808,7 +809,8 @@ void GlRenderer::Impl::DrawItem(const FrameScene& scene, const Drawable& d) {
         };
         Pick picks[16];
         int n = 0;
-        for (auto& li : scene.lights) {
+        for (const LightInfo* lp : passLights) {
+            const LightInfo& li = *lp;
             float score;
             if (li.light->type == LightType::Directional) {
                 score = 1e6f;
@@ -1155,6 +1157,13 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
     int mask = cam.cullingMask;
 
     Stage("begin");
+    // Only lights that reach into this view are weighed for each object.
+    passLights.clear();
+    for (auto& li : scene.lights) {
+        const Light& l = *li.light;
+        if (l.type != LightType::Directional && !frustum.Sees(Sphere{li.position, std::max(l.range, 0.0f)})) continue;
+        passLights.push_back(&li);
+    }
     EnvironmentFor(scene, cam);
     RenderShadowMap(scene, cam, camPos, camRot, aspect);
     RenderSpotShadow(scene, cam, frustum);
@@ -1223,7 +1232,7 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
             DrawDecals(scene, target, viewport, viewProj);
         }
         if (d->kind == DrawKind::Sky) skyDome = true;
-        DrawItem(scene, *d);
+        DrawItem(*d);
     }
     if (!decalsDone) DrawDecals(scene, target, viewport, viewProj);
 
@@ -1253,7 +1262,7 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            DrawItem(scene, *d);
+            DrawItem(*d);
         }
     }
     glFrontFace(GL_CW);
