@@ -6,16 +6,20 @@
 #include "game/car/CarKeeper.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 
 void TheManager::GetCurrentCarValues(bool getRealCarValues) {
     if (getRealCarValues) currentCarID = Prefs::GetString("CurrentCarID");
     const std::string& c = currentCarID;
-    currentCarLevel = CarTemplates::StockRecord(c).requiredLevel;
-    currentRimID = Prefs::GetString(c + "CurrentRimID");
-    currentTireSizeID = Prefs::GetString(c + "CurrentTireSizeID");
-    currentTireType = Prefs::GetString(c + "CurrentTireType");
+    const StockCarProperties& stock = CarTemplates::StockRecord(c);
+    currentCarLevel = stock.requiredLevel;
+    // A car whose keys are missing (an imported or hand-edited save) gets its stock wheels rather
+    // than a rim "" and a tyre "Wheels/Tires//_Tire" that do not exist.
+    auto orStock = [](std::string saved, const std::string& fallback) { return saved.empty() ? fallback : saved; };
+    currentRimID = orStock(Prefs::GetString(c + "CurrentRimID"), stock.stockRimID);
+    currentTireSizeID = orStock(Prefs::GetString(c + "CurrentTireSizeID"), stock.stockTireSizeID);
+    currentTireType = orStock(Prefs::GetString(c + "CurrentTireType"), stock.stockTireType);
     currentVinylID = Prefs::GetString(c + "CurrentVinylName");
     currentVinylType = Prefs::GetString(c + "CurrentVinylType");
 }
