@@ -368,6 +368,9 @@ void MenuController::Start() {
     vc.mileMultiplier = TheManager::mileMultiplier;
     ResetCarInputs();
     StartRoutine(PlayLoop());
+    // The pause menu's trial-ghost switch shows the saved choice.
+    freeroam::SetShownIfAny(ghostOnIndicator, GhostsEnabled());
+    freeroam::SetShownIfAny(ghostOffIndicator, !GhostsEnabled());
 }
 
 eng::Routine MenuController::DisableRenderTextureLater() {
