@@ -564,7 +564,7 @@ void World::RunInvokes() {
             continue;
         }
         if (e.queuedFrame == time.frameCount || time.time < e.due) continue;
-        // Like Unity-style timed calls, a call on an inactive object still waits.
+        // A hidden object keeps its timed calls: they wait, due, until it is shown again.
         if (!c->owner->activeInHierarchy) continue;
         std::string method = e.method;
         if (e.rate >= 0)

@@ -1,33 +1,56 @@
 // The performance and handling model: stock values and upgrade levels become the vehicle
 // controller's settings, the showroom bars and the nitro tank.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 
 void TheManager::GetCurrentCarValues(bool getRealCarValues) {
     if (getRealCarValues) currentCarID = Prefs::GetString("CurrentCarID");
     const std::string& c = currentCarID;
-    currentCarLevel = CarTemplates::StockRecord(c).requiredLevel;
-    currentRimID = Prefs::GetString(c + "CurrentRimID");
-    currentTireSizeID = Prefs::GetString(c + "CurrentTireSizeID");
-    currentTireType = Prefs::GetString(c + "CurrentTireType");
+    const StockCarProperties& stock = CarTemplates::StockRecord(c);
+    currentCarLevel = stock.requiredLevel;
+    // A car whose keys are missing (an imported or hand-edited save) gets its stock wheels rather
+    // than a rim "" and a tyre "Wheels/Tires//_Tire" that do not exist.
+    auto orStock = [](std::string saved, const std::string& fallback) { return saved.empty() ? fallback : saved; };
+    currentRimID = orStock(Prefs::GetString(c + "CurrentRimID"), stock.stockRimID);
+    currentTireSizeID = orStock(Prefs::GetString(c + "CurrentTireSizeID"), stock.stockTireSizeID);
+    currentTireType = orStock(Prefs::GetString(c + "CurrentTireType"), stock.stockTireType);
     currentVinylID = Prefs::GetString(c + "CurrentVinylName");
     currentVinylType = Prefs::GetString(c + "CurrentVinylType");
 }
 
+namespace {
+
+// An edited or imported save may hold any number: a level outside 0 to 20 would stop the car
+// build at the first table it indexes, so it is read clamped, with one line.
+int SavedLevel(const std::string& key) {
+    const int level = Prefs::GetInt(key);
+    const int clamped = std::clamp(level, 0, 20);
+    if (clamped != level)
+        eng::Log::Warning("the saved upgrade level " + key + " = " + std::to_string(level) + " is outside 0 to 20: " +
+                          std::to_string(clamped) + " is used");
+    return clamped;
+}
+
+}  // namespace
+
 void TheManager::GetCurrentPerformanceValues() {
     const std::string& c = currentCarID;
-    currentEngineLevel = Prefs::GetInt(c + "CurrentEngineLevel");
-    currentTurboLevel = Prefs::GetInt(c + "CurrentTurboLevel");
-    currentTireLevel = Prefs::GetInt(c + "CurrentTireLevel");
-    currentTransmissionLevel = Prefs::GetInt(c + "CurrentTransmissionLevel");
-    currentNitroLevel = Prefs::GetInt(c + "CurrentNitroLevel");
-    currentSuspensionLevel = Prefs::GetInt(c + "CurrentSuspensionLevel");
+    currentEngineLevel = SavedLevel(c + "CurrentEngineLevel");
+    currentTurboLevel = SavedLevel(c + "CurrentTurboLevel");
+    currentTireLevel = SavedLevel(c + "CurrentTireLevel");
+    currentTransmissionLevel = SavedLevel(c + "CurrentTransmissionLevel");
+    currentNitroLevel = SavedLevel(c + "CurrentNitroLevel");
+    currentSuspensionLevel = SavedLevel(c + "CurrentSuspensionLevel");
 }
 
 void TheManager::GetStockPerformanceValues() {

@@ -1,5 +1,7 @@
 #include "game/core/Prefs.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -110,6 +112,33 @@ void Prefs::SetColor(std::string_view key, eng::Color color) {
     SetString(key, Base64::Encode(bytes));
 }
 
+namespace {
+
+// Bytes of the UTF-8 character that starts with `lead`; a stray byte counts as one character.
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// The characters of a UTF-8 text; false for text that is not UTF-8 (its characters would not
+// read back as written).
+bool CountCharacters(const std::string& text, size_t& characters) {
+    characters = 0;
+    for (size_t at = 0; at < text.size(); ++characters) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const size_t length = Utf8Length(lead);
+        if ((lead & 0xC0) == 0x80 || lead >= 0xF8 || at + length > text.size()) return false;
+        for (size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> Prefs::GetStringArray(std::string_view key) {
     const auto text = StoredText(key);
     if (!text) return {};
@@ -131,13 +160,17 @@ std::vector<std::string> Prefs::GetStringArray(std::string_view key) {
     std::vector<std::string> values;
     size_t at = bar + 1;
     for (size_t i = 1; i < header->size(); ++i) {
-        const size_t length = static_cast<unsigned char>((*header)[i]);
-        if (length > text->size() - at) {
-            Corrupt(key);
-            return {};
+        // The header counts characters, not bytes: a name in Chinese takes three bytes a character.
+        const size_t characters = static_cast<unsigned char>((*header)[i]);
+        const size_t start = at;
+        for (size_t c = 0; c < characters; ++c) {
+            if (at >= text->size()) {
+                Corrupt(key);
+                return {};
+            }
+            at += std::min(Utf8Length(static_cast<unsigned char>((*text)[at])), text->size() - at);
         }
-        values.push_back(text->substr(at, length));
-        at += length;
+        values.push_back(text->substr(start, at - start));
     }
     return values;
 }
@@ -146,11 +179,16 @@ bool Prefs::SetStringArray(std::string_view key, const std::vector<std::string>&
     std::string header(1, static_cast<char>(kStringArrayTag));
     std::string joined;
     for (const auto& v : values) {
-        if (v.size() > 255) {
-            eng::Log::Error("\"" + std::string(key) + "\" was not saved: an element is longer than 255 bytes");
+        size_t characters = 0;
+        if (!CountCharacters(v, characters)) {
+            eng::Log::Error("\"" + std::string(key) + "\" was not saved: an element is not UTF-8 text");
             return false;
         }
-        header += static_cast<char>(v.size());
+        if (characters > 255) {
+            eng::Log::Error("\"" + std::string(key) + "\" was not saved: an element is longer than 255 characters");
+            return false;
+        }
+        header += static_cast<char>(characters);
         joined += v;
     }
     SetString(key, Base64::Encode(header) + "|" + joined);

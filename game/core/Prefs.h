@@ -25,9 +25,11 @@ public:
     static eng::Color GetColor(std::string_view key);
     static void SetColor(std::string_view key, eng::Color color);
 
-    // A string array is kept as Base64 of a header (tag byte 3, then one length byte per element),
+    // A string array is kept as Base64 of a header (tag byte 3, then one byte per element giving its
+    // length in characters),
     // "|", then the elements back to back. An entry that does not decode reads empty and logs why.
     static std::vector<std::string> GetStringArray(std::string_view key);
-    // False (with an error line, nothing written) for an element longer than 255 bytes.
+    // False (with an error line, nothing written) for an element longer than 255 characters or
+    // one that is not UTF-8 text.
     static bool SetStringArray(std::string_view key, const std::vector<std::string>& values);
 };

@@ -1,5 +1,7 @@
 #include "game/core/UpdateGame.h"
 
+#include "engine/data/StaticTargets.h"
+
 #include <string>
 #include <vector>
 
@@ -113,3 +115,5 @@ void UpdateGame::UpdateCareerCurrentCarBug() {
 }
 
 CARSHOP_COMPONENT(UpdateGame) { t.Method("UpdateCareerCurrentCarBug", &UpdateGame::UpdateCareerCurrentCarBugBound); }
+// Reachable without a scene object too, as the other class-wide records are.
+CARSHOP_STATIC_TARGET(UpdateGame) { t.Method("UpdateCareerCurrentCarBug", &UpdateGame::UpdateCareerCurrentCarBug); }

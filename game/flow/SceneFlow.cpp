@@ -12,6 +12,7 @@
 using namespace eng;
 
 std::string SceneLoaderManager::sceneNameToLoad;
+std::string SceneLoaderManager::detourMessage;
 
 void SceneLoaderManager::Open(const std::string& sceneName) {
     sceneNameToLoad = sceneName;
@@ -22,15 +23,34 @@ void SceneLoaderManager::Start() {
     World& w = GetWorld();
     w.GetResources().UnloadUnused();
     // A save that has not been through the garage yet has no current car to mirror (a race
-    // opened first from the command line); the garage's start-up makes one.
-    if (!Prefs::GetString("CurrentCarID").empty()) TheManager::GetCurrentCarValues(true);
-    std::string target = sceneNameToLoad;
+    // opened first from the command line); the garage's start-up makes one. A current car that
+    // cannot be mirrored (no template) is the garage's to mend: the loader goes on regardless.
+    if (!Prefs::GetString("CurrentCarID").empty())
+        Guard("SceneLoaderManager", "GetCurrentCarValues", [] { TheManager::GetCurrentCarValues(true); });
+    target = sceneNameToLoad;
     if (!w.SceneExists(target)) {
         // A wrong name must not leave the player on an empty loader screen.
         Log::Warning("the scene \"" + target + "\" does not exist; back to " + fallbackScene);
         target = fallbackScene;
     }
+    framesWaited = 0;
     w.LoadScene(target);
+}
+
+void SceneLoaderManager::Update() {
+    // The load runs at the end of the frame that asked for it; still here later means it failed
+    // (the file could not be read), and the engine has said why.
+    if (givenUp || ++framesWaited < 2) return;
+    if (target == fallbackScene) {
+        Log::Error(std::string("the loader cannot open ") + fallbackScene + " either: nowhere left to go");
+        givenUp = true;
+        return;
+    }
+    Log::Warning("the scene \"" + target + "\" could not be opened; back to " + fallbackScene);
+    detourMessage = "THE MAP COULD NOT BE OPENED";
+    target = fallbackScene;
+    framesWaited = 0;
+    GetWorld().LoadScene(target);
 }
 
 void SceneOpenerButton::OnClick() {
@@ -44,12 +64,14 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::SceneLoad() {
-    if (auto p = menuPause.Get()) p->MenuOff();
+    // Through the toggle, so that it reads off and the next tap pauses again.
+    if (auto p = menuPause.Get()) p->OnToggle(false);
     GetWorld().LoadScene(GetWorld().FirstSceneName());
 }
 
 void MainMenu::Resume() {
-    if (auto p = menuPause.Get()) p->MenuOff();
+    // Through the toggle, so that it reads off and the next tap pauses again.
+    if (auto p = menuPause.Get()) p->OnToggle(false);
 }
 
 void MainMenu::Quit() { GetWorld().quitRequested = true; }

@@ -12,8 +12,17 @@ public:
     static constexpr const char* fallbackScene = "MainGarage";
 
     void Start() override;
+    // A load that did not happen by the next frame failed: on to the garage, or nowhere more.
+    void Update() override;
     // Every scene change goes through the loader.
     static void Open(const std::string& sceneName);
+    // What the garage tells the player when the loader had to bring them there instead.
+    static std::string detourMessage;
+
+private:
+    std::string target;
+    int framesWaited = 0;
+    bool givenUp = false;
 };
 
 // A button that opens a scene through the loader.

@@ -645,6 +645,7 @@ void MenuController::DropCourse(bool afterSuccess) {
         o = nullptr;
     };
     if (kind == "TimeTrial") {
+        EndGhost(false);
         destroy(timerObject);
         destroy(timeTrialParent);
         Hide(timeTrialDashboardParent);

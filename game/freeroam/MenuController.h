@@ -29,6 +29,8 @@ class SliderDecreaseValueOverTime;
 class EventProperties;
 class TimerObject;
 class CheckpointRotator;
+class GhostRecorder;
+class GhostCar;
 class SteeringWheel;
 
 // The free-roam scene's controller. One class whose state is shared by every screen of the
@@ -407,6 +409,15 @@ public:
     void SetDriftExtremeDashboard();
     void WrongWayWatch();
 
+    // The ghost of a time trial's best run (TimeTrial.cpp): recorded while a trial runs, driven
+    // beside the car on the next attempt, the gap to it shown at each checkpoint.
+    void GhostButton();
+    bool GhostsEnabled() const;
+    LabelRef ghostGapLabel;
+    ObjRef ghostOnIndicator, ghostOffIndicator;
+    eng::Ref<GhostRecorder> ghostRecorder;
+    eng::Ref<GhostCar> ghostCar;
+
     // Speed cameras (SpeedCameras.cpp).
     void EventInfo(eng::Object* eventPropertiesObject);
     void SpeedCamera();
@@ -513,6 +524,9 @@ public:
     std::string runningKind;
     // Destroys the run's course and hides its dashboard (continue and cancel).
     void DropCourse(bool afterSuccess);
+    void StartGhost();
+    void MarkGhostCheckpoint();
+    void EndGhost(bool won);
     // Holds the scene's gas pedal down, as the player's finger would.
     void PressGas();
 

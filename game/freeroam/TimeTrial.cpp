@@ -1,4 +1,6 @@
 // Time trials, point to point and by laps, through one checkpoint trigger that moves on.
+#include <cstdio>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -9,6 +11,7 @@
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/TimerObject.h"
@@ -36,6 +39,10 @@ CARSHOP_COMPONENT(MenuController) {
         .Field("currentLapLabel", &MenuController::currentLapLabel)
         .Field("extraTimeTrialDiamondLabel", &MenuController::extraTimeTrialDiamondLabel)
         .Field("extraTimeTimeLabel", &MenuController::extraTimeTimeLabel)
+        .Field("ghostGapLabel", &MenuController::ghostGapLabel)
+        .Field("ghostOnIndicator", &MenuController::ghostOnIndicator)
+        .Field("ghostOffIndicator", &MenuController::ghostOffIndicator)
+        .Method("GhostButton", &MenuController::GhostButton)
         .Method("StartTimeTrial", &MenuController::StartTimeTrial)
         .Method("MoveCheckpointCollider", &MenuController::MoveCheckpointCollider);
 }
@@ -117,7 +124,66 @@ eng::Routine MenuController::StartTimeTrialCo() {
     extraTimeTrialDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
     StartCountdownTimer(timeTrialTimerLabel, eventProperties->time);
     GiveControl(true);
+    StartGhost();
     co_await eng::WaitSeconds{1};
+}
+
+// ---------------------------------------------------------------- the ghost
+
+bool MenuController::GhostsEnabled() const {
+    const std::string key = TheManager::currentPlayerName + "GhostsEnabled";
+    return !Prefs::HasKey(key) || Prefs::GetInt(key) != 0;
+}
+
+void MenuController::GhostButton() {
+    const bool on = !GhostsEnabled();
+    Prefs::SetInt(TheManager::currentPlayerName + "GhostsEnabled", on ? 1 : 0);
+    freeroam::SetShownIfAny(ghostOnIndicator, on);
+    freeroam::SetShownIfAny(ghostOffIndicator, !on);
+    if (eng::Object* ghost = ghostCar ? &ghostCar->GetObject() : nullptr) ghost->SetActive(on);
+}
+
+void MenuController::StartGhost() {
+    EndGhost(false);
+    eng::Object* recorder = GetWorld().CreateObject("GhostRecorder");
+    ghostRecorder = recorder->AddComponent<GhostRecorder>();
+    if (eng::Label* gap = ghostGapLabel.Get()) gap->GetObject().SetActive(false);
+    EventProperties& e = *eventProperties;
+    GhostRun best;
+    if (GhostsEnabled() && GhostRun::Load(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), best))
+        ghostCar = GhostCar::Create(GetWorld(), *TheManager::carObject, std::move(best));
+}
+
+void MenuController::MarkGhostCheckpoint() {
+    GhostRecorder* recorder = ghostRecorder.Get();
+    if (!recorder) return;
+    recorder->Mark();
+    GhostCar* ghost = ghostCar.Get();
+    eng::Label* gap = ghostGapLabel.Get();
+    const size_t i = recorder->run.checkpointTimes.size() - 1;
+    if (!ghost || !gap || i >= ghost->run.checkpointTimes.size()) return;
+    // Green ahead of the best run, red behind it.
+    const float d = recorder->clock - ghost->run.checkpointTimes[i];
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.2f", static_cast<double>(d));
+    gap->SetText(text);
+    gap->SetColor(d <= 0 ? eng::Color{0.25f, 0.95f, 0.35f, 1} : eng::Color{1, 0.3f, 0.25f, 1});
+    gap->GetObject().SetActive(true);
+}
+
+void MenuController::EndGhost(bool won) {
+    if (GhostRecorder* recorder = ghostRecorder.Get()) {
+        if (won && eventProperties) {
+            recorder->run.time = recorder->clock;
+            EventProperties& e = *eventProperties;
+            // The level the run was driven at: the win has not been counted yet.
+            GhostRun::SaveIfFaster(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), recorder->run);
+        }
+        GetWorld().Destroy(&recorder->GetObject());
+    }
+    if (GhostCar* ghost = ghostCar.Get()) GetWorld().Destroy(&ghost->GetObject());
+    ghostRecorder = nullptr;
+    ghostCar = nullptr;
 }
 
 void MenuController::MoveCheckpointCollider() {
@@ -155,6 +221,8 @@ void MenuController::MoveCheckpointCollider() {
                 n = 0;
             }
             if (won) {
+                MarkGhostCheckpoint();
+                EndGhost(true);
                 FinishedEvent();
                 trigger.SetActive(false);
                 return;
@@ -162,6 +230,7 @@ void MenuController::MoveCheckpointCollider() {
         } else {
             ++n;
         }
+        MarkGhostCheckpoint();
         currentCheckpointNumber = n;
         moveTo(n);
         completedCheckpointLabel->SetText(std::to_string(n));

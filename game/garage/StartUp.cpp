@@ -16,6 +16,7 @@
 #include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/flow/SceneFlow.h"
 #include "game/garage/GarageCar.h"
 #include "game/garage/MainGarageManager.h"
 
@@ -141,6 +142,11 @@ void MainGarageManager::Awake() {
 void MainGarageManager::Start() {
     StartRoutine(PlayLoop());
     Hide(renderedTextureObject);
+    // Brought here instead of where the player was going: say so.
+    if (!SceneLoaderManager::detourMessage.empty()) {
+        OpenMessage(SceneLoaderManager::detourMessage);
+        SceneLoaderManager::detourMessage.clear();
+    }
 }
 
 // An edited or imported save, or an old fault, may name a current car the player does not own or

@@ -19,11 +19,12 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 
 using eng::Object;
 using eng::Vec3;
@@ -43,7 +44,7 @@ struct Config {
 };
 
 class CarBuildTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         TheManager::ResetForTests();
         FrontLens::pivot.Reset();
@@ -332,6 +333,32 @@ TEST_F(CarBuildTest, AMissingRimOrTyreStopsOnlyThatStep) {
         EXPECT_TRUE(TheManager::carKeeper->headLensPivot);
         world.RunFrames(10);
         EXPECT_EQ(Errors().size(), 1u);
+        for (auto& root : world.Roots())
+            if (root->name != "CarStart") world.Destroy(root.get());
+        world.Step(1 / 60.0f);
+    }
+}
+
+// A save that names the car but lacks its wheel keys (imported, edited by hand): the stock wheels.
+TEST_F(CarBuildTest, MissingWheelKeysBuildTheStockWheels) {
+    for (const char* key : {"CurrentRimID", "CurrentTireSizeID", "CurrentTireType"}) {
+        SCOPED_TRACE(key);
+        log.Clear();
+        TheManager::ResetForTests();
+        Save("090", {});
+        store->SetString(std::string("090") + key, "");
+        TheManager::CreateCarForGamePlay(start);
+        EXPECT_TRUE(Errors().empty()) << Errors()[0];
+        const StockCarProperties& stock = CarTemplates::StockRecord("090");
+        const std::string rim = std::string(key) == "CurrentRimID" ? stock.stockRimID : Config{}.rim;
+        const std::string size = std::string(key) == "CurrentTireSizeID" ? stock.stockTireSizeID : Config{}.tireSize;
+        EXPECT_EQ(TheManager::currentRimID, rim);
+        EXPECT_EQ(TheManager::currentTireSizeID, size);
+        EXPECT_EQ(TheManager::currentTireType, "Standard");
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(TheManager::rims[i]);
+            EXPECT_TRUE(TheManager::tires[i]);
+        }
         for (auto& root : world.Roots())
             if (root->name != "CarStart") world.Destroy(root.get());
         world.Step(1 / 60.0f);

@@ -270,3 +270,21 @@ TEST_F(CarPerformanceTest, TheConfigurationIsMirroredFromTheSave) {
     TheManager::GetCurrentCarValues(false);
     EXPECT_EQ(TheManager::currentCarID, "900");
 }
+
+TEST_F(CarPerformanceTest, ASavedLevelOutsideTheRangeIsClampedAndTheCarIsBuilt) {
+    struct Case {
+        int saved;
+        int used;
+    } cases[] = {{25, 20}, {-3, 0}, {1000000, 20}, {20, 20}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        log.Clear();
+        Save({.engine = c.saved, .nitro = c.saved});
+        TheManager::SetCarPerformance();
+        EXPECT_EQ(TheManager::currentEngineLevel, c.used);
+        EXPECT_EQ(TheManager::currentNitroLevel, c.used);
+        EXPECT_FLOAT_EQ(controller->maxEngineSoundPitch, 1.5f + 0.05f * c.used);
+        EXPECT_EQ(log.Count("outside 0 to 20"), c.saved == c.used ? 0 : 2);
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    }
+}

@@ -22,7 +22,13 @@
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/TimerObject.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "ChallengeFixture.h"
+#include "game/freeroam/Ghost.h"
 
 namespace {
 
@@ -349,6 +355,101 @@ TEST_F(Challenges, TheDoublePayoutPaysOncePerResult) {
     mc->DoubleCashAD();
     mc->DoubleCashAD();
     EXPECT_EQ(Cash(), after + mc->totalReward);
+}
+
+}  // namespace
+
+namespace {
+
+class Ghosts : public Challenges {
+   protected:
+    std::filesystem::path folder;
+    void SetUp() override {
+        Challenges::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("carshop-ghosts-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        GhostRun::folderForTests = folder.string();
+    }
+    void TearDown() override {
+        GhostRun::folderForTests.clear();
+        std::filesystem::remove_all(folder);
+        Challenges::TearDown();
+    }
+    // Runs time trial 0 through its checkpoints, the finish reached at `finish` seconds after "GO!".
+    void Win(float finish) {
+        Accept("TimeTrial0");
+        RunToGo();
+        ASSERT_NE(mc->ghostRecorder.Get(), nullptr);
+        const size_t count = mc->checkpoints.size();
+        for (size_t i = 0; i + 1 < count; ++i) {
+            mc->ghostRecorder->clock = finish * static_cast<float>(i + 1) / static_cast<float>(count);
+            PassCheckpoint();
+        }
+        mc->ghostRecorder->clock = finish;
+        PassCheckpoint();
+        Seconds(8);
+        mc->FinishedContinue();
+        Seconds(1);
+    }
+    float StoredTime() {
+        GhostRun run;
+        EXPECT_TRUE(GhostRun::Load(GhostRun::FileFor("0", 0), run));
+        return run.time;
+    }
+};
+
+TEST_F(Ghosts, AWinKeepsItsGhostAndOnlyAFasterOneReplacesIt) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    // Each win raises the level; put it back so the same course and level is driven again.
+    Win(40);
+    store->SetInt("TimeTrialLevel0", 0);
+    EXPECT_FLOAT_EQ(StoredTime(), 40);
+
+    Win(45);
+    store->SetInt("TimeTrialLevel0", 0);
+    EXPECT_FLOAT_EQ(StoredTime(), 40) << "a slower win keeps the old ghost";
+
+    // The next attempt shows the ghost, and the gap at a checkpoint against it.
+    Accept("TimeTrial0");
+    RunToGo();
+    ASSERT_NE(mc->ghostCar.Get(), nullptr);
+    EXPECT_GT(mc->ghostCar->run.poses.size(), 0u);
+    mc->ghostRecorder->clock = 40.0f / static_cast<float>(mc->checkpoints.size()) + 1.5f;
+    PassCheckpoint();
+    EXPECT_EQ(mc->ghostGapLabel->text, "+1.50");
+    EXPECT_GT(mc->ghostGapLabel->color.r, mc->ghostGapLabel->color.g) << "behind the best run reads red";
+    mc->LeaveButton();
+    Seconds(1);
+    EXPECT_EQ(mc->ghostCar.Get(), nullptr);
+
+    Win(30);
+    EXPECT_FLOAT_EQ(StoredTime(), 30) << "a faster win replaces it";
+}
+
+TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream(GhostRun::FileFor("0", 0)) << "{\"format\": \"carshop ghost\", \"version\": 1, \"time\": 3";
+    }
+    Accept("TimeTrial0");
+    RunToGo();
+    EXPECT_EQ(mc->ghostCar.Get(), nullptr);
+    EXPECT_EQ(log.Count("ghost skipped"), 1) << "one line for the one attempt";
+    mc->LeaveButton();
+    Seconds(1);
+
+    Win(35);
+    store->SetInt("TimeTrialLevel0", 0);
+    mc->GhostButton();
+    EXPECT_EQ(store->GetInt("GhostsEnabled"), 0);
+    Accept("TimeTrial0");
+    RunToGo();
+    EXPECT_EQ(mc->ghostCar.Get(), nullptr) << "switched off in the pause menu";
+    mc->LeaveButton();
+    Seconds(1);
 }
 
 }  // namespace

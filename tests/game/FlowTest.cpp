@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/Prefs.h"
 #include "game/flow/LanguageManager.h"
+#include "game/flow/MenuPause.h"
 #include "game/flow/SceneFlow.h"
 #include "game/host/RewardedAdTimer.h"
 #include "game/host/StoragePermission.h"
@@ -72,6 +73,28 @@ TEST_F(FlowTest, OpeningASceneWhilePausedArrivesAtTimeScaleOne) {
     world.Find("Opener")->SendMessage("OnClick");
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "MainGarage");
+}
+
+TEST_F(FlowTest, LeavingThePauseMenuTurnsItsToggleOffSoTheNextTapPausesAgain) {
+    for (const char* leave : {"Resume", "SceneLoad"}) {
+        SCOPED_TRACE(leave);
+        const std::string name = std::string("Menu") + leave;
+        Load(R"([{"name": ")" + name + R"(", "components": [{"type": "MainMenu"}],
+                  "children": [{"name": "Toggle", "components": [{"type": "MenuPause"}]}]}])");
+        Object* menu = world.Find(name);
+        MenuPause* pause = world.Find(name + "/Toggle")->GetComponent<MenuPause>();
+        pause->Toggle();
+        ASSERT_TRUE(pause->paused);
+        EXPECT_EQ(Time::TimeScale(), 0);
+        menu->SendMessage(leave);
+        EXPECT_FALSE(pause->paused);
+        EXPECT_FALSE(pause->isOn);
+        EXPECT_EQ(Time::TimeScale(), 1);
+        pause->Toggle();  // the next tap
+        EXPECT_TRUE(pause->paused);
+        pause->Toggle();
+        world.Destroy(menu);
+    }
 }
 
 TEST_F(FlowTest, RewardCoolDownIsSharedAcrossTimersAndScenes) {

@@ -307,11 +307,15 @@ TEST_F(GarageFixture, ShownCarGetsItsLedsBarsAndArrows) {
     EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::normalizedTorque, 0.0f, 1.16f), 1e-5f);
     EXPECT_NEAR(mg.handlingBar->LocalScale().x, std::clamp(TheManager::normalizedHandling, 0.0f, 1.16f), 1e-5f);
     EXPECT_NEAR(mg.offroadBar->LocalScale().x, std::clamp(TheManager::normalizedOffroad, 0.0f, 1.16f), 1e-5f);
-    // A nitro level far past the screen's maximum overfills the bar's frame only to 1.16.
-    store->SetInt("090CurrentNitroLevel", 60);
+    // Every line at its top overfills the bars' frames at most to 1.16; a level past the top
+    // (an edited save) reads as the top.
+    for (const char* line : {"Engine", "Turbo", "Nitro", "Tire", "Transmission", "Suspension"})
+        store->SetInt(std::string("090Current") + line + "Level", 60);
     mg.UpdatePerformanceBars();
-    EXPECT_GT(TheManager::normalizedTorque, 1.16f);
-    EXPECT_FLOAT_EQ(mg.accelerationBar->LocalScale().x, 1.16f);
+    EXPECT_EQ(TheManager::currentNitroLevel, 20);
+    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::normalizedTorque, 0.0f, 1.16f), 1e-5f);
+    EXPECT_LE(mg.accelerationBar->LocalScale().x, 1.16f);
+    EXPECT_LE(mg.handlingBar->LocalScale().x, 1.16f);
 
     // The arrows stop at the ends of the car list.
     const int last = int(mg.cars.size()) - 1;

@@ -165,6 +165,37 @@ TEST_F(SaveTest, StringArrayWriterRoundTripsAndRefusesOverlongElements) {
     EXPECT_EQ(capture.Errors().size(), 1u);
 }
 
+TEST_F(SaveTest, StringArrayLengthsCountCharactersNotBytes) {
+    // A career named in Chinese: three bytes a character, counted as one each way.
+    const std::string name = "\u8f66\u738b";  // two characters, six bytes
+    store->SetString("Careers", Base64::Encode(Bytes({3, 2, 3})) + "|" + name + "Tom");
+    EXPECT_EQ(Prefs::GetStringArray("Careers"), (std::vector<std::string>{name, "Tom"}));
+    const std::vector<std::vector<std::string>> cases = {
+        {name, "Ann"}, {"\u00e9t\u00e9", name + "x"}, {std::string(255, 'a')}};
+    for (const auto& values : cases) {
+        ASSERT_TRUE(Prefs::SetStringArray("List", values));
+        EXPECT_EQ(Prefs::GetStringArray("List"), values);
+    }
+    ASSERT_TRUE(Prefs::SetStringArray("List", {name}));
+    const std::string stored = Prefs::GetString("List");
+    EXPECT_EQ(Base64::Decode(stored.substr(0, stored.find('|'))), Bytes({3, 2}));
+    // 255 Chinese characters fit (765 bytes), 256 do not.
+    std::string longest;
+    for (int i = 0; i < 255; ++i) longest += "\u8f66";
+    EXPECT_TRUE(Prefs::SetStringArray("List", {longest}));
+    EXPECT_EQ(Prefs::GetStringArray("List"), std::vector<std::string>{longest});
+    eng::LogCapture capture;
+    EXPECT_FALSE(Prefs::SetStringArray("Other", {longest + "\u8f66"}));
+    EXPECT_EQ(capture.Errors().size(), 1u);
+    // Bytes that are not UTF-8 could not be counted back the same way: refused, nothing written.
+    for (const std::string& bad : {std::string("\x86"), std::string("ab\xd8"), std::string("\xe8\xbd")}) {
+        capture.Clear();
+        EXPECT_FALSE(Prefs::SetStringArray("Other", {"ok", bad}));
+        EXPECT_EQ(capture.Errors().size(), 1u);
+    }
+    EXPECT_FALSE(store->HasKey("Other"));
+}
+
 TEST_F(SaveTest, PlayerPrefixedKeysAreTheBareKeys) {
     Prefs::SetInt(TheManager::currentPlayerName + "Cash", 1500);  // before the garage ever set the prefix
     EXPECT_EQ(Prefs::GetInt("Cash"), 1500);

@@ -19,9 +19,9 @@ def _speedometer():
                          rotation=[0, 0, angle]))
     dial = obj("Dial", [widget("Sprite", size=(300, 300), color=DARK, texture="UI/ButtonRound", raycastTarget=False)],
                ticks + [obj("RpmPivot", [widget("Widget", size=(10, 10), raycastTarget=False)], [needle], position=[0, 10, 0])])
-    # Top right, so the pedals have the bottom corner.
+    # Top right, so the pedals have the bottom corner, and left of the right-hand edge buttons.
     return obj("Speedometer",
-               [widget("Widget", pos=(-24, -20), size=(300, 300), anchor=(1, 1), pivot=(1, 1), raycast=False)],
+               [widget("Widget", pos=(-124, -12), size=(300, 300), anchor=(1, 1), pivot=(1, 1), raycast=False)],
                [dial,
                 label("SpeedLabel", "0", pos=(0, -38), size=(220, 80), font=64, color=WHITE),
                 label("UnitLabel", "KM/H", pos=(0, -82), size=(160, 30), font=20, color=DIM),

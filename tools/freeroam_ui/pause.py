@@ -73,6 +73,7 @@ def _general():
         _choice_row("Gearbox", "GEARBOX", -125, [("AutomaticButton", "AUTO", "AutomaticShiftingButton"),
                                                  ("ManualButton", "MANUAL", "ManualShiftingButton")],
                     x0=40, width=130),
+        _toggle("Ghost", "TRIAL GHOST", -180, "GhostButton", "GhostOn", "GhostOff"),
     ], pos=(220, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
     return group("General", [stats, aids], pos=(0, 10), size=(880, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 

@@ -140,6 +140,7 @@ def _time_trial_dashboard():
         label("CompletedCheckpointLabel", "0", pos=(110, -16), size=(60, 44), font=34, color=ORANGE, align=2),
         label("Slash", "/", pos=(150, -16), size=(20, 44), font=30, color=DIM),
         label("TotalCheckpointLabel", "0", pos=(190, -16), size=(60, 44), font=34, color=TEXT, align=0),
+        label("GhostGapLabel", "+0.00", pos=(140, -50), size=(160, 30), font=24, color=GREEN, active=False),
         group("TimeTrialLapParent", [
             label("LapCaption", "LAP", pos=(-220, -50), size=(80, 26), font=18, color=DIM, zh="圈"),
             label("CurrentLapLabel", "0", pos=(-160, -50), size=(40, 30), font=24, color=ORANGE),
@@ -432,6 +433,9 @@ def build(ctx):
         "totalCheckpointLabel": tt + "TotalCheckpointLabel",
         "completedCheckpointLabel": tt + "CompletedCheckpointLabel",
         "timeTrialLapParent": tt + "TimeTrialLapParent",
+        "ghostGapLabel": tt + "GhostGapLabel",
+        "ghostOnIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOn",
+        "ghostOffIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOff",
         "totalLapLabel": tt + "TimeTrialLapParent/TotalLapLabel",
         "currentLapLabel": tt + "TimeTrialLapParent/CurrentLapLabel",
         "timeTrialNoLapParent": tt + "TimeTrialNoLapParent",

@@ -248,9 +248,9 @@ MATERIALS = {
 def write_materials():
     os.makedirs(os.path.join(RES, "Race"), exist_ok=True)
     paints = {"Paint%d" % k: ("CarPaint", c[1], 0.88) for k, c in enumerate(CARS)}
-    for name, spec in list(MATERIALS.items()) + list(paints.items()):
-        shader, color, gloss = spec[0], spec[1], spec[2]
-        metal = spec[3] if len(spec) > 3 else (0.15 if shader == "CarPaint" else 0.0)
+    for name, entry in list(MATERIALS.items()) + list(paints.items()):
+        shader, color, gloss = entry[0], entry[1], entry[2]
+        metal = entry[3] if len(entry) > 3 else (0.15 if shader == "CarPaint" else 0.0)
         m = {"shader": shader, "colors": {"_Color": list(color) + [1]},
              "floats": {"_Glossiness": gloss, "_Metallic": metal}}
         if shader == "Emissive":
@@ -830,6 +830,8 @@ def build():
     cx, cz, span = view
     ground_size = span * 3
     objects = [
+        # First, so the captions below take the display language chosen at launch.
+        {"name": "LanguageManager", "components": [{"type": "LanguageManager", "initLanguage": 1}]},
         {"name": "Sun", "rotation": [50, -40, 0],
          "components": [{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.15, "shadows": 2}]},
         {"name": "Sky", "components": [{"type": "Sky", "hour": 14.5, "sun": "@/Sun"}]},
