@@ -239,6 +239,7 @@ TEST_F(GarageFixture, BrokenCarContentStopsOneStepWithOneLine) {
         EXPECT_EQ(mg.mainTitleLabel->text, "GARAGE") << c.what;
         world->RunFrames(20);
         EXPECT_EQ(log.Errors().size(), 1u) << c.what << ": " << log.Errors().back();
+        log.Clear();
     }
 }
 
