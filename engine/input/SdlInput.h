@@ -96,7 +96,9 @@ public:
     void PointerUp(int pointer, Vec2 screen) override { ui.PointerUp(screen, pointer); }
     void ScreenResized(Vec2 screen) override { ui.SetScreenSize(int(screen.x), int(screen.y)); }
     bool Press(Object& control) override { return Reaches(control) && ui.Press(&control); }
-    bool Release(Object& control) override { return control.ActiveInHierarchy() && ui.Release(&control); }
+    // A key let go while its control is hidden still lifts the finger: kept down, the control
+    // would stay pressed and refuse the next press of the key.
+    bool Release(Object& control) override { return ui.Release(&control); }
     bool Click(Object& control) override { return Reaches(control) && ui.Click(&control); }
 
     bool Reaches(Object& control) {

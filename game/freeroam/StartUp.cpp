@@ -16,6 +16,7 @@
 #include "game/car/CarKeeper.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -69,7 +70,8 @@ void GamePlayManager::Awake() {
     TheManager::EnableCarSounds(true);
     // The keyboard works the on-screen controls through the key bindings.
 
-    // 5.
+    // 5. The markers' icons turn with the chase camera, so they always face the driver.
+    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) EventIconRotator::target = &rig->GetObject();
     TheManager::currentEventParent = eventsParent;
 
     // 6. A slot whose level has no template stays empty.

@@ -136,6 +136,12 @@ def _condition_effects():
                    [label("Text", text, size=(600, 70), font=40, color=color)], active=False)
     return [flash("TyreCollected", "NEW TYRES", [0.45, 0.85, 1.0, 1]),
             flash("Repaired", "REPAIRED", [0.4, 0.95, 0.5, 1]),
+            # The cinematic views change spot behind a fade to black.
+            obj("CinematicFade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
+                                         raycastTarget=False), {"type": "Panel"},
+                                  tween_alpha(0, 1, 1.0, easing="easeInQuad",
+                                              on_finished=[call(MC, "MenuController.DisableCinematicFade")])],
+                active=False),
             obj("SceneLoadFader", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
                                           raycastTarget=True), {"type": "Panel"},
                                    tween_alpha(0, 1, 0.3, easing="easeInQuad")], active=False)]
@@ -199,6 +205,7 @@ def build(ctx):
         "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
         "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
         "sceneLoadFader": "@/UIRoot/SceneLoadFader",
+        "cinematicFade": "@/UIRoot/CinematicFade",
         "tireCollectedEffect": "@/UIRoot/TyreCollected",
         "repairedEffect": "@/UIRoot/Repaired",
         "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",

@@ -458,7 +458,8 @@ def partial(points, share):
 
 
 def respawn_points(world):
-    """Places on the roads the world bounds carry a lost car back to, each facing along its road."""
+    """Places on the roads the world bounds carry a lost car back to: on the right-hand lane of
+    each direction, facing along it."""
     pts = []
     for r in world.roads:
         for a, b in zip(r.points, r.points[1:]):
@@ -467,11 +468,11 @@ def respawn_points(world):
                 t = (k + 0.5) / n
                 x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
                 off = r.width / 4
-                # The right-hand lane of the direction of travel.
-                h = heading_of(a, b)
-                rx, rz = math.cos(math.radians(h)), -math.sin(math.radians(h))
-                pts.append(node("Respawn%d" % len(pts), pos=[x + rx * off, world.ground_height(x, z) + 1.0, z + rz * off],
-                                rot=[0, h, 0]))
+                for h in (heading_of(a, b), heading_of(b, a)):
+                    rx, rz = math.cos(math.radians(h)), -math.sin(math.radians(h))
+                    px, pz = x + rx * off, z + rz * off
+                    pts.append(node("Respawn%d" % len(pts), pos=[px, world.ground_height(px, pz) + 1.0, pz],
+                                    rot=[0, h, 0]))
     return pts
 
 

@@ -24,6 +24,17 @@ public:
 CARSHOP_COMPONENT(ClickCounter) { t.Method("Bump", &ClickCounter::Bump); }
 
 namespace {
+// A pedal of the kind the drive uses: no Button, just a handler of the press.
+class HoldPedal : public Component {
+public:
+    bool down = false;
+    void OnPress(bool pressed) { down = pressed; }
+};
+}  // namespace
+
+CARSHOP_COMPONENT(HoldPedal) { t.Method("OnPress", &HoldPedal::OnPress); }
+
+namespace {
 
 // Keys and the mouse reaching real widgets through the bridge, as the desktop player wires them.
 class UIBridgeTest : public ::testing::Test {
@@ -146,3 +157,28 @@ TEST_F(UIBridgeTest, TheMouseIsTheTouchPointer) {
 }
 
 }  // namespace
+
+// A key let go while its control is hidden (the pause menu over the drive) lets the control go,
+// so the next press of the key works it again.
+TEST_F(UIBridgeTest, AKeyLetGoWhileItsControlIsHiddenPressesAgainLater) {
+    Object* pedalObject = world.CreateObject("HandBrakeButton", drive);
+    auto* w = pedalObject->AddComponent<Widget>();
+    w->position = {400, -200};
+    w->size = {120, 80};
+    auto* pedal = pedalObject->AddComponent<HoldPedal>();
+    LogCapture c;
+    ASSERT_TRUE(input.bindings.LoadText(R"({"bindings": [{"key": "space", "control": "HandBrakeButton"}]})", "test"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Key("space", true);
+        ASSERT_TRUE(pedal->down);
+        drive->SetActive(false);
+        Key("space", false);
+        drive->SetActive(true);
+        world.Step(1 / 60.0f);
+    }
+    Key("space", true);
+    EXPECT_TRUE(pedal->down);
+    Key("space", false);
+    EXPECT_FALSE(pedal->down);
+}
