@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-wqy-microhei
+  clang libclang-rt-14-dev  # the fuzz targets (tools/fuzz.sh); the suite runs them briefly
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/traffic/TrafficCar.h"
@@ -93,7 +94,10 @@ void TrafficManager::LoadModels() {
     }
 }
 
-void TrafficManager::SetSpawner(TrafficSpawner* s) { spawner = s; }
+void TrafficManager::SetSpawner(TrafficSpawner* s) {
+    if (spawner.Get() != s) spawnerAge = 0;
+    spawner = s;
+}
 
 void TrafficManager::FixedUpdate() { Step(Time::FixedDeltaTime()); }
 
@@ -125,6 +129,7 @@ void TrafficManager::Step(float dt) {
     if (!modelsLoaded) LoadModels();
 
     cameraAge += dt;
+    spawnerAge += dt;
     if (cameraAge > 0.5f) RefreshCamera();
     Vec3 centre = Centre()->Position();
     if (hidden) {
@@ -514,6 +519,28 @@ bool TrafficManager::InView(Vec3 point, float radius) const {
            std::fabs(l.y) <= l.z * tanV + radius * std::sqrt(1 + tanV * tanV);
 }
 
+bool TrafficManager::Hidden(Vec3 point, Vec3 direction, const Model& m) const {
+    // Behind a building: every corner of the car and its middle are cut off from the camera by
+    // static geometry (something that moves may move away).
+    Camera* cam = camera.Get();
+    PhysicsWorld* physics = PhysicsWorld::Find(GetWorld());
+    if (!cam || !physics) return false;
+    Vec3 eye = cam->GetObject().Position();
+    Vec3 right = Cross(Vec3::Up(), direction).Normalized();
+    for (int k = 0; k < 9; ++k) {
+        Vec3 q = point + Vec3{0, 0.8f, 0};
+        if (k < 8)
+            q = point + direction * ((k & 1 ? 1.0f : -1.0f) * (m.halfLength + 0.5f)) +
+                right * ((k & 2 ? 1.0f : -1.0f) * (m.halfWidth + 0.5f)) + Vec3{0, k & 4 ? 2.2f : 0.2f, 0};
+        Vec3 d = q - eye;
+        float len = d.Length();
+        RaycastHit hit;
+        if (!physics->Raycast(eye, d, len, &hit)) return false;
+        if (!hit.collider || hit.collider->AttachedRigidbody() || hit.distance > len - 0.5f) return false;
+    }
+    return true;
+}
+
 void TrafficManager::SpawnCars(int attempts) {
     const LaneGraph& g = *lanes;
     Vec3 centre = Centre()->Position();
@@ -556,7 +583,13 @@ bool TrafficManager::TrySpawnAt(int lane, float distance) {
     Object* centreObject = Centre();
     float d = Horizontal(p, centreObject->Position());
     if (d < spawnInnerRadius || d > spawnRadius) return false;
-    if (InView(p, m.halfLength + 2)) return false;
+    if (InView(p, m.halfLength + 2) && !Hidden(p, dir, m)) return false;
+    // Just after the start, nor ahead of the player: its camera may not have caught up with it yet.
+    Vec3 ahead = centreObject->Forward(), to = p - centreObject->Position();
+    ahead.y = to.y = 0;
+    if (spawnerAge < 2.0f && ahead.SqrLength() > 1e-6f &&
+        Dot(ahead.Normalized(), to.Normalized()) > std::cos(70.0f * 3.14159265f / 180.0f))
+        return false;
     for (const Car& o : cars) {
         float room = m.halfLength + o.halfLength + 8 + o.speed * 1.5f;
         if (Distance(p, o.position) < room) return false;

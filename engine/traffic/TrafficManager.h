@@ -110,6 +110,7 @@ class TrafficManager : public Component {
     void SpawnCars(int attempts);
     bool TrySpawnAt(int lane, float distance);
     bool InView(Vec3 point, float radius) const;
+    bool Hidden(Vec3 point, Vec3 direction, const Model& model) const;
     void RefreshCamera();
     void Place(Car& car);
 
@@ -121,6 +122,7 @@ class TrafficManager : public Component {
     Ref<TrafficSpawner> spawner;
     Ref<Camera> camera;
     float cameraAge = 1e9f;
+    float spawnerAge = 0;
     std::vector<int> nearLanes;  // lanes that reach into the ring, refreshed now and then
     float nearLanesAge = 1e9f;
     Vec3 nearLanesCentre{};

@@ -4,7 +4,7 @@ template (Misc/TrafficSpawner), a small street network's lanes for the traffic t
 (Lanes/TrafficTest) and a scene to watch its traffic in (Scenes/TrafficTest: `carshop --scene
 TrafficTest`). Deterministic, standard library only:
 
-    python3 tools/traffic/make_traffic.py
+    python3 tools/traffic/make_traffic.py [--out DIR]   (DIR: write DIR/data/... instead of the repository's)
 
 A traffic car is cheap on purpose: one box collider and a kinematic body, a dozen boxes for its
 look, four drawn wheels that the traffic turns by its speed. Bodies and paints are combined so
@@ -15,6 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "cars"))
+import content  # noqa: E402
 from content import box, mesh, node, write_json, write_material  # noqa: E402
 
 import json  # noqa: E402
@@ -217,6 +218,12 @@ def test_scene():
 
 
 def main():
+    global SCENES
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        content.RESOURCES = lanes.RESOURCES = os.path.join(sys.argv[2], "data", "Resources")
+        SCENES = os.path.join(sys.argv[2], "data", "Scenes")
+    elif len(sys.argv) != 1:
+        raise SystemExit("usage: make_traffic.py [--out DIR]")
     write_materials()
     for i, (kind, paint_name) in enumerate(RANGE):
         t = car(kind, paint_name)

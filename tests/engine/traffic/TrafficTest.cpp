@@ -325,6 +325,42 @@ INSTANTIATE_TEST_SUITE_P(Networks, TrafficNetworkTest,
                          ::testing::Values(Network{"Grid", "", 25}, Network{"Town", "Lanes/TrafficTest", 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TrafficTest, CarsAppearInSightOnlyBehindWhatHidesThem) {
+    // A wall across the view, travelling with the player, as a row of buildings would stand.
+    Build();
+    Object* wall = world.CreateObject("Wall", player);
+    wall->SetLocalPosition({0, 10, 60});
+    wall->AddComponent<BoxCollider>()->size = {400, 20, 1};
+    PhysicsWorld& physics = PhysicsWorld::Ensure(world);
+    auto hiddenByWall = [&](const Object& car) {
+        auto* box = car.GetComponent<BoxCollider>();
+        Vec3 eye = camera->GetObject().Position();
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 local =
+                box->center + Vec3{(corner & 1 ? 0.5f : -0.5f) * box->size.x, (corner & 2 ? 0.5f : -0.5f) * box->size.y,
+                                   (corner & 4 ? 0.5f : -0.5f) * box->size.z};
+            Vec3 to = car.TransformPoint(local) - eye;
+            RaycastHit hit;
+            if (!physics.Raycast(eye, to, to.Length(), &hit) || &hit.collider->GetObject() != wall) return false;
+        }
+        return true;
+    };
+    std::set<const Object*> seen;
+    int inSight = 0, behindWall = 0;
+    const float dt = 1 / 60.0f;
+    for (float t = 0; t < 30; t += dt) {
+        MovePlayer(t);
+        world.Step(dt);
+        for (Object* c : CarObjects()) {
+            if (!seen.insert(c).second || !SeenBy(*camera, *c)) continue;
+            ++inSight;
+            behindWall += hiddenByWall(*c);
+        }
+    }
+    EXPECT_GT(inSight, 0) << "cars appear in the picture's frame, behind the wall";
+    EXPECT_EQ(behindWall, inSight) << "every one of them out of sight behind it";
+}
+
 TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
     Build();
     const float dt = 1 / 60.0f;
