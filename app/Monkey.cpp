@@ -81,6 +81,14 @@ struct Monkey {
         ui.PointerUp(at);
     }
 
+    // Whether a pointer there would reach a button that quits.
+    static bool QuitsAt(eng::UISystem& ui, eng::Vec2 at) {
+        eng::Widget* hit = ui.HitTest(at);
+        for (eng::Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->Parent())
+            if (o->name.find("Quit") != std::string::npos) return true;
+        return false;
+    }
+
     static void Tap() { TapAmong(""); }
     static void TapNamed(std::string name) { TapAmong(name); }
 
@@ -90,6 +98,7 @@ struct Monkey {
         auto& ui = eng::UISystem::Ensure(*world);
         eng::Vec2 size = ui.ScreenSize();
         eng::Vec2 at{Uniform(0, size.x), Uniform(0, size.y)};
+        if (QuitsAt(ui, at)) return;
         Say("poke " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
         ui.PointerDown(at);
         ui.PointerUp(at);
@@ -102,6 +111,7 @@ struct Monkey {
         eng::Vec2 size = ui.ScreenSize();
         eng::Vec2 at{Uniform(0, size.x), Uniform(0, size.y)};
         eng::Vec2 to{Uniform(0, size.x), Uniform(0, size.y)};
+        if (QuitsAt(ui, at) || QuitsAt(ui, to)) return;
         Say("drag " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " to " + std::to_string(int(to.x)) +
             "," + std::to_string(int(to.y)));
         ui.PointerDown(at);

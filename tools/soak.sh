@@ -48,6 +48,14 @@ while more; do
   runs=$((runs + 1))
   n=$(sed -n 's/^\([0-9]*\) frames, .*/\1/p' "$work/run-$s.log")
   frames=$((frames + ${n:-0}))
+  # The player may quit (a key bound to a quit button): the run ends there, as a normal end.
+  quit=""
+  if [ $status -eq 1 ] && grep -q "^carshop: script .*: the game quit during step" "$work/run-$s.log" &&
+    [ "$(grep -c '^carshop: ' "$work/run-$s.log")" -eq 1 ]; then
+    quit=yes
+    status=0
+    quits=$((${quits:-0} + 1))
+  fi
   if [ $status -ne 0 ] || grep -qE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|^error: " "$work/run-$s.log"; then
     echo "FAIL: soak run with seed $s (status $status$([ $status -eq 137 ] && echo ', a hang or a kill')):" >&2
     grep -E "ERROR|runtime error|^error: |^carshop: " "$work/run-$s.log" | head -20 >&2
@@ -58,4 +66,4 @@ while more; do
     exit 1
   fi
 done
-echo "soak passed: $runs runs (seeds $seed to $((seed + runs - 1))), $frames frames, $seconds s, no failure"
+echo "soak passed: $runs runs (seeds $seed to $((seed + runs - 1))), $frames frames, $seconds s, no failure${quits:+ ($quits ended by quitting)}"

@@ -551,3 +551,38 @@ TEST(RenderScene, StreetSceneDraws) {
     EXPECT_GT(skyPixels, 500);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+TEST(RenderScene, MergedStillGeometryLooksAsItsPartsDid) {
+    REQUIRE_DISPLAY(h);
+    World world;
+    AddCamera(world, {0, 9, -14}, {30, 0, 0});
+    AddSun(world, {50, 30, 0}, ShadowKind::Hard);
+    Object* street = world.CreateObject("Street");
+    auto stone = MakeMaterial(ShaderKind::Standard, {0.8f, 0.3f, 0.2f, 1});
+    std::vector<MeshRenderer*> blocks;
+    for (int i = 0; i < 12; ++i)
+        blocks.push_back(AddShape(world, "Block" + std::to_string(i), "Box",
+                                  {-7.5f + (i % 6) * 3.0f, 0.5f, (i / 6) * 3.0f}, {1.5f, 1, 1.5f}, stone, street));
+    auto alone = h->Frame(world);
+    int drawsAlone = h->Renderer().LastFrame().drawCalls;
+    std::shared_ptr<Texture> merged;
+    for (int i = 0; i < 5; ++i) merged = h->Frame(world);
+    int drawsMerged = h->Renderer().LastFrame().drawCalls;
+    Keep(*alone, "batches_alone");
+    Keep(*merged, "batches_merged");
+    EXPECT_LE(drawsMerged, drawsAlone - 10) << "twelve blocks of one material should draw as one";
+    int worst = 0;
+    for (int y = 0; y < alone->height; y += 4)
+        for (int x = 0; x < alone->width; x += 4)
+            worst = std::max(worst, Difference(At(*alone, x, y), At(*merged, x, y)));
+    EXPECT_LE(worst, 6) << "the merged blocks look different";
+    // A block lifted shows at once where it went, and not where it was.
+    blocks[0]->GetObject().SetPosition({-7.5f, 4.5f, 0});
+    auto moved = h->Frame(world);
+    Keep(*moved, "batches_moved");
+    EXPECT_GT(h->Renderer().LastFrame().drawCalls, drawsMerged);
+    int changed = 0;
+    for (int y = 0; y < moved->height; y += 4)
+        for (int x = 0; x < moved->width; x += 4) changed += Difference(At(*merged, x, y), At(*moved, x, y)) > 30;
+    EXPECT_GT(changed, 20) << "the lifted block did not move on screen";
+}
