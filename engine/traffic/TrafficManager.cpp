@@ -527,7 +527,8 @@ bool TrafficManager::Hidden(Vec3 point, Vec3 direction, const Model& m) const {
     if (!cam || !physics) return false;
     Vec3 eye = cam->GetObject().Position();
     Vec3 right = Cross(Vec3::Up(), direction).Normalized();
-    for (int k = 0; k < 9; ++k) {
+    // The middle first: most spots in the frame are in plain sight, and one ray tells.
+    for (int k = 8; k >= 0; --k) {
         Vec3 q = point + Vec3{0, 0.8f, 0};
         if (k < 8)
             q = point + direction * ((k & 1 ? 1.0f : -1.0f) * (m.halfLength + 0.5f)) +
@@ -556,6 +557,7 @@ void TrafficManager::SpawnCars(int attempts) {
         }
     }
     if (nearLanes.empty()) return;
+    occlusionBudget = 3;  // rays are dear among thousands of colliders: a few spots a step
     float total = 0;
     for (int i : nearLanes) total += g.lanes[i].length;
     for (int a = 0; a < attempts && static_cast<int>(cars.size()) < maxCars; ++a) {
@@ -583,7 +585,7 @@ bool TrafficManager::TrySpawnAt(int lane, float distance) {
     Object* centreObject = Centre();
     float d = Horizontal(p, centreObject->Position());
     if (d < spawnInnerRadius || d > spawnRadius) return false;
-    if (InView(p, m.halfLength + 2) && !Hidden(p, dir, m)) return false;
+    if (InView(p, m.halfLength + 2) && (occlusionBudget-- <= 0 || !Hidden(p, dir, m))) return false;
     // Just after the start, nor ahead of the player: its camera may not have caught up with it yet.
     Vec3 ahead = centreObject->Forward(), to = p - centreObject->Position();
     ahead.y = to.y = 0;

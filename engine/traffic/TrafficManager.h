@@ -123,6 +123,7 @@ class TrafficManager : public Component {
     Ref<Camera> camera;
     float cameraAge = 1e9f;
     float spawnerAge = 0;
+    int occlusionBudget = 0;
     std::vector<int> nearLanes;  // lanes that reach into the ring, refreshed now and then
     float nearLanesAge = 1e9f;
     Vec3 nearLanesCentre{};

@@ -65,8 +65,11 @@ void MenuController::PlayCrashHuman() {
 
 void MenuController::CollidedCar() {
     effectSource->PlayOneShot(smallCrashClip, 0.5f);
-    // The score labels and the lost-drift count belong to the drift scoring.
-    GetObject().SendMessage("LostDrift");
+    const eng::Color red{1, 0.2f, 0.15f, 1};
+    scoreTypeLabel->SetText("LOST!");
+    scoreTypeLabel->SetColor(red);
+    scoreLabel->SetColor(red);
+    StartLostDrift();
 }
 
 void MenuController::CrashedCarFinished() {

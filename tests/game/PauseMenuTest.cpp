@@ -278,6 +278,12 @@ TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
     eng::Object* smoke = mc->engineCrashedSmoke.Get();
     ASSERT_TRUE(smoke);
     EXPECT_TRUE(smoke->IsChildOf(TheManager::carObject.Get()));
+    // A knock during a drift loses it, in red.
+    mc->CollidedCar();
+    EXPECT_EQ(mc->scoreTypeLabel->text, "LOST!");
+    EXPECT_GT(mc->scoreLabel->color.r, 0.9f);
+    EXPECT_LT(mc->scoreLabel->color.g, 0.3f);
+    EXPECT_TRUE(mc->collidedDrifting);
     eng::Object* pickup = world->CreateObject("RepairPickup");
     mc->RepairCarTrigger(pickup);
     EXPECT_FALSE(mc->crashedCar);
