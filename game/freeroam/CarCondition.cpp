@@ -87,21 +87,18 @@ void MenuController::BurnedTires() {
     for (int i = 0; i < 2; ++i) {
         eng::Object& wheel = vc.Wheel(2 + i)->GetObject();
         eng::Object* hub = wheel.Child(0);
-        // 1.
         rimSparkles[i] = GetWorld().Instantiate(*rimSparkleParticleObject, wheel.Position(), eng::Quat::Identity(), hub);
         eng::Object* burst = GetWorld().Instantiate(*tireExplodeParticle, wheel.Position(), eng::Quat::Identity(), &wheel);
         if (auto* p = burst->GetComponent<eng::ParticleSystem>()) p->Play();
-        // 2.
         outerRims[i] = GetWorld().Instantiate(*rimOuter, wheel.Position(), wheel.Rotation(), hub);
         outerRims[i]->SetLocalScale({1, 1, 1});
         if (i == 0) outerRims[i]->SetLocalRotation(eng::Quat::Identity());
     }
-    // 3.
     for (int i = 2; i < 4; ++i) Hide(TheManager::tires[static_cast<size_t>(i)]);
     TheManager::burnedTires = true;
     vc.burnedTires = true;
     vc.rimSparkleClip = rimSparkleAudio;
-    // 4. Both rear curves become the rear-left forward curve at half stiffness, in this order.
+    // Both rear curves become the rear-left forward curve at half stiffness, in this order.
     eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
     defaultForwardFriction = curve.stiffness;
     curve.stiffness = 0.5f;
@@ -110,7 +107,6 @@ void MenuController::BurnedTires() {
     defaultSidewaysFriction = curve.stiffness;
     curve.stiffness = 0.5f;
     RearCollider(vc, 0).forwardFriction = RearCollider(vc, 1).forwardFriction = curve;
-    // 5.
     effectSource->PlayOneShot(tireBlowClip);
 }
 

@@ -30,30 +30,24 @@ int MenuController::MessageFadeSeconds(int textLength, int level) { return level
 
 void MenuController::Update() {
     eng::VehicleController& vc = *vehicleController;
-    // 1.
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.0f", std::fabs(vc.speed) * mileMultiplier);
     speedLabel->SetText(speed);
     gearLabel->SetText(vc.direction == 1 ? std::to_string(vc.currentGear + 1) : "R");
 
-    // 2. - 3.
     JumpWatch();
     DriftWatch();
 
-    // 4.
     const float n = vc.NoS / 100.0f;
     nosTankRateOne->SetFillAmount(n);
     nosTankRateTwo->SetFillAmount(n - 1);
     nosTankRateThree->SetFillAmount(n - 2);
 
-    // 5. - 6.
     if (!collidedDrifting && scoreToShow < 2) Hide(scorePopupParent);
     if (activateWrongWay) WrongWayWatch();
 
-    // 7.
     rpmArrowGui->SetLocalEulerAngles({0, 0, vc.engineRPM / -160.0f});
 
-    // 8.
     if (cashBonusActive) {
         if (!freeroam::IsShown(cashBonusParent)) {
             eng::Object& pivot = *bonusCashPivot;

@@ -50,13 +50,10 @@ std::string N2(float v) {
 // ---- pausing and the tabs ----
 
 void MenuController::PauseGame() {
-    // 1.
     AdvertisingSystem::ADShowNative();
-    // 2.
     if (GamePlayManager* g = gpm.Get())
         if (eng::Sky* s = g->sky.Get()) TheManager::theGameHour = s->hour;
     vehicleController->SetEnabled(false);
-    // 3.
     Show(topBarParent);
     if (auto* panel = topBarParent->GetComponent<eng::Panel>()) panel->SetAlpha(0);
     pausemenu::RestartFade(*topBarParent);
@@ -65,13 +62,11 @@ void MenuController::PauseGame() {
     Hide(gamePlayParent);
     Show(pauseParent);
     pausemenu::RestartFade(*pauseParent);
-    // 4.
     eng::Time::SetTimeScale(0);
     SaveCurrentValues();
     for (ObjRef& o : pauseHiddenPanels)
         if (eng::Object* p = o.Get()) p->SetActive(false);
     UpdateTopBar();
-    // 5. - 6.
     PlacePauseSliders();
     ShowPauseDistances();
     // The aids' indicators as the car has them now.
@@ -81,7 +76,6 @@ void MenuController::PauseGame() {
     freeroam::SetShown(espOffIndicator, !vehicleController->ESP);
     freeroam::SetShown(driftIndicator, TheManager::driftExtremeMode);
     freeroam::SetShown(gripIndicator, !TheManager::driftExtremeMode);
-    // 7.
     if (eng::BlurEffect* blur = constantBlurEffect.Get()) {
         blur->SetEnabled(true);
         blur->blurSize = 5;

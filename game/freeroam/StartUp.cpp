@@ -52,29 +52,26 @@ void GamePlayManager::Awake() {
         world.LoadScene("MainGarage");
         return;
     }
-    // 1.
     nightObjects.clear();
     for (eng::Object* o : world.FindObjectsWithTag("no")) nightObjects.emplace_back(o);
     SetActiveAllDetailAreas(false);
 
-    // 2. - 3.
     TheManager::currentScene = "Gameplay";
     TheManager::menu = false;
     TheManager::driftExtremeMode = false;
     TheManager::driftMode = false;
     eng::Time::SetTimeScale(1);
 
-    // 4.
     TheManager::CreateCarForGamePlay(carStartPositionMain.Get());
     vehicleController = TheManager::vehicleController;
     TheManager::EnableCarSounds(true);
     // The keyboard works the on-screen controls through the key bindings.
 
-    // 5. The markers' icons turn with the chase camera, so they always face the driver.
+    // The markers' icons turn with the chase camera, so they always face the driver.
     if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) EventIconRotator::target = &rig->GetObject();
     TheManager::currentEventParent = eventsParent;
 
-    // 6. A slot whose level has no template stays empty.
+    // A slot whose level has no template stays empty.
     for (const EventSlots& slot : eventStartersPath.empty() ? std::vector<EventSlots>{} : EventKinds()) {
         for (int i = 0; i < slot.count; ++i) {
             const std::string kind = slot.kind;
@@ -86,22 +83,18 @@ void GamePlayManager::Awake() {
         }
     }
 
-    // 7.
     TheManager::RefillNOSTank();
 
-    // 8.
     const int layout = eng::GlobalRandom().Range(0, 5);
     const std::string cashPath = cashParentsPath + std::to_string(layout);
     auto cash = eng::LoadResource<eng::Template>(cashPath);
     if (!cash) eng::ThrowMissing("cash layout \"" + cashPath + "\"");
     cashParent = world.Instantiate(*cash->Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
 
-    // 9.
     eng::VehicleCamera& rig = *TheManager::vehicleCamera;
     TheManager::mainGamePlayCam = rig.camera;
     eng::Camera& cam = *TheManager::mainGamePlayCam;
 
-    // 10.
     const int graphics = TheManager::currentGraphicsLevel();
     eng::Light& sun = *directionalLight;
     eng::Object* shadowProjector = TheManager::carKeeper ? TheManager::carKeeper->shadowProjector.Get() : nullptr;
@@ -119,14 +112,12 @@ void GamePlayManager::Awake() {
         if (shadowProjector) shadowProjector->SetActive(true);
     }
 
-    // 11.
     MenuController& mc = *menuController;
     mc.defaultCameraFar = cam.farClip;
     TheManager::menuController = menuController;
     mc.gpm = this;
     TheManager::cameraPosition = &cam.GetObject();
 
-    // 12.
     if (TheManager::trafficMode) {
         auto spawner = eng::LoadResource<eng::Template>("Misc/TrafficSpawner");
         if (!spawner) eng::ThrowMissing("template \"Misc/TrafficSpawner\"");
@@ -232,7 +223,6 @@ void MenuController::ApplyControllerType(int type) {
 }
 
 void MenuController::Awake() {
-    // 1.
     driftEventMode = false;
     stopScore = false;
     finished = false;
@@ -241,11 +231,9 @@ void MenuController::Awake() {
     remainingDurability = TheManager::durability;
     Show(faderpanel);
 
-    // 2. - 3.
     TheManager::GetCurrentCarValues(true);
     ApplyControllerType(Prefs::GetInt(Player() + "CurrentControllerType"));
 
-    // 4. - 6.
     pausedCount = 2;
     scorePopupDisabled = true;
     startedDriveKM = Prefs::GetFloat(Player() + "DriveKM");
@@ -254,18 +242,16 @@ void MenuController::Awake() {
         defMaxFOV = rig->maximumFOV;
     }
 
-    // 7. - 8.
     if (eng::AudioSource* music = musicSource.Get()) music->volume = Prefs::GetFloat(Player() + "AudioVolume");
     generalClick = eng::LoadResource<eng::AudioClip>("Audios/GeneralClick");
 
-    // 9. The car's shadow editor only sets up its renderers once.
+    // The car's shadow editor only sets up its renderers once.
     if (eng::Object* car = TheManager::carObject.Get())
         if (eng::Component* editor = car->GetComponentByName("MeshShadowEditor")) {
             editor->CallMethod("Apply");
             GetWorld().Destroy(editor);
         }
 
-    // 10. - 12.
     eventLevelNoZero = std::clamp(eventLevel, 1, 10);
     headLightsOn = false;
     DisableHeadLights();
@@ -273,17 +259,15 @@ void MenuController::Awake() {
     if (unit == "KM") UseKM();
     if (unit == "Mile") UseMile();
 
-    // 13.
     crashHumanClips = eng::LoadAllResources<eng::AudioClip>("Audios/CrashHuman");
 
-    // 14. The first frame shows frozen until the scene's first update lets go of it.
+    // The first frame shows frozen until the scene's first update lets go of it.
     const eng::Vec2 screen = ScreenSize();
     renderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
     if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) cam->targetTexture = renderTexture;
     if (auto* view = renderedTextureObject->GetComponent<eng::TextureView>()) view->SetTexture(renderTexture);
     Show(renderTexturePanel);
 
-    // 15. - 17.
     burnedTires = false;
     crashedCar = false;
     const std::string& car = TheManager::currentCarID;
@@ -302,18 +286,15 @@ void MenuController::ApplyChaseCamera() {
 
 void MenuController::Start() {
     const std::string& car = TheManager::currentCarID;
-    // 1. - 2.
     bestDriftScore = Prefs::GetFloat(car + "BestDrift");
     bestJumpScore = Prefs::GetFloat(car + "BestJump");
     if (eng::Light* head = TheManager::headLight.Get()) defaultRange = head->range;
 
-    // 3.
     const eng::Vec2 screen = ScreenSize();
     gameplayRenderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
     MainCamera()->targetTexture = nullptr;
     StartRoutine(DisableRenderTextureLater());
 
-    // 4. - 6.
     TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
     if (eng::Object* carObject = TheManager::carObject.Get())
         if (eng::Component* collision = carObject->GetComponentByName("CarCollision"))
@@ -322,29 +303,25 @@ void MenuController::Start() {
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 0;
 
-    // 7.
     eng::Object& carObject = *TheManager::carObject;
     lastCarPosition = currentCarPosition = carObject.Position();
     InvokeRepeating("UpdateDriveKM", 0, 1);
 
-    // 8.
     eng::VehicleCameraSettings* settings = carObject.GetComponent<eng::VehicleCameraSettings>();
     const float m = Prefs::GetFloat(Player() + "CarViewDistanceMultiplier");
     if (settings) settings->distance *= m;
 
-    // 9. - 11.
     StopBody(carObject);
     freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 2);
     freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 3);
     StartRoutine(KeepCarSamePlace());
 
-    // 12.
     if (TheManager::currentGearShiftingType() == 1)
         EnableManualShifting();
     else
         EnableAutomaticShifting();
 
-    // 13. The three sliders sit half a step up from the stored values.
+    // The three sliders sit half a step up from the stored values.
     const float a = Prefs::GetFloat(Player() + "ArrowSensitivity");
     const float s = Prefs::GetFloat(Player() + "SteeringWheelSensitivity");
     const float t = Prefs::GetFloat(Player() + "TiltSensitivity");
@@ -353,19 +330,16 @@ void MenuController::Start() {
     if (eng::Slider* slider = steeringWheelSensitivitySlider.Get()) slider->SetValue(s + 0.5f);
     if (eng::Slider* slider = tiltSensitivitySlider.Get()) slider->SetValue(t + 0.5f);
 
-    // 14.
     if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
         if (eng::Object* hood = keeper->hoodCameraTransform.Get()) hood->SetActive(false);
         if (eng::Object* inside = keeper->insideCameraTransform.Get()) inside->SetActive(false);
     }
 
-    // 15. - 17.
     SetGuiSizes();
     stockTpsHeight = settings ? settings->height : TheManager::vehicleCamera->chaseHeight;
     UseTPSCamera();
     ApplyChaseCamera();
 
-    // 18. - 20.
     if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
     vc.mileMultiplier = TheManager::mileMultiplier;
     ResetCarInputs();
