@@ -27,6 +27,8 @@ const char* Text(const char* english, const char* chinese) { return LanguageMana
 }  // namespace
 
 void MenuController::OpenMarket() {
+    // A tap in the first frames of the road, before the car is built, waits for the car.
+    if (!vehicleController) return;
     AdvertisingSystem::ADShowNative();
     vehicleController->SetEnabled(false);
     Hide(gamePlayParent);

@@ -9,6 +9,24 @@ namespace {
 
 class DriveMarketTest : public DriveFixture {};
 
+// The market button answers from the first frame of the road; before the car is built, a tap
+// does nothing rather than stop on the missing car.
+TEST_F(DriveMarketTest, ATapBeforeTheCarIsBuiltOpensNothing) {
+    eng::LogCapture log;
+    eng::Ref<eng::VehicleController> car = mc->vehicleController;
+    mc->vehicleController = {};
+    bool wasOpen = TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy();
+    mc->OpenMarket();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    EXPECT_EQ(TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy(), wasOpen);
+    EXPECT_EQ(eng::Time::TimeScale(), 1);
+    mc->vehicleController = car;
+    mc->OpenMarket();
+    ASSERT_TRUE(TheManager::marketParent);
+    EXPECT_TRUE(TheManager::marketParent->ActiveInHierarchy());
+    mc->CloseMarket();
+}
+
 TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
     // The pause screen's panel, where this scene does not have its own yet.
     if (!mc->pauseParent) {
