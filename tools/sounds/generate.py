@@ -558,6 +558,7 @@ def props_sounds():
         ("GravityLoopUp", lambda r: gravity_sweep(r, True)),
         ("GravityDown", lambda r: gravity_sweep(r, False)),
         ("GravityLoop", gravity_loop),
+        ("Music/GarageIntro", lambda r: music_intro(r, 57, 2)),
         ("Music/FreeroamIntro", lambda r: music_intro(r, 52, 2)),
         ("Music/FreeroamLoop", drive_loop),
     ]
