@@ -391,7 +391,8 @@ def overlays():
     exit_confirm["components"].append(switch("@/UIRoot/ExitGameConfirmation"))
     look = obj("LookMenu", [stretch()], [
         label("Hint", "DRAG TO LOOK AROUND", (0, 60), (600, 40), 24, DIM, anchor=(0.5, 0)),
-        round_button("CameraAroundButton", "IconRotate", (-70, 70), anchor=(1, 0), size=70, active=False,
+        # The way back out of the look mode reads as one.
+        round_button("CameraAroundButton", "IconBack", (-70, 70), anchor=(1, 0), size=70, active=False,
                      on_click=[call("MainGarageManager.LeaveLookButton")]),
     ], active=False)
     return [message, career, {"template": "MenuObjects/SettingsRating", "name": "AskForEnjoying"},
