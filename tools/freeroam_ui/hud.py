@@ -147,5 +147,8 @@ def build(ctx):
         "musicSource": "@/Music",
         "musicClip": "Audios/Music/FreeroamLoop",
     }
-    objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True}])]
+    # The drive's music: its intro once, then the loop (the music player hands over itself).
+    objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True},
+                             {"type": "MusicPlayer", "intro": "Audios/Music/FreeroamIntro",
+                              "loop": "Audios/Music/FreeroamLoop"}])]
     return {"fields": fields, "children": children, "objects": objects}
