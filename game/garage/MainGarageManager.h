@@ -468,3 +468,5 @@ class MainGarageManager : public eng::Component {
 
 // Whether the garage's own texts (titles) show in Chinese: the display language of the run.
 bool IsChineseLanguage();
+// A fixed garage caption in the display language (unknown texts pass through).
+std::string GarageCaption(const std::string& text);

@@ -4,7 +4,6 @@
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
@@ -230,14 +229,6 @@ void MainGarageManager::ChangeTitle(std::string text) { StartRoutine(ChangeTitle
 eng::Routine MainGarageManager::ChangeTitleCo(std::string text) {
     RestartTween(ObjRef(mainTitleLabel->OwnerObject()), "TweenAlpha");
     co_await eng::WaitRealSeconds{0.25};
-    if (IsChineseLanguage()) {
-        if (text == "GARAGE")
-            text = "车库";
-        else if (text == "CUSTOMIZE")
-            text = "定制";
-        else if (text == "UPGRADE")
-            text = "升级";
-    }
     SetText(mainTitleLabel, text);
 }
 

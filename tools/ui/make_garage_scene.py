@@ -41,6 +41,9 @@ ZH = {
     "LET'S GO": "出发", "SKIP": "跳过", "LOADING": "加载中", "DRAG TO LOOK AROUND": "拖动以环视",
     "Cash and diamonds in the BANK": "在银行获取现金和钻石", "KM": None, "MILE": "英里",
     "PAINT": None, "MAPS": "地图",  "Choose where to drive.": "选择驾驶地点。", "Body parts for this car.": "这辆车的车身配件。",
+    "FILE ACCESS": "文件访问", "The game needs access to its files to load your garage.": "游戏需要访问文件才能载入车库。",
+    "ALLOW": "允许", "Without file access the garage cannot open.": "没有文件访问权限，车库无法打开。",
+    "ASK AGAIN": "再次请求", "THANK YOU!": "谢谢！",
 }
 
 # ---------------------------------------------------------------- building blocks
