@@ -171,7 +171,7 @@ TEST_F(GarageNavigation, TitleChangesAfterAQuarterSecondInTheRunLanguage) {
         const char* shown;
     };
     for (Case c : {Case{false, "UPGRADE", "UPGRADE"}, Case{true, "UPGRADE", "升级"}, Case{true, "GARAGE", "车库"},
-                   Case{true, "CUSTOMIZE", "定制"}, Case{true, "PARTS", "PARTS"}}) {
+                   Case{true, "CUSTOMIZE", "定制"}, Case{true, "PARTS", "配件"}, Case{true, "LOOK", "LOOK"}}) {
         LanguageManager::mLanguage = c.chinese ? Language::Chinese : Language::English;
         mg->mainTitleLabel->SetText("BEFORE");
         mg->ChangeTitle(c.asked);
