@@ -290,6 +290,15 @@ a covered, hidden, inactive or disabled target fails the step, naming what the p
 "call" sends an operation without a pointer.
 Arguments and values: true, 1, 1.5, "text", [x, y, z], [r, g, b, a], "@/Object/Path".
 
+Environment:
+  CARSHOP_DATA=DIR          the game's data folder (scenes, resources, fonts) instead of the built-in one
+  CARSHOP_RENDER_SCALE=S    draw the 3D picture at this fraction of the window (0.5 to 1), not adapted
+  CARSHOP_GL_CHECK=1        report drawing errors once a frame (slow)
+  CARSHOP_GL_PROFILE=1      print where each frame's drawing time goes
+  CARSHOP_MONKEY_LOG=1      print each action of a random soak run
+  XDG_DATA_HOME, HOME       where the default save lives
+  XDG_CONFIG_HOME, HOME     where in-game screenshots go (the user's pictures folder)
+
 Exit status: 0 done; 1 failed (an expectation, the save, the scene); 2 bad command line or script.
 )";
 }

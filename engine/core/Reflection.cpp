@@ -12,6 +12,7 @@ namespace {
 struct RegistryState {
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
+    std::vector<std::unique_ptr<TypeInfo>> refused;  // kept so their builders have somewhere to write
 };
 RegistryState& State() {
     static RegistryState s;
@@ -22,11 +23,23 @@ RegistryState& State() {
 TypeInfo& Registry::Register(const std::string& name, std::type_index type) {
     auto& s = State();
     auto& slot = s.byName[name];
+    if (slot && slot->cppType != type) {
+        // Scene data names types: a second type under a taken name would make it mean either.
+        Log::Error("the component name \"" + name + "\" is taken by another type: the second registration is refused");
+        s.refused.push_back(std::make_unique<TypeInfo>());
+        s.refused.back()->name = name;
+        s.refused.back()->cppType = type;
+        return *s.refused.back();
+    }
     if (!slot) slot = std::make_unique<TypeInfo>();
     slot->name = name;
     slot->cppType = type;
     s.byType[type] = slot.get();
     return *slot;
+}
+
+void Registry::RefuseMember(const std::string& type, const std::string& member) {
+    Log::Error(type + " registers \"" + member + "\" twice: the second is refused");
 }
 
 const TypeInfo* Registry::Find(std::string_view name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ public:
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     static std::vector<const TypeInfo*> All();
+    // Logs the refusal of a member name registered twice on a type.
+    static void RefuseMember(const std::string& type, const std::string& member);
 };
 
 // Calls `method` on `c` with `arg`, converting the argument to the parameter type.
@@ -272,6 +275,7 @@ public:
     }
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
+        if (Taken(name)) return *this;
         FieldInfo f;
         f.name = name;
         f.type = ValueCodec<F>::Type();
@@ -282,11 +286,13 @@ public:
     }
     template <class R>
     TypeBuilder& Method(const char* name, R (T::*fn)()) {
+        if (Taken(name)) return *this;
         info.methods.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class R, class A>
     TypeBuilder& Method(const char* name, R (T::*fn)(A)) {
+        if (Taken(name)) return *this;
         info.methods.push_back({name, detail::ArgKindOf<A>(), [fn, name = std::string(name)](Component& c, const Value& v) {
                                     std::remove_cvref_t<A> arg{};
                                     if (!detail::ConvertArg<A>(v, arg))
@@ -297,6 +303,15 @@ public:
     }
 
 private:
+    // Several registration blocks merge into one type: a member name given twice is refused, so
+    // that a name always means the first member registered under it.
+    bool Taken(const char* name) {
+        const bool taken =
+            std::any_of(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == name; }) ||
+            std::any_of(info.methods.begin(), info.methods.end(), [&](const MethodInfo& m) { return m.name == name; });
+        if (taken) Registry::RefuseMember(info.name, name);
+        return taken;
+    }
     TypeInfo& info;
 };
 

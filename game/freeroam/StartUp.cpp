@@ -362,6 +362,8 @@ eng::Routine MenuController::KeepCarSamePlace() {
 eng::Routine MenuController::PlayLoop() {
     co_await eng::WaitSeconds{0.1};
     eng::AudioSource& music = *musicSource;
+    // A music player on the source plays its intro and then the loop by itself.
+    if (music.GetObject().GetComponentByName("MusicPlayer")) co_return;
     music.clip = musicClip;
     music.loop = true;
     music.Play();

@@ -91,6 +91,8 @@ void MenuController::LockedMapInfo(std::string mapName) {
 void MenuController::DisableLockedMapInfo() { Hide(lockedMapParent); }
 
 void MenuController::RestartZone(eng::Object* restartTransform) {
+    // Also when called by name rather than by a zone: the carry is no jump.
+    restartingCar = true;
     StartRoutine(RestartZoneCar(eng::Ref<eng::Object>(restartTransform)));
 }
 

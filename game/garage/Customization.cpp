@@ -213,7 +213,11 @@ void MainGarageManager::OpenMetalEditor(const MetalEditor& e) {
     Show(metalSelectorParent);
     currentMetalPrice = e.metalPrice;
     currentCustomizationMenu = "Metal";
-    Show(paintedSprite);
+    // The badge tells of a finish the part has; a part without one shows none.
+    if (tcs.metallic > 0)
+        Show(paintedSprite);
+    else
+        Hide(paintedSprite);
     SetText(installTextLabel, "PLATE");
     currentCustomizationName = e.name;
     ShowCustomizationPanel();

@@ -451,6 +451,9 @@ void MainGarageManager::ShowRecordLabels() {
 
 eng::Routine MainGarageManager::PlayLoop() {
     co_await eng::WaitSeconds{0.1};
+    // A market left open by the last scene is closed over the garage: now, before the intro, so
+    // that a market the player opens meanwhile stays open.
+    if (TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy()) CloseMarket();
     eng::AudioSource& music = *backgroundMusicSource;
     if (intro) {
         music.clip = intro;
@@ -461,6 +464,4 @@ eng::Routine MainGarageManager::PlayLoop() {
     music.clip = loop;
     music.loop = true;
     music.Play();
-    // A market left open by the last scene is closed over the garage.
-    if (TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy()) CloseMarket();
 }

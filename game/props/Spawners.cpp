@@ -16,6 +16,9 @@ CARSHOP_COMPONENT(ExhaustParticleSpawner) {
     t.Field("exhaustParticle", &ExhaustParticleSpawner::exhaustParticle)
         .Method("SpawnParticle", &ExhaustParticleSpawner::SpawnParticle);
 }
+CARSHOP_COMPONENT(ExhaustFitter) {
+    t.Field("exhaustParticle", &ExhaustFitter::exhaustParticle).Field("pipes", &ExhaustFitter::pipes);
+}
 CARSHOP_COMPONENT(ParticleBurst) { t.Field("count", &ParticleBurst::count); }
 CARSHOP_COMPONENT(MusicPlayer) {
     t.Field("intro", &MusicPlayer::intro).Field("loop", &MusicPlayer::loop).Method("playLoop", &MusicPlayer::playLoop);
@@ -68,4 +71,19 @@ void MusicPlayer::playLoop() {
 void ParticleBurst::Start() {
     // Start, not creation: the smash effect sets the system's velocity right after creating it.
     eng::Need(GetObject().GetComponent<eng::ParticleSystem>(), "particle system for the burst").Emit(count);
+}
+
+void ExhaustFitter::Start() {
+    // A drive scene that fell back to the garage has no car to fit.
+    eng::VehicleController* car = TheManager::vehicleController.Get();
+    if (!car) return;
+    eng::Object& chassis = *car->chassis;
+    for (size_t k = 0; k < pipes.size(); ++k) {
+        eng::Object* pipe = GetWorld().CreateObject("ExhaustPipe" + std::to_string(k), &chassis);
+        pipe->SetLocalPosition(pipes[k]);
+        pipe->SetLocalRotation(eng::Quat::Identity());
+        auto* spawner = pipe->AddComponent<ExhaustParticleSpawner>();
+        spawner->exhaustParticle = exhaustParticle;
+        spawner->SpawnParticle();
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace eng {
 class Template;
@@ -43,5 +45,14 @@ class MusicPlayer : public eng::Component {
 class ParticleBurst : public eng::Component {
    public:
     int count = 20;
+    void Start() override;
+};
+
+// Puts an exhaust spawner at each pipe of the driven car and lets it start its smoke: the
+// drive scenes carry one, so every car smokes without its template knowing.
+class ExhaustFitter : public eng::Component {
+   public:
+    std::shared_ptr<eng::Template> exhaustParticle;
+    std::vector<eng::Vec3> pipes;  // in the chassis' own space
     void Start() override;
 };

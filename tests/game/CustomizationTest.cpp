@@ -494,6 +494,20 @@ TEST_F(Customization, LeavingAnyEditorWithoutBuyingRestoresTheSavedLook) {
 
 // ---------------------------------------------------------------- the editors
 
+TEST_F(Customization, TheSavedFinishBadgeShowsOnlyForAPartWithAFinish) {
+    for (float metallic : {0.0f, 0.8f}) {
+        SCOPED_TRACE(metallic);
+        ResetRun();
+        StartOn("090", 100000);
+        store->SetFloat("090CurrentBodyMetallic", metallic);
+        Call("OpenMetal");
+        Settle();
+        Call("OpenFullMetal");
+        Settle();
+        EXPECT_EQ(Shown(mg->paintedSprite), metallic > 0);
+    }
+}
+
 TEST_F(Customization, MetalEditorOffersNothingUntilAFinishIsChosen) {
     StartOn("090", 100000);
     Call("OpenMetal");
@@ -502,7 +516,7 @@ TEST_F(Customization, MetalEditorOffersNothingUntilAFinishIsChosen) {
     Settle();
     EXPECT_EQ(mg->currentCustomizationMenu, "Metal");
     EXPECT_TRUE(Shown(mg->metalSelectorParent));
-    EXPECT_TRUE(Shown(mg->paintedSprite));  // the shown finish is the saved one
+    EXPECT_FALSE(Shown(mg->paintedSprite));  // a body with no finish has no saved-finish badge
     EXPECT_FALSE(Shown(mg->installButton));
     EXPECT_FALSE(Shown(mg->softnessSlider));
     EXPECT_FALSE(Shown(mg->colorSetterParent));

@@ -29,7 +29,12 @@ class GarageFixture : public ::testing::Test {
     std::filesystem::path dataCopy;
 
     void SetUp() override { ResetRun(); }
+    // An engine error line no test took fails the test: a test that expects lines reads them and
+    // clears the capture.
     void TearDown() override {
+        const auto errors = log.Errors();
+        EXPECT_TRUE(errors.empty()) << errors.size() << " unexpected engine error line(s), the first: "
+                                    << (errors.empty() ? "" : errors.front());
         world.reset();
         if (!dataCopy.empty()) std::filesystem::remove_all(dataCopy);
     }

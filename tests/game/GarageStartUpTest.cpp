@@ -135,8 +135,13 @@ TEST_F(GarageFixture, FreshSaveWritesTheFirstTimeDefaultsInOrder) {
     EXPECT_NEAR(car.x, place.x, 0.05f);
     EXPECT_NEAR(car.z, place.z, 0.05f);
 
-    // The garage music: no intro clip is set, so the loop starts after a tenth of a second.
+    // The garage music: the intro once, then the loop for good.
     EXPECT_TRUE(mg.backgroundMusicSource->IsPlaying());
+    if (mg.intro) {
+        EXPECT_EQ(mg.backgroundMusicSource->clip, mg.intro);
+        EXPECT_FALSE(mg.backgroundMusicSource->loop);
+        world->RunSeconds(mg.intro->Length());
+    }
     EXPECT_EQ(mg.backgroundMusicSource->clip, mg.loop);
     EXPECT_TRUE(mg.backgroundMusicSource->loop);
 }
@@ -239,6 +244,7 @@ TEST_F(GarageFixture, BrokenCarContentStopsOneStepWithOneLine) {
         EXPECT_EQ(mg.mainTitleLabel->text, "GARAGE") << c.what;
         world->RunFrames(20);
         EXPECT_EQ(log.Errors().size(), 1u) << c.what << ": " << log.Errors().back();
+        log.Clear();
     }
 }
 

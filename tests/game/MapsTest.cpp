@@ -356,6 +356,9 @@ TEST_F(MapsTest, AFileThatIsNotAMapIsLeftOutWithAClearMessage) {
     ASSERT_EQ(mg.mapKeepers.size(), 3u);
     EXPECT_EQ(mg.mapKeepers[1]->mapID, "020");
     EXPECT_EQ(log.Count("MapObjects/015 has no MapKeeper"), 1);
+    // That line, and no other error.
+    ASSERT_EQ(log.Errors().size(), 1u) << log.Errors().front();
+    log.Clear();
     // The strip still works from end to end.
     Centre(mg, 2);
     EXPECT_FALSE(mg.rightMapArrow->isEnabled);

@@ -93,7 +93,7 @@ def _free_mode_start():
 
 def _score_popup():
     # Pops in (scale) when a drift or jump starts; scoring's fields point at these labels.
-    back = sprite("Back", size=(440, 132), color=[0.04, 0.05, 0.07, 0.62], texture="UI/ButtonRound")
+    back = sprite("Back", size=(460, 128), color=[0.04, 0.05, 0.07, 0.62], texture="UI/Pill")
     return obj("ScorePopup", [widget("Widget", pos=(0, 230), size=(500, 120), raycast=False), {"type": "Panel"},
                               {"type": "TweenScale", "from": [1.35, 1.35, 1], "to": [1, 1, 1], "duration": 0.25,
                                "easing": "easeOutCubic", "ignoreTimeScale": False},
@@ -107,10 +107,10 @@ def _score_popup():
 def _cash_bonus():
     pivot = obj("BonusCashPivot", [widget("Widget", size=(300, 60), raycast=False), {"type": "Panel"},
                                    tween_alpha(1, 0, 1.0, delay=1.0), tween_position([0, 0, 0], [0, 60, 0], 2.0)],
-                [sprite("Back", size=(300, 60), color=[0.04, 0.05, 0.07, 0.62], texture="UI/ButtonRound"),
+                [sprite("Back", size=(300, 60), color=[0.04, 0.05, 0.07, 0.62], texture="UI/Pill"),
                  sprite("CashIcon", pos=(-112, 0), size=(40, 40), texture="UI/IconCash"),
                  label("BonusCashLabel", "+0", pos=(18, 0), size=(240, 60), font=40, color=GOLD)])
-    return obj("CashBonus", [widget("Widget", pos=(0, 310), size=(300, 60), raycast=False)], [pivot], active=False)
+    return obj("CashBonus", [widget("Widget", pos=(0, 132), size=(300, 60), raycast=False)], [pivot], active=False)
 
 
 def build(ctx):
@@ -147,5 +147,8 @@ def build(ctx):
         "musicSource": "@/Music",
         "musicClip": "Audios/Music/FreeroamLoop",
     }
-    objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True}])]
+    # The drive's music: its intro once, then the loop (the music player hands over itself).
+    objects = [obj("Music", [{"type": "AudioSource", "volume": 0.55, "loop": True},
+                             {"type": "MusicPlayer", "intro": "Audios/Music/FreeroamIntro",
+                              "loop": "Audios/Music/FreeroamLoop"}])]
     return {"fields": fields, "children": children, "objects": objects}

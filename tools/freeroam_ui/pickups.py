@@ -25,7 +25,7 @@ def _general_cash():
                                      dict(tween_position([0, 0, 0], [0, 70, 0], 1.2), ignoreTimeScale=False),
                                      tween_alpha(1, 0, 0.5, delay=0.7, real_time=False,
                                                  on_finished=[call(MC, "MenuController.DisableGeneralCash")])],
-                [sprite("Back", size=(260, 64), color=DARK, texture="UI/ButtonRound"),
+                [sprite("Back", size=(260, 64), color=DARK, texture="UI/Pill"),
                  sprite("Icon", pos=(-92, 0), size=(44, 44), texture="UI/IconCash"),
                  label("Plus", "+", pos=(-50, 2), size=(30, 60), font=40, color=GOLD),
                  label("GeneralCashLabel", "200", pos=(30, 0), size=(150, 64), font=42, color=GOLD, align=0,
@@ -43,13 +43,14 @@ def _diamond():
                                         tween_alpha(1, 0, 0.5, delay=1.4, real_time=False,
                                                     on_finished=[call(MC, "MenuController.DisableDiamond")])],
                 [sprite("Icon", size=(130, 130), texture="UI/IconDiamond"),
-                 label("Caption", "+1 DIAMOND", pos=(0, -100), size=(360, 50), font=38, color=CYAN, zh="+1 钻石")])
+                 sprite("CaptionBack", pos=(0, 105), size=(320, 56), color=DARK, texture="UI/Pill"),
+                 label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN, zh="+1 钻石")])
     return obj("DiamondCollect", [widget("Widget", pos=(0, 40), size=(300, 300), raycast=False)], [vortex, pivot],
                active=False)
 
 
 def _map_collected():
-    background = sprite("MapCollectedBackground", size=(520, 150), color=DARK, texture="UI/ButtonRound",
+    background = sprite("MapCollectedBackground", size=(520, 150), color=DARK, texture="UI/Pill",
                         extra=[_scale([0.7, 0.7, 1], [1, 1, 1], 0.35, easing="easeOutBack")])
     return obj("MapCollected", [widget("Widget", pos=(0, 60), size=(520, 150), raycast=False), {"type": "Panel"},
                                 tween_alpha(1, 0, 0.6, delay=2.6, real_time=False,
@@ -64,7 +65,7 @@ def _map_collected():
 
 def _locked_map():
     return obj("LockedMap", [widget("Sprite", pos=(0, 120), size=(880, 150), color=[0.08, 0.05, 0.05, 0.8],
-                                    texture="UI/ButtonRound", raycastTarget=False), {"type": "Panel"},
+                                    texture="UI/Pill", raycastTarget=False), {"type": "Panel"},
                              tween_alpha(0, 1, 0.35, real_time=False)],
                [sprite("Lock", pos=(-395, 30), size=(48, 48), texture="UI/IconLock"),
                 label("LockedMapTitle", "PORT", pos=(0, 40), size=(700, 50), font=40, color=[1, 0.45, 0.3, 1]),

@@ -27,10 +27,10 @@ def _drift_multiplier():
 
 
 def _best_score():
-    glow = sprite("BestScoreEffect", size=(620, 150), color=[1.0, 0.75, 0.2, 0.55], texture="UI/ButtonRound",
+    glow = sprite("BestScoreEffect", size=(620, 150), color=[1.0, 0.75, 0.2, 0.55], texture="UI/Pill",
                   extra=[tween_alpha(0.9, 0, 1.4, easing="easeOutQuad", real_time=False),
                          _scale([0.6, 0.6, 1], [1.25, 1.25, 1], 1.4, easing="easeOutCubic")])
-    banner = obj("Banner", [widget("Sprite", size=(560, 120), color=DARK, texture="UI/ButtonRound", raycastTarget=False)],
+    banner = obj("Banner", [widget("Sprite", size=(560, 120), color=DARK, texture="UI/Pill", raycastTarget=False)],
                  [label("BestScoreTextLabel", "BEST DRIFT!", pos=(0, 26), size=(540, 50), font=40, color=GOLD),
                   label("BestScoreLabel", "0", pos=(0, -26), size=(540, 56), font=50, color=WHITE)])
     return obj("BestScore", [widget("Widget", pos=(0, 40), size=(560, 120), raycast=False), {"type": "Panel"},
@@ -49,14 +49,14 @@ def _extra_nos():
 
 
 def _smash():
-    return obj("SmashPoints", [widget("Sprite", pos=(0, -170), size=(360, 70), color=DARK, texture="UI/ButtonRound",
+    return obj("SmashPoints", [widget("Sprite", pos=(0, -170), size=(360, 70), color=DARK, texture="UI/Pill",
                                       raycastTarget=False)],
                [label("SmashPointLabel", "Smash:  0", size=(360, 70), font=40, color=[0.3, 1, 0.4, 1])], active=False)
 
 
 def _double_drift():
     button = obj("DoubleDriftButton", [widget("Sprite", pos=(40, 80), size=(190, 80), anchor=(0, 0.5), pivot=(0, 0.5),
-                                              color=[0.2, 0.55, 1.0, 1], texture="UI/ButtonRound"),
+                                              color=[0.2, 0.55, 1.0, 1], texture="UI/Pill"),
                                        {"type": "Button", "defaultColor": [0.2, 0.55, 1.0, 1],
                                         "onClick": [call(MC, "MenuController.DoubleDrift")]}],
                  [label("Caption", "2X DRIFT", pos=(0, 12), size=(190, 40), font=30, color=WHITE, zh="双倍漂移"),

@@ -47,6 +47,8 @@ MATERIALS = {
     "SignFace": ("Emissive", [1.0, 0.45, 0.1, 1], {"_Intensity": 1.2}, None),
     "RadarDish": ("Standard", [0.85, 0.86, 0.88, 1], {"_Glossiness": 0.6, "_Metallic": 0.4}, None),
     "Wood": ("Standard", [0.5, 0.33, 0.18, 1], {"_Glossiness": 0.15}, None),
+    "Grass": ("Standard", [0.33, 0.5, 0.22, 1], {"_Glossiness": 0.05}, None),
+    "TunnelLight": ("Emissive", [1.0, 0.85, 0.55, 1], {"_Intensity": 1.4}, None),
 }
 
 PARTICLE_MATERIALS = {
@@ -59,6 +61,10 @@ PARTICLE_MATERIALS = {
                 "textures": {"_MainTex": "Misc/SoftPuff"}},
     "Sparkle": {"shader": "UnlitTransparent", "renderQueue": 3160, "colors": {"_Color": [1, 1, 1, 0.9]},
                 "textures": {"_MainTex": "Misc/SoftPuff"}},
+    # See-through volumes: a zero-gravity field, a cash-bonus zone's glow.
+    "GravityField": {"shader": "UnlitTransparent", "renderQueue": 3050, "colors": {"_Color": [0.55, 0.35, 1.0, 0.18]}},
+    "BonusZone": {"shader": "UnlitTransparent", "renderQueue": 3050, "colors": {"_Color": [1.0, 0.8, 0.2, 0.28]}},
+    "Barrier": {"shader": "UnlitTransparent", "renderQueue": 3050, "colors": {"_Color": [1.0, 0.25, 0.15, 0.3]}},
 }
 
 
@@ -249,8 +255,8 @@ def hazards():
     write("Props/Hammer.json", {
         "name": "Hammer",
         "children": [
-            shape("PostLeft", "Box", "HazardYellow", (-5, 4, 0), (0.6, 8, 0.6)),
-            shape("PostRight", "Box", "HazardYellow", (5, 4, 0), (0.6, 8, 0.6)),
+            shape("PostLeft", "Box", "HazardYellow", (-5, 4, 0), (0.6, 8, 0.6), extra=[{"type": "BoxCollider"}]),
+            shape("PostRight", "Box", "HazardYellow", (5, 4, 0), (0.6, 8, 0.6), extra=[{"type": "BoxCollider"}]),
             shape("Beam", "Box", "DarkSteel", (0, 8, 0), (10.6, 0.6, 0.8)),
             {"name": "Pivot", "position": [0, 8, 0], "rotation": [0, 0, -50],
              "components": [{"type": "HammerMover", "rotateZ": 50}],
@@ -276,7 +282,7 @@ def hazards():
     write("Props/RotatingSign.json", {
         "name": "RotatingSign",
         "children": [
-            shape("Pole", "Cylinder", "Steel", (0, 4, 0), (0.35, 8, 0.35)),
+            shape("Pole", "Cylinder", "Steel", (0, 4, 0), (0.35, 8, 0.35), extra=[{"type": "BoxCollider"}]),
             {"name": "Board", "position": [0, 9, 0], "components": [spin(35)], "children": [
                 shape("Face", "Box", "SignFace", (0, 0, 0), (5, 2.2, 0.3)),
                 shape("Frame", "Box", "DarkSteel", (0, 0, 0), (5.3, 2.5, 0.2)),
@@ -291,7 +297,7 @@ def hazards():
     write("Props/WindTurbine.json", {
         "name": "WindTurbine",
         "children": [
-            shape("Tower", "Cylinder", "White", (0, 15, 0), (1.4, 30, 1.4)),
+            shape("Tower", "Cylinder", "White", (0, 15, 0), (1.4, 30, 1.4), extra=[{"type": "BoxCollider"}]),
             shape("Nacelle", "Box", "White", (0, 30.5, -0.8), (1.6, 1.6, 4)),
             {"name": "Rotor", "position": [0, 30.5, 1.4], "rotation": [0, 90, 0],
              "components": [{"type": "BasicTurner", "speed": 1.6}],
@@ -303,7 +309,7 @@ def hazards():
     write("Props/Radar.json", {
         "name": "Radar",
         "children": [
-            shape("Mast", "Cylinder", "Concrete", (0, 6, 0), (1.2, 12, 1.2)),
+            shape("Mast", "Cylinder", "Concrete", (0, 6, 0), (1.2, 12, 1.2), extra=[{"type": "BoxCollider"}]),
             {"name": "Head", "position": [0, 12.5, 0], "components": [{"type": "RotateGameObject", "rot_speed_y": 60,
                                                                          "local": True}],
              "children": [
@@ -319,7 +325,38 @@ def hazards():
                                  direction=[0, 0.2, -1], spread=12, gravity=-0.4, maxParticles=30)]})
 
 
+def hill_map():
+    """A 64 x 64 grey picture of rolling hills (red is height), for MeshFromHeightMap."""
+    import math
+    import struct
+    import zlib
+    n = 64
+    rows = []
+    for j in range(n):
+        row = bytearray([0])
+        for i in range(n):
+            x, z = i / (n - 1), j / (n - 1)
+            edge = min(x, 1 - x, z, 1 - z) * 4
+            h = (0.55 + 0.25 * math.sin(x * 7.1) * math.cos(z * 5.3) + 0.2 * math.sin(x * 15 + z * 11)) * min(1.0, edge)
+            v = max(0, min(255, int(round(h * 255))))
+            row += bytes([v, v, v, 255])
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    full = os.path.join(ROOT, "Props", "HillMap.png")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
 def main():
+    hill_map()
     materials()
     pickups()
     explosives()

@@ -122,7 +122,7 @@ def showroom_overlays():
         obj("PurchasedCarPivot", [stretch(), scale_tween((0.5, 0.5, 1), (1, 1, 1), 0.5)], [
             icon("Star", "IconStar", (0, -125), (72, 72), anchor=(0.5, 1)),
             label("Heading", "CONGRATULATIONS!", (0, -190), (700, 70), 52, GOLD, anchor=(0.5, 1)),
-            label("Text", "The car is yours.", (0, -242), (700, 40), 28, TEXT, anchor=(0.5, 1)),
+            label("Text", "The car is yours.", (0, -266), (700, 40), 28, TEXT, anchor=(0.5, 1)),
             garage("GreatButton", "GREAT", (0, 190), "ClosePurchased", size=(260, 76), skin="ButtonOrange",
                    anchor=(0.5, 0), font_size=32),
         ]),

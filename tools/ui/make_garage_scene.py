@@ -391,11 +391,43 @@ def overlays():
     exit_confirm["components"].append(switch("@/UIRoot/ExitGameConfirmation"))
     look = obj("LookMenu", [stretch()], [
         label("Hint", "DRAG TO LOOK AROUND", (0, 60), (600, 40), 24, DIM, anchor=(0.5, 0)),
-        round_button("CameraAroundButton", "IconRotate", (-70, 70), anchor=(1, 0), size=70, active=False,
+        # The way back out of the look mode reads as one.
+        round_button("CameraAroundButton", "IconBack", (-70, 70), anchor=(1, 0), size=70, active=False,
                      on_click=[call("MainGarageManager.LeaveLookButton")]),
     ], active=False)
     return [message, career, {"template": "MenuObjects/SettingsRating", "name": "AskForEnjoying"},
             {"template": "MenuObjects/SettingsFollow", "name": "AskForFollowing"}, exit_confirm, look]
+
+
+def storage_permission():
+    """The storage-permission flow: shown only when the game cannot read its own resources."""
+    perm = "@/UIRoot/StoragePermission"
+    ask = call("CheckPermission.AskPermissionButton", target=perm)
+    window = panel("Required", [
+        obj("Dim", [stretch("Sprite", texture="UI/White", color=[0.01, 0.015, 0.03, 0.85], raycast=True)]),
+        card("Frame", (0, 0), (760, 360), children=[
+            label("Heading", "FILE ACCESS", (0, 130), (600, 50), 34, ORANGE),
+            obj("Ask", [widget(size=(700, 260))], [
+                label("Text", "The game needs access to its files to load your garage.", (0, 40), (680, 80), 24,
+                      TEXT),
+                button("AllowButton", "ALLOW", (0, -80), (240, 70), "ButtonOrange", [ask]),
+            ]),
+            obj("Denied", [widget(size=(700, 260))], [
+                label("Text", "Without file access the garage cannot open.", (0, 40), (680, 80), 24, TEXT),
+                button("AskAgainButton", "ASK AGAIN", (0, -80), (260, 70), "ButtonOrange", [ask]),
+            ], active=False),
+        ]),
+    ], active=False)
+    thanks = panel("ThankYou", [
+        obj("Dim", [stretch("Sprite", texture="UI/White", color=[0.01, 0.015, 0.03, 0.85], raycast=True)]),
+        label("Text", "THANK YOU!", (0, 0), (600, 60), 40, GOLD),
+    ], active=False)
+    fader = obj("RestartFader", [stretch("Sprite", color=[0, 0, 0, 1], raycast=True)], active=False)
+    return obj("StoragePermission", [stretch(), {
+        "type": "CheckPermission", "permissionRequiredPanel": perm + "/Required",
+        "askPanel": perm + "/Required/Frame/Ask", "deniedPanel": perm + "/Required/Frame/Denied",
+        "thankYouPanel": perm + "/ThankYou", "restartFader": perm + "/RestartFader",
+        "mainButtons": "@/UIRoot/MainMenu/MainButtons", "topBar": "@/UIRoot/TopBar"}], [window, thanks, fader])
 
 
 def faders():
@@ -438,7 +470,7 @@ def ui_root():
         top_bar(),
         {"template": "MenuObjects/ShowroomOverlays", "name": "ShowroomOverlays"},
         {"template": "MenuObjects/BuyConfirmation", "name": "BuyConfirmation"},
-    ] + overlays() + faders()
+    ] + overlays() + faders() + [storage_permission()]
     return obj("UIRoot", [{"type": "UIRoot", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children)
 
 
@@ -623,5 +655,10 @@ if __name__ == "__main__":
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w") as f:
         json.dump(scene(), f, indent=1, ensure_ascii=False)
+    # What the storage-permission check reads: present whenever the game's files can be read.
+    probe = os.path.join(ROOT, "data", "Resources", "Misc", "TestObject.json")
+    with open(probe, "w") as f:
+        json.dump({"name": "TestObject", "comment": "Read by the garage to find whether its files can be read."},
+                  f, indent=1)
         f.write("\n")
     print(os.path.relpath(OUT, ROOT))

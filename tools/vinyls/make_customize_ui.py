@@ -517,8 +517,8 @@ def editor_panel():
     install_clicks, install_call = garage_call(p + "InstallButton", "ConfirmationAskCustomization")
     return obj(PANEL, [sprite("PanelDark", sliced=True, pos=(-215, 20), size=(380, 480), anchor=(1, 0.5),
                               raycast=True)], [
-        label("NameLabel", "", (0, 208), (340, 40), 25, ORANGE, translate=False),
-        obj("PaintedSprite", [widget(pos=(0, 176), size=(200, 26))], [
+        label("NameLabel", "", (0, 220), (340, 40), 25, ORANGE, translate=False),
+        obj("PaintedSprite", [widget(pos=(0, 180), size=(200, 26))], [
             obj("Icon", [sprite("IconCheck", pos=(-70, 0), size=(22, 22), color=GREEN)]),
             label("Caption", "SAVED FINISH", (14, 0), (160, 24), 15, GREEN)], active=False),
         softness, tint, metal_selector(), rim_size_setter(), tuning_stance(),

@@ -508,10 +508,21 @@ def ground(world):
 
 def cash_layouts(world, folder="CashParents/", count=24):
     """Five layouts of cash pickups over the world's roads; the drive takes one at random."""
+    # The pickups plug-in lays the layouts out when it is there (content_pickups.cash_layout).
+    try:
+        import content_pickups
+        plugin = getattr(content_pickups, "cash_layout", None)
+    except ImportError:
+        plugin = None
     rng = random.Random(1414 + len(folder))
     streets = [r for r in world.roads if r.zone in ("city", "canyon", "coast")]
     for n in range(5):
         kids = []
+        if plugin:
+            for k, (x, y, z) in enumerate(plugin(world, n)):
+                kids.append(cash_pickup("Cash%d" % k, x, y, z))
+            cw.write_json(folder + "%d.json" % n, node("CashParent%d" % n, children=kids))
+            continue
         for k in range(count):
             r = streets[rng.randrange(len(streets))]
             i = rng.randrange(len(r.points) - 1)

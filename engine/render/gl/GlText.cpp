@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlText.h"
 
+#include "engine/core/World.h"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -119,9 +121,12 @@ std::string TextSystem::FindFontFile(const std::string& name) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string file;
     std::error_code ec;
-    // The game's own fonts first, then the system's.
+    // The game's own fonts first, from the world's data (which CARSHOP_DATA may move), then the
+    // system's.
+    const World* world = World::CurrentPtr();
+    const fs::path data = world && !world->dataDirectory.empty() ? fs::path(world->dataDirectory) : fs::path(CARSHOP_DATA_DIR);
     for (const char* ext : {".ttf", ".ttc", ".otf"}) {
-        fs::path p = fs::path(CARSHOP_DATA_DIR) / "Resources" / "Fonts" / (name + ext);
+        fs::path p = data / "Resources" / "Fonts" / (name + ext);
         if (fs::exists(p, ec)) {
             file = p.string();
             break;

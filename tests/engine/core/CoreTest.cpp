@@ -338,3 +338,37 @@ TEST_F(CoreTest, ScenesLoadAtFrameEndKeepKeptObjectsAndSurviveBrokenData) {
 }
 
 }  // namespace
+
+namespace {
+struct FirstOfAName : eng::Component {
+    int a = 0;
+    int b = 0;
+    void Go() {}
+};
+struct SecondOfAName : eng::Component {
+    int a = 0;
+};
+}  // namespace
+
+TEST(Registry, RefusesASecondTypeUnderATakenNameAndAMemberNamedTwice) {
+    eng::LogCapture capture;
+    eng::TypeBuilder<FirstOfAName>("TakenNameForTest").Field("a", &FirstOfAName::a).Method("Go", &FirstOfAName::Go);
+    EXPECT_TRUE(capture.Errors().empty());
+    // A second block for the same type merges; a name it repeats is refused, field or operation.
+    eng::TypeBuilder<FirstOfAName>("TakenNameForTest")
+        .Field("b", &FirstOfAName::b)
+        .Field("a", &FirstOfAName::b)
+        .Field("Go", &FirstOfAName::b);
+    const eng::TypeInfo* t = eng::Registry::Find("TakenNameForTest");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fields.size(), 2u);
+    EXPECT_EQ(capture.Count("registers \"a\" twice"), 1);
+    EXPECT_EQ(capture.Count("registers \"Go\" twice"), 1);
+    // Another type under the name is refused: the name keeps meaning the first.
+    eng::TypeBuilder<SecondOfAName>("TakenNameForTest").Field("a", &SecondOfAName::a);
+    EXPECT_EQ(capture.Count("is taken by another type"), 1);
+    EXPECT_EQ(eng::Registry::Find("TakenNameForTest")->cppType, std::type_index(typeid(FirstOfAName)));
+    EXPECT_EQ(eng::Registry::Find(std::type_index(typeid(SecondOfAName))), nullptr);
+    EXPECT_EQ(capture.Errors().size(), 3u);
+    capture.Clear();
+}
