@@ -52,13 +52,14 @@ def diamond_button(name, caption, zh, pos, on_click, label_name, active=False, c
 # ---------------------------------------------------------------- offer and bet
 
 def _offer():
-    title = obj("FirstTitlePivot", [widget("Widget", size=(520, 80), raycast=False),
+    # The title rests above the start button, and the card stays left of the speedometer.
+    title = obj("FirstTitlePivot", [widget("Widget", size=(420, 60), raycast=False),
                                     tween_position([0, -40, 0], [0, 0, 0], 0.35)],
-                [label("EventTitleLabel", "TIME TRIAL", size=(520, 80), font=46, color=ORANGE)])
-    first = panel("FirstParent", (0, -90), (560, 190), [
+                [label("EventTitleLabel", "TIME TRIAL", pos=(0, 18), size=(420, 60), font=42, color=ORANGE)])
+    first = panel("FirstParent", (0, -90), (460, 200), [
         title,
-        label("Hint", "CHALLENGE", pos=(0, 62), size=(400, 34), font=22, color=DIM, zh="挑战"),
-        button("StartEventButton", "START", (0, -50), size=(220, 64), color=GREEN,
+        label("Hint", "CHALLENGE", pos=(0, 68), size=(400, 34), font=22, color=DIM, zh="挑战"),
+        button("StartEventButton", "START", (0, -56), size=(220, 60), color=GREEN,
                on_click=[mc("ActivateAcceptBetParent")], zh="开始"),
     ], anchor=(0.5, 1), pivot=(0.5, 1))
 
@@ -120,7 +121,8 @@ def _loading():
 
 
 def _leave():
-    return button("LeaveEventButton", None, (40, -110), size=(190, 60), anchor=(0, 1), pivot=(0, 1),
+    # Below the market button, which stays on screen during an event.
+    return button("LeaveEventButton", None, (40, -196), size=(190, 60), anchor=(0, 1), pivot=(0, 1),
                   color=[0.55, 0.16, 0.14, 0.92], on_click=[mc("LeaveButton")], active=False, children=[
                       sprite("Icon", pos=(-62, 0), size=(32, 32), texture="UI/IconExit"),
                       label("Caption", "LEAVE", pos=(18, 0), size=(130, 50), font=24, zh="离开")])
@@ -135,19 +137,19 @@ def _dash(name, children, active=False, width=520):
 def _time_trial_dashboard():
     return _dash("TimeTrialDashboard", [
         label("Title", "TIME TRIAL", pos=(0, 40), size=(480, 34), font=24, color=CYAN, zh="计时赛"),
-        label("TimeTrialTimerLabel", "00:00:00", pos=(-80, -12), size=(260, 64), font=48, color=WHITE),
+        label("TimeTrialTimerLabel", "00:00:00", pos=(-80, -2), size=(260, 56), font=44, color=WHITE),
         label("CheckpointsCaption", "CHECKPOINT", pos=(140, 18), size=(200, 26), font=18, color=DIM, zh="检查点"),
         label("CompletedCheckpointLabel", "0", pos=(110, -16), size=(60, 44), font=34, color=ORANGE, align=2),
         label("Slash", "/", pos=(150, -16), size=(20, 44), font=30, color=DIM),
         label("TotalCheckpointLabel", "0", pos=(190, -16), size=(60, 44), font=34, color=TEXT, align=0),
-        label("GhostGapLabel", "+0.00", pos=(140, -50), size=(160, 30), font=24, color=GREEN, active=False),
+        label("GhostGapLabel", "+0.00", pos=(140, -42), size=(160, 30), font=24, color=GREEN, active=False),
         group("TimeTrialLapParent", [
-            label("LapCaption", "LAP", pos=(-220, -50), size=(80, 26), font=18, color=DIM, zh="圈"),
-            label("CurrentLapLabel", "0", pos=(-160, -50), size=(40, 30), font=24, color=ORANGE),
-            label("LapSlash", "/", pos=(-135, -50), size=(20, 30), font=22, color=DIM),
-            label("TotalLapLabel", "0", pos=(-110, -50), size=(40, 30), font=24, color=TEXT)], active=False),
+            label("LapCaption", "LAP", pos=(-220, -42), size=(80, 26), font=18, color=DIM, zh="圈"),
+            label("CurrentLapLabel", "0", pos=(-160, -42), size=(40, 30), font=24, color=ORANGE),
+            label("LapSlash", "/", pos=(-135, -42), size=(20, 30), font=22, color=DIM),
+            label("TotalLapLabel", "0", pos=(-110, -42), size=(40, 30), font=24, color=TEXT)], active=False),
         group("TimeTrialNoLapParent", [
-            label("PointToPoint", "POINT TO POINT", pos=(-160, -50), size=(200, 26), font=18, color=DIM,
+            label("PointToPoint", "POINT TO POINT", pos=(-80, -42), size=(200, 26), font=18, color=DIM,
                   zh="点对点")]),
     ])
 

@@ -668,19 +668,23 @@ def hud():
         button("GasButton", "GAS", (-30, 30), (120, 150), (1, 0), [], [0.2, 0.7, 0.3, 0.75], 24,
                texture="UI/ButtonRound"),
     ])
-    final = ui("FinalMenu", "Sprite", (0, 0), (560, 400), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
+    # Tall enough that the last button clears the card's rounded corners.
+    final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
-                   label("Title", "RACE OVER", (0, 140), (520, 60), 44, color=ORANGE),
-                   label("Result", "You finished 4th.", (0, 70), (520, 50), 32),
-                   button("RestartButton", "RESTART RACE", (0, -10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
+                   label("Title", "RACE OVER", (0, 160), (520, 60), 44, color=ORANGE),
+                   label("Result", "You finished 4th.", (0, 90), (520, 50), 32),
+                   button("RestartButton", "RESTART RACE", (0, 10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
                           [0.2, 0.62, 0.3, 1], texture="UI/ButtonGreen"),
-                   button("GarageButton", "BACK TO GARAGE", (0, -85), (360, 64), (0.5, 0.5),
+                   button("GarageButton", "BACK TO GARAGE", (0, -65), (360, 64), (0.5, 0.5),
                           ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange"),
-                   button("QuitButton", "QUIT GAME", (0, -160), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
+                   button("QuitButton", "QUIT GAME", (0, -140), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
                           [1, 1, 1, 1], texture="UI/ButtonRed"),
                ])
-    hint = label("Hint", "Arrows or WASD to drive, C changes the camera", (0, -24), (600, 26), 17, (0.5, 1),
-                 color=DIM, bold=False)
+    # On a dark pill: bare light text over the bright sky could not be read.
+    hint = ui("HintBack", "Sprite", (0, -20), (560, 34), (0.5, 1), texture="UI/Pill", color=DARK,
+              raycastTarget=False, children=[
+                  label("Hint", "Arrows or WASD to drive, C changes the camera", (0, 0), (540, 26), 17,
+                        color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
             "children": [controls, top_left, cams, speedo, cockpit, final, hint]}
 
@@ -701,7 +705,7 @@ def race_manager(camera_names):
         "speedometer": "@/UIRoot/Speedometer",
         "finalMenu": "@/UIRoot/FinalMenu",
         "menuTemplate": "Race/RaceMenu", "menuParent": "@/UIRoot",
-        "hideAtFinish": ["@/UIRoot/Controls", "@/UIRoot/Hint"],
+        "hideAtFinish": ["@/UIRoot/Controls", "@/UIRoot/HintBack"],
         "txtCamName": "@/UIRoot/CameraButtons/CameraName",
         "txtSpeed": "@/UIRoot/Speedometer/Speed",
         "txtKm": "@/UIRoot/Speedometer/Unit",
