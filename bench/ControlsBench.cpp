@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
@@ -31,8 +32,7 @@ void BM_FreeroamFrame_ControlsHudCameras(benchmark::State& state) {
     const int controllerType = static_cast<int>(state.range(0));
     eng::Log::SetEcho(false);
     auto store = eng::SettingsStore::OpenMemory();
-    TheManager::ResetForTests();
-    LanguageManager::ResetForTests();
+    ResetGameStateForTests();
     eng::Input::Reset();
     eng::World world;
     world.SetStore(store.get());

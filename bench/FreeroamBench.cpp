@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
@@ -19,8 +20,7 @@ namespace {
 void BM_FreeroamFrame_TrafficAndDriving(benchmark::State& state) {
     eng::Log::SetEcho(false);
     auto store = eng::SettingsStore::OpenMemory();
-    TheManager::ResetForTests();
-    LanguageManager::ResetForTests();
+    ResetGameStateForTests();
     TheManager::trafficMode = true;
     eng::World world;
     world.SetStore(store.get());

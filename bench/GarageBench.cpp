@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/garage/MainGarageManager.h"
@@ -27,9 +28,7 @@ void StartGarage(benchmark::State& state, bool freshSave) {
     for (auto _ : state) {
         state.PauseTiming();
         if (freshSave) store = eng::SettingsStore::OpenMemory();
-        TheManager::ResetForTests();
-        MainGarageManager::hourSet = false;
-        LanguageManager::ResetForTests();
+        ResetGameStateForTests();
         auto world = std::make_unique<eng::World>();
         world->SetStore(store.get());
         // A new world starts with an empty resource cache: every template is read and built.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
@@ -29,8 +30,7 @@ bool TravelTo(eng::World& world, const std::string& scene) {
 void RoundTrip(benchmark::State& state, bool toFreeroam) {
     eng::Log::SetEcho(false);
     auto store = eng::SettingsStore::OpenMemory();
-    TheManager::ResetForTests();
-    LanguageManager::ResetForTests();
+    ResetGameStateForTests();
     eng::World world;
     world.SetStore(store.get());
     world.LoadSceneNow("MainGarage");

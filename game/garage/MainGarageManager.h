@@ -432,9 +432,26 @@ class MainGarageManager : public eng::Component {
     // The menus the settings panel hid when it opened, shown again when it closes.
     bool settingsCoveredCars = false, settingsCoveredDrive = false;
 
-    // One car of InstantiateCars' loop, steps a to j.
+    // The garage start-up, in the order Awake takes it.
+    void SetGarageHour();
+    void EnterGarage();
+    int CountGarageStart();
+    void FitNarrowScreen();
+    void FirstTimeSetUp();
+    bool FadeInThisStart();
+    void PlaceCars();
+    void ApplySavedUnitAndVolume();
+    void ShowLabelsAndOptions();
+    void SetUpCameraAndLight();
+    void OfferEnjoyPrompt(int openedBefore);
+    void ShowGarageTitle();
+    // The car loading, in the order InstantiateCars takes it.
+    bool PrepareCarLoading();
+    bool BuildGarageCars();
+    void ShowCurrentCarOf(bool currentFound);
+    // One car of InstantiateCars' loop.
     void BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate);
-    // Steps 4 and 5 of the car loading: the current car becomes the shown one.
+    // The current car becomes the shown one.
     void TakeCurrentCar(bool setFlareStrength);
     void ShowroomPose(eng::Object& car);
     void MakeLedProjector();

@@ -31,7 +31,28 @@ const std::string& Player() { return TheManager::currentPlayerName; }
 }  // namespace
 
 void MainGarageManager::Awake() {
-    // 1. The hour of the day carries over from the last drive; the first start of a run is at noon.
+    SetGarageHour();
+    EnterGarage();
+    const int openedBefore = CountGarageStart();
+    FitNarrowScreen();
+    if (currentGameStatus == 0) FirstTimeSetUp();
+    KeepCurrentCarOwned();
+    const bool firstStartOfRun = FadeInThisStart();
+    eng::AudioListener::SetPaused(false);
+    // Point at the bank until the player has opened it once.
+    if (Prefs::GetInt("BankOpened") != 1 && !firstStartOfRun) FadeIn(bankAdvisorParent);
+    PlaceCars();
+    ApplySavedUnitAndVolume();
+    ShowLabelsAndOptions();
+    SetUpCameraAndLight();
+    OfferEnjoyPrompt(openedBefore);
+    ShowGarageTitle();
+    if (!cars.empty()) ShowRecordLabels();
+    SetGraphicsQuality();
+}
+
+// The hour of the day carries over from the last drive; the first start of a run is at noon.
+void MainGarageManager::SetGarageHour() {
     eng::Sky& sky = GarageCar::Need<eng::Sky>(*garageSky, "the garage sky");
     if (hourSet) {
         sky.SetHour(TheManager::theGameHour);
@@ -40,8 +61,9 @@ void MainGarageManager::Awake() {
         TheManager::theGameHour = 12;
         hourSet = true;
     }
+}
 
-    // 2.
+void MainGarageManager::EnterGarage() {
     TheManager::menu = true;
     garageLoaded = false;
     cameraStartZ = myCamera->LocalPosition().z;
@@ -51,32 +73,36 @@ void MainGarageManager::Awake() {
     GetWorld().SetTargetFrameRate(60);
     TheManager::currentScene = "MainGarage";
     TheManager::GetMaterials();
+}
 
-    // 3.
+int MainGarageManager::CountGarageStart() {
     currentGameStatus = Prefs::GetInt("GameStatus");
     const int openedBefore = Prefs::GetInt("MainGarageOpenedNew");
     Prefs::SetInt("MainGarageOpenedNew", openedBefore + 1);
+    return openedBefore;
+}
 
-    // 4. Narrow screens (4:3, 3:2) see the car from a little farther back.
+// Narrow screens (4:3, 3:2) see the car from a little farther back.
+void MainGarageManager::FitNarrowScreen() {
     if (ScreenAspect() <= 1.5f) screenRatioPivot->Translate(Vec3{0, 0, -0.5f}, eng::Space::Self);
+}
 
-    // 5. First-time set-up of a new save: car "090" is given and made current.
-    if (currentGameStatus == 0) {
-        SetFirstTimeSettings();
-        eng::Guard(TypeName(), "SetFirstTimeSettings", [&] {
-            scp = &GarageCar::StockRecord("090");
-            Prefs::SetString("CurrentCarID", "090");
-            Prefs::SetInt("090", 1);
-            currentCarID = "090";
-            SetCarPrefs();
-            Prefs::SetInt("GameStatus", 1);
-            currentGameStatus = 1;
-        });
-    }
+// A new save is given car "090" and it is made current.
+void MainGarageManager::FirstTimeSetUp() {
+    SetFirstTimeSettings();
+    eng::Guard(TypeName(), "SetFirstTimeSettings", [&] {
+        scp = &GarageCar::StockRecord("090");
+        Prefs::SetString("CurrentCarID", "090");
+        Prefs::SetInt("090", 1);
+        currentCarID = "090";
+        SetCarPrefs();
+        Prefs::SetInt("GameStatus", 1);
+        currentGameStatus = 1;
+    });
+}
 
-    KeepCurrentCarOwned();
-
-    // 6. The first start of a run fades in from black; later ones come back from the loader.
+// The first start of a run fades in from black; later ones come back from the loader.
+bool MainGarageManager::FadeInThisStart() {
     TheManager::mainGarageOpenedCount += 1;
     const bool firstStartOfRun = TheManager::mainGarageOpenedCount == 1;
     if (firstStartOfRun) {
@@ -86,19 +112,16 @@ void MainGarageManager::Awake() {
         Hide(fadeStart);
         Show(fadeLoading);
     }
+    return firstStartOfRun;
+}
 
-    // 7.
-    eng::AudioListener::SetPaused(false);
-
-    // 8. Point at the bank until the player has opened it once.
-    if (Prefs::GetInt("BankOpened") != 1 && !firstStartOfRun) FadeIn(bankAdvisorParent);
-
-    // 9.
+void MainGarageManager::PlaceCars() {
     InstantiateCars();
     startCamCenterPosition = cameraCenter->Position();
     startCamPivotPosition = cameraRotatePivot->Position();
+}
 
-    // 10.
+void MainGarageManager::ApplySavedUnitAndVolume() {
     const std::string unit = Prefs::GetString(Player() + "DistanceUnit");
     if (unit == "KM") UseKM();
     if (unit == "Mile") UseMile();
@@ -106,37 +129,37 @@ void MainGarageManager::Awake() {
     // A save from before the sound setting plays at full volume.
     const std::string volumeKey = Player() + "AudioVolume";
     ApplyAudioVolume(Prefs::HasKey(volumeKey) ? Prefs::GetFloat(volumeKey) : 1.0f);
+}
 
-    // 11. - 12.
+void MainGarageManager::ShowLabelsAndOptions() {
     UpdateMainLabels();
     SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
                      Prefs::GetInt(Player() + "CurrentControllerType"));
     SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
                      Prefs::GetInt("CurrentGraphicsLevel"));
+}
 
-    // 13.
+void MainGarageManager::SetUpCameraAndLight() {
     camAnimStartPosition = cameraAnimPivot->LocalPosition();
     // Without a car on the turntable there is no brake-light material to set.
     if (TheManager::brakeLightMat) TheManager::SetBrakeMaterial(0.5f);
     GarageCar::Need<eng::Light>(*directionalLight, "the garage's directional light").shadows = eng::ShadowKind::None;
     blurEffect = myCamera->GetComponent<eng::BlurEffect>();
+}
 
-    // 14. The enjoy prompt comes once, at the fourth garage start of the save.
-    if (openedBefore == 3) {
-        FadeIn(askForEnyingParent);
-        RestartTween(askForEnyingPivot, "TweenPosition");
-        blurEffect->SetEnabled(true);
-        blurEffect->blurSize = 0;
-    }
+// The enjoy prompt comes once, at the fourth garage start of the save.
+void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
+    if (openedBefore != 3) return;
+    FadeIn(askForEnyingParent);
+    RestartTween(askForEnyingPivot, "TweenPosition");
+    blurEffect->SetEnabled(true);
+    blurEffect->blurSize = 0;
+}
 
-    // 15.
+void MainGarageManager::ShowGarageTitle() {
     SetActiveArrows();
     SetText(mainTitleLabel, IsChineseLanguage() ? "车库" : "GARAGE");
     TheManager::cameraPosition = myCamera;
-
-    // 16. - 17.
-    if (!cars.empty()) ShowRecordLabels();
-    SetGraphicsQuality();
 }
 
 void MainGarageManager::Start() {
@@ -225,17 +248,24 @@ void MainGarageManager::SetCarPrefs() {
 }
 
 void MainGarageManager::InstantiateCars() {
-    // 1.
+    if (!PrepareCarLoading()) return;
+    const bool currentFound = BuildGarageCars();
+    ShowCurrentCarOf(currentFound);
+}
+
+// False when the save's current car has no template: then the turntable cannot be dressed at all.
+bool MainGarageManager::PrepareCarLoading() {
     garageLoaded = true;
     currentCarID = Prefs::GetString("CurrentCarID");
     TheManager::currentCarID = currentCarID;
     TheManager::carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
     TheManager::rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
     TheManager::menu = true;
-    // A save whose current car has no template cannot dress the turntable at all.
-    if (!eng::Guard(TypeName(), "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); })) return;
+    return eng::Guard(TypeName(), "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); });
+}
 
-    // 2. - 3. One broken car template costs that car, not the garage.
+// One broken car template costs that car, not the garage. True when the current car was built.
+bool MainGarageManager::BuildGarageCars() {
     const auto templates = eng::LoadAllResources<eng::Template>("CarPrefabs");
     cars.assign(templates.size(), ObjRef{});
     bool currentFound = false;
@@ -246,8 +276,10 @@ void MainGarageManager::InstantiateCars() {
         if (!built && cars[i]) cars[i]->SetActive(false);
         if (built && GarageCar::IdOf(*cars[i]) == currentCarID) currentFound = true;
     }
+    return currentFound;
+}
 
-    // 4. - 5.
+void MainGarageManager::ShowCurrentCarOf(bool currentFound) {
     eng::Guard(TypeName(), "InstantiateCars", [&] {
         if (!currentFound) eng::ThrowMissing("no car template for the current car \"" + currentCarID + "\"");
         TheManager::GetCurrentCarValues(true);
@@ -256,12 +288,10 @@ void MainGarageManager::InstantiateCars() {
 }
 
 void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate) {
-    // a.
     eng::Object& place = *carPosition;
     eng::Object* car = GetWorld().Instantiate(*carTemplate->Root(), place.Position(), place.Rotation(), &place);
     eng::At(cars, index) = car;
 
-    // b.
     StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, carTemplate->path.c_str());
     carKeeper = &GarageCar::Need<CarKeeper>(*car, carTemplate->path.c_str());
     PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, carTemplate->path.c_str());
@@ -270,13 +300,13 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     TheManager::carObject = car;
     TheManager::EnableCarSounds(false);
 
-    // c. The stance editor pushes the wheels out from where the template has them.
+    // The stance editor pushes the wheels out from where the template has them.
     record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
     record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 3);
     TheManager::stockFrontPositionX = record.stockFrontPositionX;
     TheManager::stockRearPositionX = record.stockRearPositionX;
 
-    // d. Owned cars show their saved wheels and stance; the others their stock ones.
+    // Owned cars show their saved wheels and stance; the others their stock ones.
     float camber = 0, height = 0;
     if (Prefs::GetInt(record.carID) == 1) {
         TheManager::currentCarID = record.carID;
@@ -291,27 +321,22 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     }
     TheManager::SetSuspension(camber, height);
 
-    // e.
     ShowroomPose(*car);
 
-    // f. A missing rim or tyre leaves this car without wheels, nothing more.
+    // A missing rim or tyre leaves this car without wheels, nothing more.
     eng::Guard(TypeName(), "InstantiateCurrentRims", [&] { InstantiateCurrentRims(index, &record); });
 
-    // g.
     MakeLedProjector();
 
-    // h.
     TheManager::brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
     TheManager::SetBrakeMaterial(0.5f);
     GarageCar::Flares(*TheManager::carObject).brakelights->SetActive(true);
 
-    // i.
     if (record.carID != currentCarID)
         car->SetActive(false);
     else
         currentCarNumber = index;
 
-    // j.
     MakeLensPivots(*currentPartsPosition);
 }
 
@@ -377,7 +402,7 @@ void MainGarageManager::InstantiateCurrentCar() {
     eng::Object* car = GetWorld().Instantiate(original, place.Position(), place.Rotation(), &place);
     firstCarObject = car;
 
-    // b. - e. of the full loading, for this one car.
+    // - e. of the full loading, for this one car.
     StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, "the current car");
     carKeeper = &GarageCar::Need<CarKeeper>(*car, "the current car");
     PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, "the current car");
@@ -414,7 +439,7 @@ void MainGarageManager::InstantiateCurrentCar() {
     GarageCar::Flares(*car).brakelights->SetActive(true);
     MakeLensPivots(*currentPartsPosition);
 
-    // 4. and 5., the car being the one just made.
+    // As TakeCurrentCar, the car being the one just made.
     scp = &record;
     car->SetActive(true);
     currentPartKeeper = &parts;

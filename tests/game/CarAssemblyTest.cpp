@@ -24,6 +24,7 @@
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 using eng::Object;
@@ -46,7 +47,7 @@ struct Config {
 class CarBuildTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         FrontLens::pivot.Reset();
         RearLensFlare::pivot.Reset();
         world.SetStore(store.get());
@@ -55,7 +56,7 @@ class CarBuildTest : public ::testing::Test {
         start->SetEulerAngles({0, 90, 0});
     }
     void TearDown() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         FrontLens::pivot.Reset();
         RearLensFlare::pivot.Reset();
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/LensFlares.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/car/WindowTransparencySetter.h"
@@ -39,13 +40,13 @@ public:
 class CarPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
         FrontLens::pivot.Reset();
         RearLensFlare::pivot.Reset();
     }
     void TearDown() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         FrontLens::pivot.Reset();
         RearLensFlare::pivot.Reset();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();

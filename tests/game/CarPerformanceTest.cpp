@@ -9,6 +9,7 @@
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/StockCarProperties.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 
@@ -22,7 +23,7 @@ struct Levels {
 class CarPerformanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
 
         auto t = std::make_shared<eng::Template>();
@@ -58,7 +59,7 @@ protected:
         TheManager::currentCarID = "900";
     }
     void TearDown() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
 

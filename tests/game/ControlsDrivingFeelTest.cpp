@@ -17,6 +17,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct Figures {
 class DrivingFeel {
    public:
     explicit DrivingFeel(const std::string& id, const Levels& levels = {}) {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
         eng::Object* road = world.CreateObject("Road");
         road->SetPosition({0, -0.5f, 9000});
@@ -60,7 +61,7 @@ class DrivingFeel {
         TheManager::SetCarPerformance();
         world.RunFrames(60, kFrame);
     }
-    ~DrivingFeel() { TheManager::ResetForTests(); }
+    ~DrivingFeel() { ResetGameStateForTests(); }
 
     float Kmh() const { return rb->Velocity().Length() * 3.6f; }
 

@@ -26,6 +26,7 @@
 #include "game/controls/HandBrakeButton.h"
 #include "game/controls/NOSButton.h"
 #include "game/controls/SteeringWheel.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 class ControlsFixture : public ::testing::Test {
@@ -33,11 +34,7 @@ class ControlsFixture : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        TheManager::ResetForTests();
-        GasButton::ResetForTests();
-        NOSButton::ResetForTests();
-        ArrowsControlButton::ResetForTests();
-        AccelerometerInputSetter::ResetForTests();
+        ResetGameStateForTests();
         eng::Input::Reset();
         world.SetStore(store.get());
         ui = &eng::UISystem::Ensure(world);
@@ -81,7 +78,7 @@ class ControlsFixture : public ::testing::Test {
         world.RunFrames(30, kFrame);
     }
     void TearDown() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         eng::Input::Reset();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }

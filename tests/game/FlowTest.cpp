@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/MenuPause.h"
 #include "game/flow/SceneFlow.h"
@@ -22,12 +23,11 @@ namespace {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LanguageManager::ResetForTests();
-        RewardedAdTimer::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
     }
     void TearDown() override {
-        LanguageManager::ResetForTests();
+        ResetGameStateForTests();
         Time::SetTimeScale(1);
     }
     void Load(const std::string& json) {

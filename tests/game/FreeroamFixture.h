@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -26,8 +27,7 @@ public:
     std::filesystem::path dataCopy;
 
     void SetUp() override {
-        TheManager::ResetForTests();
-        LanguageManager::ResetForTests();
+        ResetGameStateForTests();
         eng::Input::Reset();
         store = eng::SettingsStore::OpenMemory();
         world = std::make_unique<eng::World>();
@@ -37,7 +37,7 @@ public:
     void TearDown() override {
         eng::Time::SetTimeScale(1);
         eng::Input::Reset();
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.reset();
         if (!dataCopy.empty()) std::filesystem::remove_all(dataCopy);
     }

@@ -17,6 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/garage/MainGarageManager.h"
@@ -42,9 +43,7 @@ class GarageFixture : public ::testing::Test {
     // A new process run: class-wide state back to its start, an empty save, a new world.
     void ResetRun() {
         world.reset();
-        TheManager::ResetForTests();
-        MainGarageManager::hourSet = false;
-        LanguageManager::ResetForTests();
+        ResetGameStateForTests();
         store = eng::SettingsStore::OpenMemory();
         world = std::make_unique<eng::World>();
         world->SetStore(store.get());

@@ -16,6 +16,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/market/ShopManager.h"
 
@@ -25,7 +26,7 @@ namespace {
 class MarketTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         TheManager::currentPlayerName = "";
         world.SetStore(store.get());
         auto market = world.GetResources().Load<eng::Template>("MenuObjects/MarketParent");
@@ -36,7 +37,7 @@ class MarketTest : public ::testing::Test {
         world.RunFrames(1);
     }
     void TearDown() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
 

@@ -11,6 +11,7 @@
 #include "game/controls/GasButton.h"
 #include "game/controls/SteeringWheel.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "tests/game/FreeroamFixture.h"
 
 namespace {
@@ -19,9 +20,6 @@ class PauseMenuTest : public FreeroamFixture {
    protected:
     void SetUp() override {
         FreeroamFixture::SetUp();
-        GasButton::ResetForTests();
-        ArrowsControlButton::ResetForTests();
-        AccelerometerInputSetter::ResetForTests();
         SavedGame();
         mc = &Open();
         Frames(30);

@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 namespace {
@@ -14,11 +15,11 @@ namespace {
 class ProgressionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
         TheManager::currentCarID = "090";
     }
-    void TearDown() override { TheManager::ResetForTests(); }
+    void TearDown() override { ResetGameStateForTests(); }
 
     std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
     eng::World world;

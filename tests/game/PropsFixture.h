@@ -11,12 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 class PropsFixture : public ::testing::Test {
    protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         eng::Input::Reset();
         world.SetStore(store.get());
         eng::UISystem::Ensure(world);
@@ -24,7 +25,7 @@ class PropsFixture : public ::testing::Test {
     void TearDown() override {
         eng::Time::SetTimeScale(1);
         eng::Input::Reset();
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
     }
     void Load(const std::string& json) {
         std::string error;

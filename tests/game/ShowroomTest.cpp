@@ -12,6 +12,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/ResetGameState.h"
 #include "game/flow/SceneFlow.h"
 #include "game/host/RewardedAdTimer.h"
 #include "game/market/ShopManager.h"
@@ -22,11 +23,9 @@ class ShowroomTest : public GarageFixture {
    protected:
     void SetUp() override {
         GarageFixture::SetUp();
-        RewardedAdTimer::ResetForTests();
     }
     void TearDown() override {
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-        RewardedAdTimer::ResetForTests();
         GarageFixture::TearDown();
     }
 
@@ -343,7 +342,6 @@ TEST_F(ShowroomTest, TheRewardedDiamondPaysOnlyAboveNineTenthsButAlwaysThanks) {
     for (const Case& c : {Case{0.95f, 1}, Case{0.9f, 0}, Case{0.2f, 0}}) {
         SCOPED_TRACE(c.timer);
         ResetRun();
-        RewardedAdTimer::ResetForTests();
         SavedGame("090");
         store->SetInt("Diamond", 4);
         MainGarageManager& mg = OpenShowroom();

@@ -10,6 +10,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/Base64.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 
 namespace {
@@ -17,10 +18,10 @@ namespace {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TheManager::ResetForTests();
+        ResetGameStateForTests();
         world.SetStore(store.get());
     }
-    void TearDown() override { TheManager::ResetForTests(); }
+    void TearDown() override { ResetGameStateForTests(); }
 
     std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
     eng::World world;
