@@ -50,6 +50,8 @@ std::string N2(float v) {
 // ---- pausing and the tabs ----
 
 void MenuController::PauseGame() {
+    // A tap in the first frames of the road, before the car is built, waits for the car.
+    if (!vehicleController) return;
     AdvertisingSystem::ADShowNative();
     if (GamePlayManager* g = gpm.Get())
         if (eng::Sky* s = g->sky.Get()) TheManager::theGameHour = s->hour;

@@ -9,16 +9,18 @@ namespace {
 
 class DriveMarketTest : public DriveFixture {};
 
-// The market button answers from the first frame of the road; before the car is built, a tap
-// does nothing rather than stop on the missing car.
-TEST_F(DriveMarketTest, ATapBeforeTheCarIsBuiltOpensNothing) {
+// The market and pause buttons answer from the first frame of the road; before the car is
+// built, a tap does nothing rather than stop on the missing car.
+TEST_F(DriveMarketTest, ATapBeforeTheCarIsBuiltDoesNothing) {
     eng::LogCapture log;
     eng::Ref<eng::VehicleController> car = mc->vehicleController;
     mc->vehicleController = {};
     bool wasOpen = TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy();
     mc->OpenMarket();
+    mc->PauseGame();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy(), wasOpen);
+    EXPECT_FALSE(mc->paused);
     EXPECT_EQ(eng::Time::TimeScale(), 1);
     mc->vehicleController = car;
     mc->OpenMarket();
