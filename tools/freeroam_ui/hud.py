@@ -46,11 +46,11 @@ def _top_bar():
     return obj("TopBar", [widget("Sprite", pos=(0, 0), size=(0, 70), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1),
                                  color=[0.05, 0.06, 0.08, 0.85], raycast=False)],
                [sprite("CashIcon", pos=(-390, -35), size=(44, 44), texture="UI/IconCash", anchor=(1, 1)),
-                label("CashLabel", "0", pos=(-160, -35), size=(200, 50), font=32, color=GOLD, anchor=(1, 1),
-                      pivot=(1, 0.5), align=2),
+                label("CashLabel", "0", pos=(-362, -35), size=(200, 50), font=32, color=GOLD, anchor=(1, 1),
+                      pivot=(0, 0.5), align=0),
                 sprite("DiamondIcon", pos=(-120, -35), size=(44, 44), texture="UI/IconDiamond", anchor=(1, 1)),
-                label("DiamondLabel", "0", pos=(-30, -35), size=(80, 50), font=32, color=CYAN, anchor=(1, 1),
-                      pivot=(1, 0.5), align=2)],
+                label("DiamondLabel", "0", pos=(-92, -35), size=(80, 50), font=32, color=CYAN, anchor=(1, 1),
+                      pivot=(0, 0.5), align=0)],
                active=False)
 
 
