@@ -44,9 +44,9 @@ def content_plugins():
     found = []
     for name in sorted(os.listdir(HERE)):
         if name.startswith("content_") and name.endswith(".py"):
-            spec = importlib.util.spec_from_file_location(name[:-3], os.path.join(HERE, name))
-            module = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(module)
+            location = importlib.util.spec_from_file_location(name[:-3], os.path.join(HERE, name))
+            module = importlib.util.module_from_spec(location)
+            location.loader.exec_module(module)
             if not hasattr(module, "place"):
                 raise SystemExit("tools/world/%s has no place(world)" % name)
             found.append((name[len("content_"):-3], module))

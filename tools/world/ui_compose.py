@@ -35,9 +35,9 @@ def modules():
         if not name.endswith(".py") or name.startswith("_"):
             continue
         path = os.path.join(UI_DIR, name)
-        spec = importlib.util.spec_from_file_location("freeroam_ui_" + name[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        location = importlib.util.spec_from_file_location("freeroam_ui_" + name[:-3], path)
+        module = importlib.util.module_from_spec(location)
+        location.loader.exec_module(module)
         if not hasattr(module, "build"):
             raise SystemExit("tools/freeroam_ui/%s has no build(ctx)" % name)
         found.append((name[:-3], module))
