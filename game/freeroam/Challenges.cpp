@@ -9,6 +9,7 @@
 #include "engine/data/Resources.h"
 #include "engine/math/Rounding.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/vehicle/VehicleCamera.h"
@@ -312,6 +313,41 @@ void MenuController::CommonChallengeSetUp() {
     Hide(eventTriggerParent);
     freeroam::SetShownIfAny(pauseChallangeParent, true);
     freeroam::SetShownIfAny(pauseFreeroamParent, false);
+}
+
+eng::Object* MenuController::InstantiateCourse(const char* folder) {
+    EventProperties& e = *eventProperties;
+    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
+                             "_" + e.eventType;
+    auto course = eng::LoadResource<eng::Template>(path);
+    if (!course) eng::ThrowMissing("course \"" + path + "\"");
+    return GetWorld().Instantiate(eng::Need(course->Root(), "course root"), eng::Vec3{0, 0, 0}, eng::Quat());
+}
+
+void MenuController::EnsureCheckpointCollider(const char* templatePath) {
+    if (!checkpointCollider.Get()) {
+        auto t = eng::LoadResource<eng::Template>(templatePath);
+        if (!t) eng::ThrowMissing(std::string("checkpoint template \"") + templatePath + "\"");
+        checkpointCollider = GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
+    }
+    checkpointCollider->SetActive(true);
+    cr = checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
+}
+
+void MenuController::TakeCourseCheckpoints(eng::Object& course) {
+    CheckPointKeeper& keeper = eng::Need(course.GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
+    checkpoints = keeper.checkpoints;
+    eng::Object& first = *eng::At(checkpoints, 0);
+    checkpointCollider->SetPosition(first.Position());
+    checkpointCollider->SetRotation(first.Rotation());
+    currentCheckpointNumber = 0;
+}
+
+void MenuController::NoCastShadows(eng::Object& root) {
+    for (auto* r : root.GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        r->castShadows = false;
+        r->receiveShadows = true;
+    }
 }
 
 void MenuController::PlaceCarAt(const eng::Object& where) {

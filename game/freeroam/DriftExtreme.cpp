@@ -62,11 +62,7 @@ eng::Routine MenuController::StartDriftExtremeCo() {
 
     if (eng::Object* old = driftExtremeParent.Get()) GetWorld().Destroy(old);
     GetWorld().GetResources().UnloadUnused();
-    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/DriftExtremes/" + e.eventNo +
-                             "_DriftExtreme";
-    auto course = eng::LoadResource<eng::Template>(path);
-    if (!course) eng::ThrowMissing("course \"" + path + "\"");
-    driftExtremeParent = GetWorld().Instantiate(eng::Need(course->Root(), "course root"));
+    driftExtremeParent = InstantiateCourse("DriftExtremes");
     CheckPointKeeper& keeper =
         eng::Need(driftExtremeParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
 
@@ -76,26 +72,13 @@ eng::Routine MenuController::StartDriftExtremeCo() {
         Show(driftExtremeTimeParent);
         Hide(driftExtremeCheckpointParent);
         ShowCountdownTime(driftExtremeTimerLabel, e.time);
-        for (auto* r : driftExtremeParent->GetComponentsInChildren<eng::MeshRenderer>(true)) {
-            r->castShadows = false;
-            r->receiveShadows = true;
-        }
+        NoCastShadows(*driftExtremeParent);
     } else {
         PlaceCarAt(marker);
         Hide(driftExtremeTimeParent);
         Show(driftExtremeCheckpointParent);
-        if (!checkpointCollider.Get()) {
-            auto t = eng::LoadResource<eng::Template>("Events/DriftCheckpoint");
-            if (!t) eng::ThrowMissing("template \"Events/DriftCheckpoint\"");
-            checkpointCollider = GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
-        }
-        checkpointCollider->SetActive(true);
-        cr = checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
-        checkpoints = keeper.checkpoints;
-        eng::Object& first = *eng::At(checkpoints, 0);
-        checkpointCollider->SetPosition(first.Position());
-        checkpointCollider->SetRotation(first.Rotation());
-        currentCheckpointNumber = 0;
+        EnsureCheckpointCollider("Events/DriftCheckpoint");
+        TakeCourseCheckpoints(*driftExtremeParent);
         driftTotalCheckpointsLabel->SetText(std::to_string(checkpoints.size()));
         driftCurrentCheckpointLabel->SetText("0");
         cr->SetGateColor({0, 1, 0.1f, 0.2f});

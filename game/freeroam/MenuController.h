@@ -522,6 +522,14 @@ public:
     // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
     // is gone before the result screen is left.
     std::string runningKind;
+    // The course of the running challenge, "Events/<level>/<folder>/<no>_<kind>", made at the origin.
+    eng::Object* InstantiateCourse(const char* folder);
+    // The moving checkpoint from its template the first time, shown again afterwards.
+    void EnsureCheckpointCollider(const char* templatePath);
+    // Takes the course's checkpoints and puts the trigger on the first.
+    void TakeCourseCheckpoints(eng::Object& course);
+    // Courses float over the city: their own shadows would only darken the streets below.
+    static void NoCastShadows(eng::Object& root);
     // Destroys the run's course and hides its dashboard (continue and cancel).
     void DropCourse(bool afterSuccess);
     void StartGhost();

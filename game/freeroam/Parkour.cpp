@@ -36,21 +36,11 @@ CARSHOP_COMPONENT(MenuController) {
         .Method("DisableReturnParkourAdvisor", &MenuController::DisableReturnParkourAdvisor);
 }
 
-namespace {
-// Courses float over the city: their own shadows would only darken the streets below.
-void NoCastShadows(eng::Object& root) {
-    for (auto* r : root.GetComponentsInChildren<eng::MeshRenderer>(true)) {
-        r->castShadows = false;
-        r->receiveShadows = true;
-    }
-}
-}  // namespace
 
 void MenuController::StartParkour() { eventCo = StartRoutine(StartParkourCo()); }
 
 eng::Routine MenuController::StartParkourCo() {
     co_await eng::WaitRealSeconds{1};
-    EventProperties& e = *eventProperties;
     CommonChallengeSetUp();
     GamePlayManager& g = *gpm;
     if (!g.allGatesLockedParent.Get()) {
@@ -68,31 +58,14 @@ eng::Routine MenuController::StartParkourCo() {
     freeroam::SetShownIfAny(restartCarButton, false);
     Show(returnParkourButton);
 
-    if (!parkourParent.Get()) {
-        const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/Parkours/" + e.eventNo +
-                                 "_Parkour";
-        auto course = eng::LoadResource<eng::Template>(path);
-        if (!course) eng::ThrowMissing("course \"" + path + "\"");
-        parkourParent = GetWorld().Instantiate(eng::Need(course->Root(), "course root"));
-    }
+    if (!parkourParent.Get()) parkourParent = InstantiateCourse("Parkours");
     parkourParent->SetPosition({0, 0, 0});
     NoCastShadows(*parkourParent);
 
-    if (!checkpointCollider.Get()) {
-        auto t = eng::LoadResource<eng::Template>("Events/CheckpointColliderParkour");
-        if (!t) eng::ThrowMissing("template \"Events/CheckpointColliderParkour\"");
-        checkpointCollider = GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
-    }
-    checkpointCollider->SetActive(true);
-    cr = checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
+    EnsureCheckpointCollider("Events/CheckpointColliderParkour");
 
     PlaceCarAt(marker);
-    CheckPointKeeper& keeper = eng::Need(parkourParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
-    checkpoints = keeper.checkpoints;
-    eng::Object& first = *eng::At(checkpoints, 0);
-    checkpointCollider->SetPosition(first.Position());
-    checkpointCollider->SetRotation(first.Rotation());
-    currentCheckpointNumber = 0;
+    TakeCourseCheckpoints(*parkourParent);
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
     Show(gamePlayParent);

@@ -61,15 +61,8 @@ eng::Routine MenuController::StartStreetShowCo() {
 
     if (eng::Object* old = streetShowParent.Get()) GetWorld().Destroy(old);
     GetWorld().GetResources().UnloadUnused();
-    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/StreetShows/" + e.eventNo +
-                             "_StreetShow";
-    auto course = eng::LoadResource<eng::Template>(path);
-    if (!course) eng::ThrowMissing("course \"" + path + "\"");
-    streetShowParent = GetWorld().Instantiate(eng::Need(course->Root(), "course root"));
-    for (auto* r : streetShowParent->GetComponentsInChildren<eng::MeshRenderer>(true)) {
-        r->castShadows = false;
-        r->receiveShadows = true;
-    }
+    streetShowParent = InstantiateCourse("StreetShows");
+    NoCastShadows(*streetShowParent);
 
     CheckPointKeeper& keeper =
         eng::Need(streetShowParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");

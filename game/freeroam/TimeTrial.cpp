@@ -52,35 +52,6 @@ const eng::Color kCyan{0, 1, 1, 0.2f};
 const eng::Color kRed{1, 0, 0, 0.1f};
 }  // namespace
 
-// The course of a checkpoint challenge: "Events/<level>/<Folder>/<no>_<Kind>".
-static eng::Object* InstantiateCourse(eng::World& world, const EventProperties& e, const char* folder) {
-    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
-                             "_" + e.eventType;
-    auto course = eng::LoadResource<eng::Template>(path);
-    if (!course) eng::ThrowMissing("course \"" + path + "\"");
-    return world.Instantiate(eng::Need(course->Root(), "course root"), eng::Vec3{0, 0, 0}, eng::Quat());
-}
-
-// Creates the moving checkpoint from its template the first time, or shows it again.
-static void EnsureCheckpoint(MenuController& mc, const char* templatePath) {
-    if (!mc.checkpointCollider.Get()) {
-        auto t = eng::LoadResource<eng::Template>(templatePath);
-        if (!t) eng::ThrowMissing(std::string("checkpoint template \"") + templatePath + "\"");
-        mc.checkpointCollider = mc.GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
-    }
-    mc.checkpointCollider->SetActive(true);
-    mc.cr = mc.checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
-}
-
-static void TakeCourseCheckpoints(MenuController& mc, eng::Object& course) {
-    CheckPointKeeper& keeper = eng::Need(course.GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
-    mc.checkpoints = keeper.checkpoints;
-    if (mc.checkpoints.empty()) eng::ThrowMissing("checkpoints of the course");
-    mc.checkpointCollider->SetPosition(mc.checkpoints[0]->Position());
-    mc.checkpointCollider->SetRotation(mc.checkpoints[0]->Rotation());
-    mc.currentCheckpointNumber = 0;
-}
-
 void MenuController::StartTimeTrial() { eventCo = StartRoutine(StartTimeTrialCo()); }
 
 eng::Routine MenuController::StartTimeTrialCo() {
@@ -102,12 +73,12 @@ eng::Routine MenuController::StartTimeTrialCo() {
     Show(timeTrialDashboardParent);
 
     if (eng::Object* old = timeTrialParent.Get()) GetWorld().Destroy(old);
-    timeTrialParent = InstantiateCourse(GetWorld(), e, "TimeTrials");
-    EnsureCheckpoint(*this, "Events/CheckpointCollider");
+    timeTrialParent = InstantiateCourse("TimeTrials");
+    EnsureCheckpointCollider("Events/CheckpointCollider");
 
     eng::Object& marker = *RecordObject();
     PlaceCarAt(marker);
-    TakeCourseCheckpoints(*this, *timeTrialParent);
+    TakeCourseCheckpoints(*timeTrialParent);
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
     Show(gamePlayParent);
