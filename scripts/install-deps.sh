@@ -10,6 +10,7 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev  # the fuzz targets (tools/fuzz.sh); the suite runs them briefly
+  clang-format  # the layout check (tools/format.sh)
 )
 
 missing=()
