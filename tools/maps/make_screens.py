@@ -15,15 +15,15 @@ and the map definitions into data/Resources/MapObjects. A template cannot name t
 objects, so each control that calls the garage carries a GarageCall naming the operation.
 Run `python3 tools/maps/make_screens.py` after changing it.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from lib import files, paths  # noqa: E402
 from make_garage_scene import icon  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "data", "Resources")
+RES = paths.RESOURCES
 
 ORANGE = [1.0, 0.55, 0.12, 1]
 GREY = [0.32, 0.35, 0.42, 1]
@@ -443,11 +443,8 @@ def follow_prompt():
 
 def write(rel, tree):
     path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(wire_garage_calls(tree), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(os.path.relpath(path, ROOT))
+    files.write_json(path, wire_garage_calls(tree), ensure_ascii=False)
+    print(paths.shown(path))
 
 
 if __name__ == "__main__":

@@ -11,18 +11,18 @@ The building blocks are make_garage_scene.py's, so these panels match the garage
 name scene objects, so its garage buttons carry a GarageCall and bind to it on their own object.
 Run `python3 tools/showroom/make_showroom_ui.py`.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from lib import files, paths  # noqa: E402
 import make_garage_scene as g  # noqa: E402
 from make_garage_scene import (obj, widget, stretch, sprite, label, icon, button, round_button, card, alpha_tween,
                                pos_tween, scale_tween, panel, ORANGE, WHITE, TEXT, DIM, GOLD, CYAN,
                                T_ALPHA, T_SCALE, T_ROT, T_COLOR, T_POS)  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "data", "Resources", "MenuObjects")
+OUT = os.path.join(paths.RESOURCES, "MenuObjects")
 GREEN = [0.45, 0.95, 0.45, 1]
 
 g.ZH.update({
@@ -70,10 +70,8 @@ def dim(alpha=0.55, name="Dim"):
 
 def write(name, tree):
     path = os.path.join(OUT, name + ".json")
-    with open(path, "w") as f:
-        json.dump(tree, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(os.path.relpath(path, ROOT))
+    files.write_json(path, tree, ensure_ascii=False)
+    print(paths.shown(path))
 
 
 # ---------------------------------------------------------------- purchase confirmation

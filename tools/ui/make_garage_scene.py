@@ -5,15 +5,15 @@ whole garage UI (1280 x 720 virtual pixels, y up, origin at the screen's centre)
 The layout lives here as code so that panels line up and every reference the garage controller
 holds is spelled once. Run `python3 tools/ui/make_garage_scene.py` after changing it.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
+from lib import files, paths  # noqa: E402
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "data", "Scenes", "MainGarage.json")
+OUT = os.path.join(paths.SCENES, "MainGarage.json")
 
 GARAGE = "@/Garage"
 ORANGE = [1.0, 0.55, 0.12, 1]
@@ -633,7 +633,7 @@ def controller():
         "backgroundMusicSource": "@/Garage",
         "loop": "Audios/Music/GarageLoop",
     }
-    intro = os.path.join(ROOT, "data", "Resources", "Audios", "Music", "GarageIntro.wav")
+    intro = os.path.join(paths.REPO_RESOURCES, "Audios", "Music", "GarageIntro.wav")
     if os.path.exists(intro):
         fields["intro"] = "Audios/Music/GarageIntro"
     comp = {"type": "MainGarageManager"}
@@ -655,13 +655,8 @@ def scene():
 
 
 if __name__ == "__main__":
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
+    files.write_json(OUT, scene(), ensure_ascii=False, newline=False)
     # What the storage-permission check reads: present whenever the game's files can be read.
-    probe = os.path.join(ROOT, "data", "Resources", "Misc", "TestObject.json")
-    with open(probe, "w") as f:
-        json.dump({"name": "TestObject", "comment": "Read by the garage to find whether its files can be read."},
-                  f, indent=1)
-        f.write("\n")
-    print(os.path.relpath(OUT, ROOT))
+    files.write_json(os.path.join(paths.RESOURCES, "Misc", "TestObject.json"),
+                     {"name": "TestObject", "comment": "Read by the garage to find whether its files can be read."})
+    print(paths.shown(OUT))

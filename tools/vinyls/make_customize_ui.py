@@ -13,18 +13,15 @@ Layout: 1280 x 720 virtual pixels, y up, origin at the screen's centre. The car 
 centre in every editor, so the editor frame and the item selector live on the right. Standard
 library only; the output is the same on every run.
 """
-import json
 import math
 import os
-import struct
-import zlib
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_ui import circle, intersect, ring, rotate, segment, subtract, union  # noqa: E402  (shared shapes)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import canvas, files, paths  # noqa: E402
+from lib.canvas import circle, hsv, intersect, polygon, rbox, ring, rotate, segment, subtract, union  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "data", "Resources")
+RES = paths.RESOURCES
 TEX = "UI/Customize/"
 
 ORANGE = [1.0, 0.55, 0.12, 1]
@@ -75,81 +72,10 @@ VINYL_FAMILIES = [("PLAIN", "Vinyls/Plain/002", "OpenPlainVinyls"),
 
 
 # ================================================================= textures
-def write_png(rel, w, h, px):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in px[y * w + x])
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    path = os.path.join(RES, rel + ".png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-    print(rel)
-
-
-def rbox(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def polygon(pts):
-    def d(x, y):
-        best, inside = float("inf"), False
-        for i in range(len(pts)):
-            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
-            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-            best = min(best, math.hypot(px - vx * t, py - vy * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
-                inside = not inside
-        return -best if inside else best
-    return d
-
-
-class Canvas:
-    """RGBA floats, painted source-over with signed-distance shapes (anti-aliased edges)."""
-
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, sdf, color, soft=1.0):
-        for y in range(self.h):
-            for x in range(self.w):
-                cx, cy = x + 0.5, y + 0.5
-                cov = max(0.0, min(1.0, 0.5 - sdf(cx, cy) / soft))
-                if cov <= 0:
-                    continue
-                col = color(cx, cy) if callable(color) else color
-                a = col[3] * cov
-                p = self.px[y * self.w + x]
-                out = a + p[3] * (1 - a)
-                if out > 0:
-                    for i in range(3):
-                        p[i] = (col[i] * a + p[i] * p[3] * (1 - a)) / out
-                p[3] = out
-
-    def shadow(self, sdf, alpha=0.4, blur=3.0, dy=2.0):
-        self.fill(lambda x, y: sdf(x, y - dy), (0, 0, 0, alpha), soft=blur)
-
+class Canvas(canvas.Canvas):
     def save(self, name):
-        write_png(TEX + name, self.w, self.h, self.px)
-
-
-def hsv(h, s, v):
-    h = (h % 1.0) * 6
-    i, f = int(h), h - int(h)
-    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
-    return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+        self.write(os.path.join(RES, TEX + name + ".png"))
+        print(TEX + name)
 
 
 def gradients():
@@ -215,13 +141,13 @@ def icons():
     c = Canvas(64, 64)
     panel = rbox(32, 32, 22, 18, 5)
     stripes = union(*[rotate(rbox(18 + i * 14, 32, 3.5, 30, 1), 32, 32, 30) for i in range(3)])
-    c.shadow(panel)
+    c.shadow(panel, 0.4, 3, 2)
     c.fill(subtract(panel, rbox(32, 32, 18, 14, 3)), WHITE)
     c.fill(intersect(rbox(32, 32, 18, 14, 3), stripes), WHITE)
     c.save("IconVinyl")
     # Metal: a ball with a sharp highlight.
     c = Canvas(64, 64)
-    c.shadow(circle(32, 32, 20))
+    c.shadow(circle(32, 32, 20), 0.4, 3, 2)
     c.fill(circle(32, 32, 20), (0.78, 0.8, 0.84, 1))
     c.fill(intersect(circle(32, 32, 20), circle(40, 44, 20)), (0.55, 0.58, 0.63, 1))
     c.fill(circle(25, 24, 6), WHITE, soft=3)
@@ -230,14 +156,14 @@ def icons():
     c = Canvas(64, 64)
     shape = union(rotate(rbox(16, 32, 6, 17, 3), 16, 32, -12), rotate(rbox(48, 32, 6, 17, 3), 48, 32, 12),
                   rbox(32, 34, 14, 2.2, 1), rbox(32, 54, 28, 2, 1))
-    c.shadow(shape)
+    c.shadow(shape, 0.4, 3, 2)
     c.fill(shape, WHITE)
     c.save("IconStance")
     # LEDs: the car's underside glowing on the floor.
     c = Canvas(64, 64)
     c.fill(rbox(32, 46, 27, 6, 6), (1, 1, 1, 0.35), soft=6)
     body = union(rbox(32, 28, 24, 7, 4), rbox(32, 19, 13, 6, 4), circle(17, 36, 5), circle(47, 36, 5))
-    c.shadow(body)
+    c.shadow(body, 0.4, 3, 2)
     c.fill(body, WHITE)
     for i in range(5):
         x = 14 + i * 9
@@ -246,7 +172,7 @@ def icons():
     # Tint: a side window, darker towards the top.
     c = Canvas(64, 64)
     glass = polygon([(10, 46), (54, 46), (50, 18), (24, 18)])
-    c.shadow(glass)
+    c.shadow(glass, 0.4, 3, 2)
     c.fill(subtract(glass, polygon([(15, 42), (49, 42), (46, 22), (26, 22)])), WHITE)
     c.fill(polygon([(15, 42), (49, 42), (46, 22), (26, 22)]), lambda x, y: (1, 1, 1, 0.25 + 0.6 * (46 - y) / 28))
     c.save("IconTint")
@@ -255,19 +181,19 @@ def icons():
         c = Canvas(64, 64)
         y0, y1 = (40, 24) if up else (24, 40)
         shape = union(segment(18, y0, 32, y1, 4.5), segment(46, y0, 32, y1, 4.5))
-        c.shadow(shape)
+        c.shadow(shape, 0.4, 3, 2)
         c.fill(shape, WHITE)
         c.save(name)
 
     chevron("IconUp", True)
     chevron("IconDown", False)
     c = Canvas(64, 64)
-    c.shadow(rbox(32, 32, 18, 4.5, 2))
+    c.shadow(rbox(32, 32, 18, 4.5, 2), 0.4, 3, 2)
     c.fill(rbox(32, 32, 18, 4.5, 2), WHITE)
     c.save("IconMinus")
     c = Canvas(64, 64)
     plus = union(rbox(32, 32, 18, 4.5, 2), rbox(32, 32, 4.5, 18, 2))
-    c.shadow(plus)
+    c.shadow(plus, 0.4, 3, 2)
     c.fill(plus, WHITE)
     c.save("IconPlus")
 
@@ -619,10 +545,7 @@ def customization_fields(vis):
 
 
 def write_json(rel, data):
-    path = os.path.join(RES, rel + ".json")
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    files.write_json(os.path.join(RES, rel + ".json"), data, ensure_ascii=False)
     print(rel)
 
 
