@@ -1,45 +1,14 @@
 """Widget builders shared by the free-roam UI modules (this file is not a module itself: names
 starting with "_" are skipped). Virtual pixels of a 1280 x 720 screen, y up, origin at the
 centre of the parent."""
+import os
+import sys
 
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-ORANGE = [1.0, 0.55, 0.12, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-CYAN = [0.45, 0.85, 1.0, 1]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# The modules take these from here.
+from lib.ui import CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, obj, widget  # noqa: E402,F401
+
 DARK = [0.06, 0.07, 0.09, 0.72]
-
-
-def obj(name, components=None, children=None, active=True, position=None, rotation=None, scale=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = list(position)
-    if rotation is not None:
-        o["rotation"] = list(rotation)
-    if scale is not None:
-        o["scale"] = list(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
-           color=None, raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
 
 
 def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), extra=None):

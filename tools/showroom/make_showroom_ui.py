@@ -16,16 +16,15 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from lib import files, paths  # noqa: E402
-import make_garage_scene as g  # noqa: E402
-from make_garage_scene import (obj, widget, stretch, sprite, label, icon, button, round_button, card, alpha_tween,
-                               pos_tween, scale_tween, panel, ORANGE, WHITE, TEXT, DIM, GOLD, CYAN,
-                               T_ALPHA, T_SCALE, T_ROT, T_COLOR, T_POS)  # noqa: E402
+from lib import files, paths, texts  # noqa: E402
+from lib.ui import (CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, button, card, icon, label, obj, sprite,  # noqa: E402
+                    stretch, widget)
+from make_garage_scene import alpha_tween, scale_tween, T_ALPHA, T_SCALE, T_ROT, T_COLOR, T_POS  # noqa: E402
 
 OUT = os.path.join(paths.RESOURCES, "MenuObjects")
 GREEN = [0.45, 0.95, 0.45, 1]
 
-g.ZH.update({
+texts.ZH.update({
     "CONFIRM PURCHASE": "确认购买", "PRICE": "价格", "YOUR CASH": "你的现金", "YOUR DIAMONDS": "你的钻石",
     "BUY": "购买", "CANCEL": "取消", "CONGRATULATIONS!": "恭喜！", "The car is yours.": "这辆车是你的了。",
     "GREAT": "太好了", "THANK YOU!": "谢谢！", "Diamonds are paid when the ring is full.": "圆环充满时发放钻石。",

@@ -10,7 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
-from lib import files, paths  # noqa: E402
+from lib import files, paths, texts  # noqa: E402
+from lib.ui import button, card, icon, label, obj, round_button, sprite, stretch, widget  # noqa: E402,F401
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
 OUT = os.path.join(paths.SCENES, "MainGarage.json")
@@ -29,7 +30,8 @@ T_ALPHA, T_POS, T_SCALE, T_ROT, T_COLOR = "TweenAlpha", "TweenPosition", "TweenS
 
 
 # Chinese variants of the fixed captions; the texts the controller writes are not listed.
-ZH = {
+ZH = texts.ZH
+ZH.update({
     "SHOWROOM": "展厅", "DRIVE": "驾驶", "UPGRADE": "升级", "CUSTOMIZE": "定制", "PARTS": "配件", "SELECT": "选择",
     "BUY": "购买", "FREE ROAM": "自由驾驶", "TRAFFIC": "交通", "GARAGE": "车库", "CHOOSE YOUR ROAD": "选择道路",
     "PERFORMANCE": "性能", "ACCELERATION": "加速", "HANDLING": "操控", "OFF-ROAD": "越野", "TOTAL DRIVE": "总里程",
@@ -44,100 +46,14 @@ ZH = {
     "FILE ACCESS": "文件访问", "The game needs access to its files to load your garage.": "游戏需要访问文件才能载入车库。",
     "ALLOW": "允许", "Without file access the garage cannot open.": "没有文件访问权限，车库无法打开。",
     "ASK AGAIN": "再次请求", "THANK YOU!": "谢谢！",
-}
+})
 
 # ---------------------------------------------------------------- building blocks
-def obj(name, components=None, children=None, active=True, position=None, rotation=None, scale=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
-           color=None, raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
-
-
-def stretch(kind="Widget", **fields):
-    # A plain full-screen container must not catch the pointer meant for the screens under it.
-    if kind == "Widget":
-        fields.setdefault("raycast", False)
-    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
-
-
-def sprite(texture, sliced=True, border=30, **kw):
-    extra = {"texture": "UI/" + texture}
-    if sliced:
-        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
-    kw.setdefault("raycast", False)
-    return widget("Sprite", **kw, **extra)
-
-
-def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
-          active=True, overflow=1, extra=None, translate=True):
-    comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or anchor, color=color, text=text,
-                    fontSize=font_size, alignment=align, overflow=overflow, minFontSize=12)]
-    if translate and ZH.get(text):
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return obj(name, comps + (extra or []), active=active)
-
-
-def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
-    return obj(name, [sprite(texture, sliced=False, pos=pos, size=size, anchor=anchor, color=color)])
-
-
 def call(method, arg=None, target=GARAGE):
     b = {"target": target, "call": method}
     if arg is not None:
         b["arg"] = arg
     return b
-
-
-def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None, anchor=(0.5, 0.5), icon_tex=None,
-           font_size=26, active=True, color=WHITE, extra=None, children=None):
-    kids = []
-    if icon_tex:
-        kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
-        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size))
-    elif caption:
-        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size))
-    kids += children or []
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
-             {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
-    comps += extra or []
-    return obj(name, comps, kids, active=active)
-
-
-def round_button(name, texture, pos, anchor=(0.5, 0.5), on_click=None, size=76, active=True, skin="ButtonRound"):
-    return obj(name, [sprite(skin, sliced=False, pos=pos, size=(size, size), anchor=anchor, raycast=True),
-                      {"type": "Button", "onClick": on_click or []}],
-               [icon("Icon", texture, (0, 0), (size * 0.55, size * 0.55))], active=active)
-
-
-def card(name, pos, size, anchor=(0.5, 0.5), skin="PanelDark", children=None, active=True, components=None, pivot=None):
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), raycast=True)]
-    comps += components or []
-    return obj(name, comps, children, active=active)
 
 
 def alpha_tween(frm=0, to=1, duration=0.3, on_finished=None, play_on_enable=False, delay=0):

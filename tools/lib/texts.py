@@ -1,0 +1,2 @@
+"""The game's fixed captions in Chinese, by their English text."""
+ZH = {}
