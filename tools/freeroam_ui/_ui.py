@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # The modules take these from here.
+from lib.texts import ZH  # noqa: E402
 from lib.ui import CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, obj, widget  # noqa: E402,F401
 
 DARK = [0.06, 0.07, 0.09, 0.72]
@@ -20,9 +21,12 @@ def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 
 
 
 def label(name, text, pos=(0, 0), size=(300, 50), font=30, color=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
-          align=1, zh=None, extra=None, active=True):
+          align=1, zh=None, extra=None, active=True, translate=True):
+    """`zh`: the Chinese text when it is not the table's (lib/texts.py); `translate` False for a text
+    the game writes while it runs."""
     comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot, color=color or TEXT, raycast=False,
                     text=text, fontSize=font, alignment=align)]
+    zh = zh or (ZH.get(text) if translate else None)
     if zh:
         comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": zh})
     if extra:
@@ -42,7 +46,7 @@ def sprite(name, pos=(0, 0), size=(100, 100), color=None, texture=None, anchor=(
 
 
 def button(name, caption, pos, size=(200, 64), anchor=(0.5, 0.5), pivot=(0.5, 0.5), color=None, on_click=None,
-           font=28, zh=None, texture=None, active=True, children=None):
+           font=28, zh=None, texture=None, active=True, children=None, translate=True):
     c = color or ORANGE
     hover = [min(1.0, x * 1.12) for x in c[:3]] + [c[3]]
     pressed = [x * 0.75 for x in c[:3]] + [c[3]]
@@ -51,7 +55,7 @@ def button(name, caption, pos, size=(200, 64), anchor=(0.5, 0.5), pivot=(0.5, 0.
               "onClick": on_click or []}]
     kids = []
     if caption:
-        kids.append(label("Caption", caption, size=size, font=font, zh=zh))
+        kids.append(label("Caption", caption, size=size, font=font, zh=zh, translate=translate))
     if children:
         kids += children
     return obj(name, comps, kids, active=active)

@@ -21,7 +21,6 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
 from lib import files, paths  # noqa: E402
-from lib import texts  # noqa: E402
 from lib.ui import button, card, icon, label, obj, round_button, sprite, stretch, widget  # noqa: E402
 
 RES = paths.RESOURCES
@@ -42,24 +41,6 @@ MAPS = [
     ("030", "SUNSET COAST", 60000, "Coast"),
 ]
 
-# Chinese variants of the fixed captions.
-ZH = texts.ZH
-ZH.update({
-    "CHOOSE YOUR MAP": "选择地图", "DRIVE": "驾驶", "GARAGE": "车库", "BEST SCORE": "最高分", "TOTAL DRIFT": "总漂移",
-    "TAP TO UNLOCK": "点击解锁", "MAPS": "地图", "OK": "确定", "MAP UNLOCKED!": "地图已解锁！",
-    "Choose it and press DRIVE to hit the road.": "选中它并按“驾驶”出发。",
-    "Drag the strip or use the arrows to look at each map. The first map is free; the others are bought "
-    "once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.":
-        "拖动或用箭头浏览地图。第一张地图免费，其他地图用现金购买一次：点击中间的地图即可解锁。按“驾驶”即可前往。",
-    "MAPS": "地图", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质", "STEERING": "转向",
-    "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高", "ARROWS": "按键",
-    "WHEEL": "方向盘", "TILT": "重力", "MILE": "英里", "NEAR": "近", "FAR": "远", "QUIET": "静", "LOUD": "响",
-    "FOLLOW US": "关注我们", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
-    "Great! Would you give us a rating?": "太好了！给我们评个分吧？", "RATE": "评分", "LATER": "以后",
-    "Sorry to hear that. We keep making it better.": "很抱歉。我们会继续改进。", "CLOSE": "关闭",
-    "Follow us for new cars and maps.": "关注我们，获取新车和新地图。", "COMMUNITY": "社区", "NEWS": "新闻",
-    "NO THANKS": "不用了", "Thank you!": "谢谢！", "Stay in touch": "保持联系",
-})
 
 
 # ---------------------------------------------------------------- building blocks

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
-from lib import files, paths, texts  # noqa: E402
+from lib import files, paths  # noqa: E402
 from lib.ui import button, card, icon, label, obj, round_button, sprite, stretch, widget  # noqa: E402,F401
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
@@ -29,24 +29,6 @@ CYAN = [0.45, 0.85, 1.0, 1]
 T_ALPHA, T_POS, T_SCALE, T_ROT, T_COLOR = "TweenAlpha", "TweenPosition", "TweenScale", "TweenRotation", "TweenColor"
 
 
-# Chinese variants of the fixed captions; the texts the controller writes are not listed.
-ZH = texts.ZH
-ZH.update({
-    "SHOWROOM": "展厅", "DRIVE": "驾驶", "UPGRADE": "升级", "CUSTOMIZE": "定制", "PARTS": "配件", "SELECT": "选择",
-    "BUY": "购买", "FREE ROAM": "自由驾驶", "TRAFFIC": "交通", "GARAGE": "车库", "CHOOSE YOUR ROAD": "选择道路",
-    "PERFORMANCE": "性能", "ACCELERATION": "加速", "HANDLING": "操控", "OFF-ROAD": "越野", "TOTAL DRIVE": "总里程",
-    "BEST DRIFT": "最佳漂移", "BEST JUMP": "最佳跳跃", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质",
-    "STEERING": "转向", "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高",
-    "ARROWS": "按键", "WHEEL": "方向盘", "TILT": "重力", "OK": "确定", "QUIT": "退出", "STAY": "留下",
-    "Leave the garage?": "离开车库？", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
-    "WELCOME TO THE GARAGE": "欢迎来到车库", "Your first car is waiting on the turntable.": "你的第一辆车已在转台上等你。",
-    "LET'S GO": "出发", "SKIP": "跳过", "LOADING": "加载中", "DRAG TO LOOK AROUND": "拖动以环视",
-    "Cash and diamonds in the BANK": "在银行获取现金和钻石", "KM": None, "MILE": "英里",
-    "PAINT": None, "MAPS": "地图",  "Choose where to drive.": "选择驾驶地点。", "Body parts for this car.": "这辆车的车身配件。",
-    "FILE ACCESS": "文件访问", "The game needs access to its files to load your garage.": "游戏需要访问文件才能载入车库。",
-    "ALLOW": "允许", "Without file access the garage cannot open.": "没有文件访问权限，车库无法打开。",
-    "ASK AGAIN": "再次请求", "THANK YOU!": "谢谢！",
-})
 
 # ---------------------------------------------------------------- building blocks
 def call(method, arg=None, target=GARAGE):

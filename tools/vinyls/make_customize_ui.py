@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from lib import canvas, files, paths, texts  # noqa: E402
+from lib import canvas, files, paths  # noqa: E402
 from lib.ui import label, obj, sprite, stretch, widget  # noqa: E402
 from lib.canvas import circle, hsv, intersect, polygon, rbox, ring, rotate, segment, subtract, union  # noqa: E402
 
@@ -32,17 +32,6 @@ DIM = [0.7, 0.74, 0.8, 1]
 GREEN = [0.45, 0.95, 0.55, 1]
 WHITE = [1, 1, 1, 1]
 
-ZH = {
-    "PAINT": "喷漆", "VINYLS": "拉花", "METAL": "金属", "RIMS": "轮毂", "STANCE": "姿态", "LEDS": "底灯",
-    "TINT": "车窗膜", "BODY": "车身", "CALIPERS": "卡钳", "HOOD": "引擎盖", "ROOF": "车顶", "SPOILER": "尾翼",
-    "PLAIN": "单色", "COLORFUL": "彩色", "CAMO": "迷彩", "GLOSS": "光泽", "RIM SIZE": "轮毂尺寸",
-    "CAMBER": "外倾角", "RIDE HEIGHT": "车身高度", "INSTALLED": "已安装", "SAVED FINISH": "当前涂装",
-    "CHOOSE A FINISH": "选择金属质感", "CHOOSE A PART TO PAINT": "选择喷漆部位", "CHOOSE A VINYL STYLE": "选择拉花风格",
-    "CHOOSE A PART TO PLATE": "选择电镀部位", "OPACITY": "透明度", "CHROME": "镀铬", "GOLD": "金色", "COPPER": "铜色",
-    "GUNMETAL": "枪灰", "TITANIUM": "钛色", "ROSE GOLD": "玫瑰金", "BLACK CHROME": "黑铬", "CANDY BLUE": "糖果蓝",
-    "SMALLER": "更小", "LARGER": "更大", "BODY PARTS": "车身配件", "ROOF SCOOP": "车顶进气口", "FACTORY": "原厂",
-    "DONE": "完成", "What this car wears today.": "这辆车现在的配件。", "MOVE A SLIDER TO TUNE THE STANCE": "拖动滑块调整车身姿态",
-}
 
 # The metal finishes the metal editors offer: name, colour, metallic, price multiplier.
 FINISHES = [
@@ -507,7 +496,6 @@ def write_json(rel, data):
 
 
 def main():
-    texts.ZH.update(ZH)
     gradients()
     thumbs()
     swatch()

@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 from lib import files, paths  # noqa: E402
+from lib.texts import ZH  # noqa: E402
 
 RES = paths.RESOURCES
 
@@ -164,13 +165,6 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return o
 
 
-# Chinese variants of the fixed captions; the texts the race writes while it runs stay as they are.
-ZH = {
-    "POS": "名次", "LAP": "圈数", "GEAR": "挡位", "RACE OVER": "比赛结束", "RESTART RACE": "重新比赛",
-    "BACK TO GARAGE": "返回车库", "QUIT GAME": "退出游戏", "PAUSED": "已暂停", "RESUME": "继续",
-    "BRAKE": "刹车", "GAS": "油门", "RACE": "赛车",
-    "Arrows or WASD to drive, C changes the camera": "方向键或 WASD 驾驶，C 键切换视角",
-}
 
 
 def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
