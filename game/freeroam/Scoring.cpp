@@ -171,7 +171,9 @@ void MenuController::FinishedJumpScore() {
     }
     jumpKM += scoreToShow / 1000;
     if (scoreToShow >= 1) ExtraNos();
-    if (scoreType == "jump" && scoreToShow > bestJumpScore) {
+    // A car put down at a start settles with a hop of a few centimetres: under a metre (shown as
+    // "0 m") a flight is no record, or every challenge would open with "BEST JUMP! 0".
+    if (scoreType == "jump" && scoreToShow >= 1 && scoreToShow > bestJumpScore) {
         bestJumpScore = scoreToShow;
         Prefs::SetFloat(TheManager::currentCarID + "BestJump", bestJumpScore);
         ShowBestScore("BEST JUMP!", "最佳跳跃!");

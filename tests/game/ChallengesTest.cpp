@@ -453,3 +453,23 @@ TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
 }
 
 }  // namespace
+
+TEST_F(Challenges, TheCarPutDownAtTheStartSetsNoJumpRecord) {
+    for (const char* marker : {"TimeTrial0", "Parkour0", "StreetShow0", "DriftExtreme1"}) {
+        SCOPED_TRACE(marker);
+        TearDown();
+        SetUp();
+        Open();
+        store->SetInt("Cash", 100000);
+        Accept(marker);
+        // The car drops onto the start and settles through the countdown and past the go.
+        bool banner = false;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            world->RunFrames(1);
+            banner = banner || Shown(mc->bestScoreParent);
+        }
+        EXPECT_TRUE(mc->vehicleController->canControl);
+        EXPECT_FALSE(banner) << Text(mc->bestScoreTextLabel) << " " << Text(mc->bestScoreLabel);
+        EXPECT_FALSE(store->HasKey("090BestJump"));
+    }
+}
