@@ -190,11 +190,8 @@ void MenuController::FinishedScore() {
     if (scoreType == "drift") {
         driftKM += scoreToShow / 1000;
         if (driftEventMode) {
-            // The drift-extreme challenge's own count, where this build has that challenge.
-            const eng::Value points = freeroam::GetIfPresent(*this, "currentDriftPoints");
-            if (!points.IsNone())
-                freeroam::SetIfPresent(*this, "currentDriftPoints", eng::Value(points.ToFloat() + scoreToShow));
-            freeroam::CallIfPresent(*this, "SetDriftExtremeDashboard");
+            currentDriftPoints += scoreToShow;
+            SetDriftExtremeDashboard();
         }
         if (scoreToShow > bestDriftScore) {
             bestDriftScore = scoreToShow;
