@@ -238,7 +238,7 @@ eng::Routine MenuController::ExitCashBonus() {
     TheManager::AlphaTweener(&*bonusCashPivot);
     co_await eng::WaitSeconds{1};
     Hide(cashBonusParent);
-    Prefs::SetInt("Cash", eng::SatAdd(Prefs::GetInt("Cash"), bonusCashTemp));
+    Prefs::AddInt("Cash", bonusCashTemp);
     bonusCashTemp = 0;
 }
 
@@ -255,12 +255,11 @@ eng::Routine MenuController::LostDrift() {
 
 void MenuController::DoubleDrift() {
     const std::string key = TheManager::currentPlayerName + "Diamond";
-    const int diamonds = Prefs::GetInt(key);
-    if (diamonds <= 0) {
+    if (Prefs::GetInt(key) <= 0) {
         OpenMarket();
         return;
     }
-    Prefs::SetInt(key, diamonds - 1);
+    Prefs::AddInt(key, -1);
     doubleDriftCo = StartRoutine(DoubleDriftPoints());
 }
 
