@@ -44,7 +44,7 @@ def _diamond():
                                                     on_finished=[call(MC, "MenuController.DisableDiamond")])],
                 [sprite("Icon", size=(130, 130), texture="UI/IconDiamond"),
                  sprite("CaptionBack", pos=(0, 105), size=(320, 56), color=DARK, texture="UI/Pill"),
-                 label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN, zh="+1 钻石")])
+                 label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN)])
     return obj("DiamondCollect", [widget("Widget", pos=(0, 40), size=(300, 300), raycast=False)], [vortex, pivot],
                active=False)
 
@@ -56,10 +56,8 @@ def _map_collected():
                                 tween_alpha(1, 0, 0.6, delay=2.6, real_time=False,
                                             on_finished=[call(MC, "MenuController.DisableMapCollected")])],
                [background,
-                label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD,
-                      zh="找到地图碎片!"),
-                label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT,
-                      zh="新的道路已标在你的地图上。")],
+                label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD),
+                label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT)],
                active=False)
 
 
@@ -79,7 +77,7 @@ def _gravity():
                                         color=[0.45, 0.3, 1.0, 1], raycastTarget=False), {"type": "Panel"},
                                  tween_alpha(0, 0.5, 0.6, real_time=False,
                                              on_finished=[call(MC, "MenuController.DisableGravityEffect")])],
-               [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE, zh="零重力")],
+               [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE)],
                active=False)
 
 

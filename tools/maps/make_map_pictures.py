@@ -12,28 +12,13 @@ are seeded, so a run always gives the same files.
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "MapTextures")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import paths, png  # noqa: E402
+
+OUT = os.path.join(paths.RESOURCES, "MapTextures")
 W, H = 480, 280
-
-
-# ---------------------------------------------------------------- PNG
-def write_png(path, w, h, rgb):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgb[y * w * 3:(y + 1) * w * 3])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # ---------------------------------------------------------------- noise
@@ -469,5 +454,5 @@ if __name__ == "__main__":
     for map_id, draw in MAPS.items():
         canvas = draw()
         path = os.path.join(OUT, map_id + ".png")
-        write_png(path, canvas.w, canvas.h, canvas.bytes())
-        print(os.path.relpath(path, os.path.join(OUT, "..", "..", "..")))
+        png.write(path, canvas.w, canvas.h, canvas.bytes(), channels=3)
+        print(paths.shown(path))
