@@ -199,11 +199,11 @@ TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
         {{}, 1},
     };
     for (const auto& k : cases) EXPECT_EQ(UiManager::Place(k.progress), k.place);
+
+    // In the race (its scene chooses English): the label, the player's tracker and the final text follow.
+    UiManager& race = StartRace();
     const char* texts[] = {"You finished 1st.", "You finished 2nd.", "You finished 3rd.", "You finished 4th."};
     for (int p = 1; p <= 4; ++p) EXPECT_EQ(UiManager::FinalText(p), texts[p - 1]);
-
-    // In the race: the label, the player's tracker and the final text follow.
-    UiManager& race = StartRace();
     RunTo(12);
     float d[] = {300, 400, 200, 300};
     for (int k = 0; k < 4; ++k) race.carControl[k]->_progressDistance = d[k];
