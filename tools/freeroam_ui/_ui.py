@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # The modules take these from here.
 from lib.texts import ZH  # noqa: E402
-from lib.ui import CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, obj, widget  # noqa: E402,F401
+from lib.ui import CYAN, DIM, GOLD, GREY, ORANGE, TEXT, WHITE, obj, tween, widget  # noqa: E402,F401
 
 DARK = [0.06, 0.07, 0.09, 0.72]
 
@@ -69,16 +69,10 @@ def call(target, method, arg=None):
 
 
 def tween_alpha(frm, to, duration, easing="linear", delay=0, on_finished=None, play_on_enable=False, real_time=True):
-    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
-         "ignoreTimeScale": real_time, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenAlpha", frm, to, duration, easing, delay=delay, real_time=real_time,
+                 play_on_enable=play_on_enable, on_finished=on_finished)
 
 
 def tween_position(frm, to, duration, easing="easeOutCubic", delay=0, on_finished=None, play_on_enable=False):
-    t = {"type": "TweenPosition", "from": list(frm), "to": list(to), "duration": duration, "delay": delay,
-         "easing": easing, "ignoreTimeScale": True, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenPosition", list(frm), list(to), duration, easing, delay=delay, play_on_enable=play_on_enable,
+                 on_finished=on_finished)

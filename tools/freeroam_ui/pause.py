@@ -2,11 +2,10 @@
 a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
 with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
 copy onto the car, the effect and click sound sources, and the fade before a scene change."""
-from _ui import (ZH, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
+from _ui import (ZH, GREY, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
 
 MC = "@/MenuController"
 P = "@/UIRoot/Pause"
-GREY = [0.32, 0.35, 0.42, 1]
 GREEN = [0.2, 0.78, 0.35, 1]
 RED = [0.9, 0.25, 0.2, 1]
 

@@ -113,3 +113,20 @@ def card(name, pos, size, anchor=(0.5, 0.5), skin="PanelDark", children=None, ac
     comps = [sprite(skin, pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), raycast=True)]
     comps += components or []
     return obj(name, comps, children, active=active)
+
+
+def tween(kind, frm, to, duration, easing, delay=None, real_time=True, play_on_enable=None, on_finished=None,
+          **fields):
+    """A tween component ("TweenAlpha", "TweenPosition", ...); `real_time`: it runs while the game is
+    paused. Fields left None are not written (the component's own defaults hold)."""
+    t = {"type": kind, "from": frm, "to": to, "duration": duration}
+    if delay is not None:
+        t["delay"] = delay
+    t["easing"] = easing
+    t["ignoreTimeScale"] = real_time
+    if play_on_enable is not None:
+        t["playOnEnable"] = play_on_enable
+    t.update(fields)
+    if on_finished:
+        t["onFinished"] = on_finished
+    return t

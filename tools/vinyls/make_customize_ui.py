@@ -19,18 +19,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from lib import canvas, files, paths  # noqa: E402
-from lib.ui import label, obj, sprite, stretch, widget  # noqa: E402
+from lib.ui import DIM, GOLD, ORANGE, TEXT, WHITE, label, obj, sprite, stretch, widget  # noqa: E402
 from lib.canvas import circle, hsv, intersect, polygon, rbox, ring, rotate, segment, subtract, union  # noqa: E402
 
 RES = paths.RESOURCES
 TEX = "UI/Customize/"
 
-ORANGE = [1.0, 0.55, 0.12, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
 GREEN = [0.45, 0.95, 0.55, 1]
-WHITE = [1, 1, 1, 1]
 
 
 # The metal finishes the metal editors offer: name, colour, metallic, price multiplier.
