@@ -23,8 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 from lib import files, paths, scene  # noqa: E402
+from lib import ui as lib_ui  # noqa: E402
 from lib.ui import obj, widget  # noqa: E402
-from lib.texts import ZH  # noqa: E402
 
 RES = paths.RESOURCES
 
@@ -146,16 +146,10 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return obj(name, [widget(kind, pos, size, anchor, pivot=pivot or anchor, **fields)], children, active)
 
 
-def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
-          align=1, **extra):
-    fields = dict(text=text, fontSize=font_size, color=list(color), alignment=align, raycastTarget=False)
-    if bold:
-        fields["font"] = "DejaVuSans-Bold"
-    fields.update(extra)
-    o = ui(name, "Label", pos, size, anchor, pivot, **fields)
-    if text in ZH:
-        o["components"].append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return o
+def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1):
+    """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
+    return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
+                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
