@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
 from lib import files, paths  # noqa: E402
-from lib.ui import (BOLD, DIM, GOLD, GREY, ORANGE, TEXT, WHITE, button, card, icon, label, obj,  # noqa: E402
+from lib.ui import (BOLD, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402
                     round_button, sprite, stretch, tween, widget)
 
 RES = paths.RESOURCES

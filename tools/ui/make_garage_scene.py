@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
 from lib import files, paths  # noqa: E402
-from lib.ui import (CYAN, DIM, GOLD, GREY, ORANGE, TEXT, WHITE, button, card, icon, label, obj,  # noqa: E402,F401
+from lib.ui import (CYAN, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402,F401
                     round_button, sprite, stretch, tween, widget)
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
