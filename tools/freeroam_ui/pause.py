@@ -103,7 +103,9 @@ def _settings():
 
 def _tabs():
     def tab(name, caption, x, method, marker_active):
-        return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24, children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE, active=marker_active)])
+        return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24,
+                      children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE,
+                                       active=marker_active)])
     return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "OpenPauseGeneral", True),
                           tab("SettingsTab", "SETTINGS", 120, "OpenPauseSettings", False)],
                  pos=(0, 235), size=(500, 60), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))

@@ -171,7 +171,8 @@ def maps_menu():
     ], [
         # The garage camera is off while the list shows: the list brings its own backdrop.
         obj("Backdrop", [stretch("Sprite", texture="UI/Maps/Backdrop", raycast=False)]),
-        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD, pivot=(0.5, 0.5)),
+        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD,
+              pivot=(0.5, 0.5)),
         strip,
         round_button("LeftMapArrow", "IconArrowLeft", (-292, -12), size=84, on_click=[garage("ClickedMapArrowLeft")]),
         round_button("RightMapArrow", "IconArrowRight", (292, -12), size=84, on_click=[garage("ClickedMapArrowRight")]),
@@ -271,7 +272,8 @@ def settings_panel():
 
 
 def prompt_pivot(name, children, size=(620, 300), active=False, slide_from=(0, -520)):
-    return obj(name, [widget(size=size, raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.35), pos_tween(slide_from, (0, 0))],
+    return obj(name, [widget(size=size, raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.35),
+                      pos_tween(slide_from, (0, 0))],
                [card("Frame", (0, 0), size, children=children)], active=active)
 
 
