@@ -6,49 +6,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from lib import files, paths, png  # noqa: E402
+from lib import files, paths, png, scene  # noqa: E402
 
 RESOURCES = paths.RESOURCES
 
 
-def r4(v):
-    """Rounds floats so generated files stay short and diff cleanly."""
-    if isinstance(v, float):
-        v = round(v, 4)
-        return 0.0 if v == 0 else v
-    if isinstance(v, (list, tuple)):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
-
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, layer=None):
-    n = {"name": name}
-    if tag:
-        n["tag"] = tag
-    if layer is not None:
-        n["layer"] = layer
-    if active is not None:
-        n["active"] = active
-    if pos is not None:
-        n["position"] = r4(list(pos))
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        n["rotation"] = r4(list(rot))
-    if scale is not None:
-        n["scale"] = r4(list(scale)) if isinstance(scale, (list, tuple)) else r4(scale)
-    if comps:
-        n["components"] = [r4(c) for c in comps]
-    if children:
-        n["children"] = children
-    return n
-
-
-def renderer(shape, material, cast=True):
-    c = {"type": "MeshRenderer", "mesh": "Primitives/" + shape, "materials": [material]}
-    if not cast:
-        c["castShadows"] = False
-    return c
+r4 = scene.rounded
+node = scene.node
+renderer = scene.renderer
 
 
 def mesh(name, shape, pos, size, material, rot=None, children=None, cast=True):

@@ -6,8 +6,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # The modules take these from here.
-from lib.texts import ZH  # noqa: E402
-from lib.ui import CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, obj, widget  # noqa: E402,F401
+from lib import ui  # noqa: E402
+from lib.ui import CYAN, DIM, GOLD, GREY, ORANGE, TEXT, WHITE, obj, tween, widget  # noqa: E402,F401
 
 DARK = [0.06, 0.07, 0.09, 0.72]
 
@@ -22,16 +22,11 @@ def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 
 
 def label(name, text, pos=(0, 0), size=(300, 50), font=30, color=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
           align=1, zh=None, extra=None, active=True, translate=True):
-    """`zh`: the Chinese text when it is not the table's (lib/texts.py); `translate` False for a text
-    the game writes while it runs."""
-    comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot, color=color or TEXT, raycast=False,
-                    text=text, fontSize=font, alignment=align)]
-    zh = zh or (ZH.get(text) if translate else None)
-    if zh:
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": zh})
-    if extra:
-        comps += extra
-    return obj(name, comps, active=active)
+    """The road's labels: centred on their own middle, the label's own overflow and smallest size.
+    `zh`: the Chinese text when it is not the table's; `translate` False for a text the game writes
+    while it runs."""
+    return ui.label(name, text, pos, size, font, color or TEXT, align, anchor, pivot, overflow=None,
+                    min_font_size=None, active=active, extra=extra, translate=translate, zh=zh, raycast=False)
 
 
 def sprite(name, pos=(0, 0), size=(100, 100), color=None, texture=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
@@ -69,16 +64,10 @@ def call(target, method, arg=None):
 
 
 def tween_alpha(frm, to, duration, easing="linear", delay=0, on_finished=None, play_on_enable=False, real_time=True):
-    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
-         "ignoreTimeScale": real_time, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenAlpha", frm, to, duration, easing, delay=delay, real_time=real_time,
+                 play_on_enable=play_on_enable, on_finished=on_finished)
 
 
 def tween_position(frm, to, duration, easing="easeOutCubic", delay=0, on_finished=None, play_on_enable=False):
-    t = {"type": "TweenPosition", "from": list(frm), "to": list(to), "duration": duration, "delay": delay,
-         "easing": easing, "ignoreTimeScale": True, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenPosition", list(frm), list(to), duration, easing, delay=delay, play_on_enable=play_on_enable,
+                 on_finished=on_finished)

@@ -2,11 +2,10 @@
 a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
 with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
 copy onto the car, the effect and click sound sources, and the fade before a scene change."""
-from _ui import (ZH, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
+from _ui import (GREY, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
 
 MC = "@/MenuController"
 P = "@/UIRoot/Pause"
-GREY = [0.32, 0.35, 0.42, 1]
 GREEN = [0.2, 0.78, 0.35, 1]
 RED = [0.9, 0.25, 0.2, 1]
 
@@ -104,7 +103,9 @@ def _settings():
 
 def _tabs():
     def tab(name, caption, x, method, marker_active):
-        return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24, children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE, active=marker_active)])
+        return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24,
+                      children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE,
+                                       active=marker_active)])
     return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "OpenPauseGeneral", True),
                           tab("SettingsTab", "SETTINGS", 120, "OpenPauseSettings", False)],
                  pos=(0, 235), size=(500, 60), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))

@@ -1,23 +1,19 @@
 """What the world's pickups and zones show: the cash banner, the diamond and map-piece pop-ups, the
 locked-map notice, the zero-gravity tint, the double-score flash, the effect sound source and the
 tunnels' reverb object."""
-from _ui import CYAN, DARK, GOLD, TEXT, WHITE, call, label, obj, sprite, tween_alpha, tween_position, widget
+from _ui import CYAN, DARK, GOLD, TEXT, WHITE, call, label, obj, sprite, tween, tween_alpha, tween_position, widget
 
 MC = "@/MenuController"
 U = "@/UIRoot"
 
 
 def _scale(frm, to, duration, easing="easeOutCubic", on_finished=None, style=0):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-         "ignoreTimeScale": False, "style": style}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, real_time=False, on_finished=on_finished,
+                 style=style)
 
 
 def _rotation(frm, to, duration, easing="linear", style=0):
-    return {"type": "TweenRotation", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-            "ignoreTimeScale": False, "style": style}
+    return tween("TweenRotation", list(frm), list(to), duration, easing, real_time=False, style=style)
 
 
 def _general_cash():

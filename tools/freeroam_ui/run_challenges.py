@@ -3,7 +3,7 @@ kinds, the extra-time banner, the result screen with its count-up and double pay
 rewarded-video prompts, and the speed-camera preview, capture and too-slow panels. (Named so that
 it composes after the HUD: its panels draw over the frozen frame behind menus.)"""
 from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha,
-                 tween_position, widget)
+                 tween, tween_position, widget)
 
 MC = "@/MenuController"
 GREEN = [0.25, 0.85, 0.4, 1]
@@ -17,16 +17,11 @@ def mc(op, arg=None):
 
 
 def tween_scale(frm, to, duration, easing="easeOutBack", delay=0, on_finished=None):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "delay": delay,
-         "easing": easing, "ignoreTimeScale": True}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, delay=delay, on_finished=on_finished)
 
 
 def tween_color(frm, to, duration):
-    return {"type": "TweenColor", "from": frm, "to": to, "duration": duration, "easing": "easeOutQuad",
-            "ignoreTimeScale": True}
+    return tween("TweenColor", frm, to, duration, "easeOutQuad")
 
 
 def fill(name, color, children=None, active=True, extra=None):

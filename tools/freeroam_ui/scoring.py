@@ -2,23 +2,18 @@
 themselves are the HUD's), the best-score banner, the nitro grant, the smash counter of the street
 show and the double-drift boost."""
 from _ui import (CYAN, DARK, GOLD, ORANGE, TEXT, WHITE, call, group, label, obj, sprite, tween_alpha,
-                 tween_position, widget)
+                 tween, tween_position, widget)
 
 MC = "@/MenuController"
 G = "@/UIRoot/GamePlay"
 
 
 def _scale(frm, to, duration, easing="easeOutBack", on_finished=None):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-         "ignoreTimeScale": False}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, real_time=False, on_finished=on_finished)
 
 
 def _rotation(frm, to, duration, style=0, easing="linear"):
-    return {"type": "TweenRotation", "from": list(frm), "to": list(to), "duration": duration, "style": style,
-            "easing": easing, "ignoreTimeScale": False}
+    return tween("TweenRotation", list(frm), list(to), duration, easing, real_time=False, style=style)
 
 
 def _drift_multiplier():

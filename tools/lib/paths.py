@@ -29,6 +29,14 @@ SCENES = os.path.join(DATA, "Scenes")
 REPO_RESOURCES = os.path.join(REPO, "data", "Resources")
 
 
+def written_or_committed(rel):
+    """Where to read what an earlier generator writes (Resources/<rel>): in the output when it is
+    there, else the repository's, so one generator run alone into a fresh folder reads what a run
+    of all of them would have written."""
+    out = os.path.join(RESOURCES, rel)
+    return out if os.path.exists(out) else os.path.join(REPO_RESOURCES, rel)
+
+
 def shown(path):
     """A written file's name for the generator's log: relative to the output root."""
     return os.path.relpath(path, ROOT)

@@ -66,7 +66,9 @@ ZH = {
     "TAP TO UNLOCK": "点击解锁",
     "MAP UNLOCKED!": "地图已解锁！",
     "Choose it and press DRIVE to hit the road.": "选中它并按“驾驶”出发。",
-    "Drag the strip or use the arrows to look at each map. The first map is free; the others are bought once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.": "拖动或用箭头浏览地图。第一张地图免费，其他地图用现金购买一次：点击中间的地图即可解锁。按“驾驶”即可前往。",
+    ("Drag the strip or use the arrows to look at each map. The first map is free; the others are bought once "
+     "with cash: tap the map in the middle to unlock it. DRIVE takes your car there."):
+        "拖动或用箭头浏览地图。第一张地图免费，其他地图用现金购买一次：点击中间的地图即可解锁。按“驾驶”即可前往。",
     "NEAR": "近",
     "FAR": "远",
     "QUIET": "静",

@@ -66,15 +66,23 @@ def sprite(texture, sliced=True, border=30, **kw):
 
 
 def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
-          font=None, overflow=1, min_font_size=12, active=True, extra=None, translate=True):
-    """A Label object; `pivot` defaults to the anchor."""
-    lw = widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or anchor, color=color, text=text,
-                fontSize=font_size, alignment=align, overflow=overflow, minFontSize=min_font_size)
+          font=None, overflow=1, min_font_size=12, active=True, extra=None, translate=True, zh=None, raycast=None):
+    """A Label object; `pivot` defaults to the anchor. Its Chinese text is `zh` or the table's (none
+    when `translate` is False: the game writes that text while it runs); `overflow` and
+    `min_font_size` None leave the label's own defaults."""
+    fields = {"text": text, "fontSize": font_size, "alignment": align}
+    if overflow is not None:
+        fields["overflow"] = overflow
+    if min_font_size is not None:
+        fields["minFontSize"] = min_font_size
+    lw = widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or anchor, color=color, raycast=raycast,
+                **fields)
     if font:
         lw["font"] = font
     comps = [lw]
-    if translate and ZH.get(text):
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
+    zh = zh or (ZH.get(text) if translate else None)
+    if zh:
+        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": zh})
     return obj(name, comps + (extra or []), active=active)
 
 
@@ -113,3 +121,20 @@ def card(name, pos, size, anchor=(0.5, 0.5), skin="PanelDark", children=None, ac
     comps = [sprite(skin, pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), raycast=True)]
     comps += components or []
     return obj(name, comps, children, active=active)
+
+
+def tween(kind, frm, to, duration, easing, delay=None, real_time=True, play_on_enable=None, on_finished=None,
+          **fields):
+    """A tween component ("TweenAlpha", "TweenPosition", ...); `real_time`: it runs while the game is
+    paused. Fields left None are not written (the component's own defaults hold)."""
+    t = {"type": kind, "from": frm, "to": to, "duration": duration}
+    if delay is not None:
+        t["delay"] = delay
+    t["easing"] = easing
+    t["ignoreTimeScale"] = real_time
+    if play_on_enable is not None:
+        t["playOnEnable"] = play_on_enable
+    t.update(fields)
+    if on_finished:
+        t["onFinished"] = on_finished
+    return t

@@ -15,7 +15,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from lib import paths, png  # noqa: E402
+from lib import canvas, paths, png  # noqa: E402
 
 OUT = os.path.join(paths.RESOURCES, "MapTextures")
 W, H = 480, 280
@@ -85,7 +85,8 @@ def shade(c, f):
 
 
 def hexc(s):
-    return tuple(int(s[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    """An opaque colour from "#rrggbb"."""
+    return canvas.hexc(s)[:3]
 
 
 # ---------------------------------------------------------------- canvas
@@ -452,7 +453,7 @@ MAPS = {"010": downtown, "020": canyon, "030": coast}
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for map_id, draw in MAPS.items():
-        canvas = draw()
+        picture = draw()
         path = os.path.join(OUT, map_id + ".png")
-        png.write(path, canvas.w, canvas.h, canvas.bytes(), channels=3)
+        png.write(path, picture.w, picture.h, picture.bytes(), channels=3)
         print(paths.shown(path))

@@ -21,18 +21,12 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
 from lib import files, paths  # noqa: E402
-from lib.ui import button, card, icon, label, obj, round_button, sprite, stretch, widget  # noqa: E402
+from lib.ui import (BOLD, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402
+                    round_button, sprite, stretch, tween, widget)
 
 RES = paths.RESOURCES
 
-ORANGE = [1.0, 0.55, 0.12, 1]
-GREY = [0.32, 0.35, 0.42, 1]
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
 GREEN = [0.45, 0.9, 0.5, 1]
-BOLD = "DejaVuSans-Bold"
 
 # The maps: ID (the template's name), title, cash price and the scene each opens.
 MAPS = [
@@ -76,21 +70,15 @@ def hide(path):
 
 
 def alpha_tween(frm=0.0, to=1.0, duration=0.3, easing="easeOutQuad", on_finished=None, delay=0):
-    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
-         "ignoreTimeScale": True}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenAlpha", frm, to, duration, easing, delay=delay, on_finished=on_finished)
 
 
 def pos_tween(frm, to, duration=0.45):
-    return {"type": "TweenPosition", "from": list(frm) + [0], "to": list(to) + [0], "duration": duration,
-            "easing": "easeOutCubic", "ignoreTimeScale": True}
+    return tween("TweenPosition", list(frm) + [0], list(to) + [0], duration, "easeOutCubic")
 
 
 def scale_tween(frm, to, duration=0.4, easing="easeOutBack"):
-    return {"type": "TweenScale", "from": [frm] * 3, "to": [to] * 3, "duration": duration, "easing": easing,
-            "ignoreTimeScale": True}
+    return tween("TweenScale", [frm] * 3, [to] * 3, duration, easing)
 
 
 # ---------------------------------------------------------------- map list
@@ -183,7 +171,8 @@ def maps_menu():
     ], [
         # The garage camera is off while the list shows: the list brings its own backdrop.
         obj("Backdrop", [stretch("Sprite", texture="UI/Maps/Backdrop", raycast=False)]),
-        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD, pivot=(0.5, 0.5)),
+        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD,
+              pivot=(0.5, 0.5)),
         strip,
         round_button("LeftMapArrow", "IconArrowLeft", (-292, -12), size=84, on_click=[garage("ClickedMapArrowLeft")]),
         round_button("RightMapArrow", "IconArrowRight", (292, -12), size=84, on_click=[garage("ClickedMapArrowRight")]),
@@ -283,7 +272,8 @@ def settings_panel():
 
 
 def prompt_pivot(name, children, size=(620, 300), active=False, slide_from=(0, -520)):
-    return obj(name, [widget(size=size, raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.35), pos_tween(slide_from, (0, 0))],
+    return obj(name, [widget(size=size, raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.35),
+                      pos_tween(slide_from, (0, 0))],
                [card("Frame", (0, 0), size, children=children)], active=active)
 
 

@@ -11,23 +11,16 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
 from lib import files, paths  # noqa: E402
-from lib.ui import button, card, icon, label, obj, round_button, sprite, stretch, widget  # noqa: E402,F401
+from lib.ui import (CYAN, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402,F401
+                    round_button, sprite, stretch, tween, widget)
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
 OUT = os.path.join(paths.SCENES, "MainGarage.json")
 
 GARAGE = "@/Garage"
-ORANGE = [1.0, 0.55, 0.12, 1]
-GREY = [0.32, 0.35, 0.42, 1]
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-CYAN = [0.45, 0.85, 1.0, 1]
 
 # Tween component names and fields of the UI toolkit.
 T_ALPHA, T_POS, T_SCALE, T_ROT, T_COLOR = "TweenAlpha", "TweenPosition", "TweenScale", "TweenRotation", "TweenColor"
-
 
 
 # ---------------------------------------------------------------- building blocks
@@ -40,21 +33,16 @@ def call(method, arg=None, target=GARAGE):
 
 def alpha_tween(frm=0, to=1, duration=0.3, on_finished=None, play_on_enable=False, delay=0):
     # Restarted by the controller; the faders play each time they are shown.
-    t = {"type": T_ALPHA, "from": frm, "to": to, "duration": duration, "delay": delay, "easing": "easeOutQuad",
-         "ignoreTimeScale": True, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween(T_ALPHA, frm, to, duration, "easeOutQuad", delay=delay, play_on_enable=play_on_enable,
+                 on_finished=on_finished)
 
 
 def pos_tween(frm, to, duration=0.4):
-    return {"type": T_POS, "from": list(frm) + [0] * (3 - len(frm)), "to": list(to) + [0] * (3 - len(to)),
-            "duration": duration, "easing": "easeOutCubic", "ignoreTimeScale": True}
+    return tween(T_POS, list(frm) + [0] * (3 - len(frm)), list(to) + [0] * (3 - len(to)), duration, "easeOutCubic")
 
 
 def scale_tween(frm, to, duration=0.35):
-    return {"type": T_SCALE, "from": list(frm), "to": list(to), "duration": duration, "easing": "easeOutBack",
-            "ignoreTimeScale": True}
+    return tween(T_SCALE, list(frm), list(to), duration, "easeOutBack")
 
 
 def panel(name, children, active=True, alpha=1, tweens=None, kind=None):

@@ -19,18 +19,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from lib import canvas, files, paths  # noqa: E402
-from lib.ui import label, obj, sprite, stretch, widget  # noqa: E402
+from lib.ui import DIM, GOLD, ORANGE, TEXT, WHITE, label, obj, sprite, stretch, widget  # noqa: E402
 from lib.canvas import circle, hsv, intersect, polygon, rbox, ring, rotate, segment, subtract, union  # noqa: E402
 
 RES = paths.RESOURCES
 TEX = "UI/Customize/"
 
-ORANGE = [1.0, 0.55, 0.12, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
 GREEN = [0.45, 0.95, 0.55, 1]
-WHITE = [1, 1, 1, 1]
 
 
 # The metal finishes the metal editors offer: name, colour, metallic, price multiplier.
@@ -201,16 +196,19 @@ def tile(name, path, caption, method, pos, size=(128, 96), icon=None, active=Tru
         kids.append(obj("Icon", [sprite(icon, pos=(0, 14), size=(44, 44), sliced=False)]))
     if thumbnail:
         # A vinyl family shows one of its own vinyls on a patch of paint.
-        kids.append(obj("Paint", [sprite("White", pos=(0, 14), size=(70, 44), color=[0.2, 0.52, 0.86, 1], sliced=False)]))
+        kids.append(obj("Paint", [sprite("White", pos=(0, 14), size=(70, 44), color=[0.2, 0.52, 0.86, 1],
+                                         sliced=False)]))
         kids.append(obj("Vinyl", [widget("Sprite", pos=(0, 14), size=(70, 44), raycast=False, texture=thumbnail)]))
     text_y = -28 if (icon or thumbnail) else 0
-    kids.append(label("Caption", caption, (0, text_y), (size[0] - 12, 30), 18 if (icon or thumbnail) else 20, min_font_size=10))
+    kids.append(label("Caption", caption, (0, text_y), (size[0] - 12, 30), 18 if (icon or thumbnail) else 20,
+                      min_font_size=10))
     return obj(name, [sprite("ButtonDark", sliced=True, pos=pos, size=size, raycast=True, border=26),
                       {"type": "Button", "onClick": clicks}, call], kids, active=active)
 
 
 def round_button(name, texture, pos, size=56, extra=None, skin="ButtonRound"):
-    return obj(name, [sprite(skin, pos=pos, size=(size, size), raycast=True, sliced=False), {"type": "Button"}] + (extra or []),
+    return obj(name, [sprite(skin, pos=pos, size=(size, size), raycast=True, sliced=False), {"type": "Button"}] +
+               (extra or []),
                [obj("Icon", [sprite(texture, size=(size * 0.6, size * 0.6), sliced=False)])])
 
 
@@ -229,7 +227,8 @@ def slider(name, path, pos, caption, percentage, width=300, components=None, on_
                                 fontSize=17, alignment=2, overflow=1),
                          {"type": "SliderPercentage", "label": "@" + path + "/" + percentage, "slider": "@" + path}]),
     ]
-    return obj(name, [sprite("BarBack", pos=pos, size=(width, 16), raycast=True, sliced=False), slider_comp] + (components or []),
+    return obj(name, [sprite("BarBack", pos=pos, size=(width, 16), raycast=True, sliced=False), slider_comp] +
+               (components or []),
                kids, active=active)
 
 
@@ -253,7 +252,8 @@ def rows():
     def list_panel(name, pivot, heading, buttons):
         return obj(name, [stretch()], [
             row(pivot, [obj("HeadingBack", [sprite("Pill", sliced=True, border=24, pos=(0, 72), size=(340, 34))]),
-                        label("Heading", heading, (0, 72), (320, 30), 17, TEXT, min_font_size=10)] + buttons, active_row=False),
+                        label("Heading", heading, (0, 72), (320, 30), 17, TEXT, min_font_size=10)] + buttons,
+                active_row=False),
         ], active=False)
 
     paint = list_panel("PaintButtons", "PaintButtonsPivot", "CHOOSE A PART TO PAINT", [
@@ -297,8 +297,10 @@ def color_setter():
         {"type": "ColorDragHandle", "thumb": "@" + p + "SVArea/Thumb", "receiver": "@" + p + "Pickers/AreaPicker"},
         {"type": "ColorPickerButton", "draggable": "@" + p + "SVArea"},
     ], [
-        obj("Saturation", [sprite(TEX + "SaturationOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), sliced=False)]),
-        obj("Brightness", [sprite(TEX + "BrightnessOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), sliced=False)]),
+        obj("Saturation", [sprite(TEX + "SaturationOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                  sliced=False)]),
+        obj("Brightness", [sprite(TEX + "BrightnessOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                  sliced=False)]),
         obj("Thumb", [sprite(TEX + "Thumb", size=(30, 30), sliced=False)]),
     ])
     hue = obj("HueStrip", [
@@ -332,7 +334,8 @@ def metal_selector():
              "priceMultiplier": multiplier},
         ], [label("Caption", name, (0, -46), (84, 20), 12, DIM, min_font_size=10)]))
     return obj("MetalSelector", [widget(pos=(0, 72), size=(340, 230))],
-               [label("Heading", "CHOOSE A FINISH", (0, 98), (320, 26), 17, DIM, min_font_size=10)] + buttons, active=False)
+               [label("Heading", "CHOOSE A FINISH", (0, 98), (320, 26), 17, DIM, min_font_size=10)] + buttons,
+               active=False)
 
 
 def rim_size_setter():
@@ -343,11 +346,13 @@ def rim_size_setter():
         clicks, call = garage_call(p + b["name"], method)
         b["components"][1]["onClick"] = clicks
         b["components"].append(call)
-    ticks = [obj("Tick%d" % i, [sprite(TEX + "Dot", pos=(-90 + i * 30, -22), size=(8, 8), color=[1, 1, 1, 0.5], sliced=False)])
+    ticks = [obj("Tick%d" % i, [sprite(TEX + "Dot", pos=(-90 + i * 30, -22), size=(8, 8), color=[1, 1, 1, 0.5],
+                                      sliced=False)])
              for i in range(7)]
     bar = obj("RimSizeBar", [sprite("BarBack", size=(190, 16), sliced=False),
                              {"type": "Slider", "fill": "@" + p + "RimSizeBar/Fill", "interactable": False}],
-              [obj("Fill", [sprite("BarFill", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), fillMethod=1, sliced=False)])])
+              [obj("Fill", [sprite("BarFill", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), fillMethod=1,
+                                    sliced=False)])])
     return obj("RimSizeSetter", [widget(pos=(0, 70), size=(340, 120))], [
         label("Heading", "RIM SIZE", (0, 52), (300, 26), 18, DIM, min_font_size=10),
         smaller, bar, larger,
@@ -368,7 +373,8 @@ def tuning_stance():
                                 {"type": "TuningStanceSetter", "camberSlider": "@" + p + "CamberSlider",
                                  "heightSlider": "@" + p + "HeightSlider", "camberMultiplier": 15}],
                [camber, height,
-                label("Hint", "MOVE A SLIDER TO TUNE THE STANCE", (0, -130), (330, 24), 14, DIM, min_font_size=10)], active=False)
+                label("Hint", "MOVE A SLIDER TO TUNE THE STANCE", (0, -130), (330, 24), 14, DIM,
+                      min_font_size=10)], active=False)
 
 
 def editor_panel():
@@ -396,8 +402,10 @@ def editor_panel():
         softness, tint, metal_selector(), rim_size_setter(), tuning_stance(),
         obj("CustomizationCost", [widget(pos=(0, -146), size=(300, 46))], [
             obj("Icon", [sprite("IconCash", pos=(-100, 0), size=(38, 38), sliced=False)]),
-            label("CustomizationCostLabel", "0", (20, 0), (200, 42), 30, GOLD, translate=False, min_font_size=10)], active=False),
-        obj("InstallButton", [sprite("ButtonGreen", sliced=True, pos=(0, -202), size=(240, 62), raycast=True, border=26),
+            label("CustomizationCostLabel", "0", (20, 0), (200, 42), 30, GOLD, translate=False,
+                  min_font_size=10)], active=False),
+        obj("InstallButton", [sprite("ButtonGreen", sliced=True, pos=(0, -202), size=(240, 62), raycast=True,
+                                     border=26),
                               {"type": "Button", "onClick": install_clicks}, install_call],
             [label("Caption", "PAINT", (0, 0), (220, 50), 26, translate=False, min_font_size=10)], active=False),
         obj("InstalledSprite", [sprite("Pill", sliced=True, pos=(0, -202), size=(240, 56), border=26)], [
@@ -431,11 +439,13 @@ def parts_screen():
     return obj("Parts", [stretch(), {"type": "Panel"},
                          {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.3, "delay": 0,
                           "easing": "easeOutQuad", "ignoreTimeScale": True, "playOnEnable": False}], [
-        obj("Frame", [sprite("PanelDark", sliced=True, pos=(-250, 0), size=(420, 440), anchor=(1, 0.5), raycast=True, border=26)], [
+        obj("Frame", [sprite("PanelDark", sliced=True, pos=(-250, 0), size=(420, 440), anchor=(1, 0.5), raycast=True,
+                             border=26)], [
             label("Heading", "BODY PARTS", (0, 180), (380, 44), 30, ORANGE, min_font_size=10),
             label("Note", "What this car wears today.", (0, 138), (380, 28), 17, DIM, min_font_size=10),
             part_row("Hood", "HOOD", 70), part_row("Spoiler", "SPOILER", 0), part_row("RoofScoop", "ROOF SCOOP", -70),
-            obj("DoneButton", [sprite("ButtonDark", sliced=True, pos=(0, -170), size=(220, 62), raycast=True, border=26),
+            obj("DoneButton", [sprite("ButtonDark", sliced=True, pos=(0, -170), size=(220, 62), raycast=True,
+                                      border=26),
                                {"type": "Button", "onClick": done_clicks}, done_call],
                 [label("Caption", "DONE", (0, 0), (200, 50), 24, min_font_size=10)]),
         ]),

@@ -22,8 +22,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
-from lib import files, paths  # noqa: E402
-from lib.texts import ZH  # noqa: E402
+from lib import files, paths, scene  # noqa: E402
+from lib import ui as lib_ui  # noqa: E402
+from lib.ui import obj, widget  # noqa: E402
 
 RES = paths.RESOURCES
 
@@ -125,58 +126,30 @@ def yaw(d):
 
 # ---------------------------------------------------------------- scene helpers
 def mesh(mesh_name, material, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": "Primitives/" + mesh_name, "materials": ["Race/" + material]}
-    if not shadows:
-        c["castShadows"] = False
-    return c
+    return scene.renderer(mesh_name, "Race/" + material, cast=shadows)
 
 
 def box(name, pos, size, material, rot=(0, 0, 0), collider=False, shadows=True, children=None):
-    o = {"name": name, "position": r3(pos), "scale": r3(size), "components": [mesh("Box", material, shadows)]}
-    if any(rot):
-        o["rotation"] = r3(rot)
+    comps = [mesh("Box", material, shadows)]
     if collider:
-        o["components"].append({"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3})
-    if children:
-        o["children"] = children
-    return o
+        comps.append({"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3})
+    return scene.node(name, pos=pos, rot=rot, scale=size, comps=comps, children=children)
 
 
 def group(name, children, pos=(0, 0, 0), rot=(0, 0, 0), active=True):
-    o = {"name": name, "children": children}
-    if any(pos):
-        o["position"] = r3(pos)
-    if any(rot):
-        o["rotation"] = r3(rot)
-    if not active:
-        o["active"] = False
-    return o
+    return scene.node(name, pos=pos if any(pos) else None, rot=rot, children=children,
+                      active=None if active else False)
 
 
 def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, active=True, **fields):
-    c = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
-         "position": list(pos), "size": list(size)}
-    c.update(fields)
-    o = {"name": name, "components": [c]}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
+    """An object with one widget; the race's widgets are pivoted on their anchor unless told."""
+    return obj(name, [widget(kind, pos, size, anchor, pivot=pivot or anchor, **fields)], children, active)
 
 
-
-
-def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
-          align=1, **extra):
-    fields = dict(text=text, fontSize=font_size, color=list(color), alignment=align, raycastTarget=False)
-    if bold:
-        fields["font"] = "DejaVuSans-Bold"
-    fields.update(extra)
-    o = ui(name, "Label", pos, size, anchor, pivot, **fields)
-    if text in ZH:
-        o["components"].append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return o
+def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1):
+    """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
+    return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
+                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
