@@ -77,9 +77,7 @@ void MainGarageManager::EnterGarage() {
 
 int MainGarageManager::CountGarageStart() {
     currentGameStatus = Prefs::GetInt("GameStatus");
-    const int openedBefore = Prefs::GetInt("MainGarageOpenedNew");
-    Prefs::SetInt("MainGarageOpenedNew", openedBefore + 1);
-    return openedBefore;
+    return Prefs::AddInt("MainGarageOpenedNew", 1) - 1;
 }
 
 // Narrow screens (4:3, 3:2) see the car from a little farther back.

@@ -38,7 +38,7 @@ void CheckPermission::AskPermissionButton() {
 }
 
 void CheckPermission::Denied() {
-    Prefs::SetInt("DeniedPermission", Prefs::GetInt("DeniedPermission") + 1);
+    Prefs::AddInt("DeniedPermission", 1);
     askPanel->SetActive(false);
     deniedPanel->SetActive(true);
     permissionRequiredPanel->SetActive(true);
