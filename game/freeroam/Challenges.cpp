@@ -118,8 +118,6 @@ namespace {
 
 const std::string& Player() { return TheManager::currentPlayerName; }
 
-void AddInt(const std::string& key, int delta) { Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), delta)); }
-
 // Shows a panel that fades in from nothing.
 void FadeIn(const eng::Ref<eng::Object>& o) {
     Show(o);
@@ -263,7 +261,7 @@ void MenuController::StartEvent() {
     eventFinished = false;
     Hide(starterWaitParent);
     StopRoutine(eventCo);
-    if (!zeroLose) AddInt("Cash", -e.loseCash);
+    if (!zeroLose) Prefs::AddInt("Cash", -e.loseCash);
     SetActiveAllButtons(true);
     if (eng::Object* cash = gpm->cashParent.Get()) cash->SetActive(false);
     Show(faderpanel);
@@ -296,7 +294,7 @@ void MenuController::StartEvent() {
     }
     runningKind = e.eventType;
     Show(leaveEventButton);
-    AddInt(Player() + "TotalLose", 1);
+    Prefs::AddInt(Player() + "TotalLose", 1);
 }
 
 void MenuController::CommonChallengeSetUp() {
@@ -319,16 +317,15 @@ eng::Object* MenuController::InstantiateCourse(const char* folder) {
     EventProperties& e = *eventProperties;
     const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
                              "_" + e.eventType;
-    auto course = eng::LoadResource<eng::Template>(path);
-    if (!course) eng::ThrowMissing("course \"" + path + "\"");
-    return GetWorld().Instantiate(eng::Need(course->Root(), "course root"), eng::Vec3{0, 0, 0}, eng::Quat());
+    auto& course = eng::Need(eng::LoadResource<eng::Template>(path), "course \"" + path + "\"");
+    return GetWorld().Instantiate(*course.Root(), eng::Vec3{0, 0, 0}, eng::Quat());
 }
 
 void MenuController::EnsureCheckpointCollider(const char* templatePath) {
     if (!checkpointCollider.Get()) {
-        auto t = eng::LoadResource<eng::Template>(templatePath);
-        if (!t) eng::ThrowMissing(std::string("checkpoint template \"") + templatePath + "\"");
-        checkpointCollider = GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
+        auto& t = eng::Need(eng::LoadResource<eng::Template>(templatePath),
+                            std::string("checkpoint template \"") + templatePath + "\"");
+        checkpointCollider = GetWorld().Instantiate(*t.Root());
     }
     checkpointCollider->SetActive(true);
     cr = checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);
@@ -442,7 +439,7 @@ void MenuController::ExtraTime() {
         OpenMarket();
         return;
     }
-    AddInt(Player() + "Diamond", -1);
+    Prefs::AddInt(Player() + "Diamond", -1);
     const int seconds = eventLevelNoZero * 5;
     timerClass->time += static_cast<float>(seconds);
     ShowExtraTimeBanner(Choose("EXTRA TIME:  +", "加赛时间:  +") + std::to_string(seconds) + Choose(" SECONDS!", " 秒!"));
@@ -456,8 +453,8 @@ void MenuController::DisableExtraTimeParent() { Hide(extraTimeParent); }
 
 void MenuController::SaveEvent() {
     EventProperties& e = *eventProperties;
-    AddInt("Cash", e.winCash);
-    AddInt(e.LevelKey(), 1);
+    Prefs::AddInt("Cash", e.winCash);
+    Prefs::AddInt(e.LevelKey(), 1);
 }
 
 void MenuController::EndKindOnSuccess() {
@@ -510,8 +507,8 @@ void MenuController::FinishedEvent() {
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);
-    AddInt(Player() + "TotalLose", -1);
-    AddInt(Player() + "TotalWin", 1);
+    Prefs::AddInt(Player() + "TotalLose", -1);
+    Prefs::AddInt(Player() + "TotalWin", 1);
     FinishedGameCoroutine(true);
 }
 
@@ -755,7 +752,7 @@ void MenuController::CancelEvent() {
 // ---------------------------------------------------------------- rewarded videos
 
 void MenuController::ShowRewardedVideoCash() {
-    if (RewardedAdTimer::Ready()) AddInt("Cash", 1000);
+    if (RewardedAdTimer::Ready()) Prefs::AddInt("Cash", 1000);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;
@@ -768,7 +765,7 @@ void MenuController::ShowRewardedVideoCash() {
 }
 
 void MenuController::ShowRewardedVideoDiamond() {
-    if (RewardedAdTimer::Ready()) AddInt(Player() + "Diamond", 1);
+    if (RewardedAdTimer::Ready()) Prefs::AddInt(Player() + "Diamond", 1);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;
@@ -782,7 +779,7 @@ void MenuController::DoubleCashAD() {
     // The double payout pays once per result: the button goes with its first use.
     if (!IsShown(doubleCashButtonParent)) return;
     Hide(doubleCashButtonParent);
-    AddInt("Cash", totalReward);
+    Prefs::AddInt("Cash", totalReward);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;

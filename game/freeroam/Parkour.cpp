@@ -44,9 +44,9 @@ eng::Routine MenuController::StartParkourCo() {
     CommonChallengeSetUp();
     GamePlayManager& g = *gpm;
     if (!g.allGatesLockedParent.Get()) {
-        auto gates = eng::LoadResource<eng::Template>("Misc/AllGatesLocked");
-        if (!gates) eng::ThrowMissing("template \"Misc/AllGatesLocked\"");
-        g.allGatesLockedParent = GetWorld().Instantiate(eng::Need(gates->Root(), "gate barrier root"));
+        auto& gates =
+            eng::Need(eng::LoadResource<eng::Template>("Misc/AllGatesLocked"), "template \"Misc/AllGatesLocked\"");
+        g.allGatesLockedParent = GetWorld().Instantiate(*gates.Root());
     }
     g.allGatesLockedParent->SetActive(true);
     if (eng::Object* details = g.detailAreasParent.Get()) details->SetActive(false);
@@ -108,8 +108,7 @@ void MenuController::NextParkourCheckpoint() {
     }
     MoveCheckpointCollider();
     ReturnParkour();
-    const std::string key = TheManager::currentPlayerName + "Diamond";
-    Prefs::SetInt(key, Prefs::GetInt(key) - 1);
+    Prefs::AddInt(TheManager::currentPlayerName + "Diamond", -1);
     ShowExtraTimeBanner(Choose("MOVED TO THE NEXT CHECKPOINT!", "移动到下一个检查点!"));
 }
 

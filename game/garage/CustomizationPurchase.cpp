@@ -83,7 +83,7 @@ void MainGarageManager::ApplyChanges() {
     if (currentMenu == "Visual" && !KnownPurchase(currentCustomizationName))
         eng::ThrowMissing("no purchase called \"" + currentCustomizationName + "\"");
     // The confirmation tested the balance when it opened; nothing is tested again.
-    Prefs::SetInt("Cash", Prefs::GetInt("Cash") - currentCustomizationPrice);
+    Prefs::AddInt("Cash", -currentCustomizationPrice);
     if (currentMenu == "Visual") {
         const std::string c = TheManager::currentCarID;
         TuningColorSetter& tcs = *tuningColorSetter;
@@ -119,8 +119,7 @@ void MainGarageManager::ApplyChanges() {
         }
         if (name == "RIMS") {
             eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
-            auto* part = rim.GetComponent<PartProperties>();
-            if (!part) eng::ThrowMissing(rim.Path() + " has no PartProperties");
+            auto* part = &eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path());
             TheManager::currentRimID = part->partNo;
             PlayInstallClip();
             Prefs::SetString(c + "CurrentRimID", part->partNo);
