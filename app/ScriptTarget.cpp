@@ -197,7 +197,7 @@ bool ScriptTarget::Call(eng::World& world, const eng::Value& arg, bool hasArg, s
     if (!m) return Fail(why, type + " has no operation \"" + member + "\"");
     if (!CheckArgument(text, m->arg, arg, hasArg, why)) return false;
     eng::Component* c = o.component;
-    world.Call(c, m->name.c_str(), [&] { m->invoke(*c, arg); });
+    eng::Guard(c, m->name.c_str(), [&] { m->invoke(*c, arg); });
     return true;
 }
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Kills a scripted session of purchases (tools/kill/session.json: a car, upgrades, a paint job,
-# the diamond exchange, a cash pack) with SIGKILL at random moments, KILLS times, each time from
-# the same starting save. After each kill the save must open, and on every key a purchase
-# touches it must equal the save as it stands between two purchases: every purchase whole or
-# absent, money and goods together.
+# the diamond exchange, a cash pack and its gift card, a map) with SIGKILL at random moments,
+# KILLS times, each time from the same starting save. After each kill the save must open, and on
+# every key a purchase touches it must equal the save as it stands between two purchases: every
+# purchase whole or absent, money and goods together (a map's price and its unlock key too).
 #   tools/kill_soak.sh KILLS SEED [--binary CARSHOP]
 # The states between purchases come from runs of the session cut before each purchase.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-[ $# -ge 2 ] || { sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -ge 2 ] || { sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 kills=$1 seed=$2
 shift 2
 binary=$root/build/dev/carshop
@@ -98,6 +98,13 @@ for a, b in zip(states, states[1:]):
     if changed & money:
         keys |= changed
 keys = sorted(keys)
+# A purchase that silently did nothing would make every kill around it look whole.
+starts = [k for k, st in enumerate(script) if str(st.get("comment", "")).startswith("purchase:")]
+for k, end in zip(starts, starts[1:] + [steps]):
+    before, after = states[k + 1], states[end + 1]
+    if all(before.get(m) == after.get(m) for m in money):
+        print(f"kill_soak.sh: the purchase at step {k + 1} ({script[k]['comment']}) spends nothing", file=sys.stderr)
+        sys.exit(1)
 proj = [tuple(s.get(k) for k in keys) for s in states]
 # The check must be able to fail: for every step that moves money, its money without its goods
 # (and its goods without its money) must be a state it refuses.

@@ -30,10 +30,7 @@ void Binding::Invoke(const Value& argOverride) const {
         Log::Error("binding " + call + " stopped: " + type + " has no operation " + method);
         return;
     }
-    if (World* w = World::CurrentPtr())
-        w->Call(c, m->name.c_str(), [&] { m->invoke(*c, a); });
-    else
-        Guard(type, m->name.c_str(), [&] { m->invoke(*c, a); });
+    Guard(c, m->name.c_str(), [&] { m->invoke(*c, a); });
 }
 
 void InvokeAll(const std::vector<Binding>& bindings, const Value& argOverride) {

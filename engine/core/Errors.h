@@ -2,12 +2,15 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
-// Raised when game code reaches through an empty reference or past the end of an array.
-// The engine catches it at the boundary where it called game code, logs one line naming the
-// component, the operation and what was missing, and carries on. Game code never catches it.
+class Component;
+class Object;
+
+// Raised when game code reaches through an empty reference, past the end of an array, or finds
+// nothing where a look-up must succeed. Guard catches it; game code never does.
 class MissingError : public std::runtime_error {
 public:
     explicit MissingError(const std::string& what) : std::runtime_error(what) {}
@@ -23,27 +26,38 @@ auto At(Container& c, long long index) -> decltype(c[0]) {
     return c[static_cast<size_t>(index)];
 }
 
-// A looked-up object or component that must be there: a null stops the operation.
-template <class T>
-T& Need(T* p, const char* what) {
-    if (!p) ThrowMissing(std::string("no ") + what);
-    return *p;
+// A look-up that must succeed. `found` is what the look-up gave (a pointer, a shared or a safe
+// handle); empty, it stops the operation with "no <what>".
+template <class P>
+auto Need(const P& found, std::string_view what) -> decltype(*found) {
+    if (!found) ThrowMissing("no " + std::string(what));
+    return *found;
 }
 
-// Runs `fn` as one operation of game code: an engine error inside it is logged as
-// "<who>.<operation>: <what>" and swallowed. Returns false when the operation was stopped.
-template <class Fn>
-bool Guard(const std::string& who, const char* operation, Fn&& fn);
+// Whose operation a Guard runs: a component (its type, and its object's path in the log line) or
+// code that has no object of its own (a static record, an engine service).
+struct Who {
+    Who(const Component* c) : component(c) {}
+    Who(const char* typeName) : type(typeName) {}
+    Who(const std::string& typeName) : type(typeName) {}
+    const Component* component = nullptr;
+    std::string_view type;
+};
 
-void ReportStopped(const std::string& who, const char* operation, const char* what);
+void ReportStopped(const Who& who, const char* operation, const char* what);
 
+// The one error boundary: every call from the engine into game code (lifecycle steps, bound and
+// timed calls, routine steps, physics events, tween ends) and every step of a longer game
+// sequence that may fail on its own (a car build, a start-up) runs through here. An engine error
+// in one operation stops that operation only, logged once as
+// "Type.Operation stopped: what (on /path)"; the frame, the other components and the next steps
+// go on, because a missing object in one place must not take the rest of the game with it.
+// False when the operation was stopped.
 template <class Fn>
-bool Guard(const std::string& who, const char* operation, Fn&& fn) {
+bool Guard(const Who& who, const char* operation, Fn&& fn) {
     try {
         fn();
         return true;
-    } catch (const MissingError& e) {
-        ReportStopped(who, operation, e.what());
     } catch (const std::exception& e) {
         ReportStopped(who, operation, e.what());
     }

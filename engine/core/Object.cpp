@@ -263,10 +263,7 @@ int Object::SendMessage(const std::string& method, const Value& arg, bool requir
         const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
         if (!m) continue;
         ++received;
-        if (world)
-            world->Call(c, method.c_str(), [&] { m->invoke(*c, arg); });
-        else
-            Guard(c->TypeName(), method.c_str(), [&] { m->invoke(*c, arg); });
+        Guard(c, method.c_str(), [&] { m->invoke(*c, arg); });
     }
     if (requireReceiver && received == 0) Log::Error("message " + method + " to " + Path() + " has no receiver");
     return received;

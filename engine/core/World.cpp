@@ -143,7 +143,7 @@ void World::OnComponentAttached(Component* c) {
         auto& st = c->state;
         if (!st.awoken) {
             st.awoken = true;
-            Call(c, "Awake", [c] { c->Awake(); });
+            Guard(c, "Awake", [c] { c->Awake(); });
         }
         if (c->enabledSelf && !st.onEnableSent && c->owner->activeInHierarchy) SendEnable(c);
     }
@@ -194,7 +194,7 @@ void World::LifecycleCreate(Object* root) {
             if (!c || c->state.destroyed) continue;
             if (!c->state.awoken) {
                 c->state.awoken = true;
-                Call(c, "Awake", [c] { c->Awake(); });
+                Guard(c, "Awake", [c] { c->Awake(); });
             }
             if (c->owner->activeInHierarchy && c->enabledSelf && !c->state.onEnableSent) SendEnable(c);
         }
@@ -221,30 +221,24 @@ void World::DeactivateTree(Object* root) {
 void World::SendEnable(Component* c) {
     if (!c->state.awoken) {
         c->state.awoken = true;
-        Call(c, "Awake", [c] { c->Awake(); });
+        Guard(c, "Awake", [c] { c->Awake(); });
     }
     if (c->state.onEnableSent || c->state.destroyed) return;
     c->state.onEnableSent = true;
-    Call(c, "OnEnable", [c] { c->OnEnable(); });
+    Guard(c, "OnEnable", [c] { c->OnEnable(); });
     QueueStart(c);
 }
 
 void World::SendDisable(Component* c) {
     if (!c->state.onEnableSent) return;
     c->state.onEnableSent = false;
-    Call(c, "OnDisable", [c] { c->OnDisable(); });
+    Guard(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void World::QueueStart(Component* c) {
     if (c->state.started || c->state.startQueued) return;
     c->state.startQueued = true;
     pendingStarts.emplace_back(c);
-}
-
-void World::ReportCallFailure(Component* c, const char* op, const char* what) {
-    std::string who = c ? c->TypeName() : std::string("engine");
-    std::string where = c && c->owner ? " (on " + c->owner->Path() + ")" : "";
-    Log::Error(who + "." + op + " stopped: " + what + where);
 }
 
 // ---------------- clone ----------------
@@ -354,7 +348,7 @@ void World::NotifyDestroy(Object* o) {
             if (c->state.destroyed) continue;
             StopRoutinesOf(c.get());
             CancelInvoke(c.get(), nullptr);
-            if (c->state.awoken) Call(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->state.awoken) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
             c->state.destroyed = true;
         }
         x->activeInHierarchy = false;
@@ -379,7 +373,7 @@ void World::FlushDestroys() {
         StopRoutinesOf(c);
         CancelInvoke(c, nullptr);
         if (c->state.onEnableSent) SendDisable(c);
-        if (c->state.awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (c->state.awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
         c->state.destroyed = true;
         Object* o = c->owner;
         auto& v = o->components;
@@ -398,6 +392,13 @@ void World::FlushDestroys() {
 
 // ---------------- routines ----------------
 
+// A routine's body threw at its last step: reported through the same boundary as every call.
+void World::ReportRoutineError(Component* owner, Routine::promise_type& p) {
+    std::exception_ptr error = p.error;
+    p.error = nullptr;
+    Guard(owner, "routine", [&] { std::rethrow_exception(error); });
+}
+
 uint64_t World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
@@ -409,14 +410,7 @@ uint64_t World::StartRoutine(Component* owner, Routine routine) {
     h.resume();
     resumingPromise = saved;
     auto& p = h.promise();
-    if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& e) {
-            ReportCallFailure(owner, "routine", e.what());
-        }
-        p.error = nullptr;
-    }
+    if (p.error) ReportRoutineError(owner, p);
     if (h.done()) {
         for (auto& r : routines)
             if (r.id == id) {
@@ -477,7 +471,7 @@ void World::ResumeRoutines() {
             case WaitKind::RealSeconds: ready = time.realtimeSinceStartup >= p.wakeAt; break;
             case WaitKind::Until: {
                 bool ok = false;
-                Call(owner, "routine", [&] { ok = p.until(); });
+                Guard(owner, "routine", [&] { ok = p.until(); });
                 ready = ok;
                 break;
             }
@@ -493,12 +487,7 @@ void World::ResumeRoutines() {
         auto& entry = routines[i];  // the vector may have grown
         entry.startedFrame = time.frameCount;
         if (p.error) {
-            try {
-                std::rethrow_exception(p.error);
-            } catch (const std::exception& ex) {
-                ReportCallFailure(owner, "routine", ex.what());
-            }
-            p.error = nullptr;
+            ReportRoutineError(owner, p);
             h.destroy();
             entry.handle = {};
             continue;
@@ -571,7 +560,7 @@ void World::RunInvokes() {
             e.due += std::max(e.rate, 1e-4f);
         else
             e.cancelled = true;
-        Call(c, method.c_str(), [&] { CallByName(*c, method, {}); });
+        Guard(c, method.c_str(), [&] { CallByName(*c, method, {}); });
     }
     invokes.erase(std::remove_if(invokes.begin(), invokes.end(), [](auto& e) { return e.cancelled; }), invokes.end());
 }
@@ -591,7 +580,7 @@ void World::RunPendingStarts() {
         }
         c->state.started = true;
         c->state.startQueued = false;
-        Call(c, "Start", [c] { c->Start(); });
+        Guard(c, "Start", [c] { c->Start(); });
     }
 }
 
@@ -600,11 +589,7 @@ void World::ForEachComponent(const char* op, void (Component::*fn)()) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = frameComponents[i];
         if (!c || !c->state.started || !c->enabledSelf || !c->owner->activeInHierarchy || c->state.destroyed) continue;
-        try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            ReportCallFailure(c, op, e.what());
-        }
+        Guard(c, op, [c, fn] { (c->*fn)(); });
     }
 }
 
@@ -711,13 +696,7 @@ bool World::PerformSceneLoad(const std::string& name) {
     if (firstScene.empty()) firstScene = name;
     AdoptAll(std::move(trees));
     auto handlers = sceneLoadedHandlers;
-    for (auto& [id, h] : handlers) {
-        try {
-            h(name);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("scene-loaded handler stopped: ") + e.what());
-        }
-    }
+    for (auto& entry : handlers) Guard("World", "SceneLoaded", [&] { entry.second(name); });
     return true;
 }
 

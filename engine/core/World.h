@@ -161,16 +161,6 @@ public:
     std::unique_ptr<Object> CloneTree(const Object& original);
     // Hangs an unplaced tree under an unplaced parent (building templates and scenes).
     static void AttachUnplaced(Object& parent, std::unique_ptr<Object> child);
-    // Runs game code of component `c` inside the error boundary.
-    template <class Fn>
-    void Call(Component* c, const char* operation, Fn&& fn) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            ReportCallFailure(c, operation, e.what());
-        }
-    }
-    void ReportCallFailure(Component* c, const char* operation, const char* what);
     // The routine being resumed: where its awaitables record their waits.
     Routine::promise_type* resumingPromise = nullptr;
     bool inFrame = false;
@@ -181,6 +171,7 @@ private:
     void RunFixedSteps();
     void ForEachComponent(const char* op, void (Component::*fn)());
     void ResumeRoutines();
+    void ReportRoutineError(Component* owner, Routine::promise_type& p);
     void RunInvokes();
     void FlushDestroys();
     void DestroyNow(Object* o);

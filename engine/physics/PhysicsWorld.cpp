@@ -860,7 +860,7 @@ struct PhysicsWorld::Impl {
         DiffTriggers(entered, exited);
         std::vector<Enter> enters;
         DiffContacts(enters);
-        if (w) Deliver(*w, entered, exited, enters);
+        if (w) Deliver(entered, exited, enters);
     }
 
     struct Enter {
@@ -991,7 +991,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void Deliver(World& w, const std::vector<TriggerPair>& entered, const std::vector<TriggerPair>& exited,
+    static void Deliver(const std::vector<TriggerPair>& entered, const std::vector<TriggerPair>& exited,
                         std::vector<Enter>& enters) {
         auto deliverTrigger = [&](const TriggerPair& pr, bool enter) {
             Collider* t = pr.trigger.Get();
@@ -1004,17 +1004,17 @@ struct PhysicsWorld::Impl {
                 if (Component* c = r.Get()) {
                     Ref<Collider> arg = o;
                     if (enter)
-                        w.Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
+                        Guard(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
                     else
-                        w.Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
+                        Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
                 }
             for (auto& r : toOther)
                 if (Component* c = r.Get()) {
                     Ref<Collider> arg = t;
                     if (enter)
-                        w.Call(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
+                        Guard(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(arg.Get()); });
                     else
-                        w.Call(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
+                        Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(arg.Get()); });
                 }
         };
         for (auto& pr : exited) deliverTrigger(pr, false);
@@ -1022,7 +1022,7 @@ struct PhysicsWorld::Impl {
         for (auto& e : enters)
             for (auto& r : e.receivers)
                 if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
-                    w.Call(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(e.collision); });
+                    Guard(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(e.collision); });
     }
 };
 

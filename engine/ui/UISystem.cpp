@@ -424,13 +424,12 @@ void UISystem::AfterRoutines(float dt, float unscaledDt) {
     auto tweenCopy = tweens;
     for (auto& r : tweenCopy)
         if (UITween* t = r.Get(); t && t->IsActiveAndEnabled())
-            t->GetWorld().Call(t, "Advance", [&] { t->Advance(dt, unscaledDt); });
+            Guard(t, "Advance", [&] { t->Advance(dt, unscaledDt); });
     AdvanceServiceTweens(dt, unscaledDt);
     UpdateLayout();
     auto scrollCopy = scrollViews;
     for (auto& r : scrollCopy)
-        if (ScrollView* s = r.Get(); s && s->IsActiveAndEnabled())
-            s->GetWorld().Call(s, "Scroll", [&] { s->Advance(unscaledDt); });
+        if (ScrollView* s = r.Get(); s && s->IsActiveAndEnabled()) Guard(s, "Scroll", [&] { s->Advance(unscaledDt); });
     auto buttonCopy = buttons;
     for (auto& r : buttonCopy)
         if (Button* b = r.Get(); b && b->IsActiveAndEnabled()) b->ApplyTint();

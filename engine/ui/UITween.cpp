@@ -65,7 +65,7 @@ void UITween::Finish() {
     InvokeAll(onFinished);
     if (onFinishedCallback) {
         auto cb = onFinishedCallback;
-        GetWorld().Call(this, "onFinished", [&] { cb(); });
+        Guard(this, "onFinished", [&] { cb(); });
     }
 }
 

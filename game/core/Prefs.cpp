@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Rounding.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/Base64.h"
 
@@ -80,6 +81,12 @@ std::string Prefs::GetString(std::string_view key) {
 
 void Prefs::SetInt(std::string_view key, int value) {
     if (auto* store = StoreForWrite(key)) store->SetInt(key, value);
+}
+
+int Prefs::AddInt(std::string_view key, int amount) {
+    const int value = eng::SatAdd(GetInt(key), amount);
+    SetInt(key, value);
+    return value;
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {

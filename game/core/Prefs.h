@@ -19,6 +19,9 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // Money and counters change by an amount from the value the save holds at that moment; the sum
+    // stops at the ends of the int range. Returns the value written.
+    static int AddInt(std::string_view key, int amount);
 
     // A colour is kept as Base64 of a tag byte 0 and r, g, b, a as little-endian floats: always 24
     // characters. An entry that does not decode reads (0, 0, 0, 0) and logs why.

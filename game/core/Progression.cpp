@@ -15,8 +15,7 @@ float TheManager::currentLevelPointMultiplier() {
 
 void TheManager::AddLevelPoints(float levelPoint) {
     const float weighted = currentLevelPointMultiplier() * levelPoint;
-    const std::string key = currentPlayerName + "LevelPoint";
-    Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), eng::RoundToEvenInt(weighted)));
+    Prefs::AddInt(currentPlayerName + "LevelPoint", eng::RoundToEvenInt(weighted));
 }
 
 int TheManager::partPrice(int price) {

@@ -51,8 +51,10 @@ void LanguageManager::OnDestroy() {
 
 void LanguageManager::ChangLanguge() {
     World& w = World::Current();
-    for (auto* c : w.FindComponents<LanguageImageComponent>()) w.Call(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
-    for (auto* c : w.FindComponents<LanguageTextBase>()) w.Call(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+    for (auto* c : w.FindComponents<LanguageImageComponent>())
+        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+    for (auto* c : w.FindComponents<LanguageTextBase>())
+        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
 }
 
 std::string LanguageLineBreaks(std::string text) {

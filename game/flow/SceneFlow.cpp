@@ -26,7 +26,7 @@ void SceneLoaderManager::Start() {
     // opened first from the command line); the garage's start-up makes one. A current car that
     // cannot be mirrored (no template) is the garage's to mend: the loader goes on regardless.
     if (!Prefs::GetString("CurrentCarID").empty())
-        Guard("SceneLoaderManager", "GetCurrentCarValues", [] { TheManager::GetCurrentCarValues(true); });
+        Guard(this, "GetCurrentCarValues", [] { TheManager::GetCurrentCarValues(true); });
     target = sceneNameToLoad;
     if (!w.SceneExists(target)) {
         // A wrong name must not leave the player on an empty loader screen.

@@ -33,9 +33,6 @@ CARSHOP_COMPONENT(CarCollision) {
         .Method("SetMenuController", &CarCollision::SetMenuController);
 }
 
-using freeroam::CallIfPresent;
-using freeroam::SetIfPresent;
-
 void CarCollision::Awake() { TheManager::carCollision = this; }
 
 void CarCollision::SetMenuController() { menuController = TheManager::menuController; }
@@ -88,7 +85,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
     const std::string& tag = trigger.tag;
     MenuController& mc = *menuController;
     if (tag == "eventInfoTrigger") {
-        CallIfPresent(mc, "EventInfo", eng::Value(trigger.Parent()));
+        mc.EventInfo(trigger.Parent());
     } else if (tag == "interactiveTrigger") {
         const std::string& name =
             eng::Need(trigger.GetComponent<InteractiveTrigger>(), "InteractiveTrigger").voidEnterName;
@@ -104,16 +101,15 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         GetWorld().Destroy(&trigger);
     } else if (tag == "pointbox") {
         Smash(trigger, pointBoxRigidbody, "Misc/PointBoxRigidbody");
-        CallIfPresent(mc, "StreetShowPointUp", eng::Value(300));
+        mc.StreetShowPointUp(300);
     } else if (tag == "antibox") {
         Smash(trigger, antiBoxRigidbody, "Misc/AntiBoxRigidbody");
-        CallIfPresent(mc, "StreetShowPointDown", eng::Value(300));
+        mc.StreetShowPointDown(300);
     } else if (tag == "ShopTrigger") {
         mc.ShopTrigger(trigger.name, true);
     } else if (tag == "event") {
-        if (eng::Component* ep = trigger.GetComponentByName("EventProperties"))
-            SetIfPresent(mc, "eventProperties", eng::Value(eng::Ref<eng::Component>(ep)));
-        CallIfPresent(mc, "ActivateEventTriggerParent");
+        if (EventProperties* ep = trigger.GetComponent<EventProperties>()) mc.eventProperties = ep;
+        mc.ActivateEventTriggerParent();
     } else if (tag == "speedCamera") {
         // The camera's record, the way its sign faces and its speed: the capture test needs all three.
         mc.eventProperties = trigger.GetComponent<EventProperties>();
@@ -121,7 +117,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         mc.requiredSpeed = eng::Need(trigger.GetComponent<SpeedCameraKeeper>(), "SpeedCameraKeeper of the camera").requiredSpeed;
         mc.SpeedCamera();
     } else if (tag == "checkpoint") {
-        CallIfPresent(mc, "MoveCheckpointCollider");
+        mc.MoveCheckpointCollider();
     } else if (tag == "speedBoost") {
         auto booster = GetWorld().GetResources().Load<eng::Template>("Misc/SpeedBooster");
         Object* b =
@@ -132,7 +128,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         cam.minimumFOV += 7;
         cam.maximumFOV += 7;
     } else if (tag == "tnt") {
-        CallIfPresent(mc, "CrashedCar", eng::Value(50.0f));
+        mc.CrashedCar(50.0f);
         Explode(trigger, 1000000);
     } else if (tag == "bigTnt") {
         Explode(trigger, 3000000);
@@ -169,7 +165,7 @@ void CarCollision::OnTriggerExit(eng::Collider* other) {
     } else if (tag == "ShopTrigger") {
         mc.ShopTrigger(trigger.name, false);
     } else if (tag == "event") {
-        CallIfPresent(mc, "CancelEventTrigger");
+        mc.CancelEventTrigger();
     } else if (tag == "speedBoost") {
         if (Object* b = boosterObject.Get()) GetWorld().Destroy(b);
         boosterObject.Reset();

@@ -118,8 +118,6 @@ namespace {
 
 const std::string& Player() { return TheManager::currentPlayerName; }
 
-void AddInt(const std::string& key, int delta) { Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), delta)); }
-
 // Shows a panel that fades in from nothing.
 void FadeIn(const eng::Ref<eng::Object>& o) {
     Show(o);
@@ -263,7 +261,7 @@ void MenuController::StartEvent() {
     eventFinished = false;
     Hide(starterWaitParent);
     StopRoutine(eventCo);
-    if (!zeroLose) AddInt("Cash", -e.loseCash);
+    if (!zeroLose) Prefs::AddInt("Cash", -e.loseCash);
     SetActiveAllButtons(true);
     if (eng::Object* cash = gpm->cashParent.Get()) cash->SetActive(false);
     Show(faderpanel);
@@ -296,7 +294,7 @@ void MenuController::StartEvent() {
     }
     runningKind = e.eventType;
     Show(leaveEventButton);
-    AddInt(Player() + "TotalLose", 1);
+    Prefs::AddInt(Player() + "TotalLose", 1);
 }
 
 void MenuController::CommonChallengeSetUp() {
@@ -442,7 +440,7 @@ void MenuController::ExtraTime() {
         OpenMarket();
         return;
     }
-    AddInt(Player() + "Diamond", -1);
+    Prefs::AddInt(Player() + "Diamond", -1);
     const int seconds = eventLevelNoZero * 5;
     timerClass->time += static_cast<float>(seconds);
     ShowExtraTimeBanner(Choose("EXTRA TIME:  +", "加赛时间:  +") + std::to_string(seconds) + Choose(" SECONDS!", " 秒!"));
@@ -456,8 +454,8 @@ void MenuController::DisableExtraTimeParent() { Hide(extraTimeParent); }
 
 void MenuController::SaveEvent() {
     EventProperties& e = *eventProperties;
-    AddInt("Cash", e.winCash);
-    AddInt(e.LevelKey(), 1);
+    Prefs::AddInt("Cash", e.winCash);
+    Prefs::AddInt(e.LevelKey(), 1);
 }
 
 void MenuController::EndKindOnSuccess() {
@@ -510,8 +508,8 @@ void MenuController::FinishedEvent() {
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);
-    AddInt(Player() + "TotalLose", -1);
-    AddInt(Player() + "TotalWin", 1);
+    Prefs::AddInt(Player() + "TotalLose", -1);
+    Prefs::AddInt(Player() + "TotalWin", 1);
     FinishedGameCoroutine(true);
 }
 
@@ -755,7 +753,7 @@ void MenuController::CancelEvent() {
 // ---------------------------------------------------------------- rewarded videos
 
 void MenuController::ShowRewardedVideoCash() {
-    if (RewardedAdTimer::Ready()) AddInt("Cash", 1000);
+    if (RewardedAdTimer::Ready()) Prefs::AddInt("Cash", 1000);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;
@@ -768,7 +766,7 @@ void MenuController::ShowRewardedVideoCash() {
 }
 
 void MenuController::ShowRewardedVideoDiamond() {
-    if (RewardedAdTimer::Ready()) AddInt(Player() + "Diamond", 1);
+    if (RewardedAdTimer::Ready()) Prefs::AddInt(Player() + "Diamond", 1);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;
@@ -782,7 +780,7 @@ void MenuController::DoubleCashAD() {
     // The double payout pays once per result: the button goes with its first use.
     if (!IsShown(doubleCashButtonParent)) return;
     Hide(doubleCashButtonParent);
-    AddInt("Cash", totalReward);
+    Prefs::AddInt("Cash", totalReward);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::rewardedGameplayWatched = true;

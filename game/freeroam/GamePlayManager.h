@@ -61,6 +61,9 @@ public:
     float dayLengthMinutes = 0;
     // A map with a light of its own starts at this hour; below 0 the drive takes the game's hour.
     float ownHour = -1;
+    // The game's hour as this drive last carried it from the sky: a different value was set from
+    // outside (a script, a menu), and the sky takes it instead of overwriting it.
+    float carriedHour = -1;
     // Where the cash layouts and the challenge markers are loaded from; a map scene has its own
     // cash on its own roads, and an empty marker path places none.
     std::string cashParentsPath = "CashParents/";

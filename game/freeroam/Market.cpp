@@ -48,10 +48,9 @@ void MenuController::OpenMarket() {
     TheManager::AlphaTweener(&market);
     Hide(topBarParent);
 
-    const bool map = freeroam::FlagIfPresent(*this, "map");
     if (paused) Hide(pauseParent);
     if (eventMenu)
-        if (eng::Object* offer = freeroam::ObjectIfPresent(*this, "eventTriggerParent")) offer->SetActive(false);
+        if (eng::Object* offer = eventTriggerParent.Get()) offer->SetActive(false);
     ShopManager& shop = *TheManager::shopManager;
     if (map) {
         Show(shop.background);
@@ -92,7 +91,7 @@ void MenuController::CloseMarket() {
     }
     if (eventMenu) {
         Show(topBarParent);
-        if (eng::Object* offer = freeroam::ObjectIfPresent(*this, "eventTriggerParent")) offer->SetActive(true);
+        if (eng::Object* offer = eventTriggerParent.Get()) offer->SetActive(true);
         vehicleController->SetEnabled(false);
     }
 }
@@ -131,6 +130,7 @@ CARSHOP_COMPONENT(MenuController) {
         .Field("shopEnterTitle", &MenuController::shopEnterTitle)
         .Field("shopEnterDescription", &MenuController::shopEnterDescription)
         .Field("shopEnterButton", &MenuController::shopEnterButton)
+        .Field("map", &MenuController::map)
         .Method("OpenMarket", &MenuController::OpenMarket)
         .Method("CloseMarket", &MenuController::CloseMarket)
         .Method("CloseMarketAsk", &MenuController::CloseMarketAsk);

@@ -352,6 +352,8 @@ public:
     ObjRef shopEnterParent, shopEnterPivot;
     LabelRef shopEnterTitle, shopEnterDescription;
     eng::Ref<SceneOpenerButton> shopEnterButton;
+    // The world's map panel is open (a world that has one sets it): the market then keeps its backing.
+    bool map = false;
 
 
     // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp) ----

@@ -108,8 +108,7 @@ void MenuController::NextParkourCheckpoint() {
     }
     MoveCheckpointCollider();
     ReturnParkour();
-    const std::string key = TheManager::currentPlayerName + "Diamond";
-    Prefs::SetInt(key, Prefs::GetInt(key) - 1);
+    Prefs::AddInt(TheManager::currentPlayerName + "Diamond", -1);
     ShowExtraTimeBanner(Choose("MOVED TO THE NEXT CHECKPOINT!", "移动到下一个检查点!"));
 }
 

@@ -171,7 +171,9 @@ void MenuController::FinishedJumpScore() {
     }
     jumpKM += scoreToShow / 1000;
     if (scoreToShow >= 1) ExtraNos();
-    if (scoreType == "jump" && scoreToShow > bestJumpScore) {
+    // A car put down at a start settles with a hop of a few centimetres: under a metre (shown as
+    // "0 m") a flight is no record, or every challenge would open with "BEST JUMP! 0".
+    if (scoreType == "jump" && scoreToShow >= 1 && scoreToShow > bestJumpScore) {
         bestJumpScore = scoreToShow;
         Prefs::SetFloat(TheManager::currentCarID + "BestJump", bestJumpScore);
         ShowBestScore("BEST JUMP!", "最佳跳跃!");
@@ -188,11 +190,8 @@ void MenuController::FinishedScore() {
     if (scoreType == "drift") {
         driftKM += scoreToShow / 1000;
         if (driftEventMode) {
-            // The drift-extreme challenge's own count, where this build has that challenge.
-            const eng::Value points = freeroam::GetIfPresent(*this, "currentDriftPoints");
-            if (!points.IsNone())
-                freeroam::SetIfPresent(*this, "currentDriftPoints", eng::Value(points.ToFloat() + scoreToShow));
-            freeroam::CallIfPresent(*this, "SetDriftExtremeDashboard");
+            currentDriftPoints += scoreToShow;
+            SetDriftExtremeDashboard();
         }
         if (scoreToShow > bestDriftScore) {
             bestDriftScore = scoreToShow;
@@ -239,7 +238,7 @@ eng::Routine MenuController::ExitCashBonus() {
     TheManager::AlphaTweener(&*bonusCashPivot);
     co_await eng::WaitSeconds{1};
     Hide(cashBonusParent);
-    Prefs::SetInt("Cash", eng::SatAdd(Prefs::GetInt("Cash"), bonusCashTemp));
+    Prefs::AddInt("Cash", bonusCashTemp);
     bonusCashTemp = 0;
 }
 
@@ -256,12 +255,11 @@ eng::Routine MenuController::LostDrift() {
 
 void MenuController::DoubleDrift() {
     const std::string key = TheManager::currentPlayerName + "Diamond";
-    const int diamonds = Prefs::GetInt(key);
-    if (diamonds <= 0) {
+    if (Prefs::GetInt(key) <= 0) {
         OpenMarket();
         return;
     }
-    Prefs::SetInt(key, diamonds - 1);
+    Prefs::AddInt(key, -1);
     doubleDriftCo = StartRoutine(DoubleDriftPoints());
 }
 

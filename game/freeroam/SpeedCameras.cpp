@@ -106,8 +106,7 @@ void MenuController::SpeedCamera() {
         rig.GetObject().SetEulerAngles({q.x, yaw, q.z});
         if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, -0.5f, 0.7f});
         ResetCarInputs();
-        const std::string wins = TheManager::currentPlayerName + "TotalWin";
-        Prefs::SetInt(wins, eng::SatAdd(Prefs::GetInt(wins), 1));
+        Prefs::AddInt(TheManager::currentPlayerName + "TotalWin", 1);
         GetWorld().Destroy(RecordObject());
     } else if (currentSpeed >= 30) {
         if (!speedCapturedClip) speedCapturedClip = eng::LoadResource<eng::AudioClip>("Audios/SpeedCaptured");

@@ -136,6 +136,7 @@ void GamePlayManager::Start() {
         s.dayLengthMinutes = dayLengthMinutes;
     }
     s.SetHour(ownHour >= 0 ? ownHour : TheManager::theGameHour);
+    carriedHour = TheManager::theGameHour;
     if (s.IsDay()) ApplyDaySet();
     if (!s.IsDay()) ApplyNightSet();
 }
@@ -143,7 +144,10 @@ void GamePlayManager::Start() {
 void GamePlayManager::Update() {
     eng::Sky& s = *sky;
     // The hour goes on from here in the next scene; a map's own light stays its own.
-    if (ownHour < 0) TheManager::theGameHour = s.hour;
+    if (ownHour < 0) {
+        if (TheManager::theGameHour != carriedHour) s.SetHour(TheManager::theGameHour);
+        TheManager::theGameHour = carriedHour = s.hour;
+    }
     directinalLightLensFlare->color = directionalLight->color;
     if (!s.IsDay() && !nightTime) {
         ApplyNightSet();

@@ -25,8 +25,6 @@ namespace {
 
 const char* Text(const char* english, const char* chinese) { return LanguageManager::IsChinese() ? chinese : english; }
 
-void AddInt(const std::string& key, int amount) { Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), amount)); }
-
 eng::Rigidbody& CarBody() { return eng::Need(TheManager::vehicleController->Body(), "car body"); }
 
 }  // namespace
@@ -37,7 +35,7 @@ void MenuController::GeneralCash(int cash) {
     TheManager::PositionTweener(&*generalCashPivot);
     TheManager::AlphaTweener(&*generalCashPivot);
     TheManager::AddLevelPoints(10);
-    AddInt("Cash", cash);
+    Prefs::AddInt("Cash", cash);
 }
 
 void MenuController::DisableGeneralCash() { Hide(generalCashParent); }
@@ -60,7 +58,7 @@ void MenuController::DisableMapCollected() { Hide(mapCollectedParent); }
 void MenuController::DiamondCollect(std::string diamondID) {
     const std::string& player = TheManager::currentPlayerName;
     // The balance and the taken mark go in together, so a diamond can never pay twice.
-    AddInt(player + "Diamond", 1);
+    Prefs::AddInt(player + "Diamond", 1);
     Prefs::SetInt(player + "DiamondCollected" + diamondID, 1);
     Show(diamondCollectParent);
     TheManager::RotationTweener(&*diamondCollectPivot);

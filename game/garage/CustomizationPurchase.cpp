@@ -83,7 +83,7 @@ void MainGarageManager::ApplyChanges() {
     if (currentMenu == "Visual" && !KnownPurchase(currentCustomizationName))
         eng::ThrowMissing("no purchase called \"" + currentCustomizationName + "\"");
     // The confirmation tested the balance when it opened; nothing is tested again.
-    Prefs::SetInt("Cash", Prefs::GetInt("Cash") - currentCustomizationPrice);
+    Prefs::AddInt("Cash", -currentCustomizationPrice);
     if (currentMenu == "Visual") {
         const std::string c = TheManager::currentCarID;
         TuningColorSetter& tcs = *tuningColorSetter;

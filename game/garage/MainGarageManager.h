@@ -430,7 +430,7 @@ class MainGarageManager : public eng::Component {
     void BackFromRimEditor();
     void BackFromStanceEditor();
     // The menus the settings panel hid when it opened, shown again when it closes.
-    bool settingsCoveredCars = false, settingsCoveredDrive = false;
+    bool settingsCoveredCars = false, settingsCoveredDrive = false, settingsCoveredDashboard = false;
 
     // The garage start-up, in the order Awake takes it.
     void SetGarageHour();

@@ -148,8 +148,7 @@ void MainGarageManager::UnlockMap() {
 
 void MainGarageManager::UnlockMapYes() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
-    const std::string cashKey = TheManager::currentPlayerName + "Cash";
-    Prefs::SetInt(cashKey, eng::SatSub(Prefs::GetInt(cashKey), keeper.mapPrice));
+    Prefs::AddInt(TheManager::currentPlayerName + "Cash", -keeper.mapPrice);
     Prefs::SetInt(MapKey(keeper.mapID), 1);
     keeper.unlocked = true;
     Show(keeper.unlockedParent);

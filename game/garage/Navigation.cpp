@@ -46,7 +46,8 @@ void MainGarageManager::BackFromSettings() {
         Show(carsMenuParent);
     }
     if (settingsCoveredDrive) Show(driveParent);
-    settingsCoveredCars = settingsCoveredDrive = false;
+    if (settingsCoveredDashboard) Show(performanceDashboardParent);
+    settingsCoveredCars = settingsCoveredDrive = settingsCoveredDashboard = false;
     Show(topLeftButtonsParent);
     Hide(backButtonObject);
     DisableBlur();

@@ -21,9 +21,12 @@ void MainGarageManager::OpenSettings() {
     if (currentAltMenu != "SettingsMenu") {
         settingsCoveredCars = carsMenuParent->ActiveSelf();
         settingsCoveredDrive = driveParent->ActiveSelf();
+        settingsCoveredDashboard = performanceDashboardParent->ActiveSelf();
     }
     Hide(carsMenuParent);
     Hide(driveParent);
+    // The showroom's stats would show through beside the panel.
+    Hide(performanceDashboardParent);
     Show(settingsParent);
     RestartTween(settingsParent, "TweenAlpha");
     Hide(topLeftButtonsParent);

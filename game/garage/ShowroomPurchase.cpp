@@ -72,8 +72,7 @@ void MainGarageManager::BuyCarYes() {
     const std::string id = bought.carID;
 
     // The confirmation opened only after the balance test passed: no second test here.
-    const char* key = BalanceKey(bought);
-    Prefs::SetInt(key, eng::SatSub(Prefs::GetInt(key), bought.price));
+    Prefs::AddInt(BalanceKey(bought), -bought.price);
     Prefs::SetInt(id, 1);
     Prefs::SetString("CurrentCarID", id);
     // The new-car defaults are written under currentCarID.
@@ -112,7 +111,7 @@ void MainGarageManager::ShowRewardedVideo() { HandleShowResult(); }
 
 void MainGarageManager::HandleShowResult() {
     Hide(adLoadingParent);
-    if (RewardedAdTimer::Ready()) Prefs::SetInt("Diamond", eng::SatAdd(Prefs::GetInt("Diamond"), 1));
+    if (RewardedAdTimer::Ready()) Prefs::AddInt("Diamond", 1);
     // The thanks show even when the cool-down was too short to pay.
     Show(rewardAdSuccesParent);
     SetButtonEnabled(*rewardedVideoButton, false);

@@ -77,9 +77,7 @@ void MainGarageManager::EnterGarage() {
 
 int MainGarageManager::CountGarageStart() {
     currentGameStatus = Prefs::GetInt("GameStatus");
-    const int openedBefore = Prefs::GetInt("MainGarageOpenedNew");
-    Prefs::SetInt("MainGarageOpenedNew", openedBefore + 1);
-    return openedBefore;
+    return Prefs::AddInt("MainGarageOpenedNew", 1) - 1;
 }
 
 // Narrow screens (4:3, 3:2) see the car from a little farther back.
@@ -90,7 +88,7 @@ void MainGarageManager::FitNarrowScreen() {
 // A new save is given car "090" and it is made current.
 void MainGarageManager::FirstTimeSetUp() {
     SetFirstTimeSettings();
-    eng::Guard(TypeName(), "SetFirstTimeSettings", [&] {
+    eng::Guard(this, "SetFirstTimeSettings", [&] {
         scp = &GarageCar::StockRecord("090");
         Prefs::SetString("CurrentCarID", "090");
         Prefs::SetInt("090", 1);
@@ -190,7 +188,7 @@ void MainGarageManager::KeepCurrentCarOwned() {
         }
     if (pick.empty()) {
         pick = "090";
-        eng::Guard(TypeName(), "KeepCurrentCarOwned", [&] {
+        eng::Guard(this, "KeepCurrentCarOwned", [&] {
             scp = &GarageCar::StockRecord(pick);
             currentCarID = pick;
             Prefs::SetInt(pick, 1);
@@ -261,7 +259,7 @@ bool MainGarageManager::PrepareCarLoading() {
     TheManager::carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
     TheManager::rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
     TheManager::menu = true;
-    return eng::Guard(TypeName(), "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); });
+    return eng::Guard(this, "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); });
 }
 
 // One broken car template costs that car, not the garage. True when the current car was built.
@@ -271,7 +269,7 @@ bool MainGarageManager::BuildGarageCars() {
     bool currentFound = false;
     for (size_t i = 0; i < templates.size(); ++i) {
         const int index = static_cast<int>(i);
-        const bool built = eng::Guard(TypeName(), "InstantiateCars", [&] { BuildGarageCar(index, templates[i]); });
+        const bool built = eng::Guard(this, "InstantiateCars", [&] { BuildGarageCar(index, templates[i]); });
         // A half-built car stays off the turntable.
         if (!built && cars[i]) cars[i]->SetActive(false);
         if (built && GarageCar::IdOf(*cars[i]) == currentCarID) currentFound = true;
@@ -280,7 +278,7 @@ bool MainGarageManager::BuildGarageCars() {
 }
 
 void MainGarageManager::ShowCurrentCarOf(bool currentFound) {
-    eng::Guard(TypeName(), "InstantiateCars", [&] {
+    eng::Guard(this, "InstantiateCars", [&] {
         if (!currentFound) eng::ThrowMissing("no car template for the current car \"" + currentCarID + "\"");
         TheManager::GetCurrentCarValues(true);
         TakeCurrentCar(true);
@@ -324,7 +322,7 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     ShowroomPose(*car);
 
     // A missing rim or tyre leaves this car without wheels, nothing more.
-    eng::Guard(TypeName(), "InstantiateCurrentRims", [&] { InstantiateCurrentRims(index, &record); });
+    eng::Guard(this, "InstantiateCurrentRims", [&] { InstantiateCurrentRims(index, &record); });
 
     MakeLedProjector();
 

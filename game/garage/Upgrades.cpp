@@ -114,9 +114,8 @@ void MainGarageManager::BuyUpgrade(Upgrade which) {
         OpenMarket();
         return;
     }
-    Prefs::SetInt("Cash", eng::SatSub(Prefs::GetInt("Cash"), price));
-    const std::string key = TheManager::currentCarID + line.key;
-    Prefs::SetInt(key, Prefs::GetInt(key) + 1);
+    Prefs::AddInt("Cash", -price);
+    Prefs::AddInt(TheManager::currentCarID + line.key, 1);
     ++line.level;
 
     SetText(line.priceLabel, eng::FormatN0(UpgradePrice(line.priceUnit, line.level)));

@@ -27,18 +27,18 @@ void CheckPermission::AskPermissionButton() {
                            CheckPermission* c = self.Get();
                            if (!c) return;
                            if (PermissionService::Current().IsGranted(Permission)) {
-                               c->GetWorld().Call(c, "PermissionGranted", [c] { c->PermissionGranted(); });
+                               eng::Guard(c, "PermissionGranted", [c] { c->PermissionGranted(); });
                            } else {
-                               c->GetWorld().Call(c, "Denied", [c] { c->Denied(); });
+                               eng::Guard(c, "Denied", [c] { c->Denied(); });
                            }
                        },
                        [self](const std::string&) {
-                           if (CheckPermission* c = self.Get()) c->GetWorld().Call(c, "Denied", [c] { c->Denied(); });
+                           if (CheckPermission* c = self.Get()) eng::Guard(c, "Denied", [c] { c->Denied(); });
                        }});
 }
 
 void CheckPermission::Denied() {
-    Prefs::SetInt("DeniedPermission", Prefs::GetInt("DeniedPermission") + 1);
+    Prefs::AddInt("DeniedPermission", 1);
     askPanel->SetActive(false);
     deniedPanel->SetActive(true);
     permissionRequiredPanel->SetActive(true);

@@ -19,9 +19,6 @@ using market::Show;
 
 namespace {
 
-// Adds to a saved balance, read at the moment of the change.
-void AddToBalance(const std::string& key, int amount) { Prefs::SetInt(key, eng::SatAdd(Prefs::GetInt(key), amount)); }
-
 struct GiftOutcome {
     int amount;
     bool diamonds;
@@ -53,7 +50,7 @@ void ShopManager::SetButtonsEnabled(bool enabled) {
 // ---- packs ----
 
 void ShopManager::BuyCash1() {
-    AddToBalance("Cash", CashPackAmount);
+    Prefs::AddInt("Cash", CashPackAmount);
     packPower = 1;
     Hide(purchasedDiamondParent);
     Show(purchasedCashParent);
@@ -63,7 +60,7 @@ void ShopManager::BuyCash1() {
 }
 
 void ShopManager::BuyDiamond1() {
-    AddToBalance("Diamond", DiamondPackAmount);
+    Prefs::AddInt("Diamond", DiamondPackAmount);
     packPower = 1;
     Hide(purchasedCashParent);
     Show(purchasedDiamondParent);
@@ -142,7 +139,7 @@ void ShopManager::RandomGift(int power) {
     const int r = eng::GlobalRandom().Range(1, 4);
     if (power < 1 || power > 4) return;
     const GiftOutcome& gift = kGifts[power - 1][r - 1];
-    AddToBalance(gift.diamonds ? "Diamond" : "Cash", gift.amount);
+    Prefs::AddInt(gift.diamonds ? "Diamond" : "Cash", gift.amount);
     const ObjRef& group = gift.diamonds ? currentDiamondGroup : currentCashGroup;
     const LabelRef& label = gift.diamonds ? currentDiamondLabel : currentCashLabel;
     Show(group);

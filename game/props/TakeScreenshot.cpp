@@ -104,7 +104,7 @@ void TakeScreenshot::Capture() {
     capture->Ask(path, [self, path](bool ok, const std::string& error) {
         TakeScreenshot* me = self.Get();
         if (!me) return;
-        me->GetWorld().Call(me, "Capture", [&] {
+        eng::Guard(me, "Capture", [&] {
             me->Notify(ok ? "Screenshot saved to " + path : "Screenshot not saved: " + error, ok);
         });
     });

@@ -8,12 +8,9 @@ if [ $# -ne 2 ]; then
   echo "usage: $0 <carshop binary> <script.json>" >&2
   exit 2
 fi
-carshop=$1
 script=$(realpath "$2")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data"
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 
 args=()
 extra="${script%.json}.args"
@@ -21,7 +18,6 @@ if [ -f "$extra" ]; then
   read -r -a args <"$extra"
 fi
 
-cd "$work"
 status=0
 "$carshop" --headless --seed 1 --save "$work/save.db" --script "$script" "${args[@]}" || status=$?
 exit $status

@@ -1,41 +1,8 @@
 #!/usr/bin/env bash
 # The command line, scripts and save tools of the real binary: test_cli.sh <carshop>
 set -uo pipefail
-
-carshop=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
-cd "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_STATUS ARGS...: runs carshop, keeps its output in $out and $err.
-run() {
-  local name=$1 want=$2
-  shift 2
-  "$carshop" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-  if [ "$got" -ne "$want" ]; then
-    fail "$name: exit status $got, expected $want (carshop $*)"
-    sed 's/^/    /' "$work/err" >&2
-    return 1
-  fi
-  return 0
-}
-
-contains() {  # contains NAME TEXT FRAGMENT
-  case "$2" in
-    *"$3"*) ;;
-    *) fail "$1: output lacks \"$3\"; it was:"; printf '%s\n' "$2" | sed 's/^/    /' >&2 ;;
-  esac
-}
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 
 script() {  # script FILE JSON
   printf '%s\n' "$2" >"$1"
@@ -172,8 +139,4 @@ fi
 run "fresh save after damage" 0 save export --save "$work/damaged.db" &&
   contains "fresh save after damage" "$out" '"DemoBeaconLit"'
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all command-line checks passed"
+finish "all command-line checks passed"

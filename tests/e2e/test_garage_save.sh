@@ -1,22 +1,14 @@
 #!/usr/bin/env bash
 # The garage's first start on a fresh save, seen through the save tool: test_garage_save.sh <carshop>
 set -uo pipefail
-
-carshop=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
-cd "$work"
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 save="$work/save.db"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-"$carshop" --headless --frames 10 --save "$save" >"$work/run1.out" 2>"$work/run1.err" ||
-  fail "first garage start failed: $(cat "$work/run1.err")"
-"$carshop" save export --save "$save" >"$work/first.json" || fail "save export failed"
+# Each step needs the one before it.
+run "first garage start" 0 --headless --frames 10 --save "$save" || finish
+run "save export" 0 save export --save "$save" || finish
+printf '%s\n' "$out" >"$work/first.json"
 
 # The keys in the order they were first written, each with its type.
 python3 - "$work/first.json" <<'PY' || exit 1
@@ -53,9 +45,9 @@ if colour[0] != "string" or len(colour[1]) != 24:
 PY
 
 # A second start adds one to the start count and writes nothing else.
-"$carshop" --headless --frames 10 --save "$save" >"$work/run2.out" 2>"$work/run2.err" ||
-  fail "second garage start failed: $(cat "$work/run2.err")"
-"$carshop" save export --save "$save" >"$work/second.json" || fail "save export failed"
+run "second garage start" 0 --headless --frames 10 --save "$save" || finish
+run "save export" 0 save export --save "$save" || finish
+printf '%s\n' "$out" >"$work/second.json"
 python3 - "$work/first.json" "$work/second.json" <<'PY' || exit 1
 import json, sys
 first = json.load(open(sys.argv[1]))
@@ -67,4 +59,4 @@ strip = lambda entries: [e for e in entries if e["key"] != "MainGarageOpenedNew"
 if strip(first) != strip(second):
     sys.exit("FAIL: the second start changed other keys")
 PY
-echo "garage save: ok"
+finish "garage save: ok"

@@ -4,8 +4,6 @@
 # runs the long one.
 #   test_monkey_soak.sh <carshop>
 set -uo pipefail
-carshop=$(realpath "$1")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 CARSHOP_SOAK_DIR=$work CARSHOP_SOAK_RUNS=2 CARSHOP_SOAK_GAME_SECONDS=60 "$root/tools/soak.sh" 0 "${CARSHOP_SOAK_SEED:-101}" --binary "$carshop"

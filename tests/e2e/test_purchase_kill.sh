@@ -4,21 +4,9 @@
 # reopened, both by the save tool and by the game itself.
 #   test_purchase_kill.sh <carshop>
 set -uo pipefail
-
-carshop=$(realpath "$1")
-data=$(cd "$(dirname "$0")/../../data" && pwd)
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 save="$work/save.db"
-cd "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 if ! command -v sqlite3 >/dev/null; then
   echo "SKIP: the sqlite3 tool is needed to watch the save while the game runs" >&2
@@ -221,8 +209,4 @@ printf '%s\n' '[
 "$carshop" --headless --frames 5 --save "$save" --script "$work/reopen.json" >"$work/reopen.out" 2>&1 ||
   { fail "the game does not start on the killed save with its purchases"; sed 's/^/    /' "$work/reopen.out" >&2; }
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "purchases survive a kill: car, diamond car, upgrade, pack, exchange, gift"
+finish "purchases survive a kill: car, diamond car, upgrade, pack, exchange, gift"

@@ -1,36 +1,8 @@
 #!/usr/bin/env bash
 # Recording a run and playing it back: test_replay.sh <carshop>
 set -uo pipefail
-
-carshop=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
-cd "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-run() {  # run NAME EXPECTED_STATUS ARGS...
-  local name=$1 want=$2
-  shift 2
-  "$carshop" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-  if [ "$got" -ne "$want" ]; then
-    fail "$name: exit status $got, expected $want (carshop $*)"
-    sed 's/^/    /' "$work/err" >&2
-  fi
-}
-contains() {  # contains NAME TEXT FRAGMENT
-  case "$2" in
-    *"$3"*) ;;
-    *) fail "$1: output lacks \"$3\"; it was:"; printf '%s\n' "$2" | sed 's/^/    /' >&2 ;;
-  esac
-}
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 
 # A drive with a turn, on a save that has played before.
 cat >drive.json <<'JSON'
@@ -77,8 +49,4 @@ contains "not a replay" "$err" "not a replay"
 run "no file" 2 --headless --replay nothing.replay
 run "check alone" 2 --headless --check
 
-if [ $failures -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "replay: all passed"
+finish "replay: all passed"

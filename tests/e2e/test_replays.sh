@@ -3,18 +3,9 @@
 # --check; and a change to the traffic is caught at a named frame. test_replays.sh <carshop>
 # (Re-record with tools/replays/record.sh after a change that is meant to alter driving.)
 set -uo pipefail
-
-carshop=$1
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
-cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
+here=$root/tests/e2e
 
 for replay in "$here"/replays/*.replay; do
   name=$(basename "$replay" .replay)
@@ -31,7 +22,7 @@ done
 
 # The same city drive in a world whose traffic near the start drives 1 km/h faster.
 data="$work/data"
-cp -r "$here/../../data" "$data"
+cp -r "$root/data" "$data"
 python3 - "$data/Resources/World/Freeroam/Lanes.lanes.json" <<'PY'
 import json, math, sys
 path = sys.argv[1]
@@ -48,8 +39,4 @@ else
   grep -q "frame [0-9]" "$work/err" || { fail "the difference names no frame:"; sed 's/^/    /' "$work/err" >&2; }
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "replays: all played as recorded"
+finish "replays: all played as recorded"

@@ -4,18 +4,8 @@
 # cannot hold a save are named as such.
 #   test_save_faults.sh <carshop>
 set -uo pipefail
-
-carshop=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/xdg"
-cd "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$1"
 
 # ---- the file size limit reached mid-run (as a full disk): exit 1, the loss counted ----
 save="$work/full.db"
@@ -82,8 +72,4 @@ if [ -w /dev/full ]; then
   grep -q "could not be written in full" export.err || fail "save export to a full device said nothing"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures save fault check(s) failed" >&2
-  exit 1
-fi
-echo "all save fault checks passed"
+finish "all save fault checks passed"

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
+#include "game/freeroam/CarCollision.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
@@ -453,3 +455,50 @@ TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
 }
 
 }  // namespace
+
+TEST_F(Challenges, TheCarPutDownAtTheStartSetsNoJumpRecord) {
+    for (const char* marker : {"TimeTrial0", "Parkour0", "StreetShow0", "DriftExtreme1"}) {
+        SCOPED_TRACE(marker);
+        TearDown();
+        SetUp();
+        Open();
+        store->SetInt("Cash", 100000);
+        Accept(marker);
+        // The car drops onto the start and settles through the countdown and past the go.
+        bool banner = false;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            world->RunFrames(1);
+            banner = banner || Shown(mc->bestScoreParent);
+        }
+        EXPECT_TRUE(mc->vehicleController->canControl);
+        EXPECT_FALSE(banner) << Text(mc->bestScoreTextLabel) << " " << Text(mc->bestScoreLabel);
+        EXPECT_FALSE(store->HasKey("090BestJump"));
+    }
+}
+
+TEST_F(Challenges, TheCarsTriggersReachTheChallenges) {
+    Open();
+    store->SetInt("Cash", 100000);
+    CarCollision& car = *TheManager::carCollision;
+    // The collider tagged `tag` under `root`, as the car's trigger volume meets it.
+    auto tagged = [](eng::Object& root, const std::string& tag) -> eng::Collider* {
+        for (eng::Collider* c : root.GetComponentsInChildren<eng::Collider>(true))
+            if (c->GetObject().tag == tag) return c;
+        return nullptr;
+    };
+    eng::Collider* marker = tagged(Marker("TimeTrial0"), "event");
+    ASSERT_NE(marker, nullptr);
+    car.OnTriggerEnter(marker);
+    EXPECT_EQ(mc->eventProperties.Get(), &Record("TimeTrial0"));
+    EXPECT_TRUE(Shown(mc->eventTriggerParent));
+    EXPECT_EQ(Text(mc->eventTitleLabel), "TIME TRIAL");
+    car.OnTriggerExit(marker);
+    EXPECT_FALSE(Shown(mc->eventTriggerParent));
+
+    Accept("TimeTrial0");
+    RunToGo();
+    eng::Collider* gate = tagged(*mc->checkpointCollider, "checkpoint");
+    ASSERT_NE(gate, nullptr);
+    car.OnTriggerEnter(gate);
+    EXPECT_EQ(mc->currentCheckpointNumber, 1);
+}

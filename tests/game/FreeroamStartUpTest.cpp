@@ -296,6 +296,23 @@ TEST_F(FreeroamFixture, DayAndNightSetsSwitchOncePerChangeOfTheSky) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
+TEST_F(FreeroamFixture, AnHourSetDuringTheDriveHoldsAndCarriesIntoTheNextLoad) {
+    SavedGame();
+    TheManager::theGameHour = 12;
+    Open();
+    Frames(2);
+    TheManager::theGameHour = 22;
+    Frames(2);
+    EXPECT_NEAR(Gpm().sky->hour, 22, 0.01f);  // the sky's clock runs on
+    EXPECT_TRUE(Gpm().nightTime);
+    EXPECT_FLOAT_EQ(TheManager::theGameHour, Gpm().sky->hour);
+    // The same world again, from inside itself.
+    Open();
+    EXPECT_NEAR(Gpm().sky->hour, 22, 0.01f);
+    EXPECT_TRUE(Gpm().nightTime);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
 TEST_F(FreeroamFixture, AFreshSaveOpensTheGarageInstead) {
     ASSERT_TRUE(world->LoadSceneNow("Freeroam"));
     auto* mc = world->FindComponent<MenuController>(true);

@@ -110,9 +110,11 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
         mg->OpenFirstMenu();
         c.open();
         world->RunSeconds(1.2f);
+        const bool dashboard = mg->performanceDashboardParent->ActiveSelf();
         Click(mg->settingsButton->OwnerObject());
         EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
         EXPECT_TRUE(mg->settingsParent->ActiveSelf());
+        EXPECT_FALSE(mg->performanceDashboardParent->ActiveInHierarchy()) << "the stats show beside the panel";
         EXPECT_TRUE(mg->blurEffect->Enabled());
         world->RunFrames(3);  // the frame freezes under the panel
         EXPECT_FALSE(mg->mainCamera->Enabled());
@@ -121,6 +123,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
                                               : world->Find("/UIRoot/Settings/Frame/CloseButton"));
         EXPECT_EQ(mg->currentAltMenu, "");
         EXPECT_FALSE(mg->settingsParent->ActiveSelf());
+        EXPECT_EQ(mg->performanceDashboardParent->ActiveSelf(), dashboard);
         for (auto menu : {&MainGarageManager::firstMenuParent, &MainGarageManager::carsMenuParent,
                           &MainGarageManager::driveParent})
             EXPECT_EQ((mg->*menu)->ActiveInHierarchy(), menu == c.shown) << (mg->*menu)->Path();

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/race/AiControl.h"
 #include "game/race/CarControl.h"
@@ -198,11 +199,11 @@ TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
         {{}, 1},
     };
     for (const auto& k : cases) EXPECT_EQ(UiManager::Place(k.progress), k.place);
+
+    // In the race (its scene chooses English): the label, the player's tracker and the final text follow.
+    UiManager& race = StartRace();
     const char* texts[] = {"You finished 1st.", "You finished 2nd.", "You finished 3rd.", "You finished 4th."};
     for (int p = 1; p <= 4; ++p) EXPECT_EQ(UiManager::FinalText(p), texts[p - 1]);
-
-    // In the race: the label, the player's tracker and the final text follow.
-    UiManager& race = StartRace();
     RunTo(12);
     float d[] = {300, 400, 200, 300};
     for (int k = 0; k < 4; ++k) race.carControl[k]->_progressDistance = d[k];
@@ -291,6 +292,33 @@ TEST_F(RaceStartTest, CameraButtonCyclesAndTheDriverCameraSwitchesToTheInterior)
         EXPECT_EQ(Shown("/Cars/Car3/Shell"), s.interior == 0);
     }
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(RaceStartTest, TheRacesOwnTextsComeInTheChosenLanguage) {
+    struct Case {
+        const char* lang;
+        const char* change;
+        const char* cameras[3];  // after one, two and three presses
+        const char* first;
+        const char* fourth;
+    } cases[] = {
+        {"en", "Change camera", {"Driver Camera", "High Camera", "Chase Camera"}, "You finished 1st.",
+         "You finished 4th."},
+        {"zh", "切换视角", {"驾驶视角", "高空视角", "追车视角"}, "你获得第1名。", "你获得第4名。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        LanguageManager::SetLaunchLanguage(c.lang);
+        UiManager& race = StartRace();
+        EXPECT_EQ(Text("/UIRoot/CameraButtons/CameraName"), c.change);
+        for (const char* name : c.cameras) {
+            race.NextCamera();
+            EXPECT_EQ(Text("/UIRoot/CameraButtons/CameraName"), name);
+        }
+        EXPECT_EQ(UiManager::FinalText(1), c.first);
+        EXPECT_EQ(UiManager::FinalText(4), c.fourth);
+        LanguageManager::ResetForTests();
+    }
 }
 
 }  // namespace

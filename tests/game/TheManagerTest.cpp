@@ -223,6 +223,31 @@ TEST_F(SaveTest, RewardedVideoIsOfferedOnceTheGameClockLeavesZero) {
     EXPECT_TRUE(TheManager::shouldRewardedVideoEnabled());
 }
 
+TEST_F(SaveTest, AddIntChangesTheStoredValueAndStopsAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        bool stored;
+        int before;
+        int amount;
+        int after;
+    } cases[] = {
+        {false, 0, 25, 25},        {true, 100, -40, 60},        {true, 10, -40, -30},
+        {true, kMax - 1, 5, kMax}, {true, kMin + 1, -5, kMin}, {true, kMax, kMin, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.amount);
+        const std::string key = "Counter" + std::to_string(n++);
+        if (c.stored) store->SetInt(key, c.before);
+        EXPECT_EQ(Prefs::AddInt(key, c.amount), c.after);
+        EXPECT_EQ(store->GetInt(key), c.after);
+    }
+    // What another writer put there a moment ago counts: nothing is cached.
+    store->SetInt("Cash", 7);
+    EXPECT_EQ(Prefs::AddInt("Cash", 1), 8);
+}
+
 TEST(Prefs, WithoutAStoreReadsAreAbsentAndEachWriteSaysItWasDropped) {
     eng::World world;  // no store set
     eng::LogCapture capture;

@@ -1,53 +1,19 @@
 """Small writers shared by the car content generators: JSON objects in the engine's template
 form, material files and PNG textures, all from the standard library."""
 
-import json
 import math
 import os
-import struct
-import zlib
+import sys
 
-RESOURCES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Resources"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files, paths, png, scene  # noqa: E402
 
-
-def r4(v):
-    """Rounds floats so generated files stay short and diff cleanly."""
-    if isinstance(v, float):
-        v = round(v, 4)
-        return 0.0 if v == 0 else v
-    if isinstance(v, (list, tuple)):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
+RESOURCES = paths.RESOURCES
 
 
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, layer=None):
-    n = {"name": name}
-    if tag:
-        n["tag"] = tag
-    if layer is not None:
-        n["layer"] = layer
-    if active is not None:
-        n["active"] = active
-    if pos is not None:
-        n["position"] = r4(list(pos))
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        n["rotation"] = r4(list(rot))
-    if scale is not None:
-        n["scale"] = r4(list(scale)) if isinstance(scale, (list, tuple)) else r4(scale)
-    if comps:
-        n["components"] = [r4(c) for c in comps]
-    if children:
-        n["children"] = children
-    return n
-
-
-def renderer(shape, material, cast=True):
-    c = {"type": "MeshRenderer", "mesh": "Primitives/" + shape, "materials": [material]}
-    if not cast:
-        c["castShadows"] = False
-    return c
+r4 = scene.rounded
+node = scene.node
+renderer = scene.renderer
 
 
 def mesh(name, shape, pos, size, material, rot=None, children=None, cast=True):
@@ -70,11 +36,7 @@ def beam(name, material, a, b, thickness, depth):
 
 
 def write_json(rel_path, obj):
-    path = os.path.join(RESOURCES, rel_path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+    files.write_json(os.path.join(RESOURCES, rel_path), obj)
 
 
 def write_material(rel_path, shader, colors=None, floats=None, textures=None, render_queue=None, comment=None):
@@ -95,30 +57,10 @@ def write_material(rel_path, shader, colors=None, floats=None, textures=None, re
 
 def write_png(rel_path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a) floats 0..1; row 0 at the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            raw += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    path = os.path.join(RESOURCES, rel_path + ".png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    png.write(os.path.join(RESOURCES, rel_path + ".png"), width, height,
+              png.from_floats(pixel(x, y) for y in range(height) for x in range(width)))
 
 
 def write_wav(rel_path, samples, rate=22050):
     """Mono 16-bit PCM from floats -1..1."""
-    data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
-    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
-    path = os.path.join(RESOURCES, rel_path + ".wav")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + b"data" + struct.pack("<I", len(data)) + data)
+    files.write_wav(os.path.join(RESOURCES, rel_path + ".wav"), samples, rate)

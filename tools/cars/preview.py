@@ -6,11 +6,11 @@ from the .mat files (transparent ones blended over the rest)."""
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-from content import RESOURCES
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import png  # noqa: E402
+from content import RESOURCES  # noqa: E402
 
 WHEEL_SCALE = {"010": 1.21, "020": 1.17, "030": 1.09, "040": 1.0, "050": 0.9, "060": 0.8, "070": 0.75}
 
@@ -260,13 +260,9 @@ def save(path, img):
     h, w = len(img), len(img[0])
     raw = bytearray()
     for row in img:
-        raw.append(0)
         for r, g, b in row:
             raw += bytes(max(0, min(255, int(v * 255))) for v in (r, g, b))
-    chunk = lambda k, d: struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+    png.write(path, w, h, raw, channels=3, level=6)
 
 
 if __name__ == "__main__":

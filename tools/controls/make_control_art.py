@@ -7,23 +7,19 @@ import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_ui import (Canvas, circle, hexc, intersect, polygon, rbox, ring, rotate, segment,  # noqa: E402
-                     subtract, union, vgrad, write_png)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import paths  # noqa: E402
+from lib.canvas import (WHITE, Canvas, circle, hexc, intersect, polygon, rbox, ring, rotate, segment,  # noqa: E402
+                        subtract, union, vgrad)
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "UI", "Controls")
-WHITE = (1, 1, 1, 1)
+OUT = os.path.join(paths.RESOURCES, "UI", "Controls")
 PLATE_TOP, PLATE_BOTTOM = hexc("#3a4150", 0.92), hexc("#161a22", 0.92)
 RIM = hexc("#aab4c4")
 
 
 def save(c, name):
-    os.makedirs(OUT, exist_ok=True)
-    data = bytearray()
-    for p in c.px:
-        data.extend(int(max(0, min(1, v)) * 255 + 0.5) for v in p)
-    write_png(os.path.join(OUT, name + ".png"), c.w, c.h, data)
-    print("UI/Controls/" + name)
+    c.write(os.path.join(OUT, name + ".png"))
+    print(paths.shown(os.path.join(OUT, name)))
 
 
 def pedal(name, w, h, ribs, accent):

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the car-condition effect templates into data/Resources/Misc: the engine smoke a crashed
 car trails until it is repaired. Run `python3 tools/controls/make_effects.py`."""
-import json
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "Misc")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files, paths  # noqa: E402
+
+OUT = os.path.join(paths.RESOURCES, "Misc")
 
 
 def engine_crashed_smoke():
@@ -17,11 +20,7 @@ def engine_crashed_smoke():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    path = os.path.join(OUT, "EngineCrashedSmoke.json")
-    with open(path, "w") as f:
-        json.dump(engine_crashed_smoke(), f, indent=1)
-        f.write("\n")
+    files.write_json(os.path.join(OUT, "EngineCrashedSmoke.json"), engine_crashed_smoke())
     print("Misc/EngineCrashedSmoke")
 
 

@@ -1,45 +1,15 @@
 """Widget builders shared by the free-roam UI modules (this file is not a module itself: names
 starting with "_" are skipped). Virtual pixels of a 1280 x 720 screen, y up, origin at the
 centre of the parent."""
+import os
+import sys
 
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-ORANGE = [1.0, 0.55, 0.12, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-CYAN = [0.45, 0.85, 1.0, 1]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# The modules take these from here.
+from lib import ui  # noqa: E402
+from lib.ui import CYAN, DIM, GOLD, GREY, ORANGE, TEXT, WHITE, obj, tween, widget  # noqa: E402,F401
+
 DARK = [0.06, 0.07, 0.09, 0.72]
-
-
-def obj(name, components=None, children=None, active=True, position=None, rotation=None, scale=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = list(position)
-    if rotation is not None:
-        o["rotation"] = list(rotation)
-    if scale is not None:
-        o["scale"] = list(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
-           color=None, raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
 
 
 def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), extra=None):
@@ -51,14 +21,12 @@ def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 
 
 
 def label(name, text, pos=(0, 0), size=(300, 50), font=30, color=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
-          align=1, zh=None, extra=None, active=True):
-    comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot, color=color or TEXT, raycast=False,
-                    text=text, fontSize=font, alignment=align)]
-    if zh:
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": zh})
-    if extra:
-        comps += extra
-    return obj(name, comps, active=active)
+          align=1, zh=None, extra=None, active=True, translate=True):
+    """The road's labels: centred on their own middle, the label's own overflow and smallest size.
+    `zh`: the Chinese text when it is not the table's; `translate` False for a text the game writes
+    while it runs."""
+    return ui.label(name, text, pos, size, font, color or TEXT, align, anchor, pivot, overflow=None,
+                    min_font_size=None, active=active, extra=extra, translate=translate, zh=zh, raycast=False)
 
 
 def sprite(name, pos=(0, 0), size=(100, 100), color=None, texture=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
@@ -73,7 +41,7 @@ def sprite(name, pos=(0, 0), size=(100, 100), color=None, texture=None, anchor=(
 
 
 def button(name, caption, pos, size=(200, 64), anchor=(0.5, 0.5), pivot=(0.5, 0.5), color=None, on_click=None,
-           font=28, zh=None, texture=None, active=True, children=None):
+           font=28, zh=None, texture=None, active=True, children=None, translate=True):
     c = color or ORANGE
     hover = [min(1.0, x * 1.12) for x in c[:3]] + [c[3]]
     pressed = [x * 0.75 for x in c[:3]] + [c[3]]
@@ -82,7 +50,7 @@ def button(name, caption, pos, size=(200, 64), anchor=(0.5, 0.5), pivot=(0.5, 0.
               "onClick": on_click or []}]
     kids = []
     if caption:
-        kids.append(label("Caption", caption, size=size, font=font, zh=zh))
+        kids.append(label("Caption", caption, size=size, font=font, zh=zh, translate=translate))
     if children:
         kids += children
     return obj(name, comps, kids, active=active)
@@ -96,16 +64,10 @@ def call(target, method, arg=None):
 
 
 def tween_alpha(frm, to, duration, easing="linear", delay=0, on_finished=None, play_on_enable=False, real_time=True):
-    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
-         "ignoreTimeScale": real_time, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenAlpha", frm, to, duration, easing, delay=delay, real_time=real_time,
+                 play_on_enable=play_on_enable, on_finished=on_finished)
 
 
 def tween_position(frm, to, duration, easing="easeOutCubic", delay=0, on_finished=None, play_on_enable=False):
-    t = {"type": "TweenPosition", "from": list(frm), "to": list(to), "duration": duration, "delay": delay,
-         "easing": easing, "ignoreTimeScale": True, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenPosition", list(frm), list(to), duration, easing, delay=delay, play_on_enable=play_on_enable,
+                 on_finished=on_finished)

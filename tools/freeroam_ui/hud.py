@@ -39,7 +39,7 @@ def _nitro():
             position=[-130 + i * 44, 0, 0]))
     return obj("NosParent", [widget("Widget", pos=(-330, -40), size=(150, 200), anchor=(1, 1), pivot=(1, 1),
                                     raycast=False)],
-               gauges + [label("NosCaption", "NITRO", pos=(-86, -110), size=(150, 30), font=20, color=CYAN, zh="氮气")])
+               gauges + [label("NosCaption", "NITRO", pos=(-86, -110), size=(150, 30), font=20, color=CYAN)])
 
 
 def _top_bar():
@@ -82,7 +82,7 @@ def _fades():
 
 def _free_mode_start():
     banner = obj("Banner", [widget("Sprite", size=(640, 90), color=[0.05, 0.06, 0.08, 0.75], raycastTarget=False)],
-                 [label("Title", "FREE ROAM", size=(640, 90), font=52, color=ORANGE, zh="自由驾驶")])
+                 [label("Title", "FREE ROAM", size=(640, 90), font=52, color=ORANGE)])
     return obj("FreeModeStart", [widget("Widget", pos=(0, 120), size=(640, 90), raycast=False),
                                  tween_alpha(1, 0, 1.0, easing="easeInQuad", delay=2.0, play_on_enable=True,
                                              real_time=False,

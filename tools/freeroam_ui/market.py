@@ -7,7 +7,7 @@ U = "@/UIRoot"
 
 
 def _shop_enter():
-    enter = button("EnterButton", "ENTER", pos=(0, -46), size=(220, 62), color=ORANGE, zh="进入",
+    enter = button("EnterButton", "ENTER", pos=(0, -46), size=(220, 62), color=ORANGE,
                    on_click=[call(U + "/ShopEnter/ShopEnterPivot/EnterButton", "SceneOpenerButton.OnClick")])
     enter["components"].append({"type": "SceneOpenerButton", "sceneName": "CarShop"})
     pivot = obj("ShopEnterPivot", [widget("Sprite", size=(620, 190), color=DARK, texture="UI/ButtonRound",

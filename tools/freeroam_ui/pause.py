@@ -2,24 +2,14 @@
 a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
 with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
 copy onto the car, the effect and click sound sources, and the fade before a scene change."""
-from _ui import (DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
+from _ui import (GREY, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
 
 MC = "@/MenuController"
 P = "@/UIRoot/Pause"
-GREY = [0.32, 0.35, 0.42, 1]
 GREEN = [0.2, 0.78, 0.35, 1]
 RED = [0.9, 0.25, 0.2, 1]
 
 
-# The pause menu's Chinese captions.
-ZH = {
-    "GENERAL": "常规", "SETTINGS": "设置", "DRIVEN": "驾驶里程", "DRIFTED": "漂移里程", "JUMPED": "飞跃里程",
-    "UNITS": "单位", "KM": "公里", "MILE": "英里", "HEADLIGHTS": "车灯", "HANDLING": "操控", "DRIFT": "漂移",
-    "GRIP": "抓地", "GEARBOX": "变速箱", "AUTO": "自动", "MANUAL": "手动", "TRIAL GHOST": "计时赛幽灵车",
-    "ON": "开", "OFF": "关", "STEERING": "转向", "ARROWS": "箭头", "WHEEL": "方向盘", "TILT": "重力感应",
-    "ARROW SENSITIVITY": "箭头灵敏度", "WHEEL SENSITIVITY": "方向盘灵敏度", "TILT SENSITIVITY": "重力感应灵敏度",
-    "CAMERA DISTANCE": "镜头距离", "CONTROLS SIZE": "按键大小", "MUSIC": "音乐",
-}
 
 
 def _m(method):
@@ -29,37 +19,33 @@ def _m(method):
 def _toggle(name, caption, y, method, on_name, off_name, on_text="ON", off_text="OFF"):
     """A row with the aid's name, its button and the on/off indicators the controller shows."""
     return obj(name, [widget("Widget", pos=(0, y), size=(380, 56), raycast=False)], [
-        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5),
-              zh=ZH.get(caption)),
+        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
         button(name + "Button", "", (110, 0), (150, 50), color=GREY, on_click=_m(method), children=[
-            label(on_name, on_text, size=(150, 50), font=22, color=GREEN, active=False, zh=ZH.get(on_text)),
-            label(off_name, off_text, size=(150, 50), font=22, color=[1.0, 0.45, 0.4, 1], zh=ZH.get(off_text))]),
+            label(on_name, on_text, size=(150, 50), font=22, color=GREEN, active=False),
+            label(off_name, off_text, size=(150, 50), font=22, color=[1.0, 0.45, 0.4, 1])]),
     ])
 
 
 def _choice_row(name, caption, y, options, x0=-60, width=130):
-    kids = [label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5),
-                  zh=ZH.get(caption))]
+    kids = [label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5))]
     for i, (bname, text, method) in enumerate(options):
         kids.append(button(bname, text, (x0 + i * (width + 12), 0), (width, 50), color=GREY, on_click=_m(method),
-                           zh=ZH.get(text),
                            font=20))
     return obj(name, [widget("Widget", pos=(0, y), size=(380, 56), raycast=False)], kids)
 
 
 def _stat(name, caption, y):
     return obj(name, [widget("Widget", pos=(0, y), size=(380, 60), raycast=False)], [
-        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5),
-              zh=ZH.get(caption)),
+        label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
         label("Value", "0.00", pos=(120, 0), size=(160, 44), font=32, color=WHITE, align=2, pivot=(1, 0.5)),
-        label("Unit", "KM", pos=(130, 0), size=(60, 40), font=20, color=ORANGE, align=0, pivot=(0, 0.5)),
+        label("Unit", "KM", pos=(130, 0), size=(60, 40), font=20, color=ORANGE, align=0, pivot=(0, 0.5),
+              translate=False),
     ])
 
 
 def _slider(name, caption, y, method, slider_path):
     return obj(name, [widget("Widget", pos=(0, y), size=(760, 56), raycast=False)], [
-        label("Caption", caption, pos=(-370, 0), size=(300, 40), font=22, color=DIM, align=0, pivot=(0, 0.5),
-              zh=ZH.get(caption)),
+        label("Caption", caption, pos=(-370, 0), size=(300, 40), font=22, color=DIM, align=0, pivot=(0, 0.5)),
         obj("Slider", [widget("Sprite", pos=(120, 0), size=(420, 20), color=[1, 1, 1, 0.9], texture="UI/BarBack",
                               raycastTarget=True),
                        {"type": "Slider", "value": 0.5, "fill": slider_path + "/Fill", "thumb": slider_path + "/Knob",
@@ -73,7 +59,7 @@ def _slider(name, caption, y, method, slider_path):
 
 def _general():
     stats = group("Distances", [
-        label("Heading", "THIS DRIVE", pos=(0, 150), size=(380, 40), font=24, color=ORANGE, zh="本次驾驶"),
+        label("Heading", "THIS DRIVE", pos=(0, 150), size=(380, 40), font=24, color=ORANGE),
         _stat("Driven", "DRIVEN", 95),
         _stat("Drifted", "DRIFTED", 40),
         _stat("Jumped", "JUMPED", -15),
@@ -81,7 +67,7 @@ def _general():
                     x0=20, width=120),
     ], pos=(-200, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
     aids = group("Aids", [
-        label("Heading", "DRIVING AIDS", pos=(0, 150), size=(380, 40), font=24, color=ORANGE, zh="驾驶辅助"),
+        label("Heading", "DRIVING AIDS", pos=(0, 150), size=(380, 40), font=24, color=ORANGE),
         _toggle("HeadLights", "HEADLIGHTS", 95, "HeadLightsButton", "HeadLightsOn", "HeadLightsOff"),
         _toggle("Abs", "ABS", 40, "AbsButton", "AbsOn", "AbsOff"),
         _toggle("Esp", "ESP", -15, "EspButton", "EspOn", "EspOff"),
@@ -118,7 +104,8 @@ def _settings():
 def _tabs():
     def tab(name, caption, x, method, marker_active):
         return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24,
-                      zh=ZH.get(caption), children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE, active=marker_active)])
+                      children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE,
+                                       active=marker_active)])
     return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "OpenPauseGeneral", True),
                           tab("SettingsTab", "SETTINGS", 120, "OpenPauseSettings", False)],
                  pos=(0, 235), size=(500, 60), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
@@ -126,16 +113,16 @@ def _tabs():
 
 def _exits():
     return group("Exits", [
-        button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("PlayGame"), zh="继续"),
-        button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("RestartGameButton"), zh="重新开始"),
-        button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("BackToGarageButton"), zh="车库"),
+        button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("PlayGame")),
+        button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("RestartGameButton")),
+        button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("BackToGarageButton")),
     ], pos=(0, -238), size=(700, 70), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
 
 def _pause():
     frame = obj("Frame", [widget("Sprite", size=(920, 560), color=[0.07, 0.08, 0.1, 0.94], texture="UI/PanelDark",
                                  raycastTarget=True)],
-                [label("Title", "PAUSED", pos=(-350, 232), size=(400, 60), font=44, color=WHITE, zh="暂停"),
+                [label("Title", "PAUSED", pos=(-350, 232), size=(400, 60), font=44, color=WHITE),
                  _tabs(), _general(), _settings(), _exits()])
     shade = obj("Shade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0.45],
                                  raycastTarget=True)])

@@ -1,23 +1,19 @@
 """What the world's pickups and zones show: the cash banner, the diamond and map-piece pop-ups, the
 locked-map notice, the zero-gravity tint, the double-score flash, the effect sound source and the
 tunnels' reverb object."""
-from _ui import CYAN, DARK, GOLD, TEXT, WHITE, call, label, obj, sprite, tween_alpha, tween_position, widget
+from _ui import CYAN, DARK, GOLD, TEXT, WHITE, call, label, obj, sprite, tween, tween_alpha, tween_position, widget
 
 MC = "@/MenuController"
 U = "@/UIRoot"
 
 
 def _scale(frm, to, duration, easing="easeOutCubic", on_finished=None, style=0):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-         "ignoreTimeScale": False, "style": style}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, real_time=False, on_finished=on_finished,
+                 style=style)
 
 
 def _rotation(frm, to, duration, easing="linear", style=0):
-    return {"type": "TweenRotation", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-            "ignoreTimeScale": False, "style": style}
+    return tween("TweenRotation", list(frm), list(to), duration, easing, real_time=False, style=style)
 
 
 def _general_cash():
@@ -44,7 +40,7 @@ def _diamond():
                                                     on_finished=[call(MC, "MenuController.DisableDiamond")])],
                 [sprite("Icon", size=(130, 130), texture="UI/IconDiamond"),
                  sprite("CaptionBack", pos=(0, 105), size=(320, 56), color=DARK, texture="UI/Pill"),
-                 label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN, zh="+1 钻石")])
+                 label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN)])
     return obj("DiamondCollect", [widget("Widget", pos=(0, 40), size=(300, 300), raycast=False)], [vortex, pivot],
                active=False)
 
@@ -56,10 +52,8 @@ def _map_collected():
                                 tween_alpha(1, 0, 0.6, delay=2.6, real_time=False,
                                             on_finished=[call(MC, "MenuController.DisableMapCollected")])],
                [background,
-                label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD,
-                      zh="找到地图碎片!"),
-                label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT,
-                      zh="新的道路已标在你的地图上。")],
+                label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD),
+                label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT)],
                active=False)
 
 
@@ -79,7 +73,7 @@ def _gravity():
                                         color=[0.45, 0.3, 1.0, 1], raycastTarget=False), {"type": "Panel"},
                                  tween_alpha(0, 0.5, 0.6, real_time=False,
                                              on_finished=[call(MC, "MenuController.DisableGravityEffect")])],
-               [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE, zh="零重力")],
+               [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE)],
                active=False)
 
 

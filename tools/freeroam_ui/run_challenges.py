@@ -3,7 +3,7 @@ kinds, the extra-time banner, the result screen with its count-up and double pay
 rewarded-video prompts, and the speed-camera preview, capture and too-slow panels. (Named so that
 it composes after the HUD: its panels draw over the frozen frame behind menus.)"""
 from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha,
-                 tween_position, widget)
+                 tween, tween_position, widget)
 
 MC = "@/MenuController"
 GREEN = [0.25, 0.85, 0.4, 1]
@@ -17,16 +17,11 @@ def mc(op, arg=None):
 
 
 def tween_scale(frm, to, duration, easing="easeOutBack", delay=0, on_finished=None):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "delay": delay,
-         "easing": easing, "ignoreTimeScale": True}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, delay=delay, on_finished=on_finished)
 
 
 def tween_color(frm, to, duration):
-    return {"type": "TweenColor", "from": frm, "to": to, "duration": duration, "easing": "easeOutQuad",
-            "ignoreTimeScale": True}
+    return tween("TweenColor", frm, to, duration, "easeOutQuad")
 
 
 def fill(name, color, children=None, active=True, extra=None):
@@ -40,11 +35,11 @@ def panel(name, pos, size, children, color=PANEL, active=True, extra=None, ancho
     return obj(name, comps + (extra or []), children, active=active)
 
 
-def diamond_button(name, caption, zh, pos, on_click, label_name, active=False, color=None, anchor=(0.5, 0.5)):
+def diamond_button(name, caption, pos, on_click, label_name, active=False, color=None, anchor=(0.5, 0.5)):
     return button(name, None, pos, size=(230, 74), anchor=anchor, pivot=(1, 0.5), color=color or VIOLET,
                   on_click=on_click,
                   active=active, children=[
-                      label("Caption", caption, pos=(-22, 0), size=(170, 60), font=24, zh=zh),
+                      label("Caption", caption, pos=(-22, 0), size=(170, 60), font=24),
                       sprite("Icon", pos=(74, 0), size=(30, 30), texture="UI/IconDiamond"),
                       label(label_name, "1", pos=(100, 0), size=(40, 40), font=24, color=CYAN)])
 
@@ -55,32 +50,33 @@ def _offer():
     # The title rests above the start button, and the card stays left of the speedometer.
     title = obj("FirstTitlePivot", [widget("Widget", size=(420, 60), raycast=False),
                                     tween_position([0, -40, 0], [0, 0, 0], 0.35)],
-                [label("EventTitleLabel", "TIME TRIAL", pos=(0, 18), size=(420, 60), font=42, color=ORANGE)])
+                [label("EventTitleLabel", "TIME TRIAL", pos=(0, 18), size=(420, 60), font=42, color=ORANGE,
+                       translate=False)])
     first = panel("FirstParent", (0, -90), (460, 200), [
         title,
-        label("Hint", "CHALLENGE", pos=(0, 68), size=(400, 34), font=22, color=DIM, zh="挑战"),
+        label("Hint", "CHALLENGE", pos=(0, 68), size=(400, 34), font=22, color=DIM),
         button("StartEventButton", "START", (0, -56), size=(220, 60), color=GREEN,
-               on_click=[mc("ActivateAcceptBetParent")], zh="开始"),
+               on_click=[mc("ActivateAcceptBetParent")]),
     ], anchor=(0.5, 1), pivot=(0.5, 1))
 
     pivot = obj("AcceptBetPivot", [widget("Widget", size=(720, 420), raycast=False),
                                    tween_position([0, -60, 0], [0, 0, 0], 0.4)], [
         panel("Card", (0, 0), (720, 420), [
-            label("Title", "PLACE YOUR BET", pos=(0, 160), size=(640, 60), font=40, color=ORANGE, zh="下注"),
+            label("Title", "PLACE YOUR BET", pos=(0, 160), size=(640, 60), font=40, color=ORANGE),
             sprite("WinBackground", pos=(-170, 55), size=(290, 120), color=[0.1, 0.35, 0.18, 0.9],
                    texture="UI/Panel"),
-            label("WinCaption", "WIN", pos=(-170, 88), size=(260, 36), font=24, color=DIM, zh="奖金"),
+            label("WinCaption", "WIN", pos=(-170, 88), size=(260, 36), font=24, color=DIM),
             sprite("WinIcon", pos=(-265, 40), size=(40, 40), texture="UI/IconCash"),
             label("AcceptWinCashLabel", "0", pos=(-150, 40), size=(220, 56), font=40, color=GOLD),
             sprite("LoseBackground", pos=(170, 55), size=(290, 120), color=[0.6, 0.1, 0.1, 1], texture="UI/Panel"),
-            label("LoseCaption", "STAKE", pos=(170, 88), size=(260, 36), font=24, color=DIM, zh="赌注"),
+            label("LoseCaption", "STAKE", pos=(170, 88), size=(260, 36), font=24, color=DIM),
             sprite("LoseIcon", pos=(75, 40), size=(40, 40), texture="UI/IconCash"),
             label("AcceptLoseCashLabel", "0", pos=(190, 40), size=(220, 56), font=40, color=WHITE),
             label("AcceptBetTipLabel", "", pos=(0, -40), size=(660, 40), font=24, color=TEXT),
             button("AcceptButton", "ACCEPT", (-150, -140), size=(240, 74), color=GREEN,
-                   on_click=[mc("StartEvent")], zh="接受"),
+                   on_click=[mc("StartEvent")]),
             button("CancelBetButton", "CANCEL", (150, -140), size=(240, 74), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("DisableAcceptBetParent")], zh="取消"),
+                   on_click=[mc("DisableAcceptBetParent")]),
         ]),
         button("RewardedVideoButtonBet", None, (0, -260), size=(420, 70), color=[0.95, 0.6, 0.1, 1],
                on_click=[mc("ZeroLoseVideoGranted")], active=False, children=[
@@ -117,7 +113,7 @@ def _extra_time():
 
 def _loading():
     return panel("EventLoading", (0, -120), (420, 60), [
-        label("Text", "GET READY", size=(400, 50), font=28, color=DIM, zh="准备")], active=False)
+        label("Text", "GET READY", size=(400, 50), font=28, color=DIM)], active=False)
 
 
 def _leave():
@@ -125,7 +121,7 @@ def _leave():
     return button("LeaveEventButton", None, (40, -196), size=(190, 60), anchor=(0, 1), pivot=(0, 1),
                   color=[0.55, 0.16, 0.14, 0.92], on_click=[mc("LeaveButton")], active=False, children=[
                       sprite("Icon", pos=(-62, 0), size=(32, 32), texture="UI/IconExit"),
-                      label("Caption", "LEAVE", pos=(18, 0), size=(130, 50), font=24, zh="离开")])
+                      label("Caption", "LEAVE", pos=(18, 0), size=(130, 50), font=24)])
 
 
 # ---------------------------------------------------------------- dashboards
@@ -136,37 +132,36 @@ def _dash(name, children, active=False, width=520):
 
 def _time_trial_dashboard():
     return _dash("TimeTrialDashboard", [
-        label("Title", "TIME TRIAL", pos=(0, 40), size=(480, 34), font=24, color=CYAN, zh="计时赛"),
+        label("Title", "TIME TRIAL", pos=(0, 40), size=(480, 34), font=24, color=CYAN),
         label("TimeTrialTimerLabel", "00:00:00", pos=(-80, -2), size=(260, 56), font=44, color=WHITE),
-        label("CheckpointsCaption", "CHECKPOINT", pos=(140, 18), size=(200, 26), font=18, color=DIM, zh="检查点"),
+        label("CheckpointsCaption", "CHECKPOINT", pos=(140, 18), size=(200, 26), font=18, color=DIM),
         label("CompletedCheckpointLabel", "0", pos=(110, -16), size=(60, 44), font=34, color=ORANGE, align=2),
         label("Slash", "/", pos=(150, -16), size=(20, 44), font=30, color=DIM),
         label("TotalCheckpointLabel", "0", pos=(190, -16), size=(60, 44), font=34, color=TEXT, align=0),
         label("GhostGapLabel", "+0.00", pos=(140, -42), size=(160, 30), font=24, color=GREEN, active=False),
         group("TimeTrialLapParent", [
-            label("LapCaption", "LAP", pos=(-220, -42), size=(80, 26), font=18, color=DIM, zh="圈"),
+            label("LapCaption", "LAP", pos=(-220, -42), size=(80, 26), font=18, color=DIM),
             label("CurrentLapLabel", "0", pos=(-160, -42), size=(40, 30), font=24, color=ORANGE),
             label("LapSlash", "/", pos=(-135, -42), size=(20, 30), font=22, color=DIM),
             label("TotalLapLabel", "0", pos=(-110, -42), size=(40, 30), font=24, color=TEXT)], active=False),
         group("TimeTrialNoLapParent", [
-            label("PointToPoint", "POINT TO POINT", pos=(-80, -42), size=(200, 26), font=18, color=DIM,
-                  zh="点对点")]),
+            label("PointToPoint", "POINT TO POINT", pos=(-80, -42), size=(200, 26), font=18, color=DIM)]),
     ])
 
 
 def _parkour_dashboard():
     return _dash("ParkourDashboard", [
-        label("Title", "PARKOUR CHALLENGE", pos=(0, 40), size=(480, 34), font=24, color=VIOLET, zh="跑酷的挑战"),
-        label("CheckpointsCaption", "CHECKPOINT", pos=(-90, -14), size=(220, 36), font=24, color=DIM, zh="检查点"),
+        label("Title", "PARKOUR CHALLENGE", pos=(0, 40), size=(480, 34), font=24, color=VIOLET),
+        label("CheckpointsCaption", "CHECKPOINT", pos=(-90, -14), size=(220, 36), font=24, color=DIM),
         label("ParkourCompleted", "0", pos=(60, -14), size=(60, 50), font=40, color=ORANGE, align=2),
         label("Slash", "/", pos=(100, -14), size=(20, 50), font=34, color=DIM),
         label("ParkourTotal", "0", pos=(140, -14), size=(60, 50), font=40, color=TEXT, align=0),
     ])
 
 
-def _points_dashboard(prefix, title, zh, colour, dashboard):
+def _points_dashboard(prefix, title, colour, dashboard):
     return [
-        label("Title", title, pos=(0, 40), size=(480, 34), font=24, color=colour, zh=zh),
+        label("Title", title, pos=(0, 40), size=(480, 34), font=24, color=colour),
         label(prefix + "TimerLabel", "00:00:00", pos=(-140, -8), size=(220, 54), font=38, color=WHITE),
         label(prefix + "CurrentPointsLabel", "0", pos=(90, -8), size=(150, 54), font=38, color=GREEN, align=2),
         label("Slash", "/", pos=(172, -8), size=(20, 50), font=30, color=DIM),
@@ -182,19 +177,19 @@ def _points_dashboard(prefix, title, zh, colour, dashboard):
 
 
 def _street_show_dashboard():
-    kids = _points_dashboard("StreetShow", "SMASH-X", "撞毁", ORANGE, "StreetShowDashboard")
+    kids = _points_dashboard("StreetShow", "SMASH-X", ORANGE, "StreetShowDashboard")
     kids.append(group("StreetShowFinish", [label("Done", "TARGET REACHED!", pos=(0, -90), size=(400, 40), font=30,
-                                                 color=GREEN, zh="目标达成!")], active=False))
+                                                 color=GREEN)], active=False))
     return _dash("StreetShowDashboard", kids)
 
 
 def _drift_extreme_dashboard():
-    kids = _points_dashboard("DriftExtreme", "DRIFT-X", "漂移", GOLD, "DriftExtremeDashboard")
+    kids = _points_dashboard("DriftExtreme", "DRIFT-X", GOLD, "DriftExtremeDashboard")
     # The timer of the clock form and the checkpoint count of the other share the left of the panel.
     timer = kids.pop(1)
     kids.insert(1, group("DriftExtremeTimeParent", [timer]))
     kids.insert(2, group("DriftExtremeCheckpointParent", [
-        label("Caption", "CHECKPOINT", pos=(-170, 12), size=(160, 24), font=16, color=DIM, zh="检查点"),
+        label("Caption", "CHECKPOINT", pos=(-170, 12), size=(160, 24), font=16, color=DIM),
         label("DriftCurrentCheckpointLabel", "0", pos=(-190, -16), size=(50, 40), font=32, color=ORANGE, align=2),
         label("Slash", "/", pos=(-158, -16), size=(20, 40), font=28, color=DIM),
         label("DriftTotalCheckpointsLabel", "0", pos=(-126, -16), size=(50, 40), font=32, color=TEXT, align=0)],
@@ -204,26 +199,26 @@ def _drift_extreme_dashboard():
 
 def _wrong_way():
     return panel("WrongWay", (0, 60), (520, 90), [
-        label("Text", "WRONG WAY!", size=(500, 80), font=56, color=RED, zh="方向错误!")],
+        label("Text", "WRONG WAY!", size=(500, 80), font=56, color=RED)],
         color=[0.12, 0.02, 0.02, 0.8], active=False)
 
 
 def _boost_buttons():
     return [
-        diamond_button("ExtraTimeTrialButton", "+5 secs", "+5秒", (-60, 260), [mc("ExtraTime")],
+        diamond_button("ExtraTimeTrialButton", "+5 secs", (-60, 260), [mc("ExtraTime")],
                        "ExtraTimeTrialDiamondLabel", anchor=(1, 0)),
-        diamond_button("ExtraTimeSmashButton", "+5 secs", "+5秒", (-60, 260), [mc("ExtraTimeSmash")],
+        diamond_button("ExtraTimeSmashButton", "+5 secs", (-60, 260), [mc("ExtraTimeSmash")],
                        "ExtraTimeSmashDiamondLabel", anchor=(1, 0)),
-        diamond_button("NextCheckpointParkourButton", "SKIP", "跳过", (-60, 260), [mc("NextParkourCheckpoint")],
+        diamond_button("NextCheckpointParkourButton", "SKIP", (-60, 260), [mc("NextParkourCheckpoint")],
                        "NextCheckpointDiamondLabel", anchor=(1, 0)),
         button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), pivot=(1, 0.5), color=CYAN,
-               on_click=[mc("ReturnParkour")], active=False, zh="返回"),
+               on_click=[mc("ReturnParkour")], active=False),
     ]
 
 
 def _return_advisor():
     return panel("ReturnParkourAdvisor", (0, -200), (600, 70), [
-        label("Text", "FELL OFF? PRESS RETURN", size=(580, 60), font=28, color=CYAN, zh="掉下去了?按返回")],
+        label("Text", "FELL OFF? PRESS RETURN", size=(580, 60), font=28, color=CYAN)],
         active=False)
 
 
@@ -235,16 +230,16 @@ def _result():
                                      tween_scale([1.25, 1.25, 1], [1, 1, 1], 0.5)], [
         obj("CashBackground", [widget("Sprite", size=(520, 150), color=[0.12, 0.3, 0.16, 0.95], texture="UI/Panel",
                                       raycastTarget=False), tween_color([1, 0.9, 0.4, 1], [0.12, 0.3, 0.16, 0.95], 1.0)]),
-        label("RewardCaption", "REWARD", pos=(0, 44), size=(400, 36), font=24, color=DIM, zh="奖励"),
+        label("RewardCaption", "REWARD", pos=(0, 44), size=(400, 36), font=24, color=DIM),
         sprite("CashIcon", pos=(-170, -18), size=(56, 56), texture="UI/IconCash"),
         label("FinishedCashLabel", "0", pos=(30, -18), size=(340, 80), font=64, color=GOLD)])
     total = group("FinishedTotal", [cash], active=False)
     text = group("FinishedText", [
-        label("Won", "CHALLENGE COMPLETE!", pos=(0, 30), size=(1000, 110), font=80, color=GREEN, zh="挑战成功!"),
-        label("Sub", "WELL DRIVEN", pos=(0, -50), size=(600, 40), font=30, color=TEXT, zh="干得好")], active=False)
+        label("Won", "CHALLENGE COMPLETE!", pos=(0, 30), size=(1000, 110), font=80, color=GREEN),
+        label("Sub", "WELL DRIVEN", pos=(0, -50), size=(600, 40), font=30, color=TEXT)], active=False)
     failed = group("EventFailed", [
-        label("Failed", "CHALLENGE FAILED", pos=(0, 60), size=(1000, 110), font=80, color=RED, zh="挑战失败"),
-        label("Sub", "THE STAKE IS LOST", pos=(0, -20), size=(600, 40), font=28, color=TEXT, zh="赌注输了")],
+        label("Failed", "CHALLENGE FAILED", pos=(0, 60), size=(1000, 110), font=80, color=RED),
+        label("Sub", "THE STAKE IS LOST", pos=(0, -20), size=(600, 40), font=28, color=TEXT)],
         active=False)
     scale = obj("EventFinishedScalePivot", [widget("Widget", size=(1000, 500), raycast=False),
                                             tween_scale([0.6, 0.6, 1], [1, 1, 1], 0.45)], [text, failed, total])
@@ -254,21 +249,21 @@ def _result():
         button("DoubleCashButton", None, (0, 0), size=(300, 80), color=[0.95, 0.6, 0.1, 1],
                on_click=[mc("DoubleCashAD")], children=[
                    sprite("Icon", pos=(-110, 0), size=(40, 40), texture="UI/IconStar"),
-                   label("Caption", "DOUBLE IT!", pos=(20, 0), size=(220, 60), font=30, zh="双倍!")])],
+                   label("Caption", "DOUBLE IT!", pos=(20, 0), size=(220, 60), font=30)])],
         active=False)
     cont = obj("ContinueButtonWidget", [widget("Widget", pos=(170, -210), size=(280, 80), raycast=False),
                                         {"type": "Panel"}, tween_alpha(0, 1, 0.4)], [
         button("EventFinishedContinueButton", "CONTINUE", (0, 0), size=(280, 80), color=GREEN,
-               on_click=[mc("FinishedContinue")], zh="继续")], active=False)
+               on_click=[mc("FinishedContinue")])], active=False)
     final = obj("FinalButtons", [widget("Widget", pos=(0, -180), size=(600, 90), raycast=False), {"type": "Panel"},
                                  tween_alpha(0, 1, 0.4)], [
         obj("EventFailedButtons", [widget("Widget", size=(600, 90), raycast=False)], [
             button("RetryEventButton", "RETRY", (-150, 0), size=(260, 80), color=ORANGE,
-                   on_click=[mc("RetryButton")], zh="重试"),
+                   on_click=[mc("RetryButton")]),
             button("LeaveEventbutton", "LEAVE", (150, 0), size=(260, 80), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("LeaveButton")], zh="离开")])], active=False)
+                   on_click=[mc("LeaveButton")])])], active=False)
     top_left = label("FinishedTopLeftText", "RESULTS", pos=(40, -110), size=(400, 50), font=36, color=ORANGE,
-                     anchor=(0, 1), pivot=(0, 1), align=0, zh="结果", active=False)
+                     anchor=(0, 1), pivot=(0, 1), align=0, active=False)
     market = button("OpenMarketButton", None, (-40, -110), size=(70, 70), anchor=(1, 1), pivot=(1, 1),
                     color=[0.2, 0.22, 0.26, 0.9], on_click=[mc("OpenMarket")],
                     children=[sprite("Icon", size=(40, 40), texture="UI/IconMarket")])
@@ -292,17 +287,17 @@ def _rewarded():
                               {"type": "Panel"}, tween_alpha(0, 1, 0.3)], [
         fill("Dim", [0, 0, 0, 0.5]),
         panel("Card", (0, 0), (620, 300), [
-            label("Text", "WATCH A VIDEO FOR 1,000 CASH?", pos=(0, 60), size=(580, 60), font=30, zh="观看视频获得1000现金?"),
+            label("Text", "WATCH A VIDEO FOR 1,000 CASH?", pos=(0, 60), size=(580, 60), font=30),
             button("Watch", "WATCH", (-130, -70), size=(220, 70), color=GREEN,
-                   on_click=[mc("ShowRewardedVideoCash")], zh="观看"),
+                   on_click=[mc("ShowRewardedVideoCash")]),
             button("No", "NO THANKS", (130, -70), size=(220, 70), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("CloseAskRewarded")], zh="不用了")])], active=False)
+                   on_click=[mc("CloseAskRewarded")])])], active=False)
     success = panel("RewardAdSuccess", (0, 40), (520, 90), [
-        label("Text", "+1,000 CASH!", size=(500, 80), font=44, color=GOLD, zh="+1000现金!")],
+        label("Text", "+1,000 CASH!", size=(500, 80), font=44, color=GOLD)],
         active=False, extra=[tween_alpha(1, 0, 0.8, delay=1.5,
                                           on_finished=[mc("DisableRewardAdSuccess")])])
     diamond = panel("SuccessRewardedDiamond", (0, 40), (520, 90), [
-        label("Text", "+1 DIAMOND!", size=(500, 80), font=44, color=CYAN, zh="+1钻石!")],
+        label("Text", "+1 DIAMOND!", size=(500, 80), font=44, color=CYAN)],
         active=False, extra=[tween_alpha(1, 0, 0.8, delay=1.5,
                                           on_finished=[mc("DisableSuccessRewardedDiamond")])])
     return [ask, success, diamond]
@@ -323,13 +318,13 @@ def _speed_cameras():
     captured = obj("SpeedCaptured", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False),
                                      {"type": "Panel"}, tween_alpha(0, 1, 0.4)], [
         panel("Card", (0, -110), (640, 200), [
-            label("Title", "CAPTURED!", pos=(0, 60), size=(600, 60), font=50, color=ORANGE, zh="抓拍!"),
+            label("Title", "CAPTURED!", pos=(0, 60), size=(600, 60), font=50, color=ORANGE),
             label("SpeedCapturedSpeedLabel", "0", pos=(-140, -10), size=(220, 70), font=60, color=WHITE),
-            label("Unit", "SPEED", pos=(-140, -58), size=(200, 28), font=20, color=DIM, zh="速度"),
+            label("Unit", "SPEED", pos=(-140, -58), size=(200, 28), font=20, color=DIM),
             sprite("CashIcon", pos=(60, -10), size=(44, 44), texture="UI/IconCash"),
             label("SpeedCamCapturedCashLabel", "0", pos=(190, -10), size=(220, 70), font=52, color=GOLD, align=0)]),
         button("CloseCaptured", "CONTINUE", (0, -250), size=(280, 74), color=GREEN,
-               on_click=[mc("DisableCapturedSpeed")], zh="继续")], active=False)
+               on_click=[mc("DisableCapturedSpeed")])], active=False)
     slow_effect = obj("TooSlowBackEffect", [widget("Sprite", size=(640, 210), color=[1, 0.3, 0.2, 0.35],
                                                    texture="UI/Glow", raycastTarget=False), {"type": "Panel"},
                                             tween_scale([0.7, 0.7, 1], [1.15, 1.15, 1], 0.8),
@@ -342,18 +337,18 @@ def _speed_cameras():
                                   tween_scale([0.8, 0.8, 1], [1, 1, 1], 0.3)]),
         obj("TooSlowText", [widget("Widget", pos=(0, 60), size=(560, 50), raycast=False), {"type": "Panel"},
                             tween_position([0, 90, 0], [0, 60, 0], 0.4), tween_alpha(0, 1, 0.4, delay=0.2)], [
-            label("Text", "TOO SLOW!", size=(560, 50), font=44, color=RED, zh="太慢了!")]),
+            label("Text", "TOO SLOW!", size=(560, 50), font=44, color=RED)]),
         obj("TooSlowCapturedPivot", [widget("Widget", pos=(-140, -20), size=(240, 110), raycast=False),
                                      {"type": "Panel"}, tween_position([-300, -20, 0], [-140, -20, 0], 0.4),
                                      tween_alpha(0, 1, 0.3)], [
-            label("Caption", "YOUR SPEED", pos=(0, 34), size=(240, 28), font=20, color=DIM, zh="你的速度"),
+            label("Caption", "YOUR SPEED", pos=(0, 34), size=(240, 28), font=20, color=DIM),
             obj("TooSlowCapturedSpeedLabel", [widget("Label", pos=(0, -14), size=(240, 70), color=WHITE,
                                                      raycastTarget=False, text="0", fontSize=60, alignment=1),
                                               tween_scale([1.4, 1.4, 1], [1, 1, 1], 0.4)])]),
         obj("TooSlowRequiredPivot", [widget("Widget", pos=(140, -20), size=(240, 110), raycast=False),
                                      {"type": "Panel"}, tween_position([300, -20, 0], [140, -20, 0], 0.4),
                                      tween_alpha(0, 1, 0.3, delay=0.3)], [
-            label("Caption", "REQUIRED", pos=(0, 34), size=(240, 28), font=20, color=DIM, zh="需要"),
+            label("Caption", "REQUIRED", pos=(0, 34), size=(240, 28), font=20, color=DIM),
             label("TooSlowRequiredSpeedLabel", "0", pos=(0, -14), size=(240, 70), font=60, color=ORANGE)]),
         label("LowerSpeedDiamondLabel", "1", pos=(260, -80), size=(40, 30), font=1, color=[0, 0, 0, 0])],
         active=False)
@@ -371,7 +366,7 @@ def build(ctx):
         button("RewardedVideoGameplayButton", None, (-40, 180), size=(90, 90), anchor=(1, 0.5), pivot=(1, 0.5),
                color=[0.95, 0.6, 0.1, 0.95], on_click=[mc("AskRewarded")],
                children=[sprite("Icon", size=(46, 46), texture="UI/IconStar"),
-                         label("Caption", "FREE", pos=(0, -58), size=(120, 26), font=18, zh="免费")])])]
+                         label("Caption", "FREE", pos=(0, -58), size=(120, 26), font=18)])])]
     u = "@/UIRoot/"
     e = u + "EventTrigger/"
     b = e + "AcceptBetParent/AcceptBetPivot/"

@@ -2,23 +2,18 @@
 themselves are the HUD's), the best-score banner, the nitro grant, the smash counter of the street
 show and the double-drift boost."""
 from _ui import (CYAN, DARK, GOLD, ORANGE, TEXT, WHITE, call, group, label, obj, sprite, tween_alpha,
-                 tween_position, widget)
+                 tween, tween_position, widget)
 
 MC = "@/MenuController"
 G = "@/UIRoot/GamePlay"
 
 
 def _scale(frm, to, duration, easing="easeOutBack", on_finished=None):
-    t = {"type": "TweenScale", "from": list(frm), "to": list(to), "duration": duration, "easing": easing,
-         "ignoreTimeScale": False}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenScale", list(frm), list(to), duration, easing, real_time=False, on_finished=on_finished)
 
 
 def _rotation(frm, to, duration, style=0, easing="linear"):
-    return {"type": "TweenRotation", "from": list(frm), "to": list(to), "duration": duration, "style": style,
-            "easing": easing, "ignoreTimeScale": False}
+    return tween("TweenRotation", list(frm), list(to), duration, easing, real_time=False, style=style)
 
 
 def _drift_multiplier():
@@ -59,8 +54,8 @@ def _double_drift():
                                               color=[0.2, 0.55, 1.0, 1], texture="UI/Pill"),
                                        {"type": "Button", "defaultColor": [0.2, 0.55, 1.0, 1],
                                         "onClick": [call(MC, "MenuController.DoubleDrift")]}],
-                 [label("Caption", "2X DRIFT", pos=(0, 12), size=(190, 40), font=30, color=WHITE, zh="双倍漂移"),
-                  label("Price", "1 DIAMOND", pos=(0, -20), size=(190, 30), font=18, color=CYAN, zh="1 钻石")],
+                 [label("Caption", "2X DRIFT", pos=(0, 12), size=(190, 40), font=30, color=WHITE),
+                  label("Price", "1 DIAMOND", pos=(0, -20), size=(190, 30), font=18, color=CYAN)],
                  active=False)
     fill = obj("Fill", [widget("Sprite", size=(200, 14), color=[0.3, 0.75, 1.0, 1], raycastTarget=False,
                                fillMethod=0, fillOrigin=0, fillAmount=1)])
@@ -73,7 +68,7 @@ def _double_drift():
                     [fill])
     panel = obj("DoubleDrift", [widget("Widget", pos=(40, 80), size=(220, 80), anchor=(0, 0.5), pivot=(0, 0.5),
                                        raycast=False)],
-                [label("Title", "DRIFT x2", pos=(0, 14), size=(220, 40), font=32, color=CYAN, zh="漂移 x2"), slider],
+                [label("Title", "DRIFT x2", pos=(0, 14), size=(220, 40), font=32, color=CYAN), slider],
                 active=False)
     return [button, panel]
 

@@ -12,28 +12,13 @@ are seeded, so a run always gives the same files.
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "MapTextures")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import canvas, paths, png  # noqa: E402
+
+OUT = os.path.join(paths.RESOURCES, "MapTextures")
 W, H = 480, 280
-
-
-# ---------------------------------------------------------------- PNG
-def write_png(path, w, h, rgb):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgb[y * w * 3:(y + 1) * w * 3])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # ---------------------------------------------------------------- noise
@@ -100,7 +85,8 @@ def shade(c, f):
 
 
 def hexc(s):
-    return tuple(int(s[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    """An opaque colour from "#rrggbb"."""
+    return canvas.hexc(s)[:3]
 
 
 # ---------------------------------------------------------------- canvas
@@ -467,7 +453,7 @@ MAPS = {"010": downtown, "020": canyon, "030": coast}
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for map_id, draw in MAPS.items():
-        canvas = draw()
+        picture = draw()
         path = os.path.join(OUT, map_id + ".png")
-        write_png(path, canvas.w, canvas.h, canvas.bytes())
-        print(os.path.relpath(path, os.path.join(OUT, "..", "..", "..")))
+        png.write(path, picture.w, picture.h, picture.bytes(), channels=3)
+        print(paths.shown(path))

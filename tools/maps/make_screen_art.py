@@ -12,89 +12,19 @@ run `python3 tools/maps/make_screen_art.py`.
 """
 import math
 import os
-import struct
-import zlib
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_ui import circle, ring, segment, subtract, union  # noqa: E402  (shared shapes)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import canvas, paths  # noqa: E402
+from lib.canvas import WHITE, circle, polygon, rbox, ring, segment, subtract, union  # noqa: E402
 
-RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "UI")
-
-
-def write_png(path, w, h, rgba):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+RES = os.path.join(paths.RESOURCES, "UI")
 
 
-# ---------------------------------------------------------------- distances (pixels)
-def box(cx, cy, hw, hh, r=0.0):
-    def d(x, y):
-        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def polygon(pts):
-    n = len(pts)
-
-    def d(x, y):
-        best, inside = 1e9, False
-        for i in range(n):
-            ax, ay = pts[i]
-            bx, by = pts[(i + 1) % n]
-            vx, vy = bx - ax, by - ay
-            px, py = x - ax, y - ay
-            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-            best = min(best, math.hypot(px - vx * t, py - vy * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
-                inside = not inside
-        return -best if inside else best
-    return d
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, sdf, color, soft=1.0):
-        for y in range(self.h):
-            for x in range(self.w):
-                cx, cy = x + 0.5, y + 0.5
-                cov = max(0.0, min(1.0, 0.5 - sdf(cx, cy) / soft))
-                if cov <= 0:
-                    continue
-                col = color(cx, cy) if callable(color) else color
-                a = col[3] * cov
-                p = self.px[y * self.w + x]
-                out = a + p[3] * (1 - a)
-                if out > 0:
-                    for i in range(3):
-                        p[i] = (col[i] * a + p[i] * p[3] * (1 - a)) / out
-                p[3] = out
-
+class Canvas(canvas.Canvas):
     def save(self, rel):
-        data = bytearray()
-        for p in self.px:
-            data.extend(max(0, min(255, int(v * 255 + 0.5))) for v in p)
-        write_png(os.path.join(RES, rel), self.w, self.h, data)
-        print("data/Resources/UI/" + rel)
-
-
-WHITE = (1, 1, 1, 1)
+        self.write(os.path.join(RES, rel))
+        print(paths.shown(os.path.join(RES, rel)))
 
 
 def vortex():
@@ -121,7 +51,7 @@ def icon_info():
     c.fill(circle(32, 32, 27), (0.25, 0.62, 0.95, 1))
     c.fill(ring(32, 32, 27, 3), (1, 1, 1, 0.9))
     c.fill(circle(32, 19, 4.2), WHITE)
-    c.fill(box(32, 38, 3.6, 12, 1.5), WHITE)
+    c.fill(rbox(32, 38, 3.6, 12, 1.5), WHITE)
     c.save("Maps/IconInfo.png")
 
 
@@ -129,8 +59,8 @@ def picture_frame():
     # A light rim with rounded inner corners; the middle stays clear so the picture shows.
     n = 48
     c = Canvas(n, n)
-    c.fill(subtract(box(24, 24, 24, 24, 10), box(24, 24, 21, 21, 7)), (0.85, 0.88, 0.93, 0.9))
-    c.fill(subtract(box(24, 24, 21, 21, 7), box(24, 24, 19.5, 19.5, 5.5)), (0, 0, 0, 0.35))
+    c.fill(subtract(rbox(24, 24, 24, 24, 10), rbox(24, 24, 21, 21, 7)), (0.85, 0.88, 0.93, 0.9))
+    c.fill(subtract(rbox(24, 24, 21, 21, 7), rbox(24, 24, 19.5, 19.5, 5.5)), (0, 0, 0, 0.35))
     c.save("Maps/PictureFrame.png")
 
 
@@ -160,7 +90,7 @@ ACCENT = (1.0, 0.55, 0.12, 1)
 def icon_units():
     # An odometer dial: an arc, ticks and a needle.
     c = Canvas(64, 64)
-    arc = subtract(ring(32, 36, 24, 5), box(32, 58, 30, 12))
+    arc = subtract(ring(32, 36, 24, 5), rbox(32, 58, 30, 12))
     c.fill(arc, ICON)
     for k in range(7):
         a = math.radians(200 - k * 220 / 6)
@@ -175,9 +105,9 @@ def icon_units():
 def icon_graphics():
     # A screen with a mountain and a sun.
     c = Canvas(64, 64)
-    c.fill(subtract(box(32, 28, 26, 19, 4), box(32, 28, 21, 14, 1.5)), ICON)
-    c.fill(box(32, 53, 11, 2.5, 1.2), ICON)
-    c.fill(box(32, 48, 2.5, 3.5), ICON)
+    c.fill(subtract(rbox(32, 28, 26, 19, 4), rbox(32, 28, 21, 14, 1.5)), ICON)
+    c.fill(rbox(32, 53, 11, 2.5, 1.2), ICON)
+    c.fill(rbox(32, 48, 2.5, 3.5), ICON)
     c.fill(polygon([(13, 40), (26, 24), (34, 33), (39, 28), (51, 40)]), ACCENT)
     c.fill(circle(44, 20, 3.6), ICON)
     c.save("Settings/IconGraphics.png")
@@ -193,8 +123,8 @@ def icon_steering():
 
 def icon_camera():
     c = Canvas(64, 64)
-    c.fill(box(32, 35, 25, 17, 5), ICON)
-    c.fill(box(24, 16, 8, 4, 2), ICON)
+    c.fill(rbox(32, 35, 25, 17, 5), ICON)
+    c.fill(rbox(24, 16, 8, 4, 2), ICON)
     c.fill(circle(32, 35, 11.5), (0.16, 0.18, 0.22, 1))
     c.fill(circle(32, 35, 8), ACCENT)
     c.fill(circle(29, 32, 2.5), (1, 1, 1, 0.8))
@@ -203,7 +133,7 @@ def icon_camera():
 
 def icon_sound():
     c = Canvas(64, 64)
-    c.fill(union(box(15, 32, 6, 8, 1.5), polygon([(17, 25), (31, 12), (31, 52), (17, 39)])), ICON)
+    c.fill(union(rbox(15, 32, 6, 8, 1.5), polygon([(17, 25), (31, 12), (31, 52), (17, 39)])), ICON)
     for r, w in ((12, 4), (21, 4)):
         wave = subtract(ring(31, 32, r, w), polygon([(31, 0), (31, 64), (0, 64), (0, 0)]))
         wave = subtract(wave, polygon([(31, 32), (64, -8), (0, -8)]))

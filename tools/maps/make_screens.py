@@ -15,24 +15,18 @@ and the map definitions into data/Resources/MapObjects. A template cannot name t
 objects, so each control that calls the garage carries a GarageCall naming the operation.
 Run `python3 tools/maps/make_screens.py` after changing it.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_garage_scene import icon  # noqa: E402
+from lib import files, paths  # noqa: E402
+from lib.ui import (BOLD, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402
+                    round_button, sprite, stretch, tween, widget)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "data", "Resources")
+RES = paths.RESOURCES
 
-ORANGE = [1.0, 0.55, 0.12, 1]
-GREY = [0.32, 0.35, 0.42, 1]
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
 GREEN = [0.45, 0.9, 0.5, 1]
-BOLD = "DejaVuSans-Bold"
 
 # The maps: ID (the template's name), title, cash price and the scene each opens.
 MAPS = [
@@ -41,81 +35,9 @@ MAPS = [
     ("030", "SUNSET COAST", 60000, "Coast"),
 ]
 
-# Chinese variants of the fixed captions.
-ZH = {
-    "CHOOSE YOUR MAP": "选择地图", "DRIVE": "驾驶", "GARAGE": "车库", "BEST SCORE": "最高分", "TOTAL DRIFT": "总漂移",
-    "TAP TO UNLOCK": "点击解锁", "MAPS": "地图", "OK": "确定", "MAP UNLOCKED!": "地图已解锁！",
-    "Choose it and press DRIVE to hit the road.": "选中它并按“驾驶”出发。",
-    "Drag the strip or use the arrows to look at each map. The first map is free; the others are bought "
-    "once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.":
-        "拖动或用箭头浏览地图。第一张地图免费，其他地图用现金购买一次：点击中间的地图即可解锁。按“驾驶”即可前往。",
-    "MAPS": "地图", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质", "STEERING": "转向",
-    "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高", "ARROWS": "按键",
-    "WHEEL": "方向盘", "TILT": "重力", "MILE": "英里", "NEAR": "近", "FAR": "远", "QUIET": "静", "LOUD": "响",
-    "FOLLOW US": "关注我们", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
-    "Great! Would you give us a rating?": "太好了！给我们评个分吧？", "RATE": "评分", "LATER": "以后",
-    "Sorry to hear that. We keep making it better.": "很抱歉。我们会继续改进。", "CLOSE": "关闭",
-    "Follow us for new cars and maps.": "关注我们，获取新车和新地图。", "COMMUNITY": "社区", "NEWS": "新闻",
-    "NO THANKS": "不用了", "Thank you!": "谢谢！", "Stay in touch": "保持联系",
-}
 
 
 # ---------------------------------------------------------------- building blocks
-def obj(name, components=None, children=None, active=True, position=None, scale=None, comment=None):
-    o = {"name": name}
-    if comment:
-        o["comment"] = comment
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), color=None,
-           raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is None and kind == "Widget":
-        raycast = False  # a plain container only lays out: the pointer goes to what it holds
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
-
-
-def stretch(kind="Widget", **fields):
-    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
-
-
-def sprite(texture, sliced=True, border=30, **kw):
-    extra = {"texture": texture if texture.startswith("UI/") else "UI/" + texture}
-    if sliced:
-        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
-    kw.setdefault("raycast", False)
-    return widget("Sprite", **kw, **extra)
-
-
-def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
-          font=None, overflow=1, active=True, translate=True):
-    lw = widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), color=color, text=text,
-                fontSize=font_size, alignment=align, overflow=overflow, minFontSize=12)
-    if font:
-        lw["font"] = font
-    comps = [lw]
-    if translate and ZH.get(text):
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return obj(name, comps, active=active)
-
-
 def garage(operation):
     """A control's call of the garage controller; wire_garage_calls() turns it into a binding to the
     control's own GarageCall."""
@@ -147,53 +69,21 @@ def hide(path):
     return {"target": path, "call": "PanelSwitch.Hide"}
 
 
-def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None, anchor=(0.5, 0.5), icon_tex=None,
-           font_size=26, color=WHITE, active=True, children=None, extra=None):
-    kids = []
-    if icon_tex:
-        kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
-        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size))
-    elif caption:
-        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size))
-    kids += children or []
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
-             {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
-    comps += extra or []
-    return obj(name, comps, kids, active=active)
-
-
-def round_button(name, texture, pos, anchor=(0.5, 0.5), on_click=None, size=76, skin="ButtonRound", extra=None):
-    comps = [sprite(skin, sliced=False, pos=pos, size=(size, size), anchor=anchor, raycast=True),
-             {"type": "Button", "onClick": on_click or []}]
-    return obj(name, comps + (extra or []), [icon("Icon", texture, (0, 0), (size * 0.55, size * 0.55))])
-
-
-def card(name, pos, size, skin="PanelDark", children=None, anchor=(0.5, 0.5), components=None, active=True):
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True)] + (components or [])
-    return obj(name, comps, children, active=active)
-
-
 def alpha_tween(frm=0.0, to=1.0, duration=0.3, easing="easeOutQuad", on_finished=None, delay=0):
-    t = {"type": "TweenAlpha", "from": frm, "to": to, "duration": duration, "delay": delay, "easing": easing,
-         "ignoreTimeScale": True}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween("TweenAlpha", frm, to, duration, easing, delay=delay, on_finished=on_finished)
 
 
 def pos_tween(frm, to, duration=0.45):
-    return {"type": "TweenPosition", "from": list(frm) + [0], "to": list(to) + [0], "duration": duration,
-            "easing": "easeOutCubic", "ignoreTimeScale": True}
+    return tween("TweenPosition", list(frm) + [0], list(to) + [0], duration, "easeOutCubic")
 
 
 def scale_tween(frm, to, duration=0.4, easing="easeOutBack"):
-    return {"type": "TweenScale", "from": [frm] * 3, "to": [to] * 3, "duration": duration, "easing": easing,
-            "ignoreTimeScale": True}
+    return tween("TweenScale", [frm] * 3, [to] * 3, duration, easing)
 
 
 # ---------------------------------------------------------------- map list
 def map_tile():
-    unlocked = obj("Unlocked", [widget(pos=(0, -140), size=(400, 90))], [
+    unlocked = obj("Unlocked", [widget(pos=(0, -140), size=(400, 90), raycast=False)], [
         label("BestScoreCaption", "BEST SCORE", (-190, 18), (200, 30), 18, DIM, align=0, pivot=(0, 0.5)),
         label("BestScoreLabel", "0", (150, 18), (180, 30), 22, TEXT, align=2, pivot=(1, 0.5)),
         label("TotalDriftCaption", "TOTAL DRIFT", (-190, -18), (200, 30), 18, DIM, align=0, pivot=(0, 0.5)),
@@ -202,10 +92,10 @@ def map_tile():
         # The car's own best on this map: the tile keeps a place for it, nothing fills it yet.
         label("CarBestLabel", "", (0, -50), (380, 24), 16, DIM, translate=False),
     ])
-    locked = obj("Locked", [widget(size=(440, 400))], [
+    locked = obj("Locked", [widget(size=(440, 400), raycast=False)], [
         obj("Shade", [sprite("White", sliced=False, pos=(0, 68), size=(412, 236), color=[0.02, 0.03, 0.05, 0.55])]),
         icon("Lock", "IconLock", (0, 68), (76, 76)),
-        obj("CostRow", [widget(pos=(0, -128), size=(300, 44))], [
+        obj("CostRow", [widget(pos=(0, -128), size=(300, 44), raycast=False)], [
             icon("Icon", "IconCash", (-92, 0), (38, 38)),
             label("CostLabel", "0", (20, 0), (200, 40), 32, GOLD, font=BOLD, translate=False)]),
         label("Hint", "TAP TO UNLOCK", (0, -168), (300, 26), 16, DIM),
@@ -233,7 +123,7 @@ def map_tile():
 def info_popup():
     text = ("Drag the strip or use the arrows to look at each map. The first map is free; the others are bought "
             "once with cash: tap the map in the middle to unlock it. DRIVE takes your car there.")
-    popup = obj("Popup", [widget(size=(640, 340)), {"type": "Panel"}, alpha_tween(0, 1, 0.25),
+    popup = obj("Popup", [widget(size=(640, 340), raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.25),
                           scale_tween(0.1, 1, 0.35)], [
         card("Frame", (0, 0), (640, 340), children=[
             icon("Icon", "Maps/IconInfo", (0, 130), (56, 56)),
@@ -255,7 +145,7 @@ def unlock_celebration():
                        scale_tween(0.3, 1, 0.9, "easeOutCubic"),
                        {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, -360], "duration": 14, "style": 1,
                         "easing": "linear", "ignoreTimeScale": True}]),
-        obj("Pivot", [widget(size=(580, 300)), scale_tween(0.01, 1, 0.45)], [
+        obj("Pivot", [widget(size=(580, 300), raycast=False), scale_tween(0.01, 1, 0.45)], [
             card("Frame", (0, 0), (580, 300), children=[
                 icon("Star", "IconStar", (0, 112), (72, 72)),
                 label("Heading", "MAP UNLOCKED!", (0, 48), (520, 52), 40, GOLD, font=BOLD),
@@ -270,9 +160,9 @@ def maps_menu():
         {"type": "ScrollView", "content": "@MapScroll/Grid", "horizontal": True, "vertical": False,
          "centerOnChild": True, "momentumAmount": 35, "dampenStrength": 9, "centerSpeed": 9},
     ], [
-        obj("Grid", [widget(size=(10, 10))], [
+        obj("Grid", [widget(size=(10, 10), raycast=False)], [
             # Where the tiles go; it leaves once the list is built.
-            obj("MapMenuPivot", [widget(size=(10, 10))]),
+            obj("MapMenuPivot", [widget(size=(10, 10), raycast=False)]),
         ]),
     ])
     return obj("MapsMenu", [
@@ -281,7 +171,8 @@ def maps_menu():
     ], [
         # The garage camera is off while the list shows: the list brings its own backdrop.
         obj("Backdrop", [stretch("Sprite", texture="UI/Maps/Backdrop", raycast=False)]),
-        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD),
+        label("Heading", "CHOOSE YOUR MAP", (0, -138), (600, 44), 30, TEXT, anchor=(0.5, 1), font=BOLD,
+              pivot=(0.5, 0.5)),
         strip,
         round_button("LeftMapArrow", "IconArrowLeft", (-292, -12), size=84, on_click=[garage("ClickedMapArrowLeft")]),
         round_button("RightMapArrow", "IconArrowRight", (292, -12), size=84, on_click=[garage("ClickedMapArrowRight")]),
@@ -331,7 +222,7 @@ def settings_panel():
         for i, (bname, text, method) in enumerate(options):
             kids.append(button(bname, text, (-10 + i * 165, 0), (155, 58), "Button", [garage(method)], font_size=20,
                                color=GREY))
-        return obj(name, [widget(pos=(0, y), size=(800, 70))], kids)
+        return obj(name, [widget(pos=(0, y), size=(800, 70), raycast=False)], kids)
 
     def slider_row(name, caption, texture, y, method, key, offset, scale, ends):
         path = "@Frame/" + name + "/Slider"
@@ -346,7 +237,7 @@ def settings_panel():
                                 color=ORANGE)]),
             obj("Thumb", [sprite("ButtonRound", sliced=False, size=(40, 40), color=[1, 1, 1, 1])]),
         ])
-        return obj(name, [widget(pos=(0, y), size=(800, 60))], [
+        return obj(name, [widget(pos=(0, y), size=(800, 60), raycast=False)], [
             icon("Icon", texture, (-372, 0), (40, 40)),
             label("Caption", caption, (-340, 0), (260, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD),
             label("Low", ends[0], (-5, 0), (80, 30), 16, DIM, align=2, pivot=(1, 0.5)),
@@ -381,7 +272,8 @@ def settings_panel():
 
 
 def prompt_pivot(name, children, size=(620, 300), active=False, slide_from=(0, -520)):
-    return obj(name, [widget(size=size), {"type": "Panel"}, alpha_tween(0, 1, 0.35), pos_tween(slide_from, (0, 0))],
+    return obj(name, [widget(size=size, raycast=False), {"type": "Panel"}, alpha_tween(0, 1, 0.35),
+                      pos_tween(slide_from, (0, 0))],
                [card("Frame", (0, 0), size, children=children)], active=active)
 
 
@@ -443,11 +335,8 @@ def follow_prompt():
 
 def write(rel, tree):
     path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(wire_garage_calls(tree), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(os.path.relpath(path, ROOT))
+    files.write_json(path, wire_garage_calls(tree), ensure_ascii=False)
+    print(paths.shown(path))
 
 
 if __name__ == "__main__":

@@ -10,18 +10,17 @@ Standard library only and deterministic:  python3 tools/props/make_props.py
     Misc/GravitySound      the looping hum inside a zero-gravity area
 The world's content plug-ins (tools/world/content_props.py, content_pickups.py) place them.
 """
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files, paths, png  # noqa: E402
+
+RES = paths.RESOURCES
 
 
 def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    files.write_json(os.path.join(RES, path), data, ensure_ascii=False)
 
 
 # ---------------------------------------------------------------- materials
@@ -328,12 +327,10 @@ def hazards():
 def hill_map():
     """A 64 x 64 grey picture of rolling hills (red is height), for MeshFromHeightMap."""
     import math
-    import struct
-    import zlib
     n = 64
     rows = []
     for j in range(n):
-        row = bytearray([0])
+        row = bytearray()
         for i in range(n):
             x, z = i / (n - 1), j / (n - 1)
             edge = min(x, 1 - x, z, 1 - z) * 4
@@ -341,18 +338,7 @@ def hill_map():
             v = max(0, min(255, int(round(h * 255))))
             row += bytes([v, v, v, 255])
         rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", n, n, 8, 6, 0, 0, 0)) + \
-        chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    full = os.path.join(ROOT, "Props", "HillMap.png")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+    png.write(os.path.join(RES, "Props", "HillMap.png"), n, n, b"".join(rows))
 
 
 def main():

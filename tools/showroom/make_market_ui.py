@@ -9,13 +9,15 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
+from lib import paths  # noqa: E402
+from lib.canvas import (circle, rbox, segment, polygon, union, subtract, intersect, ring, rotate, vgrad,  # noqa: E402
+                        hexc, WHITE)
 import make_ui  # noqa: E402
-from make_ui import (Canvas, circle, rbox, segment, polygon, union, subtract, intersect, ring, rotate, vgrad,
-                     hexc, WHITE)  # noqa: E402
+from make_ui import Canvas  # noqa: E402  (saves into make_ui.OUT and keeps a contact sheet)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-make_ui.OUT = os.path.join(ROOT, "data", "Resources", "UI", "Market")
+make_ui.OUT = os.path.join(paths.RESOURCES, "UI", "Market")
 
 
 def card(name, top, bottom, border, w=200, h=280, emblem=None):

@@ -11,31 +11,19 @@ The building blocks are make_garage_scene.py's, so these panels match the garage
 name scene objects, so its garage buttons carry a GarageCall and bind to it on their own object.
 Run `python3 tools/showroom/make_showroom_ui.py`.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-import make_garage_scene as g  # noqa: E402
-from make_garage_scene import (obj, widget, stretch, sprite, label, icon, button, round_button, card, alpha_tween,
-                               pos_tween, scale_tween, panel, ORANGE, WHITE, TEXT, DIM, GOLD, CYAN,
-                               T_ALPHA, T_SCALE, T_ROT, T_COLOR, T_POS)  # noqa: E402
+from lib import files, paths  # noqa: E402
+from lib.ui import (CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, button, card, icon, label, obj, sprite,  # noqa: E402
+                    stretch, widget)
+from make_garage_scene import alpha_tween, scale_tween, T_ALPHA, T_SCALE, T_ROT, T_COLOR, T_POS  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "data", "Resources", "MenuObjects")
+OUT = os.path.join(paths.RESOURCES, "MenuObjects")
 GREEN = [0.45, 0.95, 0.45, 1]
 
-g.ZH.update({
-    "CONFIRM PURCHASE": "确认购买", "PRICE": "价格", "YOUR CASH": "你的现金", "YOUR DIAMONDS": "你的钻石",
-    "BUY": "购买", "CANCEL": "取消", "CONGRATULATIONS!": "恭喜！", "The car is yours.": "这辆车是你的了。",
-    "GREAT": "太好了", "THANK YOU!": "谢谢！", "Diamonds are paid when the ring is full.": "圆环充满时发放钻石。",
-    "LOADING": "加载中", "FREE": "免费", "ENGINE": "引擎", "TURBO": "涡轮", "TIRES": "轮胎", "TRANSMISSION": "变速箱",
-    "NITRO": "氮气", "SUSPENSION": "悬挂", "LEVEL": "等级", "MAX": "满级", "BANK": "银行", "GET": "领取",
-    "CASH PACK": "现金包", "DIAMOND PACK": "钻石包", "EXCHANGE DIAMONDS": "钻石兑换", "EXCHANGE": "兑换",
-    "TRANSACTION COMPLETED": "交易完成", "CONTINUE": "继续", "PICK A CARD": "选一张牌", "COLLECT": "收下",
-    "YES": "是", "NO": "否", "NOT ENOUGH DIAMONDS": "钻石不足",
-    "Win diamonds on the road or pick a gift card.": "在路上赢取钻石，或选择礼物卡。", "OK": "确定",
-})
 
 
 def garage(name, caption, pos, method, **kw):
@@ -70,10 +58,8 @@ def dim(alpha=0.55, name="Dim"):
 
 def write(name, tree):
     path = os.path.join(OUT, name + ".json")
-    with open(path, "w") as f:
-        json.dump(tree, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print(os.path.relpath(path, ROOT))
+    files.write_json(path, tree, ensure_ascii=False)
+    print(paths.shown(path))
 
 
 # ---------------------------------------------------------------- purchase confirmation

@@ -15,9 +15,12 @@ import struct
 import sys
 import wave
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import paths  # noqa: E402
+
 RATE = 22050
 TAU = 2 * math.pi
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "Audios")
+ROOT = os.path.join(paths.RESOURCES, "Audios")
 
 
 # ---------------------------------------------------------------- building blocks

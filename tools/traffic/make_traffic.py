@@ -14,16 +14,16 @@ that the street shows sedans, hatchbacks, estates, vans, pickups and taxis in ma
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "cars"))
-import content  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cars"))
+from lib import files, paths  # noqa: E402
 from content import box, mesh, node, write_json, write_material  # noqa: E402
 
-import json  # noqa: E402
 import math  # noqa: E402
 
 import road_lanes as lanes  # noqa: E402
 
-SCENES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Scenes"))
+SCENES = paths.SCENES
 
 M = "Traffic/Materials/"
 
@@ -211,18 +211,11 @@ def test_scene():
             node("TrafficSpawner", comps=[{"type": "TrafficSpawner"}]),
         ]),
     ]
-    os.makedirs(SCENES, exist_ok=True)
-    with open(os.path.join(SCENES, "TrafficTest.json"), "w", encoding="utf-8") as f:
-        json.dump({"objects": objects}, f, indent=1)
-        f.write("\n")
+    files.write_json(os.path.join(SCENES, "TrafficTest.json"), {"objects": objects})
 
 
 def main():
-    global SCENES
-    if len(sys.argv) == 3 and sys.argv[1] == "--out":
-        content.RESOURCES = lanes.RESOURCES = os.path.join(sys.argv[2], "data", "Resources")
-        SCENES = os.path.join(sys.argv[2], "data", "Scenes")
-    elif len(sys.argv) != 1:
+    if len(sys.argv) != 1:
         raise SystemExit("usage: make_traffic.py [--out DIR]")
     write_materials()
     for i, (kind, paint_name) in enumerate(RANGE):

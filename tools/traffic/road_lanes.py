@@ -14,11 +14,14 @@ U-turn, so no lane leads nowhere. The file is {"lanes": [{"points", "speed", "ne
 form engine/traffic/LaneGraph reads.
 """
 
-import json
 import math
 import os
+import sys
 
-RESOURCES = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data", "Resources"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files, paths  # noqa: E402
+
+RESOURCES = paths.RESOURCES
 
 # The traffic car templates that make_traffic.py writes.
 CAR_TEMPLATES = ["Traffic/Car%d" % i for i in range(16)]
@@ -258,11 +261,7 @@ def lane_graph(roads, height=None):
 
 def write_lane_graph(rel_path, graph):
     """Writes data/Resources/<rel_path>.lanes.json."""
-    path = os.path.join(RESOURCES, rel_path + ".lanes.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(graph, f, separators=(",", ":"))
-        f.write("\n")
+    files.write_json(os.path.join(RESOURCES, rel_path + ".lanes.json"), graph, compact=True)
 
 
 def traffic_manager(lanes_path, cars_parent, max_cars=28, spawn_radius=160, despawn_radius=220):

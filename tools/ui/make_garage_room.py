@@ -6,11 +6,13 @@ with a turning ring of marker lights, tool cabinets and tyre stacks, a key spot 
 coloured fill lights. The car stands at the origin facing +z; the garage camera looks at it from
 the front right, so the back and left walls carry most of the detail.
 """
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "data", "Resources", "MenuObjects")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files, paths  # noqa: E402
+
+RES = os.path.join(paths.RESOURCES, "MenuObjects")
 MAT = "MenuObjects/Materials/"
 
 MATERIALS = {
@@ -163,13 +165,7 @@ def room():
 
 
 if __name__ == "__main__":
-    os.makedirs(os.path.join(RES, "Materials"), exist_ok=True)
     for name, m in MATERIALS.items():
-        with open(os.path.join(RES, "Materials", name + ".mat"), "w") as f:
-            json.dump(m, f)
-            f.write("\n")
-    tree = room()
-    with open(os.path.join(RES, "GarageRoom.json"), "w") as f:
-        json.dump(tree, f, indent=1)
-        f.write("\n")
+        files.write_json(os.path.join(RES, "Materials", name + ".mat"), m, indent=None)
+    files.write_json(os.path.join(RES, "GarageRoom.json"), room())
     print("MenuObjects/GarageRoom")

@@ -5,107 +5,25 @@ whole garage UI (1280 x 720 virtual pixels, y up, origin at the screen's centre)
 The layout lives here as code so that panels line up and every reference the garage controller
 holds is spelled once. Run `python3 tools/ui/make_garage_scene.py` after changing it.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vinyls"))
+from lib import files, paths  # noqa: E402
+from lib.ui import (CYAN, DIM, GOLD, GREY, ORANGE, TEXT, button, card, icon, label, obj,  # noqa: E402,F401
+                    round_button, sprite, stretch, tween, widget)
 from make_customize_ui import customization_fields  # noqa: E402  (the customisation screen's paths)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "data", "Scenes", "MainGarage.json")
+OUT = os.path.join(paths.SCENES, "MainGarage.json")
 
 GARAGE = "@/Garage"
-ORANGE = [1.0, 0.55, 0.12, 1]
-GREY = [0.32, 0.35, 0.42, 1]
-WHITE = [1, 1, 1, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-CYAN = [0.45, 0.85, 1.0, 1]
 
 # Tween component names and fields of the UI toolkit.
 T_ALPHA, T_POS, T_SCALE, T_ROT, T_COLOR = "TweenAlpha", "TweenPosition", "TweenScale", "TweenRotation", "TweenColor"
 
 
-# Chinese variants of the fixed captions; the texts the controller writes are not listed.
-ZH = {
-    "SHOWROOM": "展厅", "DRIVE": "驾驶", "UPGRADE": "升级", "CUSTOMIZE": "定制", "PARTS": "配件", "SELECT": "选择",
-    "BUY": "购买", "FREE ROAM": "自由驾驶", "TRAFFIC": "交通", "GARAGE": "车库", "CHOOSE YOUR ROAD": "选择道路",
-    "PERFORMANCE": "性能", "ACCELERATION": "加速", "HANDLING": "操控", "OFF-ROAD": "越野", "TOTAL DRIVE": "总里程",
-    "BEST DRIFT": "最佳漂移", "BEST JUMP": "最佳跳跃", "SETTINGS": "设置", "DISTANCE": "距离", "GRAPHICS": "画质",
-    "STEERING": "转向", "CAMERA DISTANCE": "视角距离", "SOUND": "声音", "LOW": "低", "MEDIUM": "中", "HIGH": "高",
-    "ARROWS": "按键", "WHEEL": "方向盘", "TILT": "重力", "OK": "确定", "QUIT": "退出", "STAY": "留下",
-    "Leave the garage?": "离开车库？", "Enjoying the garage?": "喜欢这个车库吗？", "YES!": "喜欢！", "NOT YET": "还没有",
-    "WELCOME TO THE GARAGE": "欢迎来到车库", "Your first car is waiting on the turntable.": "你的第一辆车已在转台上等你。",
-    "LET'S GO": "出发", "SKIP": "跳过", "LOADING": "加载中", "DRAG TO LOOK AROUND": "拖动以环视",
-    "Cash and diamonds in the BANK": "在银行获取现金和钻石", "KM": None, "MILE": "英里",
-    "PAINT": None, "MAPS": "地图",  "Choose where to drive.": "选择驾驶地点。", "Body parts for this car.": "这辆车的车身配件。",
-    "FILE ACCESS": "文件访问", "The game needs access to its files to load your garage.": "游戏需要访问文件才能载入车库。",
-    "ALLOW": "允许", "Without file access the garage cannot open.": "没有文件访问权限，车库无法打开。",
-    "ASK AGAIN": "再次请求", "THANK YOU!": "谢谢！",
-}
-
 # ---------------------------------------------------------------- building blocks
-def obj(name, components=None, children=None, active=True, position=None, rotation=None, scale=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
-           color=None, raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
-
-
-def stretch(kind="Widget", **fields):
-    # A plain full-screen container must not catch the pointer meant for the screens under it.
-    if kind == "Widget":
-        fields.setdefault("raycast", False)
-    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
-
-
-def sprite(texture, sliced=True, border=30, **kw):
-    extra = {"texture": "UI/" + texture}
-    if sliced:
-        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
-    kw.setdefault("raycast", False)
-    return widget("Sprite", **kw, **extra)
-
-
-def label(name, text, pos=(0, 0), size=(300, 40), font_size=28, color=TEXT, align=1, anchor=(0.5, 0.5), pivot=None,
-          active=True, overflow=1, extra=None, translate=True):
-    comps = [widget("Label", pos=pos, size=size, anchor=anchor, pivot=pivot or anchor, color=color, text=text,
-                    fontSize=font_size, alignment=align, overflow=overflow, minFontSize=12)]
-    if translate and ZH.get(text):
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return obj(name, comps + (extra or []), active=active)
-
-
-def icon(name, texture, pos, size=(48, 48), anchor=(0.5, 0.5), color=WHITE):
-    return obj(name, [sprite(texture, sliced=False, pos=pos, size=size, anchor=anchor, color=color)])
-
-
 def call(method, arg=None, target=GARAGE):
     b = {"target": target, "call": method}
     if arg is not None:
@@ -113,50 +31,18 @@ def call(method, arg=None, target=GARAGE):
     return b
 
 
-def button(name, caption, pos, size=(220, 72), skin="ButtonDark", on_click=None, anchor=(0.5, 0.5), icon_tex=None,
-           font_size=26, active=True, color=WHITE, extra=None, children=None):
-    kids = []
-    if icon_tex:
-        kids.append(icon("Icon", icon_tex, (-size[0] / 2 + 38, 0), (40, 40)))
-        kids.append(label("Caption", caption, (18, 0), (size[0] - 80, size[1] - 10), font_size))
-    elif caption:
-        kids.append(label("Caption", caption, (0, 0), (size[0] - 24, size[1] - 10), font_size))
-    kids += children or []
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, raycast=True, border=26),
-             {"type": "Button", "onClick": on_click or [], "defaultColor": color}]
-    comps += extra or []
-    return obj(name, comps, kids, active=active)
-
-
-def round_button(name, texture, pos, anchor=(0.5, 0.5), on_click=None, size=76, active=True, skin="ButtonRound"):
-    return obj(name, [sprite(skin, sliced=False, pos=pos, size=(size, size), anchor=anchor, raycast=True),
-                      {"type": "Button", "onClick": on_click or []}],
-               [icon("Icon", texture, (0, 0), (size * 0.55, size * 0.55))], active=active)
-
-
-def card(name, pos, size, anchor=(0.5, 0.5), skin="PanelDark", children=None, active=True, components=None, pivot=None):
-    comps = [sprite(skin, pos=pos, size=size, anchor=anchor, pivot=pivot or (0.5, 0.5), raycast=True)]
-    comps += components or []
-    return obj(name, comps, children, active=active)
-
-
 def alpha_tween(frm=0, to=1, duration=0.3, on_finished=None, play_on_enable=False, delay=0):
     # Restarted by the controller; the faders play each time they are shown.
-    t = {"type": T_ALPHA, "from": frm, "to": to, "duration": duration, "delay": delay, "easing": "easeOutQuad",
-         "ignoreTimeScale": True, "playOnEnable": play_on_enable}
-    if on_finished:
-        t["onFinished"] = on_finished
-    return t
+    return tween(T_ALPHA, frm, to, duration, "easeOutQuad", delay=delay, play_on_enable=play_on_enable,
+                 on_finished=on_finished)
 
 
 def pos_tween(frm, to, duration=0.4):
-    return {"type": T_POS, "from": list(frm) + [0] * (3 - len(frm)), "to": list(to) + [0] * (3 - len(to)),
-            "duration": duration, "easing": "easeOutCubic", "ignoreTimeScale": True}
+    return tween(T_POS, list(frm) + [0] * (3 - len(frm)), list(to) + [0] * (3 - len(to)), duration, "easeOutCubic")
 
 
 def scale_tween(frm, to, duration=0.35):
-    return {"type": T_SCALE, "from": list(frm), "to": list(to), "duration": duration, "easing": "easeOutBack",
-            "ignoreTimeScale": True}
+    return tween(T_SCALE, list(frm), list(to), duration, "easeOutBack")
 
 
 def panel(name, children, active=True, alpha=1, tweens=None, kind=None):
@@ -633,7 +519,7 @@ def controller():
         "backgroundMusicSource": "@/Garage",
         "loop": "Audios/Music/GarageLoop",
     }
-    intro = os.path.join(ROOT, "data", "Resources", "Audios", "Music", "GarageIntro.wav")
+    intro = os.path.join(paths.REPO_RESOURCES, "Audios", "Music", "GarageIntro.wav")
     if os.path.exists(intro):
         fields["intro"] = "Audios/Music/GarageIntro"
     comp = {"type": "MainGarageManager"}
@@ -655,13 +541,8 @@ def scene():
 
 
 if __name__ == "__main__":
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
+    files.write_json(OUT, scene(), ensure_ascii=False, newline=False)
     # What the storage-permission check reads: present whenever the game's files can be read.
-    probe = os.path.join(ROOT, "data", "Resources", "Misc", "TestObject.json")
-    with open(probe, "w") as f:
-        json.dump({"name": "TestObject", "comment": "Read by the garage to find whether its files can be read."},
-                  f, indent=1)
-        f.write("\n")
-    print(os.path.relpath(OUT, ROOT))
+    files.write_json(os.path.join(paths.RESOURCES, "Misc", "TestObject.json"),
+                     {"name": "TestObject", "comment": "Read by the garage to find whether its files can be read."})
+    print(paths.shown(OUT))

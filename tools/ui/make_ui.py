@@ -7,141 +7,24 @@ Most textures are white or grey so that a widget's colour tints them; icons carr
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Resources", "UI")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import canvas, paths, png  # noqa: E402
+from lib.canvas import (WHITE, circle, hexc, intersect, polygon, rbox, ring, rotate, segment,  # noqa: E402,F401
+                        subtract, union, vgrad)
 
-
-# ---------------------------------------------------------------- PNG
-def write_png(path, w, h, rgba):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-# ---------------------------------------------------------------- distance functions (pixels)
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def rbox(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx = abs(x - cx) - hw + r
-        qy = abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def segment(ax, ay, bx, by, r):
-    def d(x, y):
-        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
-        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-        return math.hypot(px - vx * t, py - vy * t) - r
-    return d
-
-
-def polygon(pts):
-    n = len(pts)
-
-    def d(x, y):
-        best = float("inf")
-        inside = False
-        for i in range(n):
-            ax, ay = pts[i]
-            bx, by = pts[(i + 1) % n]
-            vx, vy = bx - ax, by - ay
-            px, py = x - ax, y - ay
-            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-            best = min(best, math.hypot(px - vx * t, py - vy * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
-                inside = not inside
-        return -best if inside else best
-    return d
-
-
-def union(*fs):
-    return lambda x, y: min(f(x, y) for f in fs)
-
-
-def subtract(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
-
-
-def intersect(a, b):
-    return lambda x, y: max(a(x, y), b(x, y))
-
-
-def ring(cx, cy, r, width):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
-
-
-def rotate(f, cx, cy, deg):
-    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
-    return lambda x, y: f(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c)
-
-
-# ---------------------------------------------------------------- canvas
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, sdf, color, soft=1.0, bounds=None):
-        """Paints `color` (a tuple or a function (x, y) -> tuple) over the shape, source-over."""
-        x0, y0, x1, y1 = bounds or (0, 0, self.w, self.h)
-        for y in range(max(0, y0), min(self.h, y1)):
-            for x in range(max(0, x0), min(self.w, x1)):
-                cx, cy = x + 0.5, y + 0.5
-                cov = max(0.0, min(1.0, 0.5 - sdf(cx, cy) / soft))
-                if cov <= 0:
-                    continue
-                col = color(cx, cy) if callable(color) else color
-                a = col[3] * cov
-                p = self.px[y * self.w + x]
-                out_a = a + p[3] * (1 - a)
-                if out_a > 0:
-                    for i in range(3):
-                        p[i] = (col[i] * a + p[i] * p[3] * (1 - a)) / out_a
-                p[3] = out_a
-
-    def shadow(self, sdf, alpha=0.35, blur=6.0, dy=3.0):
-        self.fill(lambda x, y: sdf(x, y - dy), (0, 0, 0, alpha), soft=blur)
-
-    def save(self, name):
-        SHEET.append((name, self))
-        data = bytearray()
-        for p in self.px:
-            data.extend(int(max(0, min(1, c)) * 255 + 0.5) for c in p)
-        write_png(os.path.join(OUT, name + ".png"), self.w, self.h, data)
-        print("UI/" + name)
-
-
-def vgrad(top, bottom, y0, y1):
-    def col(x, y):
-        t = max(0.0, min(1.0, (y - y0) / (y1 - y0)))
-        return tuple(top[i] + (bottom[i] - top[i]) * t for i in range(4))
-    return col
-
-
-def hexc(h, a=1.0):
-    h = h.lstrip("#")
-    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
-
-
-WHITE = (1, 1, 1, 1)
+OUT = os.path.join(paths.RESOURCES, "UI")
 SHEET = []
+
+
+class Canvas(canvas.Canvas):
+    def save(self, name):
+        """Writes OUT/<name>.png (OUT is the folder of the generator running) and keeps the
+        picture for the contact sheet."""
+        SHEET.append((name, self))
+        self.write(os.path.join(OUT, name + ".png"))
+        print(paths.shown(os.path.join(OUT, name)))
 
 
 def write_sheet(path):
@@ -165,7 +48,7 @@ def write_sheet(path):
                 a = p[3]
                 for k in range(3):
                     data[j + k] = int(max(0, min(255, p[k] * 255 * a + data[j + k] * (1 - a))))
-    write_png(path, w, h, data)
+    png.write(path, w, h, data)
 
 
 # ---------------------------------------------------------------- panels and buttons

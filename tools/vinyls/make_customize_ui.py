@@ -13,38 +13,20 @@ Layout: 1280 x 720 virtual pixels, y up, origin at the screen's centre. The car 
 centre in every editor, so the editor frame and the item selector live on the right. Standard
 library only; the output is the same on every run.
 """
-import json
 import math
 import os
-import struct
-import zlib
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_ui import circle, intersect, ring, rotate, segment, subtract, union  # noqa: E402  (shared shapes)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import canvas, files, paths  # noqa: E402
+from lib.ui import DIM, GOLD, ORANGE, TEXT, WHITE, label, obj, sprite, stretch, widget  # noqa: E402
+from lib.canvas import circle, hsv, intersect, polygon, rbox, ring, rotate, segment, subtract, union  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "data", "Resources")
+RES = paths.RESOURCES
 TEX = "UI/Customize/"
 
-ORANGE = [1.0, 0.55, 0.12, 1]
-GOLD = [1.0, 0.83, 0.3, 1]
-TEXT = [0.95, 0.96, 0.98, 1]
-DIM = [0.7, 0.74, 0.8, 1]
 GREEN = [0.45, 0.95, 0.55, 1]
-WHITE = [1, 1, 1, 1]
 
-ZH = {
-    "PAINT": "喷漆", "VINYLS": "拉花", "METAL": "金属", "RIMS": "轮毂", "STANCE": "姿态", "LEDS": "底灯",
-    "TINT": "车窗膜", "BODY": "车身", "CALIPERS": "卡钳", "HOOD": "引擎盖", "ROOF": "车顶", "SPOILER": "尾翼",
-    "PLAIN": "单色", "COLORFUL": "彩色", "CAMO": "迷彩", "GLOSS": "光泽", "RIM SIZE": "轮毂尺寸",
-    "CAMBER": "外倾角", "RIDE HEIGHT": "车身高度", "INSTALLED": "已安装", "SAVED FINISH": "当前涂装",
-    "CHOOSE A FINISH": "选择金属质感", "CHOOSE A PART TO PAINT": "选择喷漆部位", "CHOOSE A VINYL STYLE": "选择拉花风格",
-    "CHOOSE A PART TO PLATE": "选择电镀部位", "OPACITY": "透明度", "CHROME": "镀铬", "GOLD": "金色", "COPPER": "铜色",
-    "GUNMETAL": "枪灰", "TITANIUM": "钛色", "ROSE GOLD": "玫瑰金", "BLACK CHROME": "黑铬", "CANDY BLUE": "糖果蓝",
-    "SMALLER": "更小", "LARGER": "更大", "BODY PARTS": "车身配件", "ROOF SCOOP": "车顶进气口", "FACTORY": "原厂",
-    "DONE": "完成", "What this car wears today.": "这辆车现在的配件。", "MOVE A SLIDER TO TUNE THE STANCE": "拖动滑块调整车身姿态",
-}
 
 # The metal finishes the metal editors offer: name, colour, metallic, price multiplier.
 FINISHES = [
@@ -75,81 +57,10 @@ VINYL_FAMILIES = [("PLAIN", "Vinyls/Plain/002", "OpenPlainVinyls"),
 
 
 # ================================================================= textures
-def write_png(rel, w, h, px):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in px[y * w + x])
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    path = os.path.join(RES, rel + ".png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-    print(rel)
-
-
-def rbox(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def polygon(pts):
-    def d(x, y):
-        best, inside = float("inf"), False
-        for i in range(len(pts)):
-            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
-            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-            best = min(best, math.hypot(px - vx * t, py - vy * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
-                inside = not inside
-        return -best if inside else best
-    return d
-
-
-class Canvas:
-    """RGBA floats, painted source-over with signed-distance shapes (anti-aliased edges)."""
-
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, sdf, color, soft=1.0):
-        for y in range(self.h):
-            for x in range(self.w):
-                cx, cy = x + 0.5, y + 0.5
-                cov = max(0.0, min(1.0, 0.5 - sdf(cx, cy) / soft))
-                if cov <= 0:
-                    continue
-                col = color(cx, cy) if callable(color) else color
-                a = col[3] * cov
-                p = self.px[y * self.w + x]
-                out = a + p[3] * (1 - a)
-                if out > 0:
-                    for i in range(3):
-                        p[i] = (col[i] * a + p[i] * p[3] * (1 - a)) / out
-                p[3] = out
-
-    def shadow(self, sdf, alpha=0.4, blur=3.0, dy=2.0):
-        self.fill(lambda x, y: sdf(x, y - dy), (0, 0, 0, alpha), soft=blur)
-
+class Canvas(canvas.Canvas):
     def save(self, name):
-        write_png(TEX + name, self.w, self.h, self.px)
-
-
-def hsv(h, s, v):
-    h = (h % 1.0) * 6
-    i, f = int(h), h - int(h)
-    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
-    return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+        self.write(os.path.join(RES, TEX + name + ".png"))
+        print(TEX + name)
 
 
 def gradients():
@@ -215,13 +126,13 @@ def icons():
     c = Canvas(64, 64)
     panel = rbox(32, 32, 22, 18, 5)
     stripes = union(*[rotate(rbox(18 + i * 14, 32, 3.5, 30, 1), 32, 32, 30) for i in range(3)])
-    c.shadow(panel)
+    c.shadow(panel, 0.4, 3, 2)
     c.fill(subtract(panel, rbox(32, 32, 18, 14, 3)), WHITE)
     c.fill(intersect(rbox(32, 32, 18, 14, 3), stripes), WHITE)
     c.save("IconVinyl")
     # Metal: a ball with a sharp highlight.
     c = Canvas(64, 64)
-    c.shadow(circle(32, 32, 20))
+    c.shadow(circle(32, 32, 20), 0.4, 3, 2)
     c.fill(circle(32, 32, 20), (0.78, 0.8, 0.84, 1))
     c.fill(intersect(circle(32, 32, 20), circle(40, 44, 20)), (0.55, 0.58, 0.63, 1))
     c.fill(circle(25, 24, 6), WHITE, soft=3)
@@ -230,14 +141,14 @@ def icons():
     c = Canvas(64, 64)
     shape = union(rotate(rbox(16, 32, 6, 17, 3), 16, 32, -12), rotate(rbox(48, 32, 6, 17, 3), 48, 32, 12),
                   rbox(32, 34, 14, 2.2, 1), rbox(32, 54, 28, 2, 1))
-    c.shadow(shape)
+    c.shadow(shape, 0.4, 3, 2)
     c.fill(shape, WHITE)
     c.save("IconStance")
     # LEDs: the car's underside glowing on the floor.
     c = Canvas(64, 64)
     c.fill(rbox(32, 46, 27, 6, 6), (1, 1, 1, 0.35), soft=6)
     body = union(rbox(32, 28, 24, 7, 4), rbox(32, 19, 13, 6, 4), circle(17, 36, 5), circle(47, 36, 5))
-    c.shadow(body)
+    c.shadow(body, 0.4, 3, 2)
     c.fill(body, WHITE)
     for i in range(5):
         x = 14 + i * 9
@@ -246,7 +157,7 @@ def icons():
     # Tint: a side window, darker towards the top.
     c = Canvas(64, 64)
     glass = polygon([(10, 46), (54, 46), (50, 18), (24, 18)])
-    c.shadow(glass)
+    c.shadow(glass, 0.4, 3, 2)
     c.fill(subtract(glass, polygon([(15, 42), (49, 42), (46, 22), (26, 22)])), WHITE)
     c.fill(polygon([(15, 42), (49, 42), (46, 22), (26, 22)]), lambda x, y: (1, 1, 1, 0.25 + 0.6 * (46 - y) / 28))
     c.save("IconTint")
@@ -255,68 +166,24 @@ def icons():
         c = Canvas(64, 64)
         y0, y1 = (40, 24) if up else (24, 40)
         shape = union(segment(18, y0, 32, y1, 4.5), segment(46, y0, 32, y1, 4.5))
-        c.shadow(shape)
+        c.shadow(shape, 0.4, 3, 2)
         c.fill(shape, WHITE)
         c.save(name)
 
     chevron("IconUp", True)
     chevron("IconDown", False)
     c = Canvas(64, 64)
-    c.shadow(rbox(32, 32, 18, 4.5, 2))
+    c.shadow(rbox(32, 32, 18, 4.5, 2), 0.4, 3, 2)
     c.fill(rbox(32, 32, 18, 4.5, 2), WHITE)
     c.save("IconMinus")
     c = Canvas(64, 64)
     plus = union(rbox(32, 32, 18, 4.5, 2), rbox(32, 32, 4.5, 18, 2))
-    c.shadow(plus)
+    c.shadow(plus, 0.4, 3, 2)
     c.fill(plus, WHITE)
     c.save("IconPlus")
 
 
 # ================================================================= template building blocks
-def obj(name, components=None, children=None, active=True, position=None):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def widget(kind="Widget", pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5),
-           color=None, raycast=None, **fields):
-    w = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "position": list(pos), "size": list(size)}
-    if color is not None:
-        w["color"] = color
-    if raycast is not None:
-        w["raycastTarget"] = raycast
-    w.update(fields)
-    return w
-
-
-def stretch(kind="Widget", **fields):
-    return widget(kind, size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), **fields)
-
-
-def sprite(texture, sliced=False, border=26, raycast=False, **kw):
-    extra = {"texture": texture if "/" in texture else "UI/" + texture}
-    if sliced:
-        extra.update({"sliced": True, "borderMin": [border, border], "borderMax": [border, border]})
-    return widget("Sprite", raycast=raycast, **kw, **extra)
-
-
-def label(name, text, pos=(0, 0), size=(300, 40), font_size=24, color=TEXT, align=1, active=True, translate=True):
-    comps = [widget("Label", pos=pos, size=size, color=color, text=text, fontSize=font_size, alignment=align,
-                    overflow=1, minFontSize=10)]
-    if translate and ZH.get(text):
-        comps.append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return obj(name, comps, active=active)
-
-
 def garage_call(path, method):
     """A click that reaches the garage controller from inside the template."""
     return ([{"target": "@" + path, "call": "GarageCall.Call"}], {"type": "GarageCall", "method": method})
@@ -326,20 +193,23 @@ def tile(name, path, caption, method, pos, size=(128, 96), icon=None, active=Tru
     clicks, call = garage_call(path, method)
     kids = []
     if icon:
-        kids.append(obj("Icon", [sprite(icon, pos=(0, 14), size=(44, 44))]))
+        kids.append(obj("Icon", [sprite(icon, pos=(0, 14), size=(44, 44), sliced=False)]))
     if thumbnail:
         # A vinyl family shows one of its own vinyls on a patch of paint.
-        kids.append(obj("Paint", [sprite("White", pos=(0, 14), size=(70, 44), color=[0.2, 0.52, 0.86, 1])]))
-        kids.append(obj("Vinyl", [sprite(thumbnail, pos=(0, 14), size=(70, 44))]))
+        kids.append(obj("Paint", [sprite("White", pos=(0, 14), size=(70, 44), color=[0.2, 0.52, 0.86, 1],
+                                         sliced=False)]))
+        kids.append(obj("Vinyl", [widget("Sprite", pos=(0, 14), size=(70, 44), raycast=False, texture=thumbnail)]))
     text_y = -28 if (icon or thumbnail) else 0
-    kids.append(label("Caption", caption, (0, text_y), (size[0] - 12, 30), 18 if (icon or thumbnail) else 20))
-    return obj(name, [sprite("ButtonDark", sliced=True, pos=pos, size=size, raycast=True),
+    kids.append(label("Caption", caption, (0, text_y), (size[0] - 12, 30), 18 if (icon or thumbnail) else 20,
+                      min_font_size=10))
+    return obj(name, [sprite("ButtonDark", sliced=True, pos=pos, size=size, raycast=True, border=26),
                       {"type": "Button", "onClick": clicks}, call], kids, active=active)
 
 
 def round_button(name, texture, pos, size=56, extra=None, skin="ButtonRound"):
-    return obj(name, [sprite(skin, pos=pos, size=(size, size), raycast=True), {"type": "Button"}] + (extra or []),
-               [obj("Icon", [sprite(texture, size=(size * 0.6, size * 0.6))])])
+    return obj(name, [sprite(skin, pos=pos, size=(size, size), raycast=True, sliced=False), {"type": "Button"}] +
+               (extra or []),
+               [obj("Icon", [sprite(texture, size=(size * 0.6, size * 0.6), sliced=False)])])
 
 
 def slider(name, path, pos, caption, percentage, width=300, components=None, on_change=None, active=True):
@@ -348,16 +218,17 @@ def slider(name, path, pos, caption, percentage, width=300, components=None, on_
                    "onValueChanged": on_change or []}
     kids = [
         obj("Fill", [sprite("BarFill", pos=(0, 0), size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), fillMethod=1,
-                            fillOrigin=0)]),
+                            fillOrigin=0, sliced=False)]),
         # The knob slides along its own strip, so the thumb's anchor runs the bar's length.
         obj("Knob", [widget(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False)],
-            [obj("Thumb", [sprite(TEX + "Knob", size=(34, 34))])]),
-        label("Caption", caption, (-width / 2 + 70, 26), (140, 26), 17, DIM, align=0),
+            [obj("Thumb", [sprite(TEX + "Knob", size=(34, 34), sliced=False)])]),
+        label("Caption", caption, (-width / 2 + 70, 26), (140, 26), 17, DIM, align=0, min_font_size=10),
         obj(percentage, [widget("Label", pos=(width / 2 - 50, 26), size=(100, 26), color=TEXT, text="% 0",
                                 fontSize=17, alignment=2, overflow=1),
                          {"type": "SliderPercentage", "label": "@" + path + "/" + percentage, "slider": "@" + path}]),
     ]
-    return obj(name, [sprite("BarBack", pos=pos, size=(width, 16), raycast=True), slider_comp] + (components or []),
+    return obj(name, [sprite("BarBack", pos=pos, size=(width, 16), raycast=True, sliced=False), slider_comp] +
+               (components or []),
                kids, active=active)
 
 
@@ -381,7 +252,8 @@ def rows():
     def list_panel(name, pivot, heading, buttons):
         return obj(name, [stretch()], [
             row(pivot, [obj("HeadingBack", [sprite("Pill", sliced=True, border=24, pos=(0, 72), size=(340, 34))]),
-                        label("Heading", heading, (0, 72), (320, 30), 17, TEXT)] + buttons, active_row=False),
+                        label("Heading", heading, (0, 72), (320, 30), 17, TEXT, min_font_size=10)] + buttons,
+                active_row=False),
         ], active=False)
 
     paint = list_panel("PaintButtons", "PaintButtonsPivot", "CHOOSE A PART TO PAINT", [
@@ -413,7 +285,7 @@ def selector():
     return obj("SelectorDots", [widget(pos=(-470, 20), size=(70, 450), anchor=(1, 0.5))], [
         obj("Track", [sprite("PanelGlass", sliced=True, border=20, size=(64, 340))]),
         viewport,
-        obj("Marker", [sprite(TEX + "DotRing", size=(44, 44), color=ORANGE)]),
+        obj("Marker", [sprite(TEX + "DotRing", size=(44, 44), color=ORANGE, sliced=False)]),
         up, down,
     ], active=False)
 
@@ -421,20 +293,22 @@ def selector():
 def color_setter():
     p = "ColorSetter/"
     area = obj("SVArea", [
-        sprite("White", pos=(0, 34), size=(320, 150), raycast=True, color=[1, 0, 0, 1]),
+        sprite("White", pos=(0, 34), size=(320, 150), raycast=True, color=[1, 0, 0, 1], sliced=False),
         {"type": "ColorDragHandle", "thumb": "@" + p + "SVArea/Thumb", "receiver": "@" + p + "Pickers/AreaPicker"},
         {"type": "ColorPickerButton", "draggable": "@" + p + "SVArea"},
     ], [
-        obj("Saturation", [sprite(TEX + "SaturationOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))]),
-        obj("Brightness", [sprite(TEX + "BrightnessOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))]),
-        obj("Thumb", [sprite(TEX + "Thumb", size=(30, 30))]),
+        obj("Saturation", [sprite(TEX + "SaturationOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                  sliced=False)]),
+        obj("Brightness", [sprite(TEX + "BrightnessOverlay", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                  sliced=False)]),
+        obj("Thumb", [sprite(TEX + "Thumb", size=(30, 30), sliced=False)]),
     ])
     hue = obj("HueStrip", [
-        sprite(TEX + "HueStrip", pos=(0, -66), size=(320, 26), raycast=True),
+        sprite(TEX + "HueStrip", pos=(0, -66), size=(320, 26), raycast=True, sliced=False),
         {"type": "ColorDragHandle", "horizontalOnly": True, "thumb": "@" + p + "HueStrip/Thumb",
          "receiver": "@" + p + "Pickers/HuePicker"},
         {"type": "ColorPickerButton", "draggable": "@" + p + "HueStrip"},
-    ], [obj("Thumb", [sprite(TEX + "ThumbBar", size=(16, 34))])])
+    ], [obj("Thumb", [sprite(TEX + "ThumbBar", size=(16, 34), sliced=False)])])
     # The paint applier tells everything under its parent where the thumbs go, and a widget would
     # take that "SetColor" as its own tint: the applier and the pickers sit apart from the widgets.
     pickers = obj("Pickers", children=[
@@ -454,13 +328,14 @@ def metal_selector():
         x, y = -123 + (i % 4) * 82, 46 - (i // 4) * 96
         key = name.title().replace(" ", "") + "Finish"
         buttons.append(obj(key, [
-            sprite(TEX + "Swatch", pos=(x, y), size=(70, 70), raycast=True, color=color),
+            sprite(TEX + "Swatch", pos=(x, y), size=(70, 70), raycast=True, color=color, sliced=False),
             {"type": "Button", "defaultColor": color, "colorTint": False},
             {"type": "MetallicButton", "tcs": "@" + SETTER, "metallicColor": color, "metallic": metallic,
              "priceMultiplier": multiplier},
-        ], [label("Caption", name, (0, -46), (84, 20), 12, DIM)]))
+        ], [label("Caption", name, (0, -46), (84, 20), 12, DIM, min_font_size=10)]))
     return obj("MetalSelector", [widget(pos=(0, 72), size=(340, 230))],
-               [label("Heading", "CHOOSE A FINISH", (0, 98), (320, 26), 17, DIM)] + buttons, active=False)
+               [label("Heading", "CHOOSE A FINISH", (0, 98), (320, 26), 17, DIM, min_font_size=10)] + buttons,
+               active=False)
 
 
 def rim_size_setter():
@@ -471,16 +346,18 @@ def rim_size_setter():
         clicks, call = garage_call(p + b["name"], method)
         b["components"][1]["onClick"] = clicks
         b["components"].append(call)
-    ticks = [obj("Tick%d" % i, [sprite(TEX + "Dot", pos=(-90 + i * 30, -22), size=(8, 8), color=[1, 1, 1, 0.5])])
+    ticks = [obj("Tick%d" % i, [sprite(TEX + "Dot", pos=(-90 + i * 30, -22), size=(8, 8), color=[1, 1, 1, 0.5],
+                                      sliced=False)])
              for i in range(7)]
-    bar = obj("RimSizeBar", [sprite("BarBack", size=(190, 16)),
+    bar = obj("RimSizeBar", [sprite("BarBack", size=(190, 16), sliced=False),
                              {"type": "Slider", "fill": "@" + p + "RimSizeBar/Fill", "interactable": False}],
-              [obj("Fill", [sprite("BarFill", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), fillMethod=1)])])
+              [obj("Fill", [sprite("BarFill", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), fillMethod=1,
+                                    sliced=False)])])
     return obj("RimSizeSetter", [widget(pos=(0, 70), size=(340, 120))], [
-        label("Heading", "RIM SIZE", (0, 52), (300, 26), 18, DIM),
+        label("Heading", "RIM SIZE", (0, 52), (300, 26), 18, DIM, min_font_size=10),
         smaller, bar, larger,
-        label("SmallerCaption", "SMALLER", (-140, -42), (100, 20), 13, DIM),
-        label("LargerCaption", "LARGER", (140, -42), (100, 20), 13, DIM),
+        label("SmallerCaption", "SMALLER", (-140, -42), (100, 20), 13, DIM, min_font_size=10),
+        label("LargerCaption", "LARGER", (140, -42), (100, 20), 13, DIM, min_font_size=10),
     ] + ticks, active=False)
 
 
@@ -496,7 +373,8 @@ def tuning_stance():
                                 {"type": "TuningStanceSetter", "camberSlider": "@" + p + "CamberSlider",
                                  "heightSlider": "@" + p + "HeightSlider", "camberMultiplier": 15}],
                [camber, height,
-                label("Hint", "MOVE A SLIDER TO TUNE THE STANCE", (0, -130), (330, 24), 14, DIM)], active=False)
+                label("Hint", "MOVE A SLIDER TO TUNE THE STANCE", (0, -130), (330, 24), 14, DIM,
+                      min_font_size=10)], active=False)
 
 
 def editor_panel():
@@ -516,21 +394,23 @@ def editor_panel():
         {"target": "@" + SETTER, "call": "TuningColorSetter.ApplyColor"}], active=False)
     install_clicks, install_call = garage_call(p + "InstallButton", "ConfirmationAskCustomization")
     return obj(PANEL, [sprite("PanelDark", sliced=True, pos=(-215, 20), size=(380, 480), anchor=(1, 0.5),
-                              raycast=True)], [
-        label("NameLabel", "", (0, 220), (340, 40), 25, ORANGE, translate=False),
+                              raycast=True, border=26)], [
+        label("NameLabel", "", (0, 220), (340, 40), 25, ORANGE, translate=False, min_font_size=10),
         obj("PaintedSprite", [widget(pos=(0, 180), size=(200, 26))], [
-            obj("Icon", [sprite("IconCheck", pos=(-70, 0), size=(22, 22), color=GREEN)]),
-            label("Caption", "SAVED FINISH", (14, 0), (160, 24), 15, GREEN)], active=False),
+            obj("Icon", [sprite("IconCheck", pos=(-70, 0), size=(22, 22), color=GREEN, sliced=False)]),
+            label("Caption", "SAVED FINISH", (14, 0), (160, 24), 15, GREEN, min_font_size=10)], active=False),
         softness, tint, metal_selector(), rim_size_setter(), tuning_stance(),
         obj("CustomizationCost", [widget(pos=(0, -146), size=(300, 46))], [
-            obj("Icon", [sprite("IconCash", pos=(-100, 0), size=(38, 38))]),
-            label("CustomizationCostLabel", "0", (20, 0), (200, 42), 30, GOLD, translate=False)], active=False),
-        obj("InstallButton", [sprite("ButtonGreen", sliced=True, pos=(0, -202), size=(240, 62), raycast=True),
+            obj("Icon", [sprite("IconCash", pos=(-100, 0), size=(38, 38), sliced=False)]),
+            label("CustomizationCostLabel", "0", (20, 0), (200, 42), 30, GOLD, translate=False,
+                  min_font_size=10)], active=False),
+        obj("InstallButton", [sprite("ButtonGreen", sliced=True, pos=(0, -202), size=(240, 62), raycast=True,
+                                     border=26),
                               {"type": "Button", "onClick": install_clicks}, install_call],
-            [label("Caption", "PAINT", (0, 0), (220, 50), 26, translate=False)], active=False),
-        obj("InstalledSprite", [sprite("Pill", sliced=True, pos=(0, -202), size=(240, 56))], [
-            obj("Icon", [sprite("IconCheck", pos=(-80, 0), size=(30, 30), color=GREEN)]),
-            label("Caption", "INSTALLED", (16, 0), (160, 40), 22, GREEN)], active=False),
+            [label("Caption", "PAINT", (0, 0), (220, 50), 26, translate=False, min_font_size=10)], active=False),
+        obj("InstalledSprite", [sprite("Pill", sliced=True, pos=(0, -202), size=(240, 56), border=26)], [
+            obj("Icon", [sprite("IconCheck", pos=(-80, 0), size=(30, 30), color=GREEN, sliced=False)]),
+            label("Caption", "INSTALLED", (16, 0), (160, 40), 22, GREEN, min_font_size=10)], active=False),
     ], active=False)
 
 
@@ -552,26 +432,28 @@ def parts_screen():
     """The parts screen: the car's body parts as they are fitted, and the way back to the garage."""
     def part_row(name, caption, y):
         return obj(name, [sprite("PanelGlass", sliced=True, border=20, pos=(0, y), size=(360, 62))], [
-            obj("Icon", [sprite("UI/IconParts", pos=(-145, 0), size=(40, 40), color=[1, 1, 1, 0.85])]),
-            label("Caption", caption, (-20, 0), (180, 30), 22, TEXT, align=0),
-            label("State", "FACTORY", (110, 0), (120, 26), 16, GREEN)])
+            obj("Icon", [sprite("UI/IconParts", pos=(-145, 0), size=(40, 40), color=[1, 1, 1, 0.85], sliced=False)]),
+            label("Caption", caption, (-20, 0), (180, 30), 22, TEXT, align=0, min_font_size=10),
+            label("State", "FACTORY", (110, 0), (120, 26), 16, GREEN, min_font_size=10)])
     done_clicks, done_call = garage_call("Frame/DoneButton", "CloseParts")
     return obj("Parts", [stretch(), {"type": "Panel"},
                          {"type": "TweenAlpha", "from": 0, "to": 1, "duration": 0.3, "delay": 0,
                           "easing": "easeOutQuad", "ignoreTimeScale": True, "playOnEnable": False}], [
-        obj("Frame", [sprite("PanelDark", sliced=True, pos=(-250, 0), size=(420, 440), anchor=(1, 0.5), raycast=True)], [
-            label("Heading", "BODY PARTS", (0, 180), (380, 44), 30, ORANGE),
-            label("Note", "What this car wears today.", (0, 138), (380, 28), 17, DIM),
+        obj("Frame", [sprite("PanelDark", sliced=True, pos=(-250, 0), size=(420, 440), anchor=(1, 0.5), raycast=True,
+                             border=26)], [
+            label("Heading", "BODY PARTS", (0, 180), (380, 44), 30, ORANGE, min_font_size=10),
+            label("Note", "What this car wears today.", (0, 138), (380, 28), 17, DIM, min_font_size=10),
             part_row("Hood", "HOOD", 70), part_row("Spoiler", "SPOILER", 0), part_row("RoofScoop", "ROOF SCOOP", -70),
-            obj("DoneButton", [sprite("ButtonDark", sliced=True, pos=(0, -170), size=(220, 62), raycast=True),
+            obj("DoneButton", [sprite("ButtonDark", sliced=True, pos=(0, -170), size=(220, 62), raycast=True,
+                                      border=26),
                                {"type": "Button", "onClick": done_clicks}, done_call],
-                [label("Caption", "DONE", (0, 0), (200, 50), 24)]),
+                [label("Caption", "DONE", (0, 0), (200, 50), 24, min_font_size=10)]),
         ]),
     ], active=False)
 
 
 def selector_dot():
-    return obj("SelectorDot", [sprite(TEX + "Dot", size=(18, 18), color=[1, 1, 1, 0.6])])
+    return obj("SelectorDot", [sprite(TEX + "Dot", size=(18, 18), color=[1, 1, 1, 0.6], sliced=False)])
 
 
 def customization_fields(vis):
@@ -619,10 +501,7 @@ def customization_fields(vis):
 
 
 def write_json(rel, data):
-    path = os.path.join(RES, rel + ".json")
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    files.write_json(os.path.join(RES, rel + ".json"), data, ensure_ascii=False)
     print(rel)
 
 

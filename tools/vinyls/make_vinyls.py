@@ -22,11 +22,12 @@ import argparse
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "data", "Resources", "Vinyls")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import paths, png  # noqa: E402
+
+OUT = os.path.join(paths.RESOURCES, "Vinyls")
 SIZE = 512
 AA = 1.5 / SIZE  # edge softness: one and a half pixels
 
@@ -126,25 +127,11 @@ def render(pixel, size=SIZE):
     rows = []
     for y in range(size):
         u = 1 - (y + 0.5) / size
-        row = bytearray(b"\x00")
+        row = bytearray()
         for x in range(size):
-            r, g, b, a = pixel(u, (x + 0.5) / size)
-            row += bytes((int(clamp01(r) * 255 + 0.5), int(clamp01(g) * 255 + 0.5), int(clamp01(b) * 255 + 0.5),
-                          int(clamp01(a) * 255 + 0.5)))
+            row.extend(png.byte(c) for c in pixel(u, (x + 0.5) / size))
         rows.append(bytes(row))
     return size, size, rows
-
-
-def png_bytes(image):
-    width, height, rows = image
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
-            chunk(b"IEND", b""))
 
 
 # ------------------------------------------------------------------ plain: white shapes, coloured by the tint
@@ -453,35 +440,31 @@ def contact_sheet(images, path, thumb=128, columns=8):
         for ty in range(thumb):
             row = rows[ty * step]
             for tx in range(thumb):
-                i = 1 + tx * step * 4
+                i = tx * step * 4
                 r, g, b, a = row[i] / 255, row[i + 1] / 255, row[i + 2] / 255, row[i + 3] / 255
                 under = canvas[oy + ty][ox + tx]
                 canvas[oy + ty][ox + tx] = tuple(under[k] + ((r, g, b)[k] - under[k]) * a for k in range(3))
-    out = []
+    out = bytearray()
     for y in range(height):
-        row = bytearray(b"\x00")
         for x in range(width):
-            row += bytes(int(clamp01(c) * 255 + 0.5) for c in canvas[y][x]) + b"\xff"
-        out.append(bytes(row))
-    with open(path, "wb") as f:
-        f.write(png_bytes((width, height, out)))
+            out.extend(png.byte(c) for c in canvas[y][x])
+            out.append(255)
+    png.write(path, width, height, out)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--sheet", help="also write a contact sheet of every vinyl to this PNG")
-    parser.add_argument("--out", default=OUT, help="the Vinyls folder to write into")
     parser.add_argument("--only", nargs="*", help="write only these, as Family/NNN")
     args = parser.parse_args()
     made = []
     for folder, vinyls in families():
-        os.makedirs(os.path.join(args.out, folder), exist_ok=True)
+        os.makedirs(os.path.join(OUT, folder), exist_ok=True)
         for name, pixel in vinyls:
             if args.only and folder + "/" + name not in args.only:
                 continue
             image = render(pixel)
-            with open(os.path.join(args.out, folder, name + ".png"), "wb") as f:
-                f.write(png_bytes(image))
+            png.write(os.path.join(OUT, folder, name + ".png"), image[0], image[1], b"".join(image[2]))
             made.append(image)
             print("Vinyls/%s/%s" % (folder, name))
     if args.sheet:

@@ -6,6 +6,7 @@ import os
 import random
 
 import content as cw
+from lib import paths
 from scene import box_collider, box_mesh, heading_of, node, renderer, trigger
 from gltf import MeshBuilder
 
@@ -232,7 +233,7 @@ def city_zone(world, rng):
     kids.append(shop("TuningShop", tx, tz, "ShopOrange", "ShopBlue"))
     rx, rz = world.landmarks["RaceEntrance"]
     plaza = [box_mesh("RacePlaza", W + "Concrete", [rx, 0.04, rz], [120, 0.05, 120], cast=False)]
-    if os.path.exists(os.path.join(cw.RESOURCES, "Misc", "RaceEntrance.json")):
+    if os.path.exists(paths.written_or_committed(os.path.join("Misc", "RaceEntrance.json"))):
         plaza.append(node("RaceEntrance", template="Misc/RaceEntrance", pos=[rx, 0, rz]))
     kids.append(node("RaceSquare", children=plaza))
     return node("City", children=kids)
@@ -572,7 +573,7 @@ def build_freeroam(world):
 
 
 def traffic_manager():
-    cars = sorted((f[:-5] for f in os.listdir(os.path.join(cw.RESOURCES, "Traffic")) if f.endswith(".json")),
+    cars = sorted((f[:-5] for f in os.listdir(paths.written_or_committed("Traffic")) if f.endswith(".json")),
                   key=lambda n: int(n[3:]) if n[3:].isdigit() else 0)
     return node("TrafficManager", comps=[{"type": "TrafficManager", "lanes": W + "Freeroam/Lanes",
                                           "carsParent": "@/TrafficCars", "carTemplates": ["Traffic/" + c for c in cars],

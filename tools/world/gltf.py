@@ -5,10 +5,13 @@ holds it mirrored in x, as the engine's loader expects, with each triangle wound
 seen from the side its normal faces. One file is one mesh; each material (a material resource
 path such as "World/Asphalt") is one primitive. A .bin buffer is written beside the .gltf.
 """
-import json
 import math
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import files  # noqa: E402
 
 
 class MeshBuilder:
@@ -161,9 +164,7 @@ class MeshBuilder:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path + ".bin", "wb") as f:
             f.write(bytes(buf))
-        with open(path + ".gltf", "w") as f:
-            json.dump(doc, f, separators=(",", ":"))
-            f.write("\n")
+        files.write_json(path + ".gltf", doc, compact=True)
 
 
 def _sub(a, b):

@@ -7,16 +7,16 @@ Deterministic, standard library only. Run `python3 tools/world/make_worlds.py` a
 generator or a plug-in (tools/world/content_*.py, tools/freeroam_ui/*.py); never edit the output.
 """
 import importlib.util
-import json
 import math
 import os
 import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(ROOT, "tools", "cars"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "cars"))
+from lib import files, paths  # noqa: E402
 
 import content as cw  # noqa: E402  (the shared JSON, material and PNG writers)
 import layout  # noqa: E402
@@ -26,7 +26,7 @@ import textures  # noqa: E402
 import maps  # noqa: E402
 from scene import node, box_mesh, box_collider, trigger, r4  # noqa: E402
 
-SCENES = os.path.join(ROOT, "data", "Scenes")
+SCENES = paths.SCENES
 MC = "@/MenuController"
 
 # The challenge slots the start-up fills: kind and count.
@@ -34,10 +34,7 @@ EVENT_SLOTS = [("TimeTrial", 7), ("Parkour", 5), ("SpeedCamera", 10), ("DriftExt
 
 
 def write_scene(name, objects):
-    path = os.path.join(SCENES, name + ".json")
-    with open(path, "w") as f:
-        json.dump({"objects": objects}, f, indent=1, sort_keys=False)
-        f.write("\n")
+    files.write_json(os.path.join(SCENES, name + ".json"), {"objects": objects})
 
 
 def content_plugins():

@@ -14,19 +14,19 @@ spaced waypoints; the generator prints its length. Deterministic, standard libra
 run `python3 tools/world/race.py` after changing it (`--out DIR` writes DIR/data/... instead, which
 the generator test compares with the committed files).
 """
-import json
 import math
 import os
 import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "..")
-if "--out" in sys.argv:
-    ROOT = sys.argv[sys.argv.index("--out") + 1]
-RES = os.path.join(ROOT, "data", "Resources")
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "ui"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from lib import files, paths, scene  # noqa: E402
+from lib import ui as lib_ui  # noqa: E402
+from lib.ui import obj, widget  # noqa: E402
+
+RES = paths.RESOURCES
 
 import race_art  # noqa: E402
 
@@ -126,65 +126,30 @@ def yaw(d):
 
 # ---------------------------------------------------------------- scene helpers
 def mesh(mesh_name, material, shadows=True):
-    c = {"type": "MeshRenderer", "mesh": "Primitives/" + mesh_name, "materials": ["Race/" + material]}
-    if not shadows:
-        c["castShadows"] = False
-    return c
+    return scene.renderer(mesh_name, "Race/" + material, cast=shadows)
 
 
 def box(name, pos, size, material, rot=(0, 0, 0), collider=False, shadows=True, children=None):
-    o = {"name": name, "position": r3(pos), "scale": r3(size), "components": [mesh("Box", material, shadows)]}
-    if any(rot):
-        o["rotation"] = r3(rot)
+    comps = [mesh("Box", material, shadows)]
     if collider:
-        o["components"].append({"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3})
-    if children:
-        o["children"] = children
-    return o
+        comps.append({"type": "BoxCollider", "size": [1, 1, 1], "friction": 0.3})
+    return scene.node(name, pos=pos, rot=rot, scale=size, comps=comps, children=children)
 
 
 def group(name, children, pos=(0, 0, 0), rot=(0, 0, 0), active=True):
-    o = {"name": name, "children": children}
-    if any(pos):
-        o["position"] = r3(pos)
-    if any(rot):
-        o["rotation"] = r3(rot)
-    if not active:
-        o["active"] = False
-    return o
+    return scene.node(name, pos=pos if any(pos) else None, rot=rot, children=children,
+                      active=None if active else False)
 
 
 def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, active=True, **fields):
-    c = {"type": kind, "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
-         "position": list(pos), "size": list(size)}
-    c.update(fields)
-    o = {"name": name, "components": [c]}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
+    """An object with one widget; the race's widgets are pivoted on their anchor unless told."""
+    return obj(name, [widget(kind, pos, size, anchor, pivot=pivot or anchor, **fields)], children, active)
 
 
-# Chinese variants of the fixed captions; the texts the race writes while it runs stay as they are.
-ZH = {
-    "POS": "名次", "LAP": "圈数", "GEAR": "挡位", "RACE OVER": "比赛结束", "RESTART RACE": "重新比赛",
-    "BACK TO GARAGE": "返回车库", "QUIT GAME": "退出游戏", "PAUSED": "已暂停", "RESUME": "继续",
-    "BRAKE": "刹车", "GAS": "油门", "RACE": "赛车",
-    "Arrows or WASD to drive, C changes the camera": "方向键或 WASD 驾驶，C 键切换视角",
-}
-
-
-def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True,
-          align=1, **extra):
-    fields = dict(text=text, fontSize=font_size, color=list(color), alignment=align, raycastTarget=False)
-    if bold:
-        fields["font"] = "DejaVuSans-Bold"
-    fields.update(extra)
-    o = ui(name, "Label", pos, size, anchor, pivot, **fields)
-    if text in ZH:
-        o["components"].append({"type": "LanguageUILabelComponent", "EnglishText": text, "ChineseText": ZH[text]})
-    return o
+def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1):
+    """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
+    return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
+                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -246,7 +211,6 @@ MATERIALS = {
 
 
 def write_materials():
-    os.makedirs(os.path.join(RES, "Race"), exist_ok=True)
     paints = {"Paint%d" % k: ("CarPaint", c[1], 0.88) for k, c in enumerate(CARS)}
     for name, entry in list(MATERIALS.items()) + list(paints.items()):
         shader, color, gloss = entry[0], entry[1], entry[2]
@@ -262,9 +226,7 @@ def write_materials():
         if name == "Smoke":
             m["colors"]["_Color"] = [0.9, 0.9, 0.9, 0.55]
             m["textures"] = {"_MainTex": "Misc/SoftPuff"}
-        with open(os.path.join(RES, "Race", name + ".mat"), "w") as f:
-            json.dump(m, f, indent=1)
-            f.write("\n")
+        files.write_json(os.path.join(RES, "Race", name + ".mat"), m)
 
 
 # ---------------------------------------------------------------- the circuit
@@ -855,17 +817,9 @@ def build():
     ]
     scene = {"comment": "Made by tools/world/race.py; edit the generator, not this file.",
              "objects": objects}
-    os.makedirs(os.path.join(ROOT, "data", "Scenes"), exist_ok=True)
-    with open(os.path.join(ROOT, "data", "Scenes", "Race.json"), "w") as f:
-        json.dump(scene, f, separators=(",", ":"))
-        f.write("\n")
-    os.makedirs(os.path.join(RES, "Misc"), exist_ok=True)
-    with open(os.path.join(RES, "Misc", "RaceEntrance.json"), "w") as f:
-        json.dump(entrance(), f, indent=1)
-        f.write("\n")
-    with open(os.path.join(RES, "Race", "RaceMenu.json"), "w") as f:
-        json.dump(race_menu(), f, indent=1)
-        f.write("\n")
+    files.write_json(os.path.join(paths.SCENES, "Race.json"), scene, compact=True)
+    files.write_json(os.path.join(RES, "Misc", "RaceEntrance.json"), entrance())
+    files.write_json(os.path.join(RES, "Race", "RaceMenu.json"), race_menu())
     print("Race: %d waypoints, loop %.1f m (curve %.1f m)" % (len(wp), circuit_len, length))
     return circuit_len
 

@@ -2,8 +2,8 @@
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from make_ui import Canvas, circle, ring, segment, union, write_png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib.canvas import Canvas, circle, ring, segment, union  # noqa: E402
 
 # Seven segments: a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle.
 DIGITS = {1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc"}
@@ -23,7 +23,4 @@ def write_gears(folder):
         c.fill(circle(64, 64, 60), (0.07, 0.08, 0.1, 0.92))
         c.fill(ring(64, 64, 58, 3), (1.0, 0.55, 0.12, 1))
         c.fill(digit_shape(gear + 1, 64, 62, 34, 62, 5.5), (1.0, 0.9, 0.75, 1))
-        data = bytearray()
-        for p in c.px:
-            data.extend(int(max(0, min(1, v)) * 255 + 0.5) for v in p)
-        write_png(os.path.join(folder, "Gear%d.png" % gear), size, size, data)
+        c.write(os.path.join(folder, "Gear%d.png" % gear))

@@ -1,46 +1,17 @@
 """Scene-object builders in the engine's JSON form, for the world generator."""
+import functools
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from lib import scene  # noqa: E402
 
 
-def r4(v):
-    if isinstance(v, float):
-        v = round(v, 3)
-        return 0.0 if v == 0 else v
-    if isinstance(v, (list, tuple)):
-        return [r4(x) for x in v]
-    if isinstance(v, dict):
-        return {k: r4(x) for k, x in v.items()}
-    return v
-
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, template=None):
-    n = {"name": name}
-    if template:
-        n = {"template": template, "name": name}
-    if tag:
-        n["tag"] = tag
-    if active is False:
-        n["active"] = False
-    if pos is not None:
-        n["position"] = r4(list(pos))
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        n["rotation"] = r4(list(rot))
-    if scale is not None:
-        n["scale"] = r4(list(scale))
-    if comps:
-        n["components"] = [r4(c) for c in comps]
-    if children:
-        n["children"] = children
-    return n
-
-
-def renderer(mesh, material, cast=True, receive=True):
-    c = {"type": "MeshRenderer", "mesh": mesh if "/" in mesh else "Primitives/" + mesh, "materials": [material]}
-    if not cast:
-        c["castShadows"] = False
-    if not receive:
-        c["receiveShadows"] = False
-    return c
+# The world keeps its positions to the millimetre.
+r4 = functools.partial(scene.rounded, digits=3)
+node = functools.partial(scene.node, digits=3)
+renderer = scene.renderer
 
 
 def box_mesh(name, material, center, size, heading=0.0, collide=False, cast=True, tag=None, children=None):

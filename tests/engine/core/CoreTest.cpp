@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -148,9 +149,66 @@ TEST_F(CoreTest, CheckedIndexStopsTheOperation) {
     std::vector<int> v{1, 2};
     Object* a = world.CreateObject("A");
     auto* r = a->AddComponent<Recorder>();
-    world.Call(r, "Read", [&] { r->counter = At(v, 2); });
+    eng::Guard(r, "Read", [&] { r->counter = At(v, 2); });
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("index 2 past the end of 2 elements"), std::string::npos);
+}
+
+// Reaches through a reference that was never set, from wherever the engine calls it.
+class Faulty : public Component {
+public:
+    Ref<Object> missing;
+    bool failEveryFrame = false;
+    int reached = 0;
+    void Update() override {
+        if (failEveryFrame) Touch();
+    }
+    void Touch() {
+        missing->name = "touched";
+        ++reached;
+    }
+    Routine TouchNextFrame() {
+        co_await NextFrame{};
+        Touch();
+    }
+};
+CARSHOP_COMPONENT(Faulty) { t.Method("Touch", &Faulty::Touch); }
+
+TEST_F(CoreTest, EveryWayIntoGameCodeStopsOnlyThatOperationWithOneLine) {
+    Object* o = world.CreateObject("Shop");
+    auto* f = o->AddComponent<Faulty>();
+    auto* bystander = o->AddComponent<Recorder>();
+    world.Step(1 / 60.f);
+    struct Case {
+        const char* how;
+        std::function<void()> run;
+        std::string line;
+    };
+    const std::string what = " stopped: unset reference to Object";
+    const Case cases[] = {
+        {"every frame", [&] { f->failEveryFrame = true, world.Step(1 / 60.f), f->failEveryFrame = false; },
+         "Faulty.Update" + what + " (on /Shop)"},
+        {"binding", [&] { Binding{Ref<Object>(o), "Faulty.Touch", {}, false}.Invoke(); },
+         "Faulty.Touch" + what + " (on /Shop)"},
+        {"message", [&] { o->SendMessage("Touch"); }, "Faulty.Touch" + what + " (on /Shop)"},
+        {"timed call", [&] { f->Invoke("Touch", 0), world.Step(1 / 60.f); }, "Faulty.Touch" + what + " (on /Shop)"},
+        {"routine step", [&] { f->StartRoutine(f->TouchNextFrame()), world.RunFrames(2); },
+         "Faulty.routine" + what + " (on /Shop)"},
+        {"code without an object", [] { Guard("Garage", "Build", [] { ThrowMissing("no car"); }); },
+         "Garage.Build stopped: no car"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        bystander->counter = 0;
+        c.run();
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{c.line}) << c.how;
+        EXPECT_EQ(f->reached, 0) << c.how << ": the operation went on past the missing object";
+        // The rest goes on: another call on the same object, and the next frame.
+        Binding{Ref<Object>(o), "Recorder.Bump", {}, false}.Invoke();
+        world.Step(1 / 60.f);
+        EXPECT_EQ(bystander->counter, 1) << c.how;
+        EXPECT_EQ(log.Errors().size(), 1u) << c.how;
+    }
 }
 
 TEST_F(CoreTest, PosesUnderARotatedScaledParent) {
