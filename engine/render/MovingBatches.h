@@ -10,7 +10,7 @@ namespace eng {
 class Material;
 class MeshRenderer;
 
-// Small meshes that move every frame (the parts of traffic cars) drawn merged per material: their
+// Small opaque meshes that move every frame (the parts of traffic cars) drawn merged per material: their
 // vertices are carried into world space on the CPU each frame, which costs far less than a draw
 // call each on a software renderer. Merging is cut by cells of the ground so that the batches can
 // still be culled against the view and the shadow's reach.

@@ -518,14 +518,16 @@ void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world
         if (!mat || mat->shader == ShaderKind::Projector) continue;
         Mesh::SubMesh range = mr->mesh->Range(part);
         if (range.indexCount == 0) continue;
-        if (moving && mat->shader != ShaderKind::Sky) {
+        Drawable probe;
+        Classify(*mat, probe);
+        bool alone = probe.transparent || probe.kind == DrawKind::Sky;
+        // See-through parts stay apart: they are drawn back to front, one by one.
+        if (moving && !alone) {
             movingItems.push_back({mr, o, part, mat, world});
             continue;
         }
         if (!gm && !(gm = cache.GetMesh(mr->mesh))) break;
-        Drawable probe;
-        Classify(*mat, probe);
-        if (probe.transparent || probe.kind == DrawKind::Sky) {
+        if (alone) {
             scene.drawables.push_back(MakeDrawable(mr, o, gm, range, mat, world));
             continue;
         }
