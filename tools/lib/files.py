@@ -2,6 +2,7 @@
 import json
 import os
 import struct
+import wave
 
 
 def write_json(path, data, ensure_ascii=True, compact=False, indent=1, newline=True):
@@ -18,10 +19,11 @@ def write_json(path, data, ensure_ascii=True, compact=False, indent=1, newline=T
 
 
 def write_wav(path, samples, rate=22050):
-    """Mono 16-bit PCM from floats -1..1."""
-    data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
-    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate,
-                                                                                         rate * 2, 2, 16)
+    """Mono 16-bit PCM from floats -1..1 (rounded, clipped)."""
+    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(header + b"data" + struct.pack("<I", len(data)) + data)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(frames)

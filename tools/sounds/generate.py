@@ -11,12 +11,10 @@ added at the start, and filters run until they settle, so the seam cannot be hea
 import math
 import os
 import random
-import struct
 import sys
-import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from lib import paths  # noqa: E402
+from lib import files, paths  # noqa: E402
 
 RATE = 22050
 TAU = 2 * math.pi
@@ -123,13 +121,7 @@ def normalise(samples, peak=0.9, drive=0.0):
 
 def write(path, samples):
     full = os.path.join(ROOT, path + ".wav")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
-    with wave.open(full, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
+    files.write_wav(full, samples, RATE)
     print(f"{path}.wav  {len(samples) / RATE:.2f} s  {os.path.getsize(full) // 1024} KiB")
 
 
