@@ -51,19 +51,21 @@ public:
         return static_cast<T*>(Handled::Resolve(index - 1, generation));
     }
     // Reaching through an empty reference stops the current operation (see Guard).
-    T* operator->() const { return Require(); }
-    T& operator*() const { return *Require(); }
-    T* Require() const {
-        T* p = Get();
-        if (!p) ThrowMissing((index == 0 ? "unset reference to " : "reference to a destroyed ") + DemangledName(typeid(T)));
-        return p;
-    }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() { index = generation = 0; }
 
 private:
+    T* Checked() const {
+        T* p = Get();
+        if (!p)
+            ThrowMissing((index == 0 ? "unset reference to " : "reference to a destroyed ") + DemangledName(typeid(T)));
+        return p;
+    }
+
     uint32_t index = 0;  // slot + 1; zero is null
     uint32_t generation = 0;
 };

@@ -56,7 +56,7 @@ void VehicleWheel::TakeDefaults() {
 
 void VehicleWheel::RefreshWheelFriction() {
     TakeDefaults();
-    WheelCollider& wc = *wheelCollider.Require();
+    WheelCollider& wc = *wheelCollider;
     VehicleController* vc = Controller();
     if (vc && vc->driftMode) {
         wc.forwardFriction = {0.25f, 1.0f, 0.8f, 0.5f, wc.forwardFriction.stiffness};

@@ -9,5 +9,5 @@ CARSHOP_COMPONENT(ArenaManager) { t.Field("carPosition", &ArenaManager::carPosit
 
 void ArenaManager::Awake() {
     eng::Time::SetTimeScale(1);
-    TheManager::CreateCarForGamePlay(carPosition.Require());
+    TheManager::CreateCarForGamePlay(&*carPosition);
 }

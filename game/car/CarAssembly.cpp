@@ -35,8 +35,8 @@ bool BuildStep(const char* operation, Fn&& fn) {
 eng::World& World() { return eng::World::Current(); }
 
 Object& Spawn(const std::string& path, const char* what, Vec3 position, Quat rotation, Object* parent) {
-    auto t = CarTemplates::Require(path, what);
-    return *World().Instantiate(*t->Root(), position, rotation, parent);
+    auto& t = eng::Need(eng::LoadResource<eng::Template>(path), std::string(what) + " \"" + path + "\"");
+    return *World().Instantiate(*t.Root(), position, rotation, parent);
 }
 
 // Every object under `root`, itself included, onto one render layer (what a layer editor does).
@@ -46,9 +46,7 @@ void SetLayerRecursive(Object& root, int layer) {
 }
 
 Object& ChildNamed(Object& o, const char* name) {
-    Object* c = o.FindChild(name);
-    if (!c) eng::ThrowMissing(o.Path() + " has no child \"" + name + "\"");
-    return *c;
+    return eng::Need(o.FindChild(name), "child \"" + std::string(name) + "\" of " + o.Path());
 }
 
 }  // namespace
@@ -118,9 +116,9 @@ void TheManager::CreateCarForMenu(Object* carPartsPosition, bool getCar) {
 }
 
 void TheManager::InstantiateVehicleCamera() {
-    auto t = CarTemplates::Require("QuixCamera", "camera rig");
-    Object& rig = *World().Instantiate(*t->Root());
-    vehicleCamera = &CarTemplates::Need<eng::VehicleCamera>(rig, "VehicleCamera", "QuixCamera");
+    auto& t = eng::Need(eng::LoadResource<eng::Template>("QuixCamera"), "camera rig \"QuixCamera\"");
+    Object& rig = *World().Instantiate(*t.Root());
+    vehicleCamera = &eng::Need(rig.GetComponent<eng::VehicleCamera>(), "VehicleCamera on QuixCamera");
 }
 
 void TheManager::InstantiateCarPrefab(Object* carPosition) {
@@ -128,11 +126,11 @@ void TheManager::InstantiateCarPrefab(Object* carPosition) {
     Object& car = Spawn(path, "car template", carPosition->Position(), Quat::Identity(), nullptr);
     carObject = &car;
 
-    vehicleController = &CarTemplates::Need<eng::VehicleController>(car, "VehicleController", path);
-    carKeeper = &CarTemplates::Need<CarKeeper>(car, "CarKeeper", path);
-    currentPartKeeperSimple = &CarTemplates::Need<PartKeeperSimple>(car, "PartKeeperSimple", path);
-    StockCarProperties& stock = CarTemplates::Need<StockCarProperties>(car, "StockCarProperties", path);
-    LensFlaresArray& flares = CarTemplates::Need<LensFlaresArray>(car, "LensFlaresArray", path);
+    vehicleController = &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on " + path);
+    carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on " + path);
+    currentPartKeeperSimple = &eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
+    StockCarProperties& stock = eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on " + path);
+    LensFlaresArray& flares = eng::Need(car.GetComponent<LensFlaresArray>(), "LensFlaresArray on " + path);
 
     eng::VehicleCamera& rig = *vehicleCamera;
     rig.SetPlayerCar(&ChildNamed(car, "c"));
@@ -165,14 +163,14 @@ void TheManager::InstantiateCarPrefab(Object* carPosition) {
 
     Object& sound = Spawn("Misc/OffroadSound", "template", car.Position(), Quat::Identity(), &car);
     eng::VehicleController& vc = *vehicleController;
-    vc.offroadAudioSource = &CarTemplates::Need<eng::AudioSource>(sound, "AudioSource", "Misc/OffroadSound");
+    vc.offroadAudioSource = &eng::Need(sound.GetComponent<eng::AudioSource>(), "AudioSource on Misc/OffroadSound");
     sound.SetActive(false);
 
     const Vec3 rearLeft = CarTemplates::Collider(vc, 2).GetObject().Position();
     Object& dust = Spawn("Misc/QuixWheelSandDefault", "template", {car.Position().x, rearLeft.y, rearLeft.z},
                          Quat::Identity(), &car);
     eng::ParticleSystem& ps =
-        CarTemplates::Need<eng::ParticleSystem>(dust, "ParticleSystem", "Misc/QuixWheelSandDefault");
+        eng::Need(dust.GetComponent<eng::ParticleSystem>(), "ParticleSystem on Misc/QuixWheelSandDefault");
     vc.defaultOffroadParticleObject = &dust;
     vc.defaultOffroadParticleSystem = &ps;
     vc.defaultOffroadParticleMaterial = ps.material;
@@ -184,7 +182,7 @@ void TheManager::InstantiateCarPartsSimple(Object* simplePartPosition) {
     const std::string path = "CarPartsSimple/" + currentCarID + "_PartsSimple";
     Object& parts = Spawn(path, "parts model", simplePartPosition->Position(), Quat::Identity(), nullptr);
     carPartsSimple = &parts;
-    currentPartKeeperSimple = &CarTemplates::Need<PartKeeperSimple>(parts, "PartKeeperSimple", path);
+    currentPartKeeperSimple = &eng::Need(parts.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
 }
 
 void TheManager::InstantiateBodyParts(bool menu) {
@@ -212,7 +210,8 @@ void TheManager::InstantiateBodyParts(bool menu) {
             for (int i = 0; i < brakes.ChildCount(); ++i) {
                 Object& flame =
                     Spawn("Misc/NosLightEffect", "template", brakes.Child(i)->Position(), Quat::Identity(), parent);
-                nosLights[i] = &CarTemplates::Need<eng::ParticleSystem>(flame, "ParticleSystem", "Misc/NosLightEffect");
+                nosLights[i] =
+                    &eng::Need(flame.GetComponent<eng::ParticleSystem>(), "ParticleSystem on Misc/NosLightEffect");
             }
         });
         BuildStep(op, [] {
@@ -243,7 +242,7 @@ void TheManager::InstantiateBodyParts(bool menu) {
             Object& shadow = *carKeeper->shadowProjector;
             Object* led =
                 World().Instantiate(shadow, shadow.Position() - Vec3{0, 0.1f, 0}, shadow.Rotation(), shadow.Parent());
-            eng::Projector& projector = CarTemplates::Need<eng::Projector>(*led, "Projector", shadow.Path());
+            eng::Projector& projector = eng::Need(led->GetComponent<eng::Projector>(), "Projector on " + shadow.Path());
             projector.orthographicSize *= 1.15f;
             projector.material = carLedMat;
             carKeeper->ledProjector = led;

@@ -1,5 +1,6 @@
 #include "game/car/CarTemplates.h"
 
+#include "engine/core/Errors.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
@@ -10,28 +11,24 @@ namespace CarTemplates {
 
 std::string CarPrefabPath(const std::string& carID) { return "CarPrefabs/" + carID + "_Car"; }
 
-std::shared_ptr<eng::Template> Require(const std::string& path, const char* what) {
-    auto t = eng::LoadResource<eng::Template>(path);
-    if (!t || !t->Root()) eng::ThrowMissing(std::string("no ") + what + " \"" + path + "\"");
-    return t;
+eng::Template& CarTemplate(const std::string& carID) {
+    const std::string path = CarPrefabPath(carID);
+    return eng::Need(eng::LoadResource<eng::Template>(path), "car template \"" + path + "\"");
 }
 
 StockCarProperties& StockRecord(const std::string& carID) {
-    std::string path = CarPrefabPath(carID);
-    auto t = Require(path, "car template");
-    return Need<StockCarProperties>(*t->Root(), "StockCarProperties", path);
+    return eng::Need(CarTemplate(carID).Root()->GetComponent<StockCarProperties>(),
+                     "StockCarProperties on " + CarPrefabPath(carID));
 }
 
 eng::VehicleWheel& Wheel(eng::VehicleController& controller, int slot) {
-    eng::VehicleWheel* w = controller.Wheel(slot);
-    if (!w) eng::ThrowMissing(controller.GetObject().Path() + " has no wheel in slot " + std::to_string(slot));
-    return *w;
+    return eng::Need(controller.Wheel(slot),
+                     "wheel in slot " + std::to_string(slot) + " of " + controller.GetObject().Path());
 }
 
 eng::WheelCollider& Collider(eng::VehicleController& controller, int slot) {
-    eng::WheelCollider* c = Wheel(controller, slot).Collider();
-    if (!c) eng::ThrowMissing(controller.GetObject().Path() + " has no wheel collider in slot " + std::to_string(slot));
-    return *c;
+    return eng::Need(Wheel(controller, slot).Collider(),
+                     "wheel collider in slot " + std::to_string(slot) + " of " + controller.GetObject().Path());
 }
 
 }  // namespace CarTemplates

@@ -16,26 +16,13 @@ class StockCarProperties;
 namespace CarTemplates {
 
 std::string CarPrefabPath(const std::string& carID);
-std::shared_ptr<eng::Template> Require(const std::string& path, const char* what);
-// The stock record as authored on "CarPrefabs/<id>_Car" (not a live car's copy).
+// "CarPrefabs/<id>_Car"; the resource cache keeps it alive for the scene.
+eng::Template& CarTemplate(const std::string& carID);
+// The stock record as authored on the car's template (not a live car's copy).
 StockCarProperties& StockRecord(const std::string& carID);
 
 // A wheel slot of a controller (front-left, front-right, rear-left, rear-right) and its collider.
 eng::VehicleWheel& Wheel(eng::VehicleController& controller, int slot);
 eng::WheelCollider& Collider(eng::VehicleController& controller, int slot);
 
-// A component the object must carry; `owner` names the object in the message.
-template <class T>
-T& Need(eng::Object& object, const char* typeName, const std::string& owner);
-
 }  // namespace CarTemplates
-
-#include "engine/core/Errors.h"
-#include "engine/core/Object.h"
-
-template <class T>
-T& CarTemplates::Need(eng::Object& object, const char* typeName, const std::string& owner) {
-    T* c = object.GetComponent<T>();
-    if (!c) eng::ThrowMissing(owner + " has no " + typeName);
-    return *c;
-}

@@ -15,17 +15,10 @@
 
 namespace {
 
-eng::Material& Need(const std::shared_ptr<eng::Material>& m, const char* field) {
-    if (!m) eng::ThrowMissing(std::string("TheManager.") + field + " is not loaded");
-    return *m;
-}
-
 template <class T>
 void RestartTween(eng::Object* object, const char* kind) {
-    if (!object) eng::ThrowMissing(std::string("no object for the ") + kind + " tween");
-    T* tween = object->GetComponent<T>();
-    if (!tween) eng::ThrowMissing(object->Path() + " has no " + kind + " tween");
-    tween->Restart();
+    eng::Object& o = eng::Need(object, std::string("object for the ") + kind + " tween");
+    eng::Need(o.GetComponent<T>(), std::string(kind) + " tween on " + o.Path()).Restart();
 }
 
 }  // namespace
@@ -53,11 +46,11 @@ void TheManager::GetMaterials() {
 
 void TheManager::SetPartColors() {
     const std::string& c = currentCarID;
-    eng::Material& body = Need(carMainMaterial, "carMainMaterial");
-    eng::Material& hood = Need(hoodMat, "hoodMat");
-    eng::Material& roof = Need(roofMat, "roofMat");
-    eng::Material& spoiler = Need(spoilerMat, "spoilerMat");
-    eng::Material& caliper = Need(caliperMat, "caliperMat");
+    eng::Material& body = eng::Need(carMainMaterial, "carMainMaterial loaded");
+    eng::Material& hood = eng::Need(hoodMat, "hoodMat loaded");
+    eng::Material& roof = eng::Need(roofMat, "roofMat loaded");
+    eng::Material& spoiler = eng::Need(spoilerMat, "spoilerMat loaded");
+    eng::Material& caliper = eng::Need(caliperMat, "caliperMat loaded");
     struct Part {
         eng::Material& material;
         const char* name;
@@ -77,10 +70,10 @@ void TheManager::SetPartColors() {
     for (eng::Material* m : {&body, &hood, &roof}) m->SetColor("_OverlayColor", vinylColor);
 
     const eng::Color window = Prefs::GetColor(c + "CurrentWindowColor");
-    Need(windowMat, "windowMat").SetMainColor(window);
-    Need(sideBackWindowMat, "sideBackWindowMat").SetMainColor(window);
+    eng::Need(windowMat, "windowMat loaded").SetMainColor(window);
+    eng::Need(sideBackWindowMat, "sideBackWindowMat loaded").SetMainColor(window);
 
-    eng::Material& rim = Need(rimMat, "rimMat");
+    eng::Material& rim = eng::Need(rimMat, "rimMat loaded");
     rim.SetMainColor(Prefs::GetColor(c + "CurrentRimColor"));
     rim.SetFloat("_Glossiness", Prefs::GetFloat(c + "CurrentRimSoftness"));
     rim.SetFloat("_Metallic", Prefs::GetFloat(c + "CurrentRimMetallic"));
@@ -96,11 +89,11 @@ void TheManager::SetPartColors() {
 
     // Without LEDs the shared LED material keeps the colour it had.
     if (Prefs::GetInt(c + "CarLedEnabled") == 1)
-        Need(carLedMat, "carLedMat").SetMainColor(Prefs::GetColor(c + "CurrentCarLedColor"));
+        eng::Need(carLedMat, "carLedMat loaded").SetMainColor(Prefs::GetColor(c + "CurrentCarLedColor"));
 }
 
 void TheManager::SetBrakeMaterial(float emmissive) {
-    Need(brakeLightMat, "brakeLightMat").SetFloat("_Intensity", 2.0f * emmissive);
+    eng::Need(brakeLightMat, "brakeLightMat loaded").SetFloat("_Intensity", 2.0f * emmissive);
 }
 
 void TheManager::SetActiveLensFlares(bool active) {

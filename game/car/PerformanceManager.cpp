@@ -11,4 +11,4 @@ CARSHOP_COMPONENT(PerformanceManager) {
         .Method("ApplyPerformanceChanges", &PerformanceManager::ApplyPerformanceChanges);
 }
 
-void PerformanceManager::Awake() { TheManager::CreateCarForMenu(carPosition.Require(), true); }
+void PerformanceManager::Awake() { TheManager::CreateCarForMenu(&*carPosition, true); }

@@ -35,11 +35,6 @@ CARSHOP_COMPONENT(TuningColorSetter) {
 
 namespace {
 
-eng::Material& Need(const std::shared_ptr<eng::Material>& m, const char* what) {
-    if (!m) eng::ThrowMissing(std::string("no material for ") + what);
-    return *m;
-}
-
 void SetSurface(eng::Material& m, float softness, float metallic) {
     m.SetFloat("_Glossiness", 0.92f * softness);
     m.SetFloat("_ReflectionGlossiness", softness);
@@ -53,13 +48,13 @@ void TuningColorSetter::ApplyColor() {
     auto fullBody = [&](eng::Color c) {
         for (auto* m :
              {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat, &TheManager::spoilerMat}) {
-            eng::Material& mat = Need(*m, "the body paint");
+            eng::Material& mat = eng::Need(*m, "material for the body paint");
             mat.SetMainColor(c);
             SetSurface(mat, softness, metallic);
         }
     };
     auto single = [&](eng::Color c) {
-        eng::Material& mat = Need(materialToSet, paintingType.c_str());
+        eng::Material& mat = eng::Need(materialToSet, "material for " + paintingType);
         mat.SetMainColor(c);
         SetSurface(mat, softness, metallic);
     };
@@ -70,19 +65,19 @@ void TuningColorSetter::ApplyColor() {
     } else if (paintingType == "windows") {
         color.a = transparency;
         const eng::Color tint = color.ToColor();
-        Need(TheManager::windowMat, "the windows").SetMainColor(tint);
-        Need(TheManager::sideBackWindowMat, "the windows").SetMainColor(tint);
+        eng::Need(TheManager::windowMat, "material for the windows").SetMainColor(tint);
+        eng::Need(TheManager::sideBackWindowMat, "material for the windows").SetMainColor(tint);
     } else if (paintingType == "vinyl") {
         color.a = transparency;
         const eng::Color tint = color.ToColor();
         for (auto* m : {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat})
-            Need(*m, "the vinyl").SetColor("_OverlayColor", tint);
+            eng::Need(*m, "material for the vinyl").SetColor("_OverlayColor", tint);
     } else if (paintingType == "metallicFull") {
         fullBody(colorToSet);
     } else if (paintingType == "metallicSingle") {
         single(colorToSet);
     } else if (paintingType == "carLed") {
-        Need(materialToSet, "the LEDs").SetMainColor(rgb);
+        eng::Need(materialToSet, "material for the LEDs").SetMainColor(rgb);
     }
     // Every type, known or not, lets the colour controls follow.
     SendToParent("OnColorChange");
@@ -106,6 +101,6 @@ void TuningColorSetter::SetThumpPositions() {
 
 void TuningColorSetter::SendToParent(const std::string& message) {
     eng::Object* parent = GetObject().Parent();
-    if (!parent) eng::ThrowMissing(GetObject().Path() + " has no parent to tell the colour");
-    parent->BroadcastMessage(message, PackHSB(color));
+    eng::Need(parent, "parent of " + GetObject().Path() + " to tell the colour")
+        .BroadcastMessage(message, PackHSB(color));
 }

@@ -123,7 +123,7 @@ void CameraRotateAroundObject::Update() {
 }
 
 void CameraRotateButton::OnPress(bool down) {
-    CameraRotateAroundObject& p = *pivot.Require();
+    CameraRotateAroundObject& p = *pivot;
     if (down) {
         eng::Vec3 pointer = eng::UISystem::Ensure(GetWorld()).LastPointerWorld();
         p.xStarted = p.xCurrent = pointer.x;

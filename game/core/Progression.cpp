@@ -31,7 +31,7 @@ int TheManager::paintPrice(int price) { return eng::SatMul(price, currentCarLeve
 int TheManager::currentEventLevel() { return Prefs::GetInt("CurrentEventLevel"); }
 
 float TheManager::stockCarViewDistance() {
-    auto* stock = carObject->GetComponent<StockCarProperties>();
-    if (!stock) eng::ThrowMissing("the live car " + carObject->name + " has no StockCarProperties");
-    return stock->stockCarViewDistance;
+    return eng::Need(carObject->GetComponent<StockCarProperties>(),
+                     "StockCarProperties on the live car " + carObject->name)
+        .stockCarViewDistance;
 }

@@ -18,8 +18,7 @@ CARSHOP_COMPONENT(ColorAreaPicker) {
 
 void ColorAreaPicker::SetColor(eng::Color hsb) {
     ColorDragHandle* h = handle ? handle.Get() : GetObject().GetComponent<ColorDragHandle>();
-    if (!h) eng::ThrowMissing(GetObject().Path() + " has no drag handle");
-    h->SetPoint({hsb.g, hsb.b});
+    eng::Need(h, "drag handle on " + GetObject().Path()).SetPoint({hsb.g, hsb.b});
     ShowColor(hsb);
 }
 
@@ -27,14 +26,13 @@ void ColorAreaPicker::OnColorChange(eng::Color hsb) { ShowColor(hsb); }
 
 void ColorAreaPicker::MyOnDrag(eng::Vec3 point) {
     eng::Object* parent = GetObject().Parent();
-    if (!parent) eng::ThrowMissing(GetObject().Path() + " has no parent to tell the colour");
-    parent->BroadcastMessage("SetSaturationBrightness", eng::Vec2{point.x, point.y});
+    eng::Need(parent, "parent of " + GetObject().Path() + " to tell the colour")
+        .BroadcastMessage("SetSaturationBrightness", eng::Vec2{point.x, point.y});
 }
 
 void ColorAreaPicker::ShowColor(eng::Color hsb) {
     eng::Widget* back = hueBackground ? hueBackground.Get() : GetObject().GetComponent<eng::Widget>();
-    if (!back) eng::ThrowMissing(GetObject().Path() + " has no widget for the hue");
-    back->SetColor(eng::HSVToRGB(hsb.r, 1, 1));
+    eng::Need(back, "widget for the hue on " + GetObject().Path()).SetColor(eng::HSVToRGB(hsb.r, 1, 1));
     if (swatch) {
         eng::Color rgb = eng::HSVToRGB(hsb.r, hsb.g, hsb.b);
         swatch->SetColor(rgb);

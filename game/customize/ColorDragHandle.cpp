@@ -19,9 +19,7 @@ CARSHOP_COMPONENT(ColorDragHandle) {
 
 namespace {
 eng::Widget& AreaOf(const eng::Component& c) {
-    auto* area = c.GetObject().GetComponent<eng::Widget>();
-    if (!area) eng::ThrowMissing(c.GetObject().Path() + " has no widget to drag on");
-    return *area;
+    return eng::Need(c.GetObject().GetComponent<eng::Widget>(), "widget to drag on at " + c.GetObject().Path());
 }
 }  // namespace
 

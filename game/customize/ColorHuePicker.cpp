@@ -13,12 +13,10 @@ CARSHOP_COMPONENT(ColorHuePicker) {
 
 void ColorHuePicker::SetColor(eng::Color hsb) {
     ColorDragHandle* h = handle ? handle.Get() : GetObject().GetComponent<ColorDragHandle>();
-    if (!h) eng::ThrowMissing(GetObject().Path() + " has no drag handle");
-    h->SetPoint({hsb.r, 0});
+    eng::Need(h, "drag handle on " + GetObject().Path()).SetPoint({hsb.r, 0});
 }
 
 void ColorHuePicker::MyOnDrag(eng::Vec3 point) {
     eng::Object* parent = GetObject().Parent();
-    if (!parent) eng::ThrowMissing(GetObject().Path() + " has no parent to tell the hue");
-    parent->BroadcastMessage("SetHue", point.x);
+    eng::Need(parent, "parent of " + GetObject().Path() + " to tell the hue").BroadcastMessage("SetHue", point.x);
 }

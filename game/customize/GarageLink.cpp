@@ -7,6 +7,5 @@
 
 MainGarageManager& LinkedGarage(eng::Ref<MainGarageManager>& mgm, const eng::Component& control) {
     if (!mgm) mgm = control.GetWorld().FindComponent<MainGarageManager>();
-    if (!mgm) eng::ThrowMissing("no garage controller for " + control.GetObject().Path());
-    return *mgm;
+    return eng::Need(mgm.Get(), "garage controller for " + control.GetObject().Path());
 }

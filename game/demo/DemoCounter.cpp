@@ -20,11 +20,7 @@ CARSHOP_COMPONENT(DemoCounter) {
 }
 
 namespace {
-eng::SettingsStore& Save() {
-    auto* store = eng::World::Current().Store();
-    if (!store) eng::ThrowMissing("the save (no store is open)");
-    return *store;
-}
+eng::SettingsStore& Save() { return eng::Need(eng::World::Current().Store(), "save (no store is open)"); }
 }  // namespace
 
 void DemoCounter::Start() {
@@ -52,7 +48,7 @@ void DemoCounter::Increment() {
             Save().SetInt("DemoTurnsDone", Save().GetInt("DemoTurnsDone") + 1);
         }
     };
-    eng::TweenService::RotateTo(platter.Require(), {0, startYaw + 90.0f * clicks, 0}, turnSeconds, turnEasing, options);
+    eng::TweenService::RotateTo(&*platter, {0, startYaw + 90.0f * clicks, 0}, turnSeconds, turnEasing, options);
 }
 
 void DemoCounter::TitleShown() {

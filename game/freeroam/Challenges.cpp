@@ -317,16 +317,15 @@ eng::Object* MenuController::InstantiateCourse(const char* folder) {
     EventProperties& e = *eventProperties;
     const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
                              "_" + e.eventType;
-    auto course = eng::LoadResource<eng::Template>(path);
-    if (!course) eng::ThrowMissing("course \"" + path + "\"");
-    return GetWorld().Instantiate(eng::Need(course->Root(), "course root"), eng::Vec3{0, 0, 0}, eng::Quat());
+    auto& course = eng::Need(eng::LoadResource<eng::Template>(path), "course \"" + path + "\"");
+    return GetWorld().Instantiate(*course.Root(), eng::Vec3{0, 0, 0}, eng::Quat());
 }
 
 void MenuController::EnsureCheckpointCollider(const char* templatePath) {
     if (!checkpointCollider.Get()) {
-        auto t = eng::LoadResource<eng::Template>(templatePath);
-        if (!t) eng::ThrowMissing(std::string("checkpoint template \"") + templatePath + "\"");
-        checkpointCollider = GetWorld().Instantiate(eng::Need(t->Root(), "checkpoint root"));
+        auto& t = eng::Need(eng::LoadResource<eng::Template>(templatePath),
+                            std::string("checkpoint template \"") + templatePath + "\"");
+        checkpointCollider = GetWorld().Instantiate(*t.Root());
     }
     checkpointCollider->SetActive(true);
     cr = checkpointCollider->GetComponentInChildren<CheckpointRotator>(true);

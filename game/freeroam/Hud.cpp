@@ -152,7 +152,7 @@ void MenuController::OpenMessage(std::string messageText) {
     Show(messageParent);
     if (auto* fade = label.GetObject().GetComponent<eng::TweenAlpha>())
         fade->duration = static_cast<float>(MessageFadeSeconds(length, eventLevel));
-    TheManager::PositionTweener(messagePivot.Require());
+    TheManager::PositionTweener(&*messagePivot);
     TheManager::AlphaTweener(&label.GetObject());
 }
 

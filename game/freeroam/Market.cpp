@@ -37,9 +37,9 @@ void MenuController::OpenMarket() {
 
     eng::Object& self = GetObject();
     if (!TheManager::marketParent) {
-        auto market = GetWorld().GetResources().Load<eng::Template>("MenuObjects/MarketParent");
-        if (!market || !market->Root()) eng::ThrowMissing("the template MenuObjects/MarketParent");
-        TheManager::marketParent = GetWorld().Instantiate(*market->Root(), self.Position(), eng::Quat::Identity());
+        auto& market = eng::Need(GetWorld().GetResources().Load<eng::Template>("MenuObjects/MarketParent"),
+                                 "template \"MenuObjects/MarketParent\"");
+        TheManager::marketParent = GetWorld().Instantiate(*market.Root(), self.Position(), eng::Quat::Identity());
     }
     eng::Object& market = *TheManager::marketParent;
     TheManager::AlphaTweener(&market);

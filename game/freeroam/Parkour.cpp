@@ -44,9 +44,9 @@ eng::Routine MenuController::StartParkourCo() {
     CommonChallengeSetUp();
     GamePlayManager& g = *gpm;
     if (!g.allGatesLockedParent.Get()) {
-        auto gates = eng::LoadResource<eng::Template>("Misc/AllGatesLocked");
-        if (!gates) eng::ThrowMissing("template \"Misc/AllGatesLocked\"");
-        g.allGatesLockedParent = GetWorld().Instantiate(eng::Need(gates->Root(), "gate barrier root"));
+        auto& gates =
+            eng::Need(eng::LoadResource<eng::Template>("Misc/AllGatesLocked"), "template \"Misc/AllGatesLocked\"");
+        g.allGatesLockedParent = GetWorld().Instantiate(*gates.Root());
     }
     g.allGatesLockedParent->SetActive(true);
     if (eng::Object* details = g.detailAreasParent.Get()) details->SetActive(false);

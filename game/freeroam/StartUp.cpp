@@ -87,9 +87,8 @@ void GamePlayManager::Awake() {
 
     const int layout = eng::GlobalRandom().Range(0, 5);
     const std::string cashPath = cashParentsPath + std::to_string(layout);
-    auto cash = eng::LoadResource<eng::Template>(cashPath);
-    if (!cash) eng::ThrowMissing("cash layout \"" + cashPath + "\"");
-    cashParent = world.Instantiate(*cash->Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
+    auto& cash = eng::Need(eng::LoadResource<eng::Template>(cashPath), "cash layout \"" + cashPath + "\"");
+    cashParent = world.Instantiate(*cash.Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
 
     eng::VehicleCamera& rig = *TheManager::vehicleCamera;
     TheManager::mainGamePlayCam = rig.camera;
@@ -119,10 +118,9 @@ void GamePlayManager::Awake() {
     TheManager::cameraPosition = &cam.GetObject();
 
     if (TheManager::trafficMode) {
-        auto spawner = eng::LoadResource<eng::Template>("Misc/TrafficSpawner");
-        if (!spawner) eng::ThrowMissing("template \"Misc/TrafficSpawner\"");
-        eng::Object* car = TheManager::carObject.Require();
-        trafficSpawnerObject = world.Instantiate(*spawner->Root(), car);
+        auto& spawner =
+            eng::Need(eng::LoadResource<eng::Template>("Misc/TrafficSpawner"), "template \"Misc/TrafficSpawner\"");
+        trafficSpawnerObject = world.Instantiate(*spawner.Root(), &*TheManager::carObject);
         trafficSpawnerObject->SetLocalPosition({0, 0, 0});
     } else {
         if (eng::Object* traffic = trafficManager.Get()) world.Destroy(traffic);
@@ -187,7 +185,7 @@ void GamePlayManager::SetActiveAllDetailAreas(bool active) {
 
 MenuController::MenuController() = default;
 
-eng::Camera* MenuController::MainCamera() const { return TheManager::mainGamePlayCam.Require(); }
+eng::Camera* MenuController::MainCamera() const { return &*TheManager::mainGamePlayCam; }
 
 eng::Vec2 MenuController::ScreenSize() const {
     if (auto* ui = GetWorld().GetSystem<eng::UISystem>()) return ui->ScreenSize();

@@ -235,9 +235,8 @@ void MenuController::MoveCheckpointCollider() {
 }
 
 void MenuController::InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition) {
-    auto t = eng::LoadResource<eng::Template>("Misc/NavArrow");
-    if (!t) eng::ThrowMissing("template \"Misc/NavArrow\"");
-    eng::Object* arrow = GetWorld().Instantiate(eng::Need(t->Root(), "nav arrow root"));
+    auto& t = eng::Need(eng::LoadResource<eng::Template>("Misc/NavArrow"), "template \"Misc/NavArrow\"");
+    eng::Object* arrow = GetWorld().Instantiate(*t.Root());
     navArrow = arrow;
     NavArrow& nav = eng::Need(arrow->GetComponentInChildren<NavArrow>(true), "NavArrow on \"Misc/NavArrow\"");
     nav.target = lookTarget;

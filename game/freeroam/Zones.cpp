@@ -83,9 +83,9 @@ void MenuController::EnableOffroad() {
     GamePlayManager& g = *gpm;
     // The hills cost the most to hold; they are made the first time the car comes near.
     if (!g.offroadParent) {
-        auto hills = eng::LoadResource<eng::Template>("Misc/OffroadParent");
-        if (!hills) eng::ThrowMissing("template \"Misc/OffroadParent\"");
-        g.offroadParent = GetWorld().Instantiate(*hills->Root());
+        auto& hills =
+            eng::Need(eng::LoadResource<eng::Template>("Misc/OffroadParent"), "template \"Misc/OffroadParent\"");
+        g.offroadParent = GetWorld().Instantiate(*hills.Root());
     }
     Show(g.offroadParent);
     Hide(g.portCityConnection);

@@ -80,8 +80,7 @@ constexpr float K = MainGarageManager::Keep;
 using MaterialSlot = std::shared_ptr<eng::Material>*;
 
 eng::Material& MaterialOf(MaterialSlot slot) {
-    if (!slot || !*slot) eng::ThrowMissing("a shared car material is not loaded");
-    return **slot;
+    return eng::Need(eng::Need(slot, "shared car material"), "shared car material loaded");
 }
 }  // namespace
 
@@ -125,7 +124,7 @@ void MainGarageManager::SetCustomizationCost(int price) {
 void MainGarageManager::SetSoftnessSlider(float savedSoftness) {
     // Quietly: the slider's own change calls would paint the car before the editor has set up
     // its paint applier; the editor sets the applier's softness itself.
-    GarageCar::Need<eng::Slider>(*softnessSlider, "the softness slider")
+    eng::Need(softnessSlider->GetComponent<eng::Slider>(), "Slider on the softness slider")
         .SetValueWithoutNotify((savedSoftness - 0.75f) * 4);
 }
 
@@ -263,10 +262,10 @@ void MainGarageManager::OpenLeds() {
     eng::Object& led = *carKeeper->ledProjector;
     led.SetActive(true);
     eng::Object& shadowObject = *carKeeper->shadowProjector;
-    auto& shadow = GarageCar::Need<eng::Projector>(shadowObject, "the shadow projector");
-    shadow.orthographicSize = GarageCar::Need<eng::Projector>(led, "the LED projector").orthographicSize * 0.7f;
-    if (!shadow.material) eng::ThrowMissing(shadowObject.Path() + " has no material");
-    shadow.material->SetFloat("_Alpha", 0.5f);
+    auto& shadow = eng::Need(shadowObject.GetComponent<eng::Projector>(), "Projector on the shadow projector");
+    shadow.orthographicSize =
+        eng::Need(led.GetComponent<eng::Projector>(), "Projector on the LED projector").orthographicSize * 0.7f;
+    eng::Need(shadow.material, "material on " + shadowObject.Path()).SetFloat("_Alpha", 0.5f);
 
     currentCustomizationName = "LEDS";
     SetText(installTextLabel, "INSTALL");
@@ -286,7 +285,7 @@ void MainGarageManager::OpenWindowTint() {
     const eng::Color saved = Prefs::GetColor(TheManager::currentCarID + "CurrentWindowColor");
     tcs.colorToSet = {saved.r, saved.g, saved.b, 1};
     const float alpha = saved.a;
-    GarageCar::Need<eng::Slider>(*tintSlider, "the tint slider").SetValueWithoutNotify(alpha * 1.1f);
+    eng::Need(tintSlider->GetComponent<eng::Slider>(), "Slider on the tint slider").SetValueWithoutNotify(alpha * 1.1f);
     tcs.transparency = alpha;
     Show(colorSetterParent);
     tcs.SetThumpPositions();

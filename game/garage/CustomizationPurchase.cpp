@@ -119,8 +119,7 @@ void MainGarageManager::ApplyChanges() {
         }
         if (name == "RIMS") {
             eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
-            auto* part = rim.GetComponent<PartProperties>();
-            if (!part) eng::ThrowMissing(rim.Path() + " has no PartProperties");
+            auto* part = &eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path());
             TheManager::currentRimID = part->partNo;
             PlayInstallClip();
             Prefs::SetString(c + "CurrentRimID", part->partNo);

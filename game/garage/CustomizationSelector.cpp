@@ -16,12 +16,12 @@ constexpr float K = MainGarageManager::Keep;
 }
 
 void MainGarageManager::MakeSelectorDots(int count) {
-    if (!selectorDot || !selectorDot->Root()) eng::ThrowMissing("no selector dot template");
+    eng::Object& dotTemplate = *eng::Need(selectorDot, "selector dot template").Root();
     for (auto& dot : selectorDots) DestroyIfThere(dot);
     selectorDots.assign(size_t(count), ObjRef());
     eng::Object& column = *partSelectorDots;
     for (int i = 0; i < count; ++i) {
-        eng::Object* dot = GetWorld().Instantiate(*selectorDot->Root(), &column);
+        eng::Object* dot = GetWorld().Instantiate(dotTemplate, &column);
         dot->SetLocalPosition({0, float(-i * dotDistance), 0});
         dot->SetLocalScale({1, 1, 1});
         selectorDots[size_t(i)] = dot;
@@ -35,7 +35,7 @@ void MainGarageManager::MoveSelectorDots(float seconds) {
 
 void MainGarageManager::PlayOnce(const eng::Ref<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip,
                                  float volume) {
-    if (!clip) eng::ThrowMissing("no sound clip for " + source->GetObject().Path());
+    eng::Need(clip, "sound clip for " + source->GetObject().Path());
     source->PlayOneShot(clip, volume);
 }
 
@@ -46,9 +46,7 @@ void MainGarageManager::SelectorArrow() {
         MoveSelectorDots(0.5f);
         UpdateShowingRim();
         eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
-        auto* part = rim.GetComponent<PartProperties>();
-        if (!part) eng::ThrowMissing(rim.Path() + " has no PartProperties");
-        SetCustomizationCost(part->price);
+        SetCustomizationCost(eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path()).price);
         Show(installButton);
         Hide(installedSprite);
         Show(customizationCostParent);
@@ -82,8 +80,7 @@ void MainGarageManager::UpdateShowingTexture() {
     colorSetterParent->SetActive(currentArrayNumber != 0);
     const auto& texture = eng::At(currentShowingTextures, currentArrayNumber);
     for (auto* m : {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat}) {
-        if (!*m) eng::ThrowMissing("a shared car material is not loaded");
-        (*m)->SetTexture("_OverlayMainTex", texture);
+        eng::Need(*m, "shared car material loaded").SetTexture("_OverlayMainTex", texture);
     }
     // Every newly shown vinyl starts white.
     TuningColorSetter& tcs = *tuningColorSetter;

@@ -8,7 +8,7 @@
 CARSHOP_COMPONENT(GarageCall) { t.Field("method", &GarageCall::method).Method("Call", &GarageCall::Call); }
 
 void GarageCall::Call() {
-    auto* garage = GetWorld().FindComponent<MainGarageManager>();
-    if (!garage) eng::ThrowMissing("no garage controller in the open scene for " + method);
-    if (!garage->CallMethod(method)) eng::ThrowMissing("the garage controller has no operation " + method);
+    MainGarageManager& garage =
+        eng::Need(GetWorld().FindComponent<MainGarageManager>(), "garage controller in the open scene for " + method);
+    if (!garage.CallMethod(method)) eng::ThrowMissing("the garage controller has no operation " + method);
 }

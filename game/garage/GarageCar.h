@@ -16,18 +16,6 @@ class VehicleController;
 // Every lookup that finds nothing stops the calling step with a line naming what was missing.
 class GarageCar {
    public:
-    template <class T>
-    static T& Need(eng::Object& car, const std::string& what) {
-        T* c = car.GetComponent<T>();
-        if (!c) eng::ThrowMissing(what + " has no " + eng::DemangledName(typeid(T)));
-        return *c;
-    }
-
-    // "CarPrefabs/<id>_Car" and its stock record.
-    static eng::Template& CarTemplate(const std::string& carID);
-    static StockCarProperties& StockRecord(const std::string& carID);
-    // A rim or tyre template by path.
-    static std::shared_ptr<eng::Template> PartTemplate(const std::string& path);
     // The car ID of an instance ("" without a stock record).
     static std::string IdOf(const eng::Object& car);
 

@@ -117,19 +117,19 @@ eng::Routine MainGarageManager::UiCenterMapCo(int tile) {
     // One frame, so the new tiles are laid out before the strip measures them. The tile is taken
     // now: by then the size setter has already named the tile nearest the middle.
     co_await eng::NextFrame{};
-    mapScroll->CenterOn(eng::At(mapParents, tile).Require());
+    mapScroll->CenterOn(&*eng::At(mapParents, tile));
     co_await eng::WaitRealSeconds{0.1f};
     mapScroll->momentumAmount = 6;
 }
 
 void MainGarageManager::ClickedMapArrowRight() {
     if (currentMapArrayNo + 1 < static_cast<int>(mapParents.size()))
-        mapScroll->CenterOn(eng::At(mapParents, currentMapArrayNo + 1).Require());
+        mapScroll->CenterOn(&*eng::At(mapParents, currentMapArrayNo + 1));
     SetActiveMapArrows();
 }
 
 void MainGarageManager::ClickedMapArrowLeft() {
-    if (currentMapArrayNo > 0) mapScroll->CenterOn(eng::At(mapParents, currentMapArrayNo - 1).Require());
+    if (currentMapArrayNo > 0) mapScroll->CenterOn(&*eng::At(mapParents, currentMapArrayNo - 1));
     SetActiveMapArrows();
 }
 

@@ -64,43 +64,42 @@ void MainGarageManager::UpdatePerformanceBars() {
 void MainGarageManager::UpdateMaterials() {
     const StockCarProperties& s = *scp;
     const auto body = {TheManager::carMainMaterial, TheManager::hoodMat, TheManager::roofMat, TheManager::spoilerMat};
-    auto need = [](const std::shared_ptr<eng::Material>& m) -> eng::Material& {
-        if (!m) eng::ThrowMissing("a shared car material is not loaded");
-        return *m;
-    };
-    for (auto& m : body) need(m).SetMainColor(s.stockColor);
-    need(TheManager::caliperMat).SetMainColor(s.stockCaliperColor);
+    for (auto& m : body) eng::Need(m, "shared car material loaded").SetMainColor(s.stockColor);
+    eng::Need(TheManager::caliperMat, "caliper material loaded").SetMainColor(s.stockCaliperColor);
 
     const auto plain = eng::LoadResource<eng::Texture>("Vinyls/Plain/000");
     for (auto& m : {TheManager::carMainMaterial, TheManager::hoodMat, TheManager::roofMat})
-        need(m).SetTexture("_OverlayMainTex", plain);
+        eng::Need(m, "shared car material loaded").SetTexture("_OverlayMainTex", plain);
 
-    eng::Material& rim = need(TheManager::rimMat);
+    eng::Material& rim = eng::Need(TheManager::rimMat, "rim material loaded");
     rim.SetMainColor(s.stockRimColor);
     rim.SetFloat("_Glossiness", s.stockRimSoftness);
     rim.SetFloat("_Metallic", s.stockRimMetallic);
 
     for (auto& m : body) {
-        need(m).SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
+        eng::Need(m, "shared car material loaded")
+            .SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
         m->SetFloat("_ReflectionGlossiness", s.stockBodySoftness);
         m->SetFloat("_Metallic", TheManager::paintMetallic);
     }
-    need(TheManager::caliperMat).SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
+    eng::Need(TheManager::caliperMat, "caliper material loaded")
+        .SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
     TheManager::caliperMat->SetFloat("_Metallic", 0);
 
-    need(TheManager::windowMat).SetColor("_Color", s.stockWindowColor);
-    need(TheManager::sideBackWindowMat).SetMainColor(s.stockWindowColor);
+    eng::Need(TheManager::windowMat, "window material loaded").SetColor("_Color", s.stockWindowColor);
+    eng::Need(TheManager::sideBackWindowMat, "side and back window material loaded").SetMainColor(s.stockWindowColor);
 }
 
 void MainGarageManager::UpdateCarLeds() {
     eng::Object& led = *carKeeper->ledProjector;
-    eng::Projector& ledProjector = GarageCar::Need<eng::Projector>(led, "the LED projector");
-    eng::Projector& shadow = GarageCar::Need<eng::Projector>(*carKeeper->shadowProjector, "the shadow projector");
+    eng::Projector& ledProjector = eng::Need(led.GetComponent<eng::Projector>(), "Projector on the LED projector");
+    eng::Projector& shadow =
+        eng::Need(carKeeper->shadowProjector->GetComponent<eng::Projector>(), "Projector on the shadow projector");
     if (Prefs::GetInt(currentCarID + "CarLedEnabled") == 1) {
         led.SetActive(true);
         shadow.orthographicSize = ledProjector.orthographicSize * 0.7f;
-        if (!TheManager::carLedMat) eng::ThrowMissing("the LED material is not loaded");
-        TheManager::carLedMat->SetMainColor(Prefs::GetColor(currentCarID + "CurrentCarLedColor"));
+        eng::Need(TheManager::carLedMat, "LED material loaded")
+            .SetMainColor(Prefs::GetColor(currentCarID + "CurrentCarLedColor"));
     } else {
         led.SetActive(false);
         shadow.orthographicSize = ledProjector.orthographicSize / 1.15f;
@@ -131,9 +130,9 @@ void MainGarageManager::OpenMarket() {
     // The market outlives the scene once made (the free-roam scene shows the same one), so it is
     // a root of its own with its own canvas, not a child of this scene's UI.
     if (!TheManager::marketParent) {
-        auto market = eng::LoadResource<eng::Template>("MenuObjects/MarketParent");
-        if (!market) eng::ThrowMissing("the template MenuObjects/MarketParent");
-        TheManager::marketParent = GetWorld().Instantiate(*market->Root(), uiRootObject->Position(), eng::Quat{});
+        auto& market = eng::Need(eng::LoadResource<eng::Template>("MenuObjects/MarketParent"),
+                                 "template \"MenuObjects/MarketParent\"");
+        TheManager::marketParent = GetWorld().Instantiate(*market.Root(), uiRootObject->Position(), eng::Quat{});
     }
     TheManager::marketParent->SetPosition(uiRootObject->Position());
     FadeIn(TheManager::marketParent);

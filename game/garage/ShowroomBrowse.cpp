@@ -19,14 +19,15 @@ void MainGarageManager::UpdateShowingCar() {
     currentCarNumber += currentDirection;
 
     eng::Object& car = *eng::At(cars, currentCarNumber);
-    carKeeper = &GarageCar::Need<CarKeeper>(car, "the shown car");
-    scp = &GarageCar::Need<StockCarProperties>(car, "the shown car");
-    currentPartKeeper = &GarageCar::Need<PartKeeperSimple>(car, "the shown car");
+    carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on the shown car");
+    scp = &eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on the shown car");
+    currentPartKeeper = &eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the shown car");
     TheManager::currentCarID = scp->carID;
     currentCarID = scp->carID;
     car.SetActive(true);
     car.SetLocalPosition({0, 0, 0});
-    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(car, "the shown car");
+    TheManager::vehicleController =
+        &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on the shown car");
     TheManager::carObject = &car;
     currentPrice = scp->price;
     TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;

@@ -67,7 +67,8 @@ void MainGarageManager::ConfirmYes() {
 }
 
 void MainGarageManager::BuyCarYes() {
-    scp = &GarageCar::Need<StockCarProperties>(*eng::At(cars, currentCarNumber), "the shown car");
+    scp = &eng::Need(eng::At(cars, currentCarNumber)->GetComponent<StockCarProperties>(),
+                     "StockCarProperties on the shown car");
     const StockCarProperties& bought = *scp;
     const std::string id = bought.carID;
 

@@ -10,10 +10,10 @@
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
@@ -53,7 +53,7 @@ void MainGarageManager::Awake() {
 
 // The hour of the day carries over from the last drive; the first start of a run is at noon.
 void MainGarageManager::SetGarageHour() {
-    eng::Sky& sky = GarageCar::Need<eng::Sky>(*garageSky, "the garage sky");
+    eng::Sky& sky = eng::Need(garageSky->GetComponent<eng::Sky>(), "Sky on the garage sky");
     if (hourSet) {
         sky.SetHour(TheManager::theGameHour);
     } else {
@@ -89,7 +89,7 @@ void MainGarageManager::FitNarrowScreen() {
 void MainGarageManager::FirstTimeSetUp() {
     SetFirstTimeSettings();
     eng::Guard(this, "SetFirstTimeSettings", [&] {
-        scp = &GarageCar::StockRecord("090");
+        scp = &CarTemplates::StockRecord("090");
         Prefs::SetString("CurrentCarID", "090");
         Prefs::SetInt("090", 1);
         currentCarID = "090";
@@ -141,7 +141,8 @@ void MainGarageManager::SetUpCameraAndLight() {
     camAnimStartPosition = cameraAnimPivot->LocalPosition();
     // Without a car on the turntable there is no brake-light material to set.
     if (TheManager::brakeLightMat) TheManager::SetBrakeMaterial(0.5f);
-    GarageCar::Need<eng::Light>(*directionalLight, "the garage's directional light").shadows = eng::ShadowKind::None;
+    eng::Need(directionalLight->GetComponent<eng::Light>(), "Light on the garage's directional light").shadows =
+        eng::ShadowKind::None;
     blurEffect = myCamera->GetComponent<eng::BlurEffect>();
 }
 
@@ -189,7 +190,7 @@ void MainGarageManager::KeepCurrentCarOwned() {
     if (pick.empty()) {
         pick = "090";
         eng::Guard(this, "KeepCurrentCarOwned", [&] {
-            scp = &GarageCar::StockRecord(pick);
+            scp = &CarTemplates::StockRecord(pick);
             currentCarID = pick;
             Prefs::SetInt(pick, 1);
             // Wheels, paint and stance as a new car has them, unless the save holds its own.
@@ -259,7 +260,7 @@ bool MainGarageManager::PrepareCarLoading() {
     TheManager::carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
     TheManager::rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
     TheManager::menu = true;
-    return eng::Guard(this, "InstantiateCars", [&] { GarageCar::CarTemplate(currentCarID); });
+    return eng::Guard(this, "InstantiateCars", [&] { CarTemplates::CarTemplate(currentCarID); });
 }
 
 // One broken car template costs that car, not the garage. True when the current car was built.
@@ -290,11 +291,14 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     eng::Object* car = GetWorld().Instantiate(*carTemplate->Root(), place.Position(), place.Rotation(), &place);
     eng::At(cars, index) = car;
 
-    StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, carTemplate->path.c_str());
-    carKeeper = &GarageCar::Need<CarKeeper>(*car, carTemplate->path.c_str());
-    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, carTemplate->path.c_str());
+    StockCarProperties& record =
+        eng::Need(car->GetComponent<StockCarProperties>(), "StockCarProperties on " + carTemplate->path);
+    carKeeper = &eng::Need(car->GetComponent<CarKeeper>(), "CarKeeper on " + carTemplate->path);
+    PartKeeperSimple& parts =
+        eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + carTemplate->path);
     currentPartsPosition = parts.partsParentPosition;
-    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(*car, carTemplate->path.c_str());
+    TheManager::vehicleController =
+        &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on " + carTemplate->path);
     TheManager::carObject = car;
     TheManager::EnableCarSounds(false);
 
@@ -355,7 +359,7 @@ void MainGarageManager::MakeLedProjector() {
     eng::Object* led =
         GetWorld().Instantiate(shadow, shadow.Position() - Vec3{0, 0.1f, 0}, shadow.Rotation(), shadow.Parent());
     led->name = "LedProjector";
-    eng::Projector& projector = GarageCar::Need<eng::Projector>(*led, "the shadow projector");
+    eng::Projector& projector = eng::Need(led->GetComponent<eng::Projector>(), "Projector on the shadow projector");
     projector.orthographicSize *= 1.15f;
     projector.material = TheManager::carLedMat;
     carLedProjector = led;
@@ -373,13 +377,14 @@ void MainGarageManager::MakeLensPivots(eng::Object& partsParent) {
 
 void MainGarageManager::TakeCurrentCar(bool setFlareStrength) {
     eng::Object& car = *eng::At(cars, currentCarNumber);
-    scp = &GarageCar::Need<StockCarProperties>(car, "the current car");
+    scp = &eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on the current car");
     car.SetActive(true);
-    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(car, "the current car");
+    TheManager::vehicleController =
+        &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on the current car");
     TheManager::carObject = &car;
-    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(car, "the current car");
+    PartKeeperSimple& parts = eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the current car");
     currentPartKeeper = &parts;
-    carKeeper = &GarageCar::Need<CarKeeper>(car, "the current car");
+    carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on the current car");
     FrontLens::pivot = carKeeper->headLensPivot;
     RearLensFlare::pivot = carKeeper->rearLensPivot;
     if (setFlareStrength) TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
@@ -396,16 +401,18 @@ void MainGarageManager::InstantiateCurrentCar() {
     TheManager::GetCurrentCarValues(true);
     currentCarID = TheManager::currentCarID;
     eng::Object& place = *carPosition;
-    eng::Object& original = *GarageCar::CarTemplate(currentCarID).Root();
+    eng::Object& original = *CarTemplates::CarTemplate(currentCarID).Root();
     eng::Object* car = GetWorld().Instantiate(original, place.Position(), place.Rotation(), &place);
     firstCarObject = car;
 
-    // - e. of the full loading, for this one car.
-    StockCarProperties& record = GarageCar::Need<StockCarProperties>(*car, "the current car");
-    carKeeper = &GarageCar::Need<CarKeeper>(*car, "the current car");
-    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(*car, "the current car");
+    // What BuildGarageCar does for every car, for this one.
+    StockCarProperties& record =
+        eng::Need(car->GetComponent<StockCarProperties>(), "StockCarProperties on the current car");
+    carKeeper = &eng::Need(car->GetComponent<CarKeeper>(), "CarKeeper on the current car");
+    PartKeeperSimple& parts = eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the current car");
     currentPartsPosition = parts.partsParentPosition;
-    TheManager::vehicleController = &GarageCar::Need<eng::VehicleController>(*car, "the current car");
+    TheManager::vehicleController =
+        &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on the current car");
     TheManager::carObject = car;
     TheManager::EnableCarSounds(false);
     record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
@@ -417,16 +424,18 @@ void MainGarageManager::InstantiateCurrentCar() {
     ShowroomPose(*car);
 
     // Wheels straight from the saved rim and tyre size.
-    auto rim = GarageCar::PartTemplate("Wheels/Rims/" + TheManager::currentRimID);
-    auto tire = GarageCar::PartTemplate("Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire");
+    const std::string rimPath = "Wheels/Rims/" + TheManager::currentRimID;
+    const std::string tirePath = "Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire";
+    auto& rim = eng::Need(eng::LoadResource<eng::Template>(rimPath), "template " + rimPath);
+    auto& tire = eng::Need(eng::LoadResource<eng::Template>(tirePath), "template " + tirePath);
     const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
     for (int w = 0; w < 4; ++w) {
         eng::Object& anchor = *eng::At(parts.wheelPositions, w);
         const eng::Quat turn = eng::Quat::Euler({0, (w % 2 == 1) ? 180.0f : 0.0f, 0});
-        eng::Object* r = GetWorld().Instantiate(*rim->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+        eng::Object* r = GetWorld().Instantiate(*rim.Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
         r->SetLocalScale({1, s, s});
         eng::At(record.rimsFirst, w) = r;
-        eng::Object* t = GetWorld().Instantiate(*tire->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+        eng::Object* t = GetWorld().Instantiate(*tire.Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
         t->SetLocalScale({1, 1, 1});
         eng::At(record.tiresFirst, w) = t;
     }

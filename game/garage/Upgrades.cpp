@@ -119,7 +119,7 @@ void MainGarageManager::BuyUpgrade(Upgrade which) {
     ++line.level;
 
     SetText(line.priceLabel, eng::FormatN0(UpgradePrice(line.priceUnit, line.level)));
-    UpgradePerformanceVisual(line.button.Require());
+    UpgradePerformanceVisual(&*line.button);
     SetText(line.levelLabel, std::to_string(line.level));
     line.fillCircle->SetFillAmount(float(line.level) / float(line.maxLevel));
     // The buy operations do not test the maximum: a full line has no button to press.
@@ -139,11 +139,11 @@ void MainGarageManager::UpgradeNitro() { BuyUpgrade(Upgrade::Nitro); }
 void MainGarageManager::UpgradeSuspension() { BuyUpgrade(Upgrade::Suspension); }
 
 void MainGarageManager::UpgradePerformanceVisual(eng::Object* pos) {
-    if (!pos) eng::ThrowMissing("no line to show the upgrade at");
+    const eng::Vec3 at = eng::Need(pos, "line to show the upgrade at").Position();
     const int pick = eng::GlobalRandom().Range(0, int(installPartClips.size()));
     effectAudioSource->PlayOneShot(eng::At(installPartClips, pick), 0.5f);
     clickAudioSource->PlayOneShot(upgradeClip, 0.7f);
-    upgradeEffectParent->SetPosition(pos->Position());
+    upgradeEffectParent->SetPosition(at);
     SetAlpha(upgradeEffectParent, 0);
     RestartTween(upgradeEffectParent, "TweenAlpha");
     Show(upgradeEffectParent);

@@ -16,16 +16,16 @@ constexpr float kWheelTurn[4] = {0, 180, 0, 180};
 }  // namespace
 
 void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties* record) {
-    if (!record) eng::ThrowMissing("no stock record for the wheels of car " + std::to_string(carNumber));
+    eng::Need(record, "stock record for the wheels of car " + std::to_string(carNumber));
     eng::Object& car = *eng::At(cars, carNumber);
-    PartKeeperSimple& parts = GarageCar::Need<PartKeeperSimple>(car, "the car");
+    PartKeeperSimple& parts = eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the car");
     auto fit = [&](const std::string& path, std::vector<ObjRef>& slots, eng::Vec3 scale) {
-        auto part = GarageCar::PartTemplate(path);
+        auto& part = eng::Need(eng::LoadResource<eng::Template>(path), "template " + path);
         for (int w = 0; w < 4; ++w) {
             eng::Object& anchor = *eng::At(parts.wheelPositions, w);
             const eng::Quat turn = eng::Quat::Euler({0, kWheelTurn[w], 0});
             eng::Object* copy =
-                GetWorld().Instantiate(*part->Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
+                GetWorld().Instantiate(*part.Root(), anchor.Position(), anchor.Rotation() * turn, &anchor);
             eng::At(slots, w) = copy;
             copy->SetLocalScale(scale);
             copy->SetLocalEulerAngles({0, kWheelTurn[w], 0});

@@ -52,9 +52,7 @@ constexpr float kWheelTurn[4] = {0, 180, 0, 180};
 
 PartProperties& PartOf(const std::shared_ptr<eng::Template>& t) {
     eng::Object& root = *t->Root();
-    auto* part = root.GetComponent<PartProperties>();
-    if (!part) eng::ThrowMissing(root.Path() + " has no PartProperties");
-    return *part;
+    return eng::Need(root.GetComponent<PartProperties>(), "PartProperties on " + root.Path());
 }
 }  // namespace
 
@@ -127,7 +125,8 @@ void MainGarageManager::OpenRims() {
 void MainGarageManager::InstantiateRims() {
     if (showingRims.empty()) showingRims = eng::LoadAllResources<eng::Template>("Wheels/Rims");
     if (showingRims.empty()) eng::ThrowMissing("no rim templates in Wheels/Rims");
-    PartKeeperSimple& keeper = GarageCar::Need<PartKeeperSimple>(ShownCar(), "the shown car");
+    PartKeeperSimple& keeper =
+        eng::Need(ShownCar().GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the shown car");
     const size_t n = showingRims.size();
     for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR}) copies->assign(n, ObjRef());
     std::vector<ObjRef>* slots[4] = {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR};
@@ -148,7 +147,8 @@ void MainGarageManager::InstantiateTires() {
     TheManager::currentTireType = "Standard";
     tires = eng::LoadAllResources<eng::Template>("Wheels/Tires/Standard");
     if (tires.empty()) eng::ThrowMissing("no tyre templates in Wheels/Tires/Standard");
-    PartKeeperSimple& keeper = GarageCar::Need<PartKeeperSimple>(ShownCar(), "the shown car");
+    PartKeeperSimple& keeper =
+        eng::Need(ShownCar().GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the shown car");
     const size_t n = tires.size();
     for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) copies->assign(n, ObjRef());
     std::vector<ObjRef>* slots[4] = {&tiresFL, &tiresFR, &tiresRL, &tiresRR};
@@ -223,7 +223,7 @@ void MainGarageManager::UpdateTireSizeButton() { SetRimSize(eng::At(tireIDs, cur
 
 void MainGarageManager::OpenTuningStance() {
     currentTuningType = "Parts";
-    scp = &GarageCar::Need<StockCarProperties>(ShownCar(), "the shown car");
+    scp = &eng::Need(ShownCar().GetComponent<StockCarProperties>(), "StockCarProperties on the shown car");
     currentCustomizationMenu = "TuningStance";
     TweenCamera(-140, -4.5f, 0.2f, 0, 5);
     for (auto& b : allVisualButtons) Hide(b);

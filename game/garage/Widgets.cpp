@@ -73,16 +73,14 @@ void MainGarageManager::FadeIn(const ObjRef& o) {
 void MainGarageManager::RestartTween(const ObjRef& o, const char* tweenType) {
     eng::Object& object = *o;
     auto* tween = dynamic_cast<eng::UITween*>(object.GetComponentByName(tweenType));
-    if (!tween) eng::ThrowMissing(object.Path() + " has no " + tweenType);
-    tween->Restart();
+    eng::Need(tween, std::string(tweenType) + " on " + object.Path()).Restart();
 }
 
 void MainGarageManager::PlayAlpha(eng::Object& o, float from, float to) {
-    auto* tween = o.GetComponent<eng::TweenAlpha>();
-    if (!tween) eng::ThrowMissing(o.Path() + " has no alpha tween");
-    tween->from = from;
-    tween->to = to;
-    tween->Restart();
+    eng::TweenAlpha& tween = eng::Need(o.GetComponent<eng::TweenAlpha>(), "alpha tween on " + o.Path());
+    tween.from = from;
+    tween.to = to;
+    tween.Restart();
 }
 
 void MainGarageManager::SetButtonEnabled(eng::Button& button, bool enabled) { button.SetIsEnabled(enabled); }
@@ -90,21 +88,16 @@ void MainGarageManager::SetButtonEnabled(eng::Button& button, bool enabled) { bu
 void MainGarageManager::SetButtonColor(eng::Button& button, eng::Color color) { button.defaultColor = color; }
 
 void MainGarageManager::SetCaption(const ObjRef& button, const std::string& text) {
-    auto* caption = button->GetComponentInChildren<eng::Label>(true);
-    if (!caption) eng::ThrowMissing(button->Path() + " has no caption");
-    caption->SetText(GarageCaption(text));
+    eng::Need(button->GetComponentInChildren<eng::Label>(true), "caption on " + button->Path())
+        .SetText(GarageCaption(text));
 }
 
 void MainGarageManager::ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture) {
-    auto* shown = view.GetComponent<eng::TextureView>();
-    if (!shown) eng::ThrowMissing(view.Path() + " has no texture view");
-    shown->SetTexture(texture);
+    eng::Need(view.GetComponent<eng::TextureView>(), "texture view on " + view.Path()).SetTexture(texture);
 }
 
 eng::Vec2 MainGarageManager::ScreenSize() const {
-    auto* root = uiRootObject->GetComponent<eng::UIRoot>();
-    if (!root) eng::ThrowMissing(uiRootObject->Path() + " has no UI root");
-    return root->ScreenSize();
+    return eng::Need(uiRootObject->GetComponent<eng::UIRoot>(), "UI root on " + uiRootObject->Path()).ScreenSize();
 }
 
 namespace {
@@ -124,9 +117,9 @@ eng::Vec3 Filled(eng::Vec3 v) {
 }  // namespace
 
 void MainGarageManager::MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease, bool local) {
-    eng::TweenService::MoveTo(o.Require(), Filled(target), seconds, ease, Axes(target, local));
+    eng::TweenService::MoveTo(&*o, Filled(target), seconds, ease, Axes(target, local));
 }
 
 void MainGarageManager::RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease, bool local) {
-    eng::TweenService::RotateTo(o.Require(), Filled(euler), seconds, ease, Axes(euler, local));
+    eng::TweenService::RotateTo(&*o, Filled(euler), seconds, ease, Axes(euler, local));
 }

@@ -20,15 +20,13 @@ inline void SetAlpha(eng::Object& o, float alpha) {
     if (auto* p = o.GetComponent<eng::Panel>())
         p->alpha = alpha;
     else
-        eng::Need(o.GetComponent<eng::Widget>(), ("widget on " + o.Path()).c_str()).color.a = alpha;
+        eng::Need(o.GetComponent<eng::Widget>(), "widget on " + o.Path()).color.a = alpha;
 }
 
 // Plays the object's preset tween of type T from its beginning.
 template <class T>
 void Restart(const eng::Ref<eng::Object>& o) {
-    T* tween = o->GetComponent<T>();
-    if (!tween) eng::ThrowMissing(o->Path() + " has no " + eng::DemangledName(typeid(T)));
-    tween->Restart();
+    eng::Need(o->GetComponent<T>(), eng::DemangledName(typeid(T)) + " on " + o->Path()).Restart();
 }
 
 inline void SetText(const eng::Ref<eng::Label>& label, std::string text) { label->SetText(std::move(text)); }

@@ -27,23 +27,21 @@ CARSHOP_COMPONENT(MusicPlayer) {
 void InstantiatorAwake::Awake() {
     if (!template_) return;
     eng::Object& self = GetObject();
-    GetWorld().Instantiate(eng::Need(template_->Root(), "template root"), self.Position(), self.Rotation(), &self);
+    GetWorld().Instantiate(*template_->Root(), self.Position(), self.Rotation(), &self);
 }
 
 void Menu::Awake() {
     if (instMenuUI.Get()) return;
-    if (!menuTemplate) eng::ThrowMissing("menu template");
-    instMenuUI = GetWorld().Instantiate(eng::Need(menuTemplate->Root(), "menu template root"));
+    instMenuUI = GetWorld().Instantiate(*eng::Need(menuTemplate, "menu template").Root());
 }
 
 void ExhaustParticleSpawner::SpawnParticle() {
     const std::string& scene = GetWorld().ActiveSceneName();
     if (scene == "TuningShop" || scene == "CarShop" || scene == "MainGarage") return;
-    if (!exhaustParticle) eng::ThrowMissing("exhaust particle template");
+    eng::Object& particle = *eng::Need(exhaustParticle, "exhaust particle template").Root();
     eng::Object& chassis = *TheManager::vehicleController->chassis;
     eng::Object& self = GetObject();
-    eng::Object* smoke = GetWorld().Instantiate(eng::Need(exhaustParticle->Root(), "exhaust template root"),
-                                                self.Position(), self.Rotation());
+    eng::Object* smoke = GetWorld().Instantiate(particle, self.Position(), self.Rotation());
     smoke->SetParent(&chassis);
 }
 

@@ -397,7 +397,8 @@ TEST_F(CarBuildTest, ATemplateWithoutOneOfItsRecordsStopsWithOneLine) {
         Save(id, {});
         TheManager::CreateCarForGamePlay(start);
         ASSERT_EQ(Errors().size(), 1u);
-        EXPECT_NE(Errors()[0].find(std::string("has no ") + record), std::string::npos) << Errors()[0];
+        EXPECT_NE(Errors()[0].find(std::string("no ") + record + " on CarPrefabs/" + id + "_Car"), std::string::npos)
+            << Errors()[0];
         world.RunFrames(5);
         EXPECT_EQ(Errors().size(), 1u) << Errors().back();
     }

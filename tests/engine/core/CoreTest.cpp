@@ -154,6 +154,22 @@ TEST_F(CoreTest, CheckedIndexStopsTheOperation) {
     EXPECT_NE(log.Errors()[0].find("index 2 past the end of 2 elements"), std::string::npos);
 }
 
+TEST_F(CoreTest, NeedGivesWhatWasFoundOrStopsNamingWhatWasNot) {
+    Object* a = world.CreateObject("A");
+    auto* r = a->AddComponent<Recorder>();
+    EXPECT_EQ(&Need(world.Find("A"), "object A"), a);
+    EXPECT_EQ(&Need(Ref<Recorder>(r), "recorder"), r);
+    LogCapture log;
+    const std::shared_ptr<Template> none;
+    const Ref<Object> unset;
+    Guard(r, "Find", [&] { Need(world.Find("Nowhere"), "object Nowhere").name = "found"; });
+    Guard(r, "Load", [&] { Need(none, "template \"T/None\"").Root(); });
+    Guard(r, "Follow", [&] { Need(unset, "spoiler").name = "found"; });
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Recorder.Find stopped: no object Nowhere (on /A)",
+                                                      "Recorder.Load stopped: no template \"T/None\" (on /A)",
+                                                      "Recorder.Follow stopped: no spoiler (on /A)"}));
+}
+
 // Reaches through a reference that was never set, from wherever the engine calls it.
 class Faulty : public Component {
 public:
