@@ -139,7 +139,17 @@ public:
     void SetStore(SettingsStore* s) { store = s; }
     bool quitRequested = false;
 
-    // --- engine internals used by Object and Component ---
+    // --- building unplaced trees (scene and template readers, hand-made templates) ---
+    // Copies a tree without placing it: the copy is a template until adopted.
+    std::unique_ptr<Object> CloneTree(const Object& original);
+    // Hangs an unplaced tree under an unplaced parent.
+    static void AttachUnplaced(Object& parent, std::unique_ptr<Object> child);
+
+private:
+    // Objects, components and routine handles tell the world what happened to them; nothing else may.
+    friend class Object;
+    friend class Component;
+    friend class RoutineHandle;
     void OnComponentAttached(Component* c);
     void OnComponentDetaching(Component* c);
     void ActivateTree(Object* root);    // components of newly active objects: created, enabled
@@ -157,16 +167,11 @@ public:
     void QueueStart(Component* c);
     std::unique_ptr<Object> DetachRoot(Object* o);
     void AttachRoot(std::unique_ptr<Object> o);
-    // Copies a tree without placing it: the copy is a template until adopted.
-    std::unique_ptr<Object> CloneTree(const Object& original);
-    // Hangs an unplaced tree under an unplaced parent (building templates and scenes).
-    static void AttachUnplaced(Object& parent, std::unique_ptr<Object> child);
     // The routine being resumed: where its awaitables record their waits.
     Routine::promise_type* resumingPromise = nullptr;
     bool inFrame = false;
     bool adopting = false;  // components of a tree being placed wait for its load's lifecycle
 
-private:
     void RunPendingStarts();
     void RunFixedSteps();
     void ForEachComponent(const char* op, void (Component::*fn)());
