@@ -52,9 +52,11 @@ GENERATORS = [
 # Folders under data/ that only generators fill: a committed file in one that no generator wrote
 # is left over from an older generator. Other folders mix hand-made files with generated ones.
 GENERATED_FOLDERS = [
-    "Resources/World/Freeroam", "Resources/World/Canyon", "Resources/World/Coast", "Resources/CashParents",
-    "Resources/Events/EventStarters/0", "Resources/Race", "Resources/Traffic", "Resources/Lanes",
-    "Resources/MapObjects", "Resources/Props",
+    "Resources/BrakeLightMaterials", "Resources/CarMaterials", "Resources/CarPartsSimple", "Resources/CarPrefabs",
+    "Resources/CarShadows", "Resources/CashParents", "Resources/Events", "Resources/Lanes", "Resources/MapObjects",
+    "Resources/MenuObjects", "Resources/Misc", "Resources/Props", "Resources/Race", "Resources/Traffic",
+    "Resources/UI/Customize", "Resources/Wheels", "Resources/World/Canyon", "Resources/World/Coast",
+    "Resources/World/Freeroam",
 ]
 
 
