@@ -11,7 +11,8 @@ CARSHOP_COMPONENT(MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh)
         .Field("materials", &MeshRenderer::materials)
         .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+        .Field("receiveShadows", &MeshRenderer::receiveShadows)
+        .Field("mergeWhileMoving", &MeshRenderer::mergeWhileMoving);
 }
 
 CARSHOP_COMPONENT(Camera) {

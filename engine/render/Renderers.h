@@ -19,6 +19,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn merged with its neighbours of the same material every frame, even while it moves:
+    // for the many small parts of traffic cars.
+    bool mergeWhileMoving = false;
 
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(std::shared_ptr<Material> m) {

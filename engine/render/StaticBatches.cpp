@@ -18,8 +18,8 @@ bool Near(const Mat4& a, const Mat4& b) {
 }
 }  // namespace
 
-int StaticBatches::Offer(MeshRenderer* renderer, int subMesh, Material* material, const Object* root,
-                         const Mat4& model) {
+int StaticBatches::Offer(MeshRenderer* renderer, int subMesh, Material* material, const Object* parent,
+                         const Mat4& inParent, const Object* top, const Mat4& inTop) {
     auto [it, fresh] = index.try_emplace({renderer, subMesh}, -1);
     if (fresh) {
         int i;
@@ -39,19 +39,26 @@ int StaticBatches::Offer(MeshRenderer* renderer, int subMesh, Material* material
     }
     Member& m = members[static_cast<size_t>(it->second)];
     const std::shared_ptr<Mesh>& mesh = renderer->mesh;
-    bool same = m.mesh == mesh && mesh && m.meshVersion == mesh->version && m.material == material && m.root == root &&
-                Near(m.model, model) && m.seen == frame - 1;
+    bool same = m.mesh == mesh && mesh && m.meshVersion == mesh->version && m.material == material && m.seen == frame - 1;
+    auto track = [&](Placement& p, const Object* root, const Mat4& model) {
+        bool still = same && p.root == root && Near(p.model, model);
+        if (still) {
+            p.still = std::min(p.still + 1, 1 << 20);
+        } else {
+            p.root = root;
+            p.model = model;
+            p.still = 0;
+        }
+        return still;
+    };
+    bool stillInParent = track(m.parent, parent, inParent);
+    bool stillInTop = track(m.top, top, inTop);
     m.seen = frame;
+    if (m.batch >= 0 && !(m.onTop ? stillInTop : stillInParent)) Dissolve(m.batch);
     if (!same) {
-        if (m.batch >= 0) Dissolve(m.batch);
         m.mesh = mesh;
         m.meshVersion = mesh ? mesh->version : 0;
         m.material = material;
-        m.root = root;
-        m.model = model;
-        m.still = 0;
-    } else if (m.batch < 0) {
-        ++m.still;
     }
     return it->second;
 }
@@ -65,9 +72,7 @@ bool StaticBatches::Drawn(int offer) const {
 void StaticBatches::Dissolve(int b) {
     Batch& batch = batches[static_cast<size_t>(b)];
     for (int i : batch.members) {
-        Member& m = members[static_cast<size_t>(i)];
-        m.batch = -1;
-        m.still = kStillFrames;  // unchanged: it may join the next batch at once
+        members[static_cast<size_t>(i)].batch = -1;  // its stillness is kept: it may join the next batch at once
     }
     batch = Batch{};
     freeBatches.push_back(b);
@@ -92,10 +97,18 @@ void StaticBatches::Build() {
     using Group = std::tuple<const Object*, const Material*, int, bool, bool, int, int>;
     std::map<Group, std::vector<int>> groups;
     for (size_t i = 0; i < members.size(); ++i) {
-        const Member& m = members[i];
-        if (!m.renderer || m.batch >= 0 || m.still < kStillFrames || m.seen != frame || !m.mesh) continue;
-        Vec3 c = m.model.TransformPoint((m.mesh->boundsMin + m.mesh->boundsMax) * 0.5f);
-        Group g{m.root,
+        Member& m = members[i];
+        if (!m.renderer || m.batch >= 0 || m.seen != frame || !m.mesh) continue;
+        // The widest space it stands still in: the whole tree's, else its parent's.
+        if (m.top.still >= kStillFrames)
+            m.onTop = true;
+        else if (m.parent.still >= kStillFrames)
+            m.onTop = false;
+        else
+            continue;
+        const Placement& p = m.onTop ? m.top : m.parent;
+        Vec3 c = p.model.TransformPoint((m.mesh->boundsMin + m.mesh->boundsMax) * 0.5f);
+        Group g{p.root,
                 m.material,
                 m.renderer->GetObject().layer,
                 m.renderer->castShadows,
@@ -118,7 +131,7 @@ void StaticBatches::Build() {
                 const Mesh& src = *m.mesh;
                 if (!taken.empty() && mesh->vertices.size() + src.vertices.size() > kMaxVertices) break;
                 Mesh::SubMesh r = src.Range(m.subMesh);
-                const Mat4& t = m.model;
+                const Mat4& t = m.onTop ? m.top.model : m.parent.model;
                 // Normals by the inverse transpose; a mirroring matrix turns the winding over.
                 Mat4 n = t.Inverse().Transposed();
                 bool mirrored = t.Determinant() < 0;

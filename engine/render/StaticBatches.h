@@ -16,12 +16,14 @@ class MeshRenderer;
 class Object;
 
 // Geometry that stands still merged per material: a city of thousands of renderers becomes a
-// few dozen draws. Standing still is measured against the renderer's parent, so the parts of a
-// car body or of a turning wheel merge too and move with it. A renderer's sub-mesh joins a batch once it has
-// stood still for a few frames with the same mesh and material; a batch is taken apart the
-// frame one of its members moves, changes, hides or goes, and its members draw alone until they
-// stand still again. Batches are cut by cells of the ground so that they can still be culled
-// against the view.
+// few dozen draws. Standing still is measured twice: against the top object of the renderer's
+// tree, so that the street furniture of a whole district merges, and against the renderer's
+// parent, so that the parts of a turning wheel still merge and turn with it. A renderer's
+// sub-mesh joins a batch once it has stood still for a few frames with the same mesh and
+// material, in the top object's space when it stood still there; a batch is taken apart the
+// frame one of its members moves in the batch's space, changes, hides or goes, and its members
+// draw alone until they stand still again. Batches are cut by cells of the ground so that they
+// can still be culled against the view.
 //
 // Each frame the renderer offers every opaque sub-mesh it gathers, calls EndFrame, then skips
 // the offers a live batch draws (Drawn) and draws the batches instead.
@@ -36,10 +38,11 @@ class StaticBatches {
         bool live = false;
     };
 
-    // This frame's sighting of a sub-mesh; the number asks Drawn after EndFrame.
-    // `model` places the sub-mesh in the space of `root`: the renderer's parent, or null for the
-    // world.
-    int Offer(MeshRenderer* renderer, int subMesh, Material* material, const Object* root, const Mat4& model);
+    // This frame's sighting of a sub-mesh; the number asks Drawn after EndFrame. `inParent` places
+    // the sub-mesh in the space of `parent` and `inTop` in that of `top`, the top object of its
+    // tree (both null, with world matrices, for a renderer on a top object).
+    int Offer(MeshRenderer* renderer, int subMesh, Material* material, const Object* parent, const Mat4& inParent,
+              const Object* top, const Mat4& inTop);
     // Takes apart what was not offered unchanged, merges what stood still long enough.
     void EndFrame();
     bool Drawn(int offer) const;
@@ -52,6 +55,12 @@ class StaticBatches {
     static constexpr size_t kMaxVertices = 1 << 20;
 
    private:
+    // A space a member may be batched in, and how long it has stood still there.
+    struct Placement {
+        const Object* root = nullptr;
+        Mat4 model;
+        int still = 0;  // frames offered unchanged
+    };
     struct Member {
         MeshRenderer* renderer = nullptr;  // read only in a frame that offered it
         int subMesh = 0;
@@ -59,10 +68,9 @@ class StaticBatches {
         std::shared_ptr<Mesh> mesh;
         uint64_t meshVersion = 0;
         Material* material = nullptr;
-        const Object* root = nullptr;
-        Mat4 model;
-        int still = 0;   // frames offered unchanged
-        int batch = -1;  // index in batches, or -1 while it draws alone
+        Placement parent, top;
+        bool onTop = false;  // its batch is in the top object's space
+        int batch = -1;      // index in batches, or -1 while it draws alone
         long long seen = -1;
     };
     struct KeyHash {

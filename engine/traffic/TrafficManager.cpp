@@ -599,6 +599,8 @@ bool TrafficManager::TrySpawnAt(int lane, float distance) {
     Object* parent = carsParent ? carsParent.Get() : OwnerObject();
     Object* o = GetWorld().Instantiate(*m.source->Root(), p, Quat::LookRotation(dir), parent);
     if (!o) return false;
+    // Dozens of cars of a dozen parts each: drawn merged per material, not part by part.
+    for (MeshRenderer* mr : o->GetComponentsInChildren<MeshRenderer>(true)) mr->mergeWhileMoving = true;
     Car c;
     c.object = o;
     c.body = o->GetComponent<Rigidbody>();

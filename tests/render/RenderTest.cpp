@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "RenderFixtures.h"
 #include "RenderHarness.h"
+#include "engine/render/GltfFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/SceneReader.h"
@@ -585,4 +589,126 @@ TEST(RenderScene, MergedStillGeometryLooksAsItsPartsDid) {
     for (int y = 0; y < moved->height; y += 4)
         for (int x = 0; x < moved->width; x += 4) changed += Difference(At(*merged, x, y), At(*moved, x, y)) > 30;
     EXPECT_GT(changed, 20) << "the lifted block did not move on screen";
+}
+
+// Traffic cars' parts merged per material each frame look as they did drawn part by part, pose
+// after pose, in fewer draws.
+TEST(RenderScene, MovingCarsMergedLookAsTheirPartsDid) {
+    REQUIRE_DISPLAY(h);
+    World world;
+    LogCapture log;
+    AddCamera(world, {0, 6, -16}, {18, 0, 0});
+    Light* sun = AddSun(world, {50, 30, 0}, ShadowKind::Soft);
+    AddSky(world, 15, sun);
+    AddGround(world);
+    std::vector<FixtureCar> cars;
+    for (int i = 0; i < 3; ++i)
+        cars.push_back(AddCar(world, {-4.0f + i * 4.0f, 0, i * 3.0f}, {0.2f + 0.3f * i, 0.3f, 0.8f - 0.3f * i, 1}));
+    auto merge = [&](bool on) {
+        for (auto& car : cars)
+            for (MeshRenderer* r : car.root->GetComponentsInChildren<MeshRenderer>()) r->mergeWhileMoving = on;
+    };
+    for (int pose = 0; pose < 3; ++pose) {
+        for (size_t i = 0; i < cars.size(); ++i) {
+            cars[i].root->SetPosition({-4.0f + i * 4.0f + pose * 0.7f, 0, i * 3.0f - pose * 1.3f});
+            cars[i].root->SetEulerAngles({0, pose * 25.0f + i * 10.0f, 0});
+        }
+        merge(false);
+        auto apart = h->Frame(world);
+        int drawsApart = h->Renderer().LastFrame().drawCalls;
+        merge(true);
+        auto merged = h->Frame(world);
+        const auto& stats = h->Renderer().LastFrame();
+        Keep(*apart, "moving_apart_" + std::to_string(pose));
+        Keep(*merged, "moving_merged_" + std::to_string(pose));
+        EXPECT_GT(stats.movingParts, 40) << "pose " << pose;
+        EXPECT_LE(stats.drawCalls, drawsApart - 20) << "pose " << pose;
+        // Vertices moved on the CPU land a rounding away from the GPU's: a few texels at grazing
+        // shadow edges may flip, nothing more.
+        int worst = 0, differing = 0, samples = 0;
+        for (int y = 0; y < apart->height; y += 2)
+            for (int x = 0; x < apart->width; x += 2, ++samples) {
+                int d = Difference(At(*apart, x, y), At(*merged, x, y));
+                worst = std::max(worst, d);
+                differing += d > 6;
+            }
+        EXPECT_LE(differing, samples / 500) << "pose " << pose << ": the merged cars look different (worst " << worst
+                                            << ")";
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+namespace {
+
+// A car body as a mesh file: two panels side by side facing up, the left one in the shared body
+// paint (named by its material path), the right one in a dark trim of the file's own. In glTF's
+// coordinates the left panel spans x 0 to 2, the right x 3 to 5; our x is mirrored.
+nlohmann::json PanelBody() {
+    std::vector<float> pos;
+    for (float x0 : {0.0f, 3.0f})
+        for (auto [x, z] : {std::pair{x0, 0.0f}, {x0, 2.0f}, {x0 + 2, 2.0f}, {x0 + 2, 0.0f}})
+            pos.insert(pos.end(), {x, 0.0f, z});
+    std::vector<uint16_t> idx = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    nlohmann::json j = gltf_fixture::TwoSquares("Body", "CarMaterials/carpaint_main");
+    j["accessors"][0]["max"] = {5, 0, 2};
+    j["materials"][1] = {{"name", "Trim"},
+                         {"pbrMetallicRoughness",
+                          {{"baseColorFactor", {0.05, 0.05, 0.05, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 0.8}}}};
+    auto bytes = [](const auto& v) {
+        auto* p = reinterpret_cast<const uint8_t*>(v.data());
+        return nlohmann::json::binary_t(std::vector<uint8_t>(p, p + v.size() * sizeof(v[0])));
+    };
+    j["extras"] = {{"bin", bytes(pos)}, {"bin2", bytes(idx)}};
+    j["nodes"][0]["translation"] = {0, 0, 0};
+    return j;
+}
+
+}  // namespace
+
+// A car template may name a mesh file for its body instead of boxes: the file's parts in the
+// shared car paint take the paint, and a repaint shows on them.
+TEST(RenderScene, CarBodyFromAMeshFileTakesTheSharedPaint) {
+    REQUIRE_DISPLAY(h);
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("carshop-body-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Resources/CarMaterials");
+    std::ofstream(dir / "Resources/CarMaterials/carpaint_main.mat")
+        << R"({"shader": "CarPaint", "colors": {"_Color": [0.85, 0.05, 0.04, 1]},
+              "floats": {"_Glossiness": 0.9, "_ReflectionGlossiness": 0.97}})";
+    gltf_fixture::Write(dir / "Resources/CarPrefabs/Bodies", "Body", PanelBody());
+    std::ofstream(dir / "Resources/CarPrefabs/MeshBodyCar.json") << R"({"name": "MeshBodyCar", "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "CarPrefabs/Bodies/Body"}]}]})";
+
+    World world;
+    world.dataDirectory = dir.string();
+    LogCapture log;
+    AddCamera(world, {-2.5f, 7, 1}, {90, 0, 0});
+    Light* sun = AddSun(world, {60, 30, 0}, ShadowKind::None);
+    AddSky(world, 14, sun);
+    auto car = world.GetResources().Load<Template>("CarPrefabs/MeshBodyCar");
+    ASSERT_TRUE(car) << (log.Errors().empty() ? "" : log.Errors().front());
+    Object* o = world.Instantiate(*car->Root(), Vec3{0, 0, 0}, Quat::Identity());
+    auto* body = o->FindChild("Body")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(body && body->mesh);
+    auto paint = world.GetResources().Load<Material>("CarMaterials/carpaint_main");
+    ASSERT_EQ(body->mesh->SubMeshCount(), 2);
+    ASSERT_EQ(body->mesh->materials.size(), 2u);
+    EXPECT_EQ(body->mesh->materials[0], paint) << "the body's paint is not the shared material";
+
+    auto red = h->Frame(world);
+    paint->SetMainColor({0.05f, 0.12f, 0.9f, 1});
+    auto blue = h->Frame(world);
+    Keep(*red, "mesh_body_red");
+    Keep(*blue, "mesh_body_blue");
+    // Our x is glTF's mirrored: the painted panel lies at x -2..0, the trim at -5..-3; the camera
+    // over x -2.5 looking down sees the painted one right of the middle of the frame.
+    int w = red->width, hgt = red->height;
+    Rgb paintedRed = At(*red, w * 60 / 100, hgt / 2), paintedBlue = At(*blue, w * 60 / 100, hgt / 2);
+    Rgb trimRed = At(*red, w * 40 / 100, hgt / 2), trimBlue = At(*blue, w * 40 / 100, hgt / 2);
+    EXPECT_GT(paintedRed.r, paintedRed.b + 60) << "the painted panel is not red";
+    EXPECT_GT(paintedBlue.b, paintedBlue.r + 60) << "the repaint did not reach the panel";
+    EXPECT_LT(trimRed.r, 60);
+    EXPECT_LE(Difference(trimRed, trimBlue), 4) << "the trim changed with the paint";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    fs::remove_all(dir);
 }

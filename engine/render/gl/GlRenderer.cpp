@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/MovingBatches.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
@@ -90,7 +93,8 @@ struct Drawable {
     bool additive = false;
     bool owned = false;  // under a projector's owner: drawn after the projectors
     int triangles = 0;
-    int offer = -1;  // its sighting by the static batches
+    // Where it comes from, for the profile: drawn alone, a static batch, a moving batch.
+    enum Source : uint8_t { kAlone, kStatic, kMoving } source = kAlone;
 };
 
 struct LightInfo {
@@ -167,6 +171,54 @@ Material* MaterialFor(const MeshRenderer& mr, int part) {
     return nullptr;
 }
 
+void Classify(const Material& mat, Drawable& d) {
+    switch (mat.shader) {
+        case ShaderKind::CarPaint:
+            d.kind = DrawKind::CarPaint;
+            break;
+        case ShaderKind::Glass:
+            d.kind = DrawKind::Glass;
+            break;
+        case ShaderKind::Unlit:
+            d.kind = DrawKind::Unlit;
+            break;
+        case ShaderKind::UnlitTransparent:
+            d.kind = DrawKind::UnlitTransparent;
+            break;
+        case ShaderKind::Flare:
+            d.kind = DrawKind::UnlitTransparent;
+            d.additive = true;
+            break;
+        case ShaderKind::Sky:
+            d.kind = DrawKind::Sky;
+            break;
+        default:
+            d.kind = DrawKind::Standard;
+            break;
+    }
+    d.transparent = d.kind == DrawKind::Glass || d.kind == DrawKind::UnlitTransparent || mat.renderQueue >= 3000;
+}
+
+// `boundsOf`: the mesh whose bounds the range lies in (the renderer's own when null).
+Drawable MakeDrawable(MeshRenderer* mr, Object* o, const gl::GpuMesh* gm, Mesh::SubMesh range, Material* mat,
+                      const Mat4& model, const Mesh* boundsOf = nullptr) {
+    Drawable d;
+    d.renderer = mr;
+    d.object = o;
+    d.mesh = gm;
+    d.firstIndex = range.firstIndex;
+    d.indexCount = static_cast<int>(range.indexCount);
+    d.material = mat;
+    d.model = model;
+    d.mirrored = NormalMatrix(d.model, d.normal);
+    const Mesh& bm = boundsOf ? *boundsOf : *mr->mesh;
+    d.bounds.center = d.model.TransformPoint((bm.boundsMin + bm.boundsMax) * 0.5f);
+    d.bounds.radius = (bm.boundsMax - bm.boundsMin).Length() * 0.5f * MaxScale(d.model);
+    Classify(*mat, d);
+    d.triangles = d.indexCount / 3;
+    return d;
+}
+
 void DrawRange(const Drawable& d) {
     glBindVertexArray(d.mesh->vao);
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
@@ -200,6 +252,7 @@ struct GlRenderer::Impl {
         stageStart = now;
     }
     FrameStats stats;
+    int drawnBySource[3] = {};
 
     gl::Program depth, copy, blur, particles, flare;
     // Lit variants by kind and shadow mode, built on first use.
@@ -241,6 +294,34 @@ struct GlRenderer::Impl {
     FrameScene spare;  // last frame's storage, reused
     StaticBatches staticBatches;
     void UseBatches(FrameScene& scene);
+    // An opaque sub-mesh seen this frame, drawn alone unless a static batch draws it.
+    struct Pending {
+        MeshRenderer* renderer;
+        Object* object;
+        const gl::GpuMesh* mesh;
+        Mesh::SubMesh range;
+        Material* material;
+        Mat4 model;
+        int offer;
+    };
+    std::vector<Pending> pending;
+    // A sub-mesh of a renderer that is merged while it moves.
+    struct MovingItem {
+        MeshRenderer* renderer;
+        Object* object;
+        int part;
+        Material* material;
+        Mat4 model;
+    };
+    std::vector<MovingItem> movingItems;
+    MovingBatches movingBatches;
+    void UseMovingBatches(FrameScene& scene);
+    // What a component is to the gathering, found once per dynamic type.
+    enum class Gathered : uint8_t { Other, Mesh, Camera, Light, Projector, Flare, Particles };
+    std::unordered_map<std::type_index, Gathered> componentKinds;
+    Gathered KindOf(Component* c);
+    void GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
+                    const Mat4& inTop, FrameScene& scene);
     // The environment and the lights of the camera being drawn.
     Environment env;
     std::vector<const LightInfo*> passLights;
@@ -255,7 +336,8 @@ struct GlRenderer::Impl {
     bool Init();
     const Mat4& WorldMatrix(const Object* o);
     FrameScene Gather(World& world, FrameScene storage);
-    void GatherObject(Object* o, FrameScene& scene);
+    void GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
+                      const Object* top);
     void BuildEnvironment(World& world, Environment& env);
     void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
@@ -410,83 +492,91 @@ const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
     return worldMatrices.emplace(o, m).first->second;
 }
 
-void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene) {
+GlRenderer::Impl::Gathered GlRenderer::Impl::KindOf(Component* c) {
+    std::type_index type(typeid(*c));
+    auto it = componentKinds.find(type);
+    if (it != componentKinds.end()) return it->second;
+    Gathered g = dynamic_cast<MeshRenderer*>(c)     ? Gathered::Mesh
+                 : dynamic_cast<Camera*>(c)         ? Gathered::Camera
+                 : dynamic_cast<Light*>(c)          ? Gathered::Light
+                 : dynamic_cast<Projector*>(c)      ? Gathered::Projector
+                 : dynamic_cast<LensFlare*>(c)      ? Gathered::Flare
+                 : dynamic_cast<ParticleSystem*>(c) ? Gathered::Particles
+                                                    : Gathered::Other;
+    componentKinds.emplace(type, g);
+    return g;
+}
+
+void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local,
+                                  const Object* top, const Mat4& inTop, FrameScene& scene) {
+    if (!mr->mesh) return;
+    int parts = mr->mesh->SubMeshCount();
+    bool moving = mr->mergeWhileMoving && mr->mesh->vertices.size() <= MovingBatches::kMaxVertices;
+    const gl::GpuMesh* gm = nullptr;
+    for (int part = 0; part < parts; ++part) {
+        Material* mat = MaterialFor(*mr, part);
+        if (!mat || mat->shader == ShaderKind::Projector) continue;
+        Mesh::SubMesh range = mr->mesh->Range(part);
+        if (range.indexCount == 0) continue;
+        Drawable probe;
+        Classify(*mat, probe);
+        bool alone = probe.transparent || probe.kind == DrawKind::Sky;
+        // See-through parts stay apart: they are drawn back to front, one by one.
+        if (moving && !alone) {
+            movingItems.push_back({mr, o, part, mat, world});
+            continue;
+        }
+        if (!gm && !(gm = cache.GetMesh(mr->mesh))) break;
+        if (alone) {
+            scene.drawables.push_back(MakeDrawable(mr, o, gm, range, mat, world));
+            continue;
+        }
+        // Batched in the space of the whole tree, or of the parent while the parent moves in it:
+        // a wheel's parts merge and turn with the wheel.
+        const Object* parent = o->Parent();
+        int offer = parent ? staticBatches.Offer(mr, part, mat, parent, local, top, inTop)
+                           : staticBatches.Offer(mr, part, mat, nullptr, world, nullptr, world);
+        pending.push_back({mr, o, gm, range, mat, world, offer});
+    }
+}
+
+void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
+                                    const Object* top) {
     if (!o->ActiveInHierarchy()) return;
+    Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
+    Mat4 world = parentWorld ? *parentWorld * local : local;
+    // Its place in the space of the top object of its tree (a top object is that space).
+    Mat4 inTop = top && parentInTop ? *parentInTop * local : Mat4::Identity();
+    // Kept for the children and for later look-ups; a leaf's is found again from its parent's.
+    const Mat4* mine = &world;
+    if (!o->Children().empty()) mine = &worldMatrices.insert_or_assign(o, world).first->second;
     for (auto& c : o->Components()) {
         Component* comp = c.get();
         if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            if (!mr->mesh) continue;
-            int parts = mr->mesh->SubMeshCount();
-            const gl::GpuMesh* gm = nullptr;
-            for (int part = 0; part < parts; ++part) {
-                Material* mat = MaterialFor(*mr, part);
-                if (!mat || mat->shader == ShaderKind::Projector) continue;
-                Mesh::SubMesh range = mr->mesh->Range(part);
-                if (range.indexCount == 0) continue;
-                if (!gm && !(gm = cache.GetMesh(mr->mesh))) break;
-                Drawable d;
-                d.renderer = mr;
-                d.object = o;
-                d.mesh = gm;
-                d.firstIndex = range.firstIndex;
-                d.indexCount = static_cast<int>(range.indexCount);
-                d.material = mat;
-                d.model = WorldMatrix(o);
-                d.mirrored = NormalMatrix(d.model, d.normal);
-                Vec3 lo = mr->mesh->boundsMin, hi = mr->mesh->boundsMax;
-                d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
-                d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
-                switch (mat->shader) {
-                    case ShaderKind::CarPaint:
-                        d.kind = DrawKind::CarPaint;
-                        break;
-                    case ShaderKind::Glass:
-                        d.kind = DrawKind::Glass;
-                        break;
-                    case ShaderKind::Unlit:
-                        d.kind = DrawKind::Unlit;
-                        break;
-                    case ShaderKind::UnlitTransparent:
-                        d.kind = DrawKind::UnlitTransparent;
-                        break;
-                    case ShaderKind::Flare:
-                        d.kind = DrawKind::UnlitTransparent;
-                        d.additive = true;
-                        break;
-                    case ShaderKind::Sky:
-                        d.kind = DrawKind::Sky;
-                        break;
-                    default:
-                        d.kind = DrawKind::Standard;
-                        break;
-                }
-                d.transparent =
-                    d.kind == DrawKind::Glass || d.kind == DrawKind::UnlitTransparent || mat->renderQueue >= 3000;
-                d.triangles = d.indexCount / 3;
-                if (!d.transparent && d.kind != DrawKind::Sky) {
-                    // Batched in the parent's space: a wheel's parts merge and turn with the wheel.
-                    const Object* parent = o->Parent();
-                    d.offer =
-                        parent ? staticBatches.Offer(mr, part, mat, parent,
-                                                     Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale()))
-                               : staticBatches.Offer(mr, part, mat, nullptr, d.model);
-                }
-                scene.drawables.push_back(d);
-            }
-        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            scene.cameras.push_back(cam);
-        } else if (auto* l = dynamic_cast<Light*>(comp)) {
-            gatheredLights.push_back(l);
-        } else if (auto* p = dynamic_cast<Projector*>(comp)) {
-            gatheredProjectors.push_back(p);
-        } else if (auto* f = dynamic_cast<LensFlare*>(comp)) {
-            scene.flares.push_back(f);
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-            scene.particleSystems.push_back(ps);
+        switch (KindOf(comp)) {
+            case Gathered::Mesh:
+                GatherMesh(static_cast<MeshRenderer*>(comp), o, world, local, top, inTop, scene);
+                break;
+            case Gathered::Camera:
+                scene.cameras.push_back(static_cast<Camera*>(comp));
+                break;
+            case Gathered::Light:
+                gatheredLights.push_back(static_cast<Light*>(comp));
+                break;
+            case Gathered::Projector:
+                gatheredProjectors.push_back(static_cast<Projector*>(comp));
+                break;
+            case Gathered::Flare:
+                scene.flares.push_back(static_cast<LensFlare*>(comp));
+                break;
+            case Gathered::Particles:
+                scene.particleSystems.push_back(static_cast<ParticleSystem*>(comp));
+                break;
+            case Gathered::Other:
+                break;
         }
     }
-    for (auto& ch : o->Children()) GatherObject(ch.get(), scene);
+    for (auto& ch : o->Children()) GatherObject(ch.get(), scene, mine, &inTop, top ? top : o);
 }
 
 FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
@@ -499,8 +589,12 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     scene.projectors.clear();
     scene.flares.clear();
     scene.particleSystems.clear();
-    for (auto& r : world.Roots()) GatherObject(r.get(), scene);
+    pending.clear();
+    movingItems.clear();
+    for (auto& r : world.Roots()) GatherObject(r.get(), scene, nullptr, nullptr, nullptr);
+    Stage("walk");
     UseBatches(scene);
+    Stage("batches");
 
     BuildEnvironment(world, scene.environment);
 
@@ -559,43 +653,75 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
             for (const Object* o = d.object; o && !d.owned; o = o->Parent())
                 d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
     }
+    Stage("lights+projectors");
+    UseMovingBatches(scene);
     return scene;
 }
 
-// Static geometry that stood still is drawn merged per material: its renderers leave the list
-// and their batches join it.
+// Static geometry that stood still is drawn merged per material: its renderers draw alone only
+// while they are not in a batch.
 void GlRenderer::Impl::UseBatches(FrameScene& scene) {
     staticBatches.EndFrame();
-    std::erase_if(scene.drawables, [&](const Drawable& d) { return staticBatches.Drawn(d.offer); });
+    for (const Pending& p : pending)
+        if (!staticBatches.Drawn(p.offer))
+            scene.drawables.push_back(MakeDrawable(p.renderer, p.object, p.mesh, p.range, p.material, p.model));
     for (const StaticBatches::Batch& b : staticBatches.Batches()) {
         if (!b.live) continue;
         const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
         if (!gm) continue;
-        Drawable d;
-        d.renderer = b.first;
-        d.object = b.first->OwnerObject();
-        d.mesh = gm;
-        d.indexCount = static_cast<int>(b.mesh->indices.size());
-        d.material = b.material;
-        d.model = b.root ? WorldMatrix(b.root) : Mat4::Identity();
-        d.mirrored = NormalMatrix(d.model, d.normal);
-        Vec3 lo = b.mesh->boundsMin, hi = b.mesh->boundsMax;
-        d.bounds.center = d.model.TransformPoint((lo + hi) * 0.5f);
-        d.bounds.radius = (hi - lo).Length() * 0.5f * MaxScale(d.model);
-        switch (b.material->shader) {
-            case ShaderKind::CarPaint:
-                d.kind = DrawKind::CarPaint;
-                break;
-            case ShaderKind::Unlit:
-                d.kind = DrawKind::Unlit;
-                break;
-            default:
-                d.kind = DrawKind::Standard;
-                break;
-        }
-        d.triangles = d.indexCount / 3;
+        Mesh::SubMesh all{0, static_cast<uint32_t>(b.mesh->indices.size())};
+        scene.drawables.push_back(MakeDrawable(b.first, b.first->OwnerObject(), gm, all, b.material,
+                                               b.root ? WorldMatrix(b.root) : Mat4::Identity(), b.mesh.get()));
+        scene.drawables.back().source = Drawable::kStatic;
+    }
+}
+
+// The parts of moving cars, merged per material and cell of the ground for this frame.
+void GlRenderer::Impl::UseMovingBatches(FrameScene& scene) {
+    if (movingItems.empty() && movingBatches.Batches().empty()) return;
+    std::vector<const Object*> owners;
+    for (auto& p : scene.projectors) owners.push_back(p.owner);
+    // Only what some camera may see is copied; the margin keeps the shadows of cars just out of
+    // view.
+    std::vector<Frustum> views;
+    for (const Camera* cam : scene.cameras) {
+        float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
+        if (cam->targetTexture && cam->targetTexture->isRenderTexture)
+            w = static_cast<float>(cam->targetTexture->width), h = static_cast<float>(cam->targetTexture->height);
+        w *= std::max(0.01f, cam->viewportSize.x);
+        h *= std::max(0.01f, cam->viewportSize.y);
+        float aspect = w / std::max(1.0f, h);
+        const Object& co = cam->GetObject();
+        float nearC = std::max(0.001f, cam->nearClip), farC = std::max(nearC + 0.01f, cam->farClip);
+        Mat4 proj = cam->orthographic
+                        ? Mat4::Ortho(-cam->orthographicSize * aspect, cam->orthographicSize * aspect,
+                                      -cam->orthographicSize, cam->orthographicSize, nearC, farC)
+                        : Mat4::Perspective(std::clamp(cam->fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
+        views.push_back(Frustum::FromMatrix(proj * Mat4::ViewFromPose(co.Position(), co.Rotation())));
+    }
+    constexpr float kShadowMargin = 12;
+    for (const MovingItem& it : movingItems) {
+        const Mesh& mesh = *it.renderer->mesh;
+        Sphere reach{it.model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f),
+                     (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * MaxScale(it.model) + kShadowMargin};
+        if (std::none_of(views.begin(), views.end(), [&](const Frustum& f) { return f.Sees(reach); })) continue;
+        bool owned = false;
+        for (const Object* o = it.object; o && !owned && !owners.empty(); o = o->Parent())
+            owned = std::find(owners.begin(), owners.end(), o) != owners.end();
+        movingBatches.Add(*it.renderer->mesh, it.part, it.material, it.renderer, it.model, owned);
+    }
+    movingBatches.Build();
+    for (const MovingBatches::Batch& b : movingBatches.Batches()) {
+        const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
+        if (!gm) continue;
+        Mesh::SubMesh all{0, static_cast<uint32_t>(b.mesh->indices.size())};
+        Drawable d = MakeDrawable(b.first, b.first->OwnerObject(), gm, all, b.material, Mat4::Identity(), b.mesh.get());
+        d.owned = b.owned;
+        d.source = Drawable::kMoving;
         scene.drawables.push_back(d);
     }
+    stats.movingParts = movingBatches.LastMembers();
+    stats.movingBatches = static_cast<int>(movingBatches.Batches().size());
 }
 
 void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
@@ -898,6 +1024,7 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
     DrawRange(d);
     stats.drawCalls++;
     stats.triangles += d.triangles;
+    if (profile) drawnBySource[d.source]++;
 }
 
 void GlRenderer::Impl::DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp,
@@ -1320,7 +1447,7 @@ void GlRenderer::DrawFrame(World& world) {
     r.stats = FrameStats{};
     r.stageStart = start;
     FrameScene scene = r.Gather(world, std::move(r.spare));
-    r.Stage("gather");
+    r.Stage("moving");
 
     // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
     std::vector<Camera*> offscreen, onscreen;
@@ -1363,10 +1490,14 @@ void GlRenderer::DrawFrame(World& world) {
     r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, r.screenTarget.color);
     r.Stage("present+ui");
     if (r.profile) {
-        std::fprintf(stderr, "frame:%s | draws %d, triangles %d, casters %d, ui quads %d in %d batches, scale %.2f\n",
-                     r.profileLine.c_str(), r.stats.drawCalls, r.stats.triangles, r.stats.shadowCasters,
-                     r.stats.uiQuads, r.ui->batches, r.renderScale);
+        std::fprintf(stderr,
+                     "frame:%s | draws %d (alone %d, static batches %d, moving batches %d), triangles %d, casters %d, "
+                     "moving parts %d in %d batches, ui quads %d in %d batches, scale %.2f\n",
+                     r.profileLine.c_str(), r.stats.drawCalls, r.drawnBySource[0], r.drawnBySource[1],
+                     r.drawnBySource[2], r.stats.triangles, r.stats.shadowCasters,
+                     r.stats.movingParts, r.stats.movingBatches, r.stats.uiQuads, r.ui->batches, r.renderScale);
         r.profileLine.clear();
+        std::fill(std::begin(r.drawnBySource), std::end(r.drawnBySource), 0);
     }
 
     r.spare = std::move(scene);

@@ -47,6 +47,8 @@ class GlRenderer : public System {
         int triangles = 0;
         int shadowCasters = 0;
         int uiQuads = 0;
+        int movingParts = 0;    // sub-meshes of moving renderers merged this frame
+        int movingBatches = 0;  // and the draws they were merged into
         double drawMs = 0;  // CPU time spent issuing the frame, waiting for the GPU included
     };
     const FrameStats& LastFrame() const;

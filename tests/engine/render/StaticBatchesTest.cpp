@@ -12,18 +12,23 @@ using namespace eng;
 
 namespace {
 
-// Three boxes side by side under one parent, offered the way the renderer offers them.
+Mat4 Local(const Object& o) { return Mat4::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale()); }
+
+// Three boxes side by side under one street of a town, offered the way the renderer offers them:
+// in their parent's space and in the town's.
 struct Street {
     World world;
-    Object* parent = world.CreateObject("Street");
+    Object* town = world.CreateObject("Town");
+    Object* parent = world.CreateObject("Street", town);
     std::vector<MeshRenderer*> boxes;
     std::shared_ptr<Material> stone = std::make_shared<Material>();
     StaticBatches batches;
     std::vector<int> offers;
 
-    Street() {
+    Street() { AddBoxes(parent); }
+    void AddBoxes(Object* street) {
         for (int i = 0; i < 3; ++i) {
-            Object* o = world.CreateObject("Box" + std::to_string(i), parent);
+            Object* o = world.CreateObject("Box" + std::to_string(i), street);
             o->SetLocalPosition({i * 2.0f, 0, 0});
             auto* r = o->AddComponent<MeshRenderer>();
             r->mesh = Mesh::Box();
@@ -39,8 +44,9 @@ struct Street {
                 offers.push_back(-1);
                 continue;
             }
-            offers.push_back(batches.Offer(r, 0, r->material().get(), o.Parent(),
-                                           Mat4::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale())));
+            Mat4 inTop = Local(o);
+            for (const Object* p = o.Parent(); p && p != town; p = p->Parent()) inTop = Local(*p) * inTop;
+            offers.push_back(batches.Offer(r, 0, r->material().get(), o.Parent(), Local(o), town, inTop));
         }
         batches.EndFrame();
     }
@@ -56,7 +62,7 @@ struct Street {
     }
 };
 
-TEST(StaticBatchesTest, StillGeometryMergesInItsParentsSpace) {
+TEST(StaticBatchesTest, StillGeometryMergesInTheTopObjectsSpace) {
     Street s;
     for (int i = 0; i < StaticBatches::kStillFrames; ++i) {
         s.Frame();
@@ -66,15 +72,42 @@ TEST(StaticBatchesTest, StillGeometryMergesInItsParentsSpace) {
     ASSERT_EQ(s.Live(), 1);
     EXPECT_EQ(s.Drawn(), 3);
     const auto& b = s.batches.Batches().front();
-    EXPECT_EQ(b.root, s.parent);
+    EXPECT_EQ(b.root, s.town);
     EXPECT_EQ(b.material, s.stone.get());
     EXPECT_EQ(b.mesh->vertices.size(), 3 * Mesh::Box()->vertices.size());
     EXPECT_NEAR(b.mesh->boundsMin.x, -0.5f, 1e-6f);
     EXPECT_NEAR(b.mesh->boundsMax.x, 4.5f, 1e-6f);
-    // The parent moving carries the batch along: nothing comes apart.
-    s.parent->SetPosition({100, 0, 0});
+    // The town moving carries the batch along: nothing comes apart.
+    s.town->SetPosition({100, 0, 0});
     s.Frame();
     EXPECT_EQ(s.Drawn(), 3);
+    EXPECT_EQ(s.batches.Batches().front().root, s.town);
+}
+
+// Street furniture stands under a parent each (a lamp of pole and arm): it merges across them.
+TEST(StaticBatchesTest, PartsOfManyStillParentsMergeIntoOne) {
+    Street s;
+    Object* second = s.world.CreateObject("Street2", s.town);
+    second->SetLocalPosition({0, 0, 10});
+    s.AddBoxes(second);
+    for (int i = 0; i <= StaticBatches::kStillFrames; ++i) s.Frame();
+    ASSERT_EQ(s.Live(), 1);
+    EXPECT_EQ(s.Drawn(), 6);
+    EXPECT_NEAR(s.batches.Batches().front().mesh->boundsMax.z, 10.5f, 1e-5f);
+}
+
+// A parent that keeps moving in its tree (a turning wheel) keeps its parts merged in its own space.
+TEST(StaticBatchesTest, PartsOfAMovingParentMergeInItsSpace) {
+    Street s;
+    for (int i = 0; i <= StaticBatches::kStillFrames; ++i) s.Frame();
+    ASSERT_EQ(s.batches.Batches().front().root, s.town);
+    for (int i = 1; i <= 5; ++i) {
+        s.parent->SetLocalRotation(Quat::Euler({i * 20.0f, 0, 0}));
+        s.Frame();
+        EXPECT_EQ(s.Drawn(), 3) << "frame " << i;
+        ASSERT_EQ(s.Live(), 1);
+        EXPECT_EQ(s.batches.Batches().front().root, s.parent) << "frame " << i;
+    }
 }
 
 struct Change {

@@ -1,0 +1,145 @@
+#include "engine/render/MovingBatches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/Object.h"
+#include "engine/render/Renderers.h"
+
+namespace eng {
+
+void MovingBatches::Add(const Mesh& mesh, int subMesh, Material* material, MeshRenderer* renderer, const Mat4& model,
+                        bool owned) {
+    Mesh::SubMesh range = mesh.Range(subMesh);
+    if (range.indexCount < 3 || !material || !renderer) return;
+    Item it;
+    it.mesh = &mesh;
+    it.range = range;
+    it.material = material;
+    it.renderer = renderer;
+    it.model = model;
+    it.owned = owned;
+    Vec3 c = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    it.cellX = static_cast<int>(std::floor(c.x / kCellSize));
+    it.cellZ = static_cast<int>(std::floor(c.z / kCellSize));
+    it.order = static_cast<int>(items.size());
+    items.push_back(it);
+}
+
+void MovingBatches::Build() {
+    for (Batch& b : batches)
+        if (b.mesh) spare.push_back(std::move(b.mesh));
+    batches.clear();
+    lastMembers = static_cast<int>(items.size());
+    auto key = [&](int i) {
+        const Item& it = items[static_cast<size_t>(i)];
+        const Object& o = it.renderer->GetObject();
+        return std::make_tuple(it.material, o.layer, it.renderer->castShadows, it.renderer->receiveShadows, it.owned,
+                               it.cellX, it.cellZ);
+    };
+    sorted.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) sorted[i] = static_cast<int>(i);
+    // Grouped by what a draw shares, in order of first sight within a group.
+    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    std::vector<int> firstOf;  // per batch: its first member, for a stable order of batches
+    size_t at = 0;
+    while (at < sorted.size()) {
+        size_t end = at + 1;
+        while (end < sorted.size() && key(sorted[end]) == key(sorted[at])) ++end;
+        std::shared_ptr<Mesh> mesh;
+        if (!spare.empty()) {
+            mesh = std::move(spare.back());
+            spare.pop_back();
+        } else {
+            mesh = std::make_shared<Mesh>();
+        }
+        mesh->vertices.clear();
+        mesh->indices.clear();
+        mesh->subMeshes.clear();
+        ++mesh->version;
+        for (size_t k = at; k < end; ++k) {
+            const Item& it = items[static_cast<size_t>(sorted[k])];
+            const Mesh& src = *it.mesh;
+            uint32_t first = it.range.firstIndex, last = it.range.firstIndex + it.range.indexCount;
+            if (last > src.indices.size()) continue;
+            // Only the vertices the range uses: a mesh file's primitives each keep their own span.
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (uint32_t i = first; i < last; ++i) {
+                lo = std::min(lo, src.indices[i]);
+                hi = std::max(hi, src.indices[i]);
+            }
+            if (hi >= src.vertices.size()) continue;
+            // Column-major: element (row, col) at col * 4 + row. Written out, as this runs for
+            // every vertex of every car each frame.
+            const float* t = it.model.m;
+            Mat4 nm = it.model.Inverse().Transposed();
+            const float* n = nm.m;
+            bool mirrored = it.model.Determinant() < 0;
+            auto base = static_cast<uint32_t>(mesh->vertices.size());
+            mesh->vertices.resize(base + (hi - lo + 1));
+            Vertex* out = mesh->vertices.data() + base;
+            for (uint32_t v = lo; v <= hi; ++v, ++out) {
+                const Vertex& sv = src.vertices[v];
+                float x = sv.position.x, y = sv.position.y, z = sv.position.z;
+                out->position = {t[0] * x + t[4] * y + t[8] * z + t[12], t[1] * x + t[5] * y + t[9] * z + t[13],
+                                 t[2] * x + t[6] * y + t[10] * z + t[14]};
+                float a = sv.normal.x, b = sv.normal.y, c = sv.normal.z;
+                float nx = n[0] * a + n[4] * b + n[8] * c, ny = n[1] * a + n[5] * b + n[9] * c,
+                      nz = n[2] * a + n[6] * b + n[10] * c;
+                float len2 = nx * nx + ny * ny + nz * nz;
+                float k = len2 > 1e-20f ? 1.0f / std::sqrt(len2) : 0.0f;
+                out->normal = {nx * k, ny * k, nz * k};
+                out->uv = sv.uv;
+            }
+            for (uint32_t i = first; i + 2 < last; i += 3) {
+                uint32_t a = base + src.indices[i] - lo, b = base + src.indices[i + 1] - lo,
+                         c = base + src.indices[i + 2] - lo;
+                if (mirrored)
+                    mesh->indices.insert(mesh->indices.end(), {a, c, b});
+                else
+                    mesh->indices.insert(mesh->indices.end(), {a, b, c});
+            }
+        }
+        if (!mesh->indices.empty()) {
+            mesh->RecalculateBounds();
+            const Item& lead = items[static_cast<size_t>(sorted[at])];
+            Batch b;
+            b.mesh = std::move(mesh);
+            b.material = lead.material;
+            b.first = lead.renderer;
+            b.owned = lead.owned;
+            b.members = static_cast<int>(end - at);
+            batches.push_back(std::move(b));
+            firstOf.push_back(sorted[at]);
+        } else {
+            spare.push_back(std::move(mesh));
+        }
+        at = end;
+    }
+    // Batch order follows first sight, not the materials' addresses: runs draw alike.
+    std::vector<int> order(batches.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return firstOf[static_cast<size_t>(a)] < firstOf[static_cast<size_t>(b)];
+    });
+    std::vector<Batch> inOrder;
+    inOrder.reserve(batches.size());
+    for (int i : order) inOrder.push_back(std::move(batches[static_cast<size_t>(i)]));
+    batches = std::move(inOrder);
+    // Meshes not needed for a while are let go, so the GPU copies go with them.
+    if (spare.size() > batches.size() + 16) spare.resize(batches.size() + 16);
+    items.clear();
+}
+
+void MovingBatches::Clear() {
+    items.clear();
+    sorted.clear();
+    batches.clear();
+    spare.clear();
+}
+
+}  // namespace eng
