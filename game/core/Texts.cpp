@@ -39,6 +39,9 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
          "Car Shop to buy your first car. Good luck!",
          "这是帮你起步的测试车。完成可用的挑战，开到车商店买下你的第一辆车。祝你好运！"},
         {"THE MAP COULD NOT BE OPENED", "无法打开地图"},
+        // Distance units beside a figure; the speed units stay abbreviations in both languages.
+        {"KM", "公里"},
+        {"MI", "英里"},
         // The race
         {"Change camera", "切换视角"},
         {"Chase Camera", "追车视角"},

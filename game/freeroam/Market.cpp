@@ -13,8 +13,8 @@
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/host/AdvertisingSystem.h"
 #include "game/market/ShopManager.h"
 

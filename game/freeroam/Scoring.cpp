@@ -12,14 +12,14 @@
 #include "engine/ui/Widget.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
-#include "game/core/Texts.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/props/Timed.h"
 
 using eng::Color;
