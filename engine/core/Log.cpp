@@ -77,4 +77,15 @@ int LogCapture::Count(std::string_view f) const {
     return n;
 }
 
+int LogCapture::Take(std::string_view f) {
+    int n = 0;
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i].find(f) != std::string::npos) {
+            lines.erase(lines.begin() + long(i));
+            levels.erase(levels.begin() + long(i));
+            ++n;
+        }
+    return n;
+}
+
 }  // namespace eng

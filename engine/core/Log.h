@@ -40,6 +40,9 @@ public:
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view fragment) const;
     void Clear() { lines.clear(); levels.clear(); }
+    // Removes the lines that contain `fragment` and says how many there were: a test takes the
+    // lines it expects and leaves the rest to its tear-down check.
+    int Take(std::string_view fragment);
     // How many captures are alive: a test harness treats error lines outside one as unexpected.
     static int ActiveCount();
 

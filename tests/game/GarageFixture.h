@@ -53,9 +53,11 @@ class GarageFixture : public ::testing::Test {
         }
     }
 
-    // Loads the garage scene now, as the loader would, and returns its controller.
+    // Loads the garage scene now, as the loader would, and runs its first frame (the components'
+    // Start), then returns its controller.
     MainGarageManager& StartGarage() {
         EXPECT_TRUE(world->LoadSceneNow("MainGarage"));
+        world->RunFrames(1);
         auto* mg = world->FindComponent<MainGarageManager>();
         if (!mg) throw std::runtime_error("the garage scene has no MainGarageManager");
         return *mg;

@@ -310,7 +310,7 @@ TEST_F(MapsTest, ALockedMapCannotBeDrivenEvenWhenAskedDirectly) {
     MainGarageManager& mg = OpenMaps();
     Centre(mg, 2);
     EXPECT_FALSE(eng::UISystem::Ensure(*world).Click(mg.nextMapButton->OwnerObject()));
-    log.Clear();
+    EXPECT_EQ(log.Take("the button is disabled"), 1);
     mg.SelectMap();
     world->RunSeconds(0.5f);
     EXPECT_FALSE(store->HasKey("LastMap"));

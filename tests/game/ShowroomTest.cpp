@@ -371,7 +371,7 @@ TEST_F(ShowroomTest, TheFreeDiamondButtonIsTheRewardedVideoAndWaitsOutItsCoolDow
     world->RunFrames(2);
     EXPECT_FALSE(mg.rewardedVideoButton->isEnabled) << "cooling down";
     EXPECT_FALSE(Ui().Click(mg.rewardedVideoButton->OwnerObject()));
-    log.Clear();  // the refused click's line
+    EXPECT_EQ(log.Take("the button is disabled"), 1);
     world->RunSeconds(81);
     EXPECT_TRUE(mg.rewardedVideoButton->isEnabled);
 }
