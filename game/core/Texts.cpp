@@ -90,6 +90,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"EXTRA TIME:  +{} SECONDS!", "加赛时间:  +{} 秒!"},
         {"+{} secs", "+{}秒"},
         {"MOVED TO THE NEXT CHECKPOINT!", "移动到下一个检查点!"},
+        {"GO!", "出发!"},
     };
     return table;
 }

@@ -401,7 +401,7 @@ eng::Routine MenuController::CountDownChallengeCo() {
         oneClip = eng::LoadResource<eng::AudioClip>("Audios/One");
         goClip = eng::LoadResource<eng::AudioClip>("Audios/Go");
     }
-    auto say = [this](const char* text, const std::shared_ptr<eng::AudioClip>& clip) {
+    auto say = [this](const std::string& text, const std::shared_ptr<eng::AudioClip>& clip) {
         PlayEffect(clip);
         starterWaitLabel->SetText(text);
         TheManager::AlphaTweener(starterWaitParent.Get());
@@ -417,7 +417,7 @@ eng::Routine MenuController::CountDownChallengeCo() {
     say("1", oneClip);
     co_await eng::WaitSeconds{1};
     GiveControl(true);
-    say("GO!", goClip);
+    say(Localized("GO!"), goClip);
     co_await eng::WaitSeconds{1};
     Hide(starterWaitParent);
 }
