@@ -27,7 +27,8 @@ auto At(Container& c, long long index) -> decltype(c[0]) {
 }
 
 // A look-up that must succeed. `found` is what the look-up gave (a pointer, a shared or a safe
-// handle); empty, it stops the operation with "no <what>".
+// handle); empty, it stops the operation with "no <what>". The reference returned is as long-lived
+// as its target: a loaded resource lives in the resource cache, not in a temporary handle.
 template <class P>
 auto Need(const P& found, std::string_view what) -> decltype(*found) {
     if (!found) ThrowMissing("no " + std::string(what));
@@ -35,7 +36,7 @@ auto Need(const P& found, std::string_view what) -> decltype(*found) {
 }
 
 // Whose operation a Guard runs: a component (its type, and its object's path in the log line) or
-// code that has no object of its own (a static record, an engine service).
+// code that has no object of its own (a static record, an engine service). Made for the one call.
 struct Who {
     Who(const Component* c) : component(c) {}
     Who(const char* typeName) : type(typeName) {}

@@ -191,7 +191,13 @@ public:
 CARSHOP_COMPONENT(Faulty) { t.Method("Touch", &Faulty::Touch); }
 
 TEST_F(CoreTest, EveryWayIntoGameCodeStopsOnlyThatOperationWithOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("carshop-boundary-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Scenes");
+    std::ofstream(dir / "Scenes/Empty.json") << R"({"objects": []})";
+    world.dataDirectory = dir.string();
     Object* o = world.CreateObject("Shop");
+    world.DontDestroyOnLoad(o);
     auto* f = o->AddComponent<Faulty>();
     auto* bystander = o->AddComponent<Recorder>();
     world.Step(1 / 60.f);
@@ -210,6 +216,13 @@ TEST_F(CoreTest, EveryWayIntoGameCodeStopsOnlyThatOperationWithOneLine) {
         {"timed call", [&] { f->Invoke("Touch", 0), world.Step(1 / 60.f); }, "Faulty.Touch" + what + " (on /Shop)"},
         {"routine step", [&] { f->StartRoutine(f->TouchNextFrame()), world.RunFrames(2); },
          "Faulty.routine" + what + " (on /Shop)"},
+        {"scene-loaded handler",
+         [&] {
+             const int id = world.AddSceneLoadedHandler([&](const std::string&) { f->Touch(); });
+             world.LoadSceneNow("Empty");
+             world.RemoveSceneLoadedHandler(id);
+         },
+         "World.SceneLoaded" + what},
         {"code without an object", [] { Guard("Garage", "Build", [] { ThrowMissing("no car"); }); },
          "Garage.Build stopped: no car"},
     };
@@ -225,6 +238,7 @@ TEST_F(CoreTest, EveryWayIntoGameCodeStopsOnlyThatOperationWithOneLine) {
         EXPECT_EQ(bystander->counter, 1) << c.how;
         EXPECT_EQ(log.Errors().size(), 1u) << c.how;
     }
+    fs::remove_all(dir);
 }
 
 TEST_F(CoreTest, PosesUnderARotatedScaledParent) {

@@ -1,0 +1,97 @@
+// A drawn frame of "Freeroam" with traffic on and the player car driving up the street, in a
+// 1280 x 720 window with the 3D at 70 % of its size, waiting for the GPU each frame: what the
+// desktop player's --stats measures, without its frame cap. Needs a display; under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_RenderBench
+// On the software renderer (Mesa llvmpipe) the target is 25 ms a frame (40 frames a second).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlWindow.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/ResetGameState.h"
+#include "game/core/TheManager.h"
+#include "game/flow/SceneFlow.h"
+
+namespace {
+
+void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    std::string why;
+    if (!eng::GlWindow::DisplayAvailable(&why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    eng::GlWindow window;
+    eng::GlWindow::Settings settings;
+    settings.resizable = false;
+    if (!window.Open(settings, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    auto store = eng::SettingsStore::OpenMemory();
+    ResetGameStateForTests();
+    TheManager::trafficMode = true;
+    {
+        eng::World world;
+        world.SetStore(store.get());
+        auto renderer = std::make_shared<eng::GlRenderer>();
+        if (!renderer->Ok()) {
+            state.SkipWithError(renderer->Error().c_str());
+            return;
+        }
+        renderer->SetScreenSize(window.Width(), window.Height());
+        renderer->SetRenderScale(0.7f);
+        renderer->SetMeasureGpu(true);
+        world.AddSystem(renderer);
+        eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
+        world.LoadSceneNow("MainGarage");
+        world.Step(1 / 60.f);
+        SceneLoaderManager::Open("Freeroam");
+        for (int i = 0; i < 20 && world.ActiveSceneName() != "Freeroam"; ++i) world.Step(1 / 60.f);
+        if (world.ActiveSceneName() != "Freeroam") {
+            state.SkipWithError("Freeroam did not open");
+            return;
+        }
+        eng::VehicleController* vc = nullptr;
+        for (auto& r : world.Roots())
+            if ((vc = r->GetComponentInChildren<eng::VehicleController>())) break;
+        auto frame = [&] {
+            if (vc) vc->gasInput = 1;
+            world.Step(1 / 60.f);  // draws, as the world's render system
+            eng::Input::EndFrame();
+            window.Present();
+        };
+        for (int i = 0; i < 120; ++i) frame();
+        eng::Vec3 start = vc ? vc->GetObject().Position() : eng::Vec3{};
+        eng::Quat heading = vc ? vc->GetObject().Rotation() : eng::Quat::Identity();
+        int n = 0;
+        double draws = 0, triangles = 0, moving = 0;
+        for (auto _ : state) {
+            frame();
+            const auto& s = renderer->LastFrame();
+            draws += s.drawCalls;
+            triangles += s.triangles;
+            moving += s.movingParts;
+            if (vc && ++n % 300 == 0) vc->GetObject().SetPositionAndRotation(start, heading);
+        }
+        double frames = static_cast<double>(state.iterations());
+        state.counters["drawCalls"] = draws / frames;
+        state.counters["triangles"] = triangles / frames;
+        state.counters["movingParts"] = moving / frames;
+        state.counters["errors"] = eng::Log::ErrorCount();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FreeroamDrawn_TrafficAndDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+BENCHMARK_MAIN();
