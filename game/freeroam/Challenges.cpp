@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/EventProperties.h"
@@ -131,10 +132,6 @@ void EnableButton(const eng::Ref<eng::Button>& b, bool enabled) { b->SetIsEnable
 
 }  // namespace
 
-std::string MenuController::Choose(const char* english, const char* chinese) const {
-    return LanguageManager::IsChinese() ? chinese : english;
-}
-
 eng::Object* MenuController::RecordObject() const { return &eventProperties->GetObject(); }
 
 void MenuController::PlayEffect(const std::shared_ptr<eng::AudioClip>& clip) {
@@ -162,10 +159,10 @@ void MenuController::ActivateEventTriggerParent() {
     Show(firstParent);
     if (auto* panel = firstParent->GetComponent<eng::Panel>()) panel->alpha = 1;
     firstTitlePivot->SetLocalPosition({0, 0, 0});
-    if (e.eventType == "TimeTrial") eventTitleLabel->SetText(Choose("TIME TRIAL", "计时赛"));
-    else if (e.eventType == "StreetShow") eventTitleLabel->SetText(Choose("STREET-X", "街道"));
-    else if (e.eventType == "Parkour") eventTitleLabel->SetText(Choose("PARKOUR", "跑酷"));
-    else if (e.eventType == "DriftExtreme") eventTitleLabel->SetText(Choose("DRIFT-X", "漂移"));
+    if (e.eventType == "TimeTrial") eventTitleLabel->SetText(Localized("TIME TRIAL"));
+    else if (e.eventType == "StreetShow") eventTitleLabel->SetText(Localized("STREET-X"));
+    else if (e.eventType == "Parkour") eventTitleLabel->SetText(Localized("PARKOUR"));
+    else if (e.eventType == "DriftExtreme") eventTitleLabel->SetText(Localized("DRIFT-X"));
 }
 
 void MenuController::CancelEventTrigger() {
@@ -179,10 +176,10 @@ void MenuController::ActivateAcceptBetParent() {
     vehicleController->SetEnabled(false);
     if (eventLevel != 0 && TheManager::shouldRewardedVideoEnabled()) {
         Show(rewardedVideoButtonBet);
-        acceptBetTipLabel->SetText(Choose("WATCH A VIDEO TO ACCEPT WITH ZERO CASH!", "观看视频接受零现金!"));
+        acceptBetTipLabel->SetText(Localized("WATCH A VIDEO TO ACCEPT WITH ZERO CASH!"));
     } else {
         Hide(rewardedVideoButtonBet);
-        acceptBetTipLabel->SetText(Choose("BIGGER RISKS MEANS BIGGER REWARDS!", "风险越大回报越大!"));
+        acceptBetTipLabel->SetText(Localized("BIGGER RISKS MEANS BIGGER REWARDS!"));
     }
     zeroLose = false;
     FadeIn(acceptBetParent);
@@ -202,11 +199,11 @@ void MenuController::ActivateAcceptBetParent() {
     if (Prefs::GetInt("Cash") < e.loseCash) {
         EnableButton(acceptButton, false);
         Show(rewardedVideoButtonBet);
-        rewardedVideoBetLabel->SetText(Choose("SPECIAL OFFER", "特别优惠"));
-        acceptBetTipLabel->SetText(Choose("WATCH A VIDEO TO JOIN THE CHALLENGE!", "观看视频加入挑战!"));
+        rewardedVideoBetLabel->SetText(Localized("SPECIAL OFFER"));
+        acceptBetTipLabel->SetText(Localized("WATCH A VIDEO TO JOIN THE CHALLENGE!"));
     } else {
         EnableButton(acceptButton, true);
-        rewardedVideoBetLabel->SetText(Choose("ONCE PER GAME DAY OFFER", "每个比赛日提供一次"));
+        rewardedVideoBetLabel->SetText(Localized("ONCE PER GAME DAY OFFER"));
     }
     EnableButton(cancelBetButton, true);
     FadeIn(topBarParent);
@@ -275,21 +272,21 @@ void MenuController::StartEvent() {
     if (e.eventType == "TimeTrial") {
         dropTimer();
         Hide(eventLoadingParent);
-        currentDashboardTitleLabel->SetText("TIME TRIAL");
+        currentDashboardTitleLabel->SetText(Localized("TIME TRIAL"));
         eventCo = StartRoutine(StartTimeTrialCo());
     } else if (e.eventType == "Parkour") {
         Hide(eventLoadingParent);
-        currentDashboardTitleLabel->SetText(Choose("PARKOUR CHALLENGE", "跑酷的挑战"));
+        currentDashboardTitleLabel->SetText(Localized("PARKOUR CHALLENGE"));
         eventCo = StartRoutine(StartParkourCo());
     } else if (e.eventType == "StreetShow") {
         dropTimer();
         Show(eventLoadingParent);
-        currentDashboardTitleLabel->SetText(Choose("SMASH-X", "撞毁"));
+        currentDashboardTitleLabel->SetText(Localized("SMASH-X"));
         eventCo = StartRoutine(StartStreetShowCo());
     } else if (e.eventType == "DriftExtreme") {
         dropTimer();
         if (!e.driftCheckpointMode) Show(eventLoadingParent);
-        currentDashboardTitleLabel->SetText(Choose("DRIFT-X", "漂移"));
+        currentDashboardTitleLabel->SetText(Localized("DRIFT-X"));
         eventCo = StartRoutine(StartDriftExtremeCo());
     }
     runningKind = e.eventType;
@@ -404,7 +401,7 @@ eng::Routine MenuController::CountDownChallengeCo() {
         oneClip = eng::LoadResource<eng::AudioClip>("Audios/One");
         goClip = eng::LoadResource<eng::AudioClip>("Audios/Go");
     }
-    auto say = [this](const char* text, const std::shared_ptr<eng::AudioClip>& clip) {
+    auto say = [this](const std::string& text, const std::shared_ptr<eng::AudioClip>& clip) {
         PlayEffect(clip);
         starterWaitLabel->SetText(text);
         TheManager::AlphaTweener(starterWaitParent.Get());
@@ -420,7 +417,7 @@ eng::Routine MenuController::CountDownChallengeCo() {
     say("1", oneClip);
     co_await eng::WaitSeconds{1};
     GiveControl(true);
-    say("GO!", goClip);
+    say(Localized("GO!"), goClip);
     co_await eng::WaitSeconds{1};
     Hide(starterWaitParent);
 }
@@ -442,7 +439,7 @@ void MenuController::ExtraTime() {
     Prefs::AddInt(Player() + "Diamond", -1);
     const int seconds = eventLevelNoZero * 5;
     timerClass->time += static_cast<float>(seconds);
-    ShowExtraTimeBanner(Choose("EXTRA TIME:  +", "加赛时间:  +") + std::to_string(seconds) + Choose(" SECONDS!", " 秒!"));
+    ShowExtraTimeBanner(LocalizedFormat("EXTRA TIME:  +{} SECONDS!", {std::to_string(seconds)}));
 }
 
 void MenuController::ExtraTimeSmash() { ExtraTime(); }

@@ -8,12 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/host/AdvertisingSystem.h"
 #include "game/market/ShopManager.h"
 
@@ -21,8 +22,6 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-
-const char* Text(const char* english, const char* chinese) { return LanguageManager::IsChinese() ? chinese : english; }
 
 }  // namespace
 
@@ -116,11 +115,11 @@ void MenuController::ShopTrigger(const std::string& shopName, bool stayingInside
     TheManager::PositionTweener(&*shopEnterPivot);
     Show(shopEnterParent);
     if (shopName == "TuningShop") {
-        shopEnterTitle->SetText(Text("TUNING SHOP", "零部件商店"));
-        shopEnterDescription->SetText(Text("Enter to install better car parts.", "进入安装更好的汽车零部件"));
+        shopEnterTitle->SetText(Localized("TUNING SHOP"));
+        shopEnterDescription->SetText(Localized("Enter to install better car parts."));
     } else if (shopName == "CarShop") {
-        shopEnterTitle->SetText(Text("CAR SHOP", "车商店"));
-        shopEnterDescription->SetText(Text("Enter to buy a new car.", "去买一辆新车"));
+        shopEnterTitle->SetText(Localized("CAR SHOP"));
+        shopEnterDescription->SetText(Localized("Enter to buy a new car."));
     }
 }
 

@@ -309,7 +309,7 @@ public:
     eng::Ref<SliderDecreaseValueOverTime> doubleDriftSliderDecrease;
 
 private:
-    void ShowBestScore(const char* english, const char* chinese);
+    void ShowBestScore(const char* english);
 
 public:
 
@@ -519,7 +519,6 @@ public:
     void PlayEffect(const std::shared_ptr<eng::AudioClip>& clip);
     void ShowExtraTimeBanner(const std::string& text);
     void EndKindOnSuccess();
-    std::string Choose(const char* english, const char* chinese) const;
     eng::Object* RecordObject() const;
     // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
     // is gone before the result screen is left.

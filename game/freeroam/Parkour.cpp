@@ -10,6 +10,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -109,7 +110,7 @@ void MenuController::NextParkourCheckpoint() {
     MoveCheckpointCollider();
     ReturnParkour();
     Prefs::AddInt(TheManager::currentPlayerName + "Diamond", -1);
-    ShowExtraTimeBanner(Choose("MOVED TO THE NEXT CHECKPOINT!", "移动到下一个检查点!"));
+    ShowExtraTimeBanner(Localized("MOVED TO THE NEXT CHECKPOINT!"));
 }
 
 void MenuController::FalledFromParkour() { TheManager::ScaleTweener(returnParkourButton.Get()); }

@@ -18,6 +18,7 @@
 #include "game/controls/NOSButton.h"
 #include "game/controls/SteeringWheel.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -279,7 +280,7 @@ void MenuController::UseKM() {
     if (mileButton) Colour(mileButton, controllerDefaultColor);
     Prefs::SetString(Player() + "DistanceUnit", "KM");
     for (LabelRef& l : distanceUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText("KM");
+        if (eng::Label* label = l.Get()) label->SetText(Localized("KM"));
     for (LabelRef& l : speedUnitLabels)
         if (eng::Label* label = l.Get()) label->SetText("KPH");
     ShowPauseDistances();
@@ -295,7 +296,7 @@ void MenuController::UseMile() {
     if (kmButton) Colour(kmButton, controllerDefaultColor);
     Prefs::SetString(Player() + "DistanceUnit", "Mile");
     for (LabelRef& l : distanceUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText("MI");
+        if (eng::Label* label = l.Get()) label->SetText(Localized("MI"));
     for (LabelRef& l : speedUnitLabels)
         if (eng::Label* label = l.Get()) label->SetText("MPH");
     ShowPauseDistances();

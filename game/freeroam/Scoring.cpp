@@ -13,12 +13,13 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/MenuController.h"
-#include "game/freeroam/ScreenHelpers.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/ScreenHelpers.h"
 #include "game/props/Timed.h"
 
 using eng::Color;
@@ -35,11 +36,9 @@ const Color kMagenta{1, 0, 1, 1};
 const Color kCyan{0, 1, 1, 1};
 const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
-const char* Text(const char* english, const char* chinese) { return LanguageManager::IsChinese() ? chinese : english; }
-
-void Praise(eng::Label& label, Color colour, const char* english, const char* chinese) {
+void Praise(eng::Label& label, Color colour, const char* english) {
     label.color = colour;
-    label.SetText(Text(english, chinese));
+    label.SetText(Localized(english));
 }
 
 std::string Metres(float score) { return eng::FormatN0(static_cast<double>(score)) + " m"; }
@@ -116,19 +115,19 @@ void MenuController::StartedScore() {
 
 void MenuController::JumpedScore() {
     eng::Label& praise = *scoreTypeLabel;
-    if (scoreToShow < 10) Praise(praise, kWhite, "JUMP", "跳跃!");
+    if (scoreToShow < 10) Praise(praise, kWhite, "JUMP");
     if (scoreToShow > 10) {
-        Praise(praise, kYellow, "GOOD JUMP!", "跳得好!");
+        Praise(praise, kYellow, "GOOD JUMP!");
         if (!cashBonusActive) {
             cashBonusActive = true;
             bonusStartedScore = scoreToShow;
         }
     }
-    if (scoreToShow > 20) Praise(praise, kGreen, "AWESOME JUMP!", "很棒的一跳!");
-    if (scoreToShow > 50) Praise(praise, kRed, "CRAZY JUMP!", "疯狂的跳跃!");
-    if (scoreToShow > 100) Praise(praise, kMagenta, "INSANE JUMP!", "疯狂的跳跃!");
-    if (scoreToShow > 200) Praise(praise, kCyan, "OUTRAGEOUS JUMP!", "不得了的跳跃");
-    if (scoreToShow > 500) Praise(praise, kGrey, "YOU ARE FLYING!", "你在飞哦！");
+    if (scoreToShow > 20) Praise(praise, kGreen, "AWESOME JUMP!");
+    if (scoreToShow > 50) Praise(praise, kRed, "CRAZY JUMP!");
+    if (scoreToShow > 100) Praise(praise, kMagenta, "INSANE JUMP!");
+    if (scoreToShow > 200) Praise(praise, kCyan, "OUTRAGEOUS JUMP!");
+    if (scoreToShow > 500) Praise(praise, kGrey, "YOU ARE FLYING!");
     scoreLabel->SetText(Metres(scoreToShow));
 }
 
@@ -136,32 +135,32 @@ void MenuController::DriftingScore() {
     scoreLabel->color = kWhite;
     eng::Label& praise = *scoreTypeLabel;
     if (scoreToShow < 5) {
-        Praise(praise, kWhite, "DRIFT", "漂移!");
+        Praise(praise, kWhite, "DRIFT");
         driftMultiplierLabel->GetObject().SetActive(false);
     }
     if (scoreToShow > 20) {
-        Praise(praise, kYellow, "GOOD DRIFT!", "好漂移!");
+        Praise(praise, kYellow, "GOOD DRIFT!");
         driftMultiplierLabel->GetObject().SetActive(false);
         if (!cashBonusActive) {
             cashBonusActive = true;
             bonusStartedScore = scoreToShow;
         }
     }
-    if (scoreToShow > 50) Praise(praise, kGreen, "AWESOME DRIFT!", "很棒的漂移!");
-    if (scoreToShow > 100) Praise(praise, kRed, "AMAZING DRIFT!", "神奇的漂移!");
-    if (scoreToShow > 200) Praise(praise, kMagenta, "INSANE DRIFT!", "疯狂漂移!");
-    if (scoreToShow > 500) Praise(praise, kCyan, "OUTRAGEOUS DRIFT!", "不得了漂移!");
-    if (scoreToShow > 1000) Praise(praise, kRed, "WOW!!!", "WOW!!!");
+    if (scoreToShow > 50) Praise(praise, kGreen, "AWESOME DRIFT!");
+    if (scoreToShow > 100) Praise(praise, kRed, "AMAZING DRIFT!");
+    if (scoreToShow > 200) Praise(praise, kMagenta, "INSANE DRIFT!");
+    if (scoreToShow > 500) Praise(praise, kCyan, "OUTRAGEOUS DRIFT!");
+    if (scoreToShow > 1000) Praise(praise, kRed, "WOW!!!");
     scoreLabel->SetText(Metres(scoreToShow));
 }
 
-void MenuController::ShowBestScore(const char* english, const char* chinese) {
+void MenuController::ShowBestScore(const char* english) {
     Show(bestScoreParent);
     TheManager::AlphaTweener(&*bestScoreParent);
     TheManager::AlphaTweener(&*bestScoreEffect);
     TheManager::ScaleTweener(&*bestScoreEffect);
     bestScoreLabel->SetText(eng::FormatN0(static_cast<double>(scoreToShow)));
-    bestScoreTextLabel->SetText(Text(english, chinese));
+    bestScoreTextLabel->SetText(Localized(english));
 }
 
 void MenuController::FinishedJumpScore() {
@@ -176,7 +175,7 @@ void MenuController::FinishedJumpScore() {
     if (scoreType == "jump" && scoreToShow >= 1 && scoreToShow > bestJumpScore) {
         bestJumpScore = scoreToShow;
         Prefs::SetFloat(TheManager::currentCarID + "BestJump", bestJumpScore);
-        ShowBestScore("BEST JUMP!", "最佳跳跃!");
+        ShowBestScore("BEST JUMP!");
     }
     scoreToShow = 0;
 }
@@ -196,7 +195,7 @@ void MenuController::FinishedScore() {
         if (scoreToShow > bestDriftScore) {
             bestDriftScore = scoreToShow;
             Prefs::SetFloat(TheManager::currentCarID + "BestDrift", bestDriftScore);
-            ShowBestScore("BEST DRIFT!", "最好的漂移");
+            ShowBestScore("BEST DRIFT!");
         }
     }
     if (scoreToShow >= 1) ExtraNos();
@@ -279,7 +278,7 @@ void MenuController::SmashPoints(int points) {
     tempSmashPoints += points;
     Show(smashPointParent);
     eng::Label& label = *smashPointLabel;
-    label.SetText(std::string(Text("Smash:  ", "撞击:  ")) + std::to_string(tempSmashPoints));
+    label.SetText(LocalizedFormat("Smash:  {}", {std::to_string(tempSmashPoints)}));
     label.color = tempSmashPoints > 0 ? kGreen : kRed;
     smashCo.Stop();
     smashCo = StartRoutine(SmashPointsCoroutine());

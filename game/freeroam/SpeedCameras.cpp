@@ -12,6 +12,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -69,7 +70,7 @@ void MenuController::EventInfo(eng::Object* eventPropertiesObject) {
     eng::Object& o = eng::Need(eventPropertiesObject, "speed camera of the preview");
     EventProperties& e = eng::Need(o.GetComponent<EventProperties>(), "EventProperties of the speed camera");
     if (e.eventName != "SpeedCamera") return;
-    fastEventNameLabel->SetText(Choose("SPEED CAMERA", "测速相机!"));
+    fastEventNameLabel->SetText(Localized("SPEED CAMERA"));
     fastEventPurposeLabel->SetText(SpeedSign(RequiredSpeedOf(o)));
     fastEventCashLabel->SetText(std::to_string(e.winCash));
     Show(fastEventInfoParent);

@@ -9,6 +9,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -48,7 +49,7 @@ eng::Routine MenuController::StartStreetShowCo() {
     EventProperties& e = *eventProperties;
     CommonChallengeSetUp();
     if (eng::Object* details = gpm->detailAreasParent.Get()) details->SetActive(false);
-    extraTimeSmashLabel->SetText("+" + std::to_string(eventLevelNoZero * 5) + Choose(" secs", "秒"));
+    extraTimeSmashLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(eventLevelNoZero * 5)}));
     Hide(streetShowFinishParent);
     smashPoints = 0;
     tempSmashPoints = 0;

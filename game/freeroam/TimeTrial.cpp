@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -59,7 +60,7 @@ eng::Routine MenuController::StartTimeTrialCo() {
     EventProperties& e = *eventProperties;
     CommonChallengeSetUp();
     GetWorld().GetResources().UnloadUnused();
-    extraTimeTimeLabel->SetText("+" + std::to_string(eventLevelNoZero * 5) + Choose(" secs", "秒"));
+    extraTimeTimeLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(eventLevelNoZero * 5)}));
     if (e.lap > 0) {
         Show(timeTrialLapParent);
         Hide(timeTrialNoLapParent);

@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
@@ -22,8 +23,6 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-
-const char* Text(const char* english, const char* chinese) { return LanguageManager::IsChinese() ? chinese : english; }
 
 eng::Rigidbody& CarBody() { return eng::Need(TheManager::vehicleController->Body(), "car body"); }
 
@@ -73,13 +72,11 @@ void MenuController::DisableDiamond() { Hide(diamondCollectParent); }
 
 void MenuController::LockedMapInfo(std::string mapName) {
     if (mapName == "PORT" || mapName == "COUNTRYSIDE") {
-        lockedMapInfo->SetText(
-            Text("  New maps are coming soon! Wait for the next update!", "新地图即将推出!等待下一次更新!"));
+        lockedMapInfo->SetText(Localized("  New maps are coming soon! Wait for the next update!"));
     } else if (mapName == "BUY A CAR") {
         lockedMapInfo->SetText(
-            Text("  You need to buy a car to explore the rest of the world! Complete the available challenges and "
-                 "drive to the CAR SHOP. Remember, you are driving your TEST car right now!",
-                 "你需要买一辆车去探索世界的其他地方!完成可用的挑战，开车到CAR SHOP。记住，您现在正在驾驶您的测试车!"));
+            Localized("  You need to buy a car to explore the rest of the world! Complete the available challenges and "
+                      "drive to the CAR SHOP. Remember, you are driving your TEST car right now!"));
     }
     lockedMapTitle->SetText(mapName);
     TheManager::AlphaTweener(&*lockedMapParent);

@@ -482,8 +482,3 @@ class MainGarageManager : public eng::Component {
                          bool local = false);
     float ScreenAspect() const;
 };
-
-// Whether the garage's own texts (titles) show in Chinese: the display language of the run.
-bool IsChineseLanguage();
-// A fixed garage caption in the display language (unknown texts pass through).
-std::string GarageCaption(const std::string& text);

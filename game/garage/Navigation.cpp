@@ -16,8 +16,6 @@
 using eng::Vec3;
 constexpr float K = MainGarageManager::Keep;
 
-bool IsChineseLanguage() { return LanguageManager::IsChinese(); }
-
 void MainGarageManager::BackButton() {
     LeaveEditorsForBack();
     if (currentAltMenu == "SettingsMenu") BackFromSettings();

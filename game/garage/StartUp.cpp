@@ -157,7 +157,7 @@ void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
 
 void MainGarageManager::ShowGarageTitle() {
     SetActiveArrows();
-    SetText(mainTitleLabel, IsChineseLanguage() ? "车库" : "GARAGE");
+    SetText(mainTitleLabel, "GARAGE");
     TheManager::cameraPosition = myCamera;
 }
 

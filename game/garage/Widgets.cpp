@@ -1,6 +1,4 @@
 // The garage's small UI verbs: show, hide, fade, label texts, button states and tween-service moves.
-#include <unordered_map>
-
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenService.h"
 #include "engine/ui/UIRoot.h"
+#include "game/core/Texts.h"
 #include "game/garage/MainGarageManager.h"
 
 void MainGarageManager::Show(const ObjRef& o) { o->SetActive(true); }
@@ -25,44 +24,7 @@ void MainGarageManager::SetAlpha(const ObjRef& o, float alpha) {
         eng::ThrowMissing(object.Path() + " has neither a panel nor a widget to fade");
 }
 
-// Fixed captions the garage sets from code; the scene's own labels carry their Chinese in the data.
-std::string GarageCaption(const std::string& text) {
-    static const std::unordered_map<std::string, std::string> zh = {
-        {"GARAGE", "车库"},
-        {"CUSTOMIZE", "定制"},
-        {"UPGRADE", "升级"},
-        {"PARTS", "配件"},
-        {"START", "出发"},
-        {"PAINT", "喷漆"},
-        {"PLATE", "电镀"},
-        {"INSTALL", "安装"},
-        {"APPLY", "应用"},
-        {"FULL BODY PAINT", "全车喷漆"},
-        {"RIMS PAINT", "轮毂喷漆"},
-        {"CALIPER PAINT", "卡钳喷漆"},
-        {"HOOD PAINT", "引擎盖喷漆"},
-        {"ROOF PAINT", "车顶喷漆"},
-        {"SPOILER PAINT", "尾翼喷漆"},
-        {"FULL BODY METAL", "全车金属"},
-        {"RIMS METAL", "轮毂金属"},
-        {"CALIPER METAL", "卡钳金属"},
-        {"HOOD METAL", "引擎盖金属"},
-        {"ROOF METAL", "车顶金属"},
-        {"SPOILER METAL", "尾翼金属"},
-        {"PLAIN VINYLS", "单色拉花"},
-        {"COLORFUL VINYLS", "彩色拉花"},
-        {"CAMOUFLAGE VINYLS", "迷彩拉花"},
-        {"LEDS", "底灯"},
-        {"WINDOW TINT", "车窗膜"},
-        {"RIMS", "轮毂"},
-        {"TUNING STANCE", "姿态调校"},
-    };
-    if (!IsChineseLanguage()) return text;
-    auto it = zh.find(text);
-    return it == zh.end() ? text : it->second;
-}
-
-void MainGarageManager::SetText(const LabelRef& label, const std::string& text) { label->SetText(GarageCaption(text)); }
+void MainGarageManager::SetText(const LabelRef& label, const std::string& text) { label->SetText(Localized(text)); }
 
 void MainGarageManager::FadeIn(const ObjRef& o) {
     SetAlpha(o, 0);
@@ -89,7 +51,7 @@ void MainGarageManager::SetButtonColor(eng::Button& button, eng::Color color) { 
 
 void MainGarageManager::SetCaption(const ObjRef& button, const std::string& text) {
     eng::Need(button->GetComponentInChildren<eng::Label>(true), "caption on " + button->Path())
-        .SetText(GarageCaption(text));
+        .SetText(Localized(text));
 }
 
 void MainGarageManager::ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Texts.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/race/CarEngine.h"
@@ -91,19 +91,6 @@ void Show(const Ref<Object>& o, bool on) {
 void SetText(const Ref<Label>& l, const std::string& text) {
     if (Label* p = l.Get()) p->SetText(text);
 }
-// Texts the race sets from code, the camera names among them; its scene labels carry their Chinese
-// in the data.
-std::string Caption(const std::string& english) {
-    static const std::unordered_map<std::string, std::string> zh = {
-        {"Change camera", "切换视角"},
-        {"Chase Camera", "追车视角"},
-        {"Driver Camera", "驾驶视角"},
-        {"High Camera", "高空视角"},
-    };
-    if (!LanguageManager::IsChinese()) return english;
-    auto it = zh.find(english);
-    return it == zh.end() ? english : it->second;
-}
 }  // namespace
 
 void UiManager::Awake() {
@@ -113,7 +100,7 @@ void UiManager::Awake() {
     Show(interiorHi, false);
     Show(interiorLow, true);
     running = false;
-    SetText(txtCamName, Caption("Change camera"));
+    SetText(txtCamName, Localized("Change camera"));
     carControl.assign(car.size(), Ref<TrackManager>());
     for (size_t k = 0; k < car.size(); ++k)
         if (CarEngine* c = car[k].Get()) {
@@ -176,7 +163,7 @@ void UiManager::NextCamera() {
     currentActiveCam = (currentActiveCam + 1) % static_cast<int>(cameras.size());
     for (size_t k = 0; k < cameras.size(); ++k) Show(cameras[k], static_cast<int>(k) == currentActiveCam);
     Object& cam = *cameras[currentActiveCam];
-    SetText(txtCamName, Caption(cam.name));
+    SetText(txtCamName, Localized(cam.name));
     CarEngine* player = car.empty() ? nullptr : car[0].Get();
     if (cam.name == "Driver Camera") {
         if (player) player->interiorActive = 1;
@@ -213,11 +200,7 @@ int UiManager::Place(const std::vector<float>& progress) {
 }
 
 std::string UiManager::FinalText(int place) {
-    if (LanguageManager::IsChinese()) return "你获得第" + std::to_string(place) + "名。";
-    static const char* const suffix[] = {"th", "st", "nd", "rd"};
-    int tens = place % 100;
-    const char* s = (tens >= 11 && tens <= 13) || place % 10 > 3 ? "th" : suffix[place % 10];
-    return "You finished " + std::to_string(place) + s + ".";
+    return LocalizedFormat("You finished {}.", {LocalizedOrdinal(place)});
 }
 
 void UiManager::Posicao() {
