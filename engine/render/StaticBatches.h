@@ -52,7 +52,7 @@ class StaticBatches {
     static constexpr int kStillFrames = 3;   // frames a member stands still before it joins
     static constexpr int kMinMembers = 2;    // fewer do not make a batch
     static constexpr float kCellSize = 160;  // metres of ground per batch
-    static constexpr size_t kMaxVertices = 1 << 20;
+    static constexpr size_t kMaxVertices = 1 << 16;  // a rebuilt batch stays small
 
    private:
     // A space a member may be batched in, and how long it has stood still there.

@@ -669,7 +669,12 @@ void GlRenderer::Impl::UseBatches(FrameScene& scene) {
         if (!b.live) continue;
         const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
         if (!gm) continue;
-        Mesh::SubMesh all{0, static_cast<uint32_t>(b.mesh->indices.size())};
+        // A batch never changes: once on the GPU its vertices are not kept twice.
+        if (!b.mesh->vertices.empty()) {
+            std::vector<Vertex>().swap(b.mesh->vertices);
+            std::vector<uint32_t>().swap(b.mesh->indices);
+        }
+        Mesh::SubMesh all{0, static_cast<uint32_t>(gm->indexCount)};
         scene.drawables.push_back(MakeDrawable(b.first, b.first->OwnerObject(), gm, all, b.material,
                                                b.root ? WorldMatrix(b.root) : Mat4::Identity(), b.mesh.get()));
         scene.drawables.back().source = Drawable::kStatic;

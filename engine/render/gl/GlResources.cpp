@@ -85,7 +85,13 @@ ResourceCache::~ResourceCache() {
 }
 
 const GpuMesh* ResourceCache::GetMesh(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh || mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
+    if (!mesh) return nullptr;
+    auto found = meshes.find(mesh.get());
+    // A mesh that let its vertices go once uploaded (a merged batch) draws from its GPU copy.
+    if (found != meshes.end() && found->second.gpu.vao && found->second.version == mesh->version &&
+        found->second.owner.lock() == mesh && mesh->vertices.empty())
+        return found->second.gpu.indexCount ? &found->second.gpu : nullptr;
+    if (mesh->indices.empty() || mesh->vertices.empty()) return nullptr;
     auto& e = meshes[mesh.get()];
     // The same address may hold a newer mesh once the old one was freed.
     bool stale = e.owner.expired() || e.owner.lock() != mesh;
