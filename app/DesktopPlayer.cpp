@@ -209,8 +209,9 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         // The player is told in the window's title while saving fails, and when it works again.
         if (session.Store().Failing() != saveFailingShown) {
             saveFailingShown = session.Store().Failing();
-            window.SetTitle(saveFailingShown ? settings.title + " - PROGRESS IS NOT BEING SAVED: " + session.Store().LastError()
-                                             : settings.title);
+            window.SetTitle(saveFailingShown
+                                ? settings.title + " - PROGRESS IS NOT BEING SAVED: " + session.Store().LastError()
+                                : settings.title);
         }
         audio.Pump(world);
         window.Present();

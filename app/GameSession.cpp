@@ -1,8 +1,8 @@
 #include "app/GameSession.h"
 
 #include "engine/core/CommandLineOptions.h"
-#include "engine/data/StaticTargets.h"
 #include "engine/core/World.h"
+#include "engine/data/StaticTargets.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/store/SettingsStore.h"

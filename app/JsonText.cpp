@@ -22,8 +22,6 @@ bool JsonToFloat(const Json& j, float& out) {
     return true;
 }
 
-std::string ShortJson(const Json& j, size_t maxLength) {
-    return eng::JsonSnippet(j, maxLength);
-}
+std::string ShortJson(const Json& j, size_t maxLength) { return eng::JsonSnippet(j, maxLength); }
 
 }  // namespace carshop

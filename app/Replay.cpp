@@ -1,5 +1,7 @@
 #include "app/Replay.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,14 +10,12 @@
 #include <random>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/DesktopPlayer.h"
-#include "app/HeadlessRunner.h"
 #include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "app/JsonText.h"
-#include "app/ScenarioScript.h"
 #include "app/SaveTool.h"
+#include "app/ScenarioScript.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/UISystem.h"
@@ -202,7 +202,8 @@ std::string Replay::ToJson() const {
         out += Json(key).dump() + ": ";
         if (value.is_array() && !value.empty() && value.front().is_object()) {
             out += "[\n";
-            for (size_t i = 0; i < value.size(); ++i) out += "  " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+            for (size_t i = 0; i < value.size(); ++i)
+                out += "  " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
             out += "]";
         } else {
             out += value.dump();
@@ -271,7 +272,8 @@ bool Replay::FromJson(const std::string& text, const std::string& label, std::st
         std::string kind = x.is_object() ? x.value("kind", std::string()) : "";
         int k = 0;
         while (k < 7 && kind != kUiKinds[k]) ++k;
-        if (!frameOf(x, last, e.frame) || k == 7) return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
+        if (!frameOf(x, last, e.frame) || k == 7)
+            return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
         e.kind = static_cast<UiEvent::Kind>(k);
         if (e.kind == UiEvent::Kind::Press || e.kind == UiEvent::Kind::Release || e.kind == UiEvent::Kind::Click) {
             if (!x.contains("path") || !x["path"].is_string()) return bad("a UI event names no control");
@@ -289,7 +291,8 @@ bool Replay::FromJson(const std::string& text, const std::string& label, std::st
     for (auto& x : j.value("poses", Json::array())) {
         Pose p;
         std::string w = x.is_object() ? x.value("world", std::string()) : "";
-        if (!frameOf(x, last, p.frame) || w.empty()) return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
+        if (!frameOf(x, last, p.frame) || w.empty())
+            return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
         p.world = std::strtoull(w.c_str(), nullptr, 10);
         if (x.contains("position")) {
             const Json& r = x.value("rotation", Json());
@@ -411,18 +414,29 @@ float ReplayPlayer::BeforeStep(eng::World& world, eng::UISystem& ui) {
     while (nextUi < replay.ui.size() && replay.ui[nextUi].frame <= frame) {
         const auto& e = replay.ui[nextUi++];
         switch (e.kind) {
-            case K::Down: ui.PointerDown(e.at, e.pointer); break;
-            case K::Move: ui.PointerMove(e.at, e.pointer); break;
-            case K::Up: ui.PointerUp(e.at, e.pointer); break;
-            case K::Screen: ui.SetScreenSize(static_cast<int>(e.at.x), static_cast<int>(e.at.y)); break;
+            case K::Down:
+                ui.PointerDown(e.at, e.pointer);
+                break;
+            case K::Move:
+                ui.PointerMove(e.at, e.pointer);
+                break;
+            case K::Up:
+                ui.PointerUp(e.at, e.pointer);
+                break;
+            case K::Screen:
+                ui.SetScreenSize(static_cast<int>(e.at.x), static_cast<int>(e.at.y));
+                break;
             case K::Press:
             case K::Release:
             case K::Click: {
                 eng::Object* o = world.Find(e.path);
                 if (!o) break;  // the check below reports the difference
-                if (e.kind == K::Press) ui.Press(o);
-                else if (e.kind == K::Release) ui.Release(o);
-                else ui.Click(o);
+                if (e.kind == K::Press)
+                    ui.Press(o);
+                else if (e.kind == K::Release)
+                    ui.Release(o);
+                else
+                    ui.Click(o);
                 break;
             }
         }
@@ -440,8 +454,9 @@ bool ReplayPlayer::AfterStep(eng::World& world) {
     ++checked;
     std::ostringstream why;
     if (want.hasCar != got.hasCar) {
-        why << Where(done) << ": the car " << (want.hasCar ? "was there in the recording and is gone now"
-                                                           : "was not there in the recording and is now");
+        why << Where(done) << ": the car "
+            << (want.hasCar ? "was there in the recording and is gone now"
+                            : "was not there in the recording and is now");
     } else if (want.hasCar) {
         eng::Vec3 d = got.position - want.position;
         float apart = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -449,9 +464,11 @@ bool ReplayPlayer::AfterStep(eng::World& world) {
                              want.rotation.z * got.rotation.z + want.rotation.w * got.rotation.w);
         if (apart > 1e-4f || dot < 1 - 1e-6f) {
             char buf[200];
-            std::snprintf(buf, sizeof buf, ": the car is at (%.3f, %.3f, %.3f) but the recording has it at (%.3f, %.3f, %.3f), %.3f m apart",
-                          got.position.x, got.position.y, got.position.z, want.position.x, want.position.y,
-                          want.position.z, apart);
+            std::snprintf(
+                buf, sizeof buf,
+                ": the car is at (%.3f, %.3f, %.3f) but the recording has it at (%.3f, %.3f, %.3f), %.3f m apart",
+                got.position.x, got.position.y, got.position.z, want.position.x, want.position.y, want.position.z,
+                apart);
             why << Where(done) << buf;
         }
     }
@@ -554,9 +571,12 @@ int RunReplay(const Options& options) {
             return 1;
         }
         for (auto& e : replay.save) {
-            if (e.type == eng::StoreValueType::Int) store->SetInt(e.key, e.intValue);
-            else if (e.type == eng::StoreValueType::Float) store->SetFloat(e.key, e.floatValue);
-            else store->SetString(e.key, e.stringValue);
+            if (e.type == eng::StoreValueType::Int)
+                store->SetInt(e.key, e.intValue);
+            else if (e.type == eng::StoreValueType::Float)
+                store->SetFloat(e.key, e.floatValue);
+            else
+                store->SetString(e.key, e.stringValue);
         }
         store->Flush();
     }

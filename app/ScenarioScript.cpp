@@ -5,8 +5,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/JsonText.h"
@@ -220,7 +220,8 @@ bool ParseKey(const json& j, StepFn& fn, std::string* why) {
             return Bad(why, "key names are lower case (\"up\", \"left shift\"), not \"" + key + "\"");
     // A key nobody can press would hold nothing and pass silently.
     if (!eng::SdlInput::KeyNames().count(key))
-        return Bad(why, "no key or button is called \"" + key + "\" (names such as \"up\", \"space\", \"left shift\", \"f1\", \"gamepad a\")");
+        return Bad(why, "no key or button is called \"" + key +
+                            "\" (names such as \"up\", \"space\", \"left shift\", \"f1\", \"gamepad a\")");
     if (mode == "down") {
         if (!j["down"].is_boolean()) return Bad(why, "\"down\" must be true or false");
         bool down = j["down"].get<bool>();
@@ -249,7 +250,8 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
     if (axis != "Jump" && axis != "Mouse ScrollWheel" && !eng::SdlInput::AxisNames().count(axis)) {
         std::string names;
         for (auto& a : eng::SdlInput::AxisNames()) names += (names.empty() ? "\"" : ", \"") + a + "\"";
-        return Bad(why, "no axis is called \"" + axis + "\" (the axes: " + names + ", \"Mouse ScrollWheel\", \"Jump\")");
+        return Bad(why,
+                   "no axis is called \"" + axis + "\" (the axes: " + names + ", \"Mouse ScrollWheel\", \"Jump\")");
     }
     if (!j.contains("value") || !j["value"].is_number() || std::fabs(j["value"].get<double>()) > 1)
         return Bad(why, "an axis step needs a \"value\" from -1 to 1");

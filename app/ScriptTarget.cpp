@@ -1,10 +1,10 @@
 #include "app/ScriptTarget.h"
 
 #include "app/ScriptValue.h"
-#include "engine/data/StaticTargets.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/StaticTargets.h"
 
 namespace carshop {
 

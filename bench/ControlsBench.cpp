@@ -87,6 +87,11 @@ void BM_FreeroamFrame_ControlsHudCameras(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FreeroamFrame_ControlsHudCameras)->Arg(0)->Arg(1)->Arg(2)->ArgName("controller")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreeroamFrame_ControlsHudCameras)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("controller")
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

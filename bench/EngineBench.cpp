@@ -13,7 +13,7 @@ using namespace eng;
 namespace {
 
 class Spinner : public Component {
-public:
+   public:
     float speed = 45;
     void Update() override { GetObject().Rotate(Vec3{0, speed * Time::DeltaTime(), 0}); }
 };
@@ -23,7 +23,8 @@ std::string SceneText(int objects) {
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
         s += R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 40) + ", 0, " +
-             std::to_string(i / 40) + R"(], "components": [{"type": "Spinner", "speed": )" + std::to_string(10 + i % 7) + "}]}";
+             std::to_string(i / 40) + R"(], "components": [{"type": "Spinner", "speed": )" +
+             std::to_string(10 + i % 7) + "}]}";
     }
     return s + "]}";
 }

@@ -18,7 +18,7 @@ constexpr int kWritesPerFrame = 20;
 constexpr int kRepeatedKeys = 8;
 
 class TempDir {
-public:
+   public:
     TempDir() {
         char pattern[] = "/tmp/carshop-bench-XXXXXX";
         if (!mkdtemp(pattern)) std::abort();
@@ -33,14 +33,14 @@ public:
 
 // Builds the i-th key in place, the same way for both benchmarks.
 class KeyMaker {
-public:
+   public:
     std::string_view operator()(int64_t i, bool distinct) {
         int64_t n = distinct ? i : i % kRepeatedKeys;
         auto end = std::to_chars(buf + 3, buf + sizeof buf, n).ptr;
         return {buf, size_t(end - buf)};
     }
 
-private:
+   private:
     char buf[32] = {'K', 'e', 'y'};
 };
 
@@ -69,11 +69,12 @@ void BM_PlainSqliteUpsert(benchmark::State& state) {
     std::string path = dir.path + "/plain.db";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return state.SkipWithError("open");
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                 "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), "
-                 "ivalue INTEGER, fvalue REAL, svalue TEXT, seq INTEGER NOT NULL) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), "
+        "ivalue INTEGER, fvalue REAL, svalue TEXT, seq INTEGER NOT NULL) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt *upsert = nullptr, *begin = nullptr, *commit = nullptr;
     sqlite3_prepare_v3(db,
                        "INSERT INTO entries(key, type, ivalue, fvalue, svalue, seq) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "

@@ -32,10 +32,11 @@ namespace eng {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterType("AudioClip", {".wav"},
-                            [](Resources&, const std::string& file, const std::string&, std::string* error) -> std::shared_ptr<Resource> {
-                                return AudioClip::LoadWav(file, error);
-                            });
+    Resources::RegisterType(
+        "AudioClip", {".wav"},
+        [](Resources&, const std::string& file, const std::string&, std::string* error) -> std::shared_ptr<Resource> {
+            return AudioClip::LoadWav(file, error);
+        });
     return true;
 }();
 
@@ -53,7 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::stri
         if (error) *error = file + ": " + why;
         return nullptr;
     };
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4)) return fail("not a WAV file");
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4))
+        return fail("not a WAV file");
     int format = 0, channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
     size_t dataSize = 0;

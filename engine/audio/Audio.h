@@ -10,7 +10,7 @@ namespace eng {
 
 // Decoded sound: interleaved float samples.
 class AudioClip : public Resource {
-public:
+   public:
     static const char* ResourceTypeName() { return "AudioClip"; }
     int sampleRate = 44100;
     int channels = 1;
@@ -22,7 +22,7 @@ public:
 
 // A playing sound on an object. State only; the audio backend mixes every playing source.
 class AudioSource : public Component {
-public:
+   public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     float pitch = 1;
@@ -53,13 +53,13 @@ public:
     bool playing = false;
     bool paused = false;
 
-private:
+   private:
     std::vector<OneShot> oneShots;
 };
 
 // The ears; its volume and pause are process-wide, as the game's settings use them.
 class AudioListener : public Component {
-public:
+   public:
     static float Volume();
     static void SetVolume(float v);
     static bool Paused();
@@ -68,7 +68,7 @@ public:
 
 // Mixing service: the SDL backend plays sound, the silent one only advances playback positions.
 class AudioSystem : public System {
-public:
+   public:
     // Mixes `frames` stereo frames at `sampleRate` from every playing source into `out` (interleaved).
     void Mix(World& world, float* out, int frames, int sampleRate);
     void AfterRoutines(float dt, float unscaledDt) override;

@@ -14,7 +14,7 @@ class World;
 //   each frame: audio.Pump(world);
 //   at exit:    audio.Close(&world);
 class SdlAudioDevice {
-public:
+   public:
     SdlAudioDevice() = default;
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -37,7 +37,7 @@ public:
     // Never mix more than this in one Pump (after a stall the queue refills over a few frames).
     int maxMs = 120;
 
-private:
+   private:
     uint32_t device = 0;
     int rate = 0;
     bool ownsSubsystem = false;

@@ -65,6 +65,8 @@ bool Component::IsInvoking(const std::string& method) const {
     return owner && owner->WorldPtr() && GetWorld().IsInvoking(this, method);
 }
 
-bool Component::CallMethod(const std::string& method, const Value& arg) { return CallByName(*this, method, arg, false); }
+bool Component::CallMethod(const std::string& method, const Value& arg) {
+    return CallByName(*this, method, arg, false);
+}
 
 }  // namespace eng

@@ -16,7 +16,7 @@ struct TypeInfo;
 // A behaviour attached to an object. The engine calls the lifecycle steps in a fixed order
 // (see World); every call is guarded, so a missing object stops only that call.
 class Component : public Handled {
-public:
+   public:
     Component() = default;
     ~Component() override;
 
@@ -76,12 +76,12 @@ public:
     State& LifecycleState() { return state; }
     const State& LifecycleState() const { return state; }
 
-protected:
+   protected:
     // False for components with no Update, FixedUpdate or LateUpdate (colliders, renderers): a
     // city of them then costs the frame loop nothing. Set in the constructor.
     bool frameCalls = true;
 
-private:
+   private:
     friend class Object;
     friend class World;
     Object* owner = nullptr;

@@ -12,7 +12,7 @@ class Object;
 // Raised when game code reaches through an empty reference, past the end of an array, or finds
 // nothing where a look-up must succeed. Guard catches it; game code never does.
 class MissingError : public std::runtime_error {
-public:
+   public:
     explicit MissingError(const std::string& what) : std::runtime_error(what) {}
 };
 

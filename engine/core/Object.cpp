@@ -89,9 +89,7 @@ void Object::NotifyMoved() {
     if (world && !isTemplate) world->ObjectMoved(*this);
 }
 
-void Object::Translate(Vec3 d, Space space) {
-    SetPosition(Position() + (space == Space::Self ? Rotation() * d : d));
-}
+void Object::Translate(Vec3 d, Space space) { SetPosition(Position() + (space == Space::Self ? Rotation() * d : d)); }
 
 void Object::Rotate(Vec3 e, Space space) {
     Quat q = Quat::Euler(e);
@@ -174,9 +172,7 @@ bool Object::IsChildOf(const Object* ancestor) const {
     return false;
 }
 
-std::string Object::Path() const {
-    return parent ? parent->Path() + "/" + name : "/" + name;
-}
+std::string Object::Path() const { return parent ? parent->Path() + "/" + name : "/" + name; }
 
 void Object::SetParent(Object* newParent, bool worldPositionStays) {
     if (newParent == parent) return;

@@ -17,7 +17,7 @@ enum class Space { Self, World };
 // A scene object: name, tag, render layer, active flag, a transform (parent chain) and components.
 // An object owns its children; the world owns the roots.
 class Object : public Handled {
-public:
+   public:
     explicit Object(std::string name = "Object");
     ~Object() override;
 
@@ -163,7 +163,7 @@ public:
         if (moveWatchers > 0) --moveWatchers;
     }
 
-private:
+   private:
     friend class World;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -12,7 +12,7 @@ namespace eng {
 // one table; a handle is the slot index and the slot's generation, so a handle to a destroyed
 // instance reads as empty instead of dangling.
 class Handled {
-public:
+   public:
     Handled();
     Handled(const Handled&) = delete;
     Handled& operator=(const Handled&) = delete;
@@ -23,7 +23,7 @@ public:
 
     static Handled* Resolve(uint32_t index, uint32_t generation);
 
-private:
+   private:
     uint32_t slot;
     uint32_t generation;
 };
@@ -32,7 +32,7 @@ std::string DemangledName(const std::type_info& t);
 
 template <class T>
 class Ref {
-public:
+   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -42,8 +42,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get()) {}
 
     // Null when unset or when the target is gone.
     T* Get() const {
@@ -58,7 +57,7 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() { index = generation = 0; }
 
-private:
+   private:
     T* Checked() const {
         T* p = Get();
         if (!p)

@@ -20,8 +20,8 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, C
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::string resourceType;              // for Resource fields: the resource type name
-    std::shared_ptr<FieldType> element;    // for List fields
+    std::string resourceType;            // for Resource fields: the resource type name
+    std::shared_ptr<FieldType> element;  // for List fields
 };
 
 struct FieldInfo {
@@ -50,14 +50,14 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
 
     const TypeInfo* Base() const;
-    const FieldInfo* FindField(std::string_view field) const;    // own, then base
+    const FieldInfo* FindField(std::string_view field) const;  // own, then base
     const MethodInfo* FindMethod(std::string_view method) const;
-    std::vector<const FieldInfo*> AllFields() const;              // base first
+    std::vector<const FieldInfo*> AllFields() const;  // base first
 };
 
 // The one registry behind scene data, buttons, triggers, timed calls and scripts.
 class Registry {
-public:
+   public:
     static TypeInfo& Register(const std::string& name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
@@ -83,33 +83,55 @@ template <>
 struct ValueCodec<bool> {
     static FieldType Type() { return {FieldKind::Bool}; }
     static Value To(bool v) { return v; }
-    static bool From(const Value& v, bool& out) { bool ok; out = v.ToBool(&ok); return ok; }
+    static bool From(const Value& v, bool& out) {
+        bool ok;
+        out = v.ToBool(&ok);
+        return ok;
+    }
 };
 template <>
 struct ValueCodec<int> {
     static FieldType Type() { return {FieldKind::Int}; }
     static Value To(int v) { return v; }
-    static bool From(const Value& v, int& out) { bool ok; int r = v.ToInt(&ok); if (ok) out = r; return ok; }
+    static bool From(const Value& v, int& out) {
+        bool ok;
+        int r = v.ToInt(&ok);
+        if (ok) out = r;
+        return ok;
+    }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueCodec<E> {
     static FieldType Type() { return {FieldKind::Int}; }
     static Value To(E v) { return static_cast<int>(v); }
-    static bool From(const Value& v, E& out) { bool ok; int r = v.ToInt(&ok); if (ok) out = static_cast<E>(r); return ok; }
+    static bool From(const Value& v, E& out) {
+        bool ok;
+        int r = v.ToInt(&ok);
+        if (ok) out = static_cast<E>(r);
+        return ok;
+    }
 };
 template <>
 struct ValueCodec<float> {
     static FieldType Type() { return {FieldKind::Float}; }
     static Value To(float v) { return v; }
-    static bool From(const Value& v, float& out) { bool ok; float r = v.ToFloat(&ok); if (ok) out = r; return ok; }
+    static bool From(const Value& v, float& out) {
+        bool ok;
+        float r = v.ToFloat(&ok);
+        if (ok) out = r;
+        return ok;
+    }
 };
 template <>
 struct ValueCodec<std::string> {
     static FieldType Type() { return {FieldKind::String}; }
     static Value To(const std::string& v) { return v; }
     static bool From(const Value& v, std::string& out) {
-        if (auto s = v.As<std::string>()) { out = *s; return true; }
+        if (auto s = v.As<std::string>()) {
+            out = *s;
+            return true;
+        }
         return false;
     }
 };
@@ -118,8 +140,14 @@ struct ValueCodec<Vec2> {
     static FieldType Type() { return {FieldKind::Vec2}; }
     static Value To(Vec2 v) { return v; }
     static bool From(const Value& v, Vec2& out) {
-        if (auto p = v.As<Vec2>()) { out = *p; return true; }
-        if (auto p = v.As<Vec3>()) { out = {p->x, p->y}; return true; }
+        if (auto p = v.As<Vec2>()) {
+            out = *p;
+            return true;
+        }
+        if (auto p = v.As<Vec3>()) {
+            out = {p->x, p->y};
+            return true;
+        }
         return false;
     }
 };
@@ -128,8 +156,14 @@ struct ValueCodec<Vec3> {
     static FieldType Type() { return {FieldKind::Vec3}; }
     static Value To(Vec3 v) { return v; }
     static bool From(const Value& v, Vec3& out) {
-        if (auto p = v.As<Vec3>()) { out = *p; return true; }
-        if (auto p = v.As<Vec2>()) { out = {p->x, p->y, 0}; return true; }
+        if (auto p = v.As<Vec3>()) {
+            out = *p;
+            return true;
+        }
+        if (auto p = v.As<Vec2>()) {
+            out = {p->x, p->y, 0};
+            return true;
+        }
         return false;
     }
 };
@@ -138,7 +172,10 @@ struct ValueCodec<Color> {
     static FieldType Type() { return {FieldKind::Color}; }
     static Value To(Color v) { return v; }
     static bool From(const Value& v, Color& out) {
-        if (auto p = v.As<Color>()) { out = *p; return true; }
+        if (auto p = v.As<Color>()) {
+            out = *p;
+            return true;
+        }
         return false;
     }
 };
@@ -147,7 +184,10 @@ struct ValueCodec<Ref<Object>> {
     static FieldType Type() { return {FieldKind::ObjectRef}; }
     static Value To(const Ref<Object>& v) { return v; }
     static bool From(const Value& v, Ref<Object>& out) {
-        if (v.IsNone()) { out.Reset(); return true; }
+        if (v.IsNone()) {
+            out.Reset();
+            return true;
+        }
         Object* o = v.ToObject();
         if (!o) return false;
         out = o;
@@ -159,14 +199,26 @@ struct ValueCodec<Ref<T>> {
     static FieldType Type() { return {FieldKind::ComponentRef}; }
     static Value To(const Ref<T>& v) { return Ref<Component>(v.Get()); }
     static bool From(const Value& v, Ref<T>& out) {
-        if (v.IsNone()) { out.Reset(); return true; }
+        if (v.IsNone()) {
+            out.Reset();
+            return true;
+        }
         if (auto c = v.ToComponent()) {
-            if (auto t = dynamic_cast<T*>(c)) { out = t; return true; }
-            if (auto t = c->GetObject().template GetComponent<T>()) { out = t; return true; }
+            if (auto t = dynamic_cast<T*>(c)) {
+                out = t;
+                return true;
+            }
+            if (auto t = c->GetObject().template GetComponent<T>()) {
+                out = t;
+                return true;
+            }
             return false;
         }
         if (auto o = v.ToObject()) {
-            if (auto t = o->GetComponent<T>()) { out = t; return true; }
+            if (auto t = o->GetComponent<T>()) {
+                out = t;
+                return true;
+            }
         }
         return false;
     }
@@ -176,9 +228,15 @@ struct ValueCodec<std::shared_ptr<T>> {
     static FieldType Type() { return {FieldKind::Resource, T::ResourceTypeName()}; }
     static Value To(const std::shared_ptr<T>& v) { return std::shared_ptr<Resource>(v); }
     static bool From(const Value& v, std::shared_ptr<T>& out) {
-        if (v.IsNone()) { out.reset(); return true; }
+        if (v.IsNone()) {
+            out.reset();
+            return true;
+        }
         if (auto r = v.As<std::shared_ptr<Resource>>()) {
-            if (!*r) { out.reset(); return true; }
+            if (!*r) {
+                out.reset();
+                return true;
+            }
             auto t = std::dynamic_pointer_cast<T>(*r);
             if (!t) return false;
             out = t;
@@ -234,13 +292,20 @@ namespace detail {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vec3;
-    else if constexpr (std::is_same_v<D, Color>) return ArgKind::Color;
-    else return ArgKind::Object;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return ArgKind::Vec3;
+    else if constexpr (std::is_same_v<D, Color>)
+        return ArgKind::Color;
+    else
+        return ArgKind::Object;
 }
 template <class A>
 bool ConvertArg(const Value& v, std::remove_cvref_t<A>& out) {
@@ -262,7 +327,7 @@ bool ConvertArg(const Value& v, std::remove_cvref_t<A>& out) {
 
 template <class T>
 class TypeBuilder {
-public:
+   public:
     explicit TypeBuilder(const char* name) : info(Registry::Register(name, typeid(T))) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.create = [] { return std::unique_ptr<Component>(new T()); };
@@ -293,16 +358,17 @@ public:
     template <class R, class A>
     TypeBuilder& Method(const char* name, R (T::*fn)(A)) {
         if (Taken(name)) return *this;
-        info.methods.push_back({name, detail::ArgKindOf<A>(), [fn, name = std::string(name)](Component& c, const Value& v) {
-                                    std::remove_cvref_t<A> arg{};
-                                    if (!detail::ConvertArg<A>(v, arg))
-                                        ThrowMissing("argument " + v.ToString() + " (" + v.KindName() + ") does not fit " + name);
-                                    (static_cast<T&>(c).*fn)(arg);
-                                }});
+        info.methods.push_back(
+            {name, detail::ArgKindOf<A>(), [fn, name = std::string(name)](Component& c, const Value& v) {
+                 std::remove_cvref_t<A> arg{};
+                 if (!detail::ConvertArg<A>(v, arg))
+                     ThrowMissing("argument " + v.ToString() + " (" + v.KindName() + ") does not fit " + name);
+                 (static_cast<T&>(c).*fn)(arg);
+             }});
         return *this;
     }
 
-private:
+   private:
     // Several registration blocks merge into one type: a member name given twice is refused, so
     // that a name always means the first member registered under it.
     bool Taken(const char* name) {
@@ -319,12 +385,12 @@ private:
 
 // Registers a component type with the registry:
 //   CARSHOP_COMPONENT(Rotator) { t.Field("speed", &Rotator::speed).Method("Flip", &Rotator::Flip); }
-#define CARSHOP_COMPONENT_NAMED(Type, Name)                                          \
-    static void CarshopRegister_##Type(::eng::TypeBuilder<Type>& t);                 \
-    [[maybe_unused]] static const bool carshopRegistered_##Type = [] {               \
-        ::eng::TypeBuilder<Type> builder(Name);                                      \
-        CarshopRegister_##Type(builder);                                             \
-        return true;                                                                 \
-    }();                                                                             \
+#define CARSHOP_COMPONENT_NAMED(Type, Name)                            \
+    static void CarshopRegister_##Type(::eng::TypeBuilder<Type>& t);   \
+    [[maybe_unused]] static const bool carshopRegistered_##Type = [] { \
+        ::eng::TypeBuilder<Type> builder(Name);                        \
+        CarshopRegister_##Type(builder);                               \
+        return true;                                                   \
+    }();                                                               \
     static void CarshopRegister_##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& t)
 #define CARSHOP_COMPONENT(Type) CARSHOP_COMPONENT_NAMED(Type, #Type)

@@ -13,7 +13,7 @@ enum class WaitKind { None, Frame, Seconds, RealSeconds, Until, Done };
 // A resumable routine owned by a component: `Routine Run() { co_await WaitSeconds(1); ... }`.
 // Starting it (Component::StartRoutine) runs it to its first wait at once.
 class Routine {
-public:
+   public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double wakeAt = 0;  // game clock or real clock, by wait kind
@@ -52,7 +52,7 @@ public:
         return h;
     }
 
-private:
+   private:
     Handle handle;
 };
 
@@ -83,7 +83,7 @@ struct WaitUntil {
 
 // Stops the routine it was returned for; empty and harmless once the routine has ended.
 class RoutineHandle {
-public:
+   public:
     RoutineHandle() = default;
     explicit RoutineHandle(uint64_t id_) : id(id_) {}
     void Stop();
@@ -91,7 +91,7 @@ public:
     explicit operator bool() const { return Running(); }
     uint64_t Id() const { return id; }
 
-private:
+   private:
     uint64_t id = 0;
 };
 

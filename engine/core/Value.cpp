@@ -83,7 +83,8 @@ std::string Value::ToString() const {
 }
 
 const char* Value::KindName() const {
-    static const char* names[] = {"none", "bool", "int", "float", "string", "vector2", "vector3", "colour", "object", "component", "resource", "list"};
+    static const char* names[] = {"none",    "bool",   "int",    "float",     "string",   "vector2",
+                                  "vector3", "colour", "object", "component", "resource", "list"};
     return names[index()];
 }
 

@@ -31,9 +31,13 @@ struct Value : ValueVariant {
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(*this); }
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(*this); }
+    bool Is() const {
+        return std::holds_alternative<T>(*this);
+    }
     template <class T>
-    const T* As() const { return std::get_if<T>(this); }
+    const T* As() const {
+        return std::get_if<T>(this);
+    }
 
     // Lenient conversions used when a caller's argument must fit an operation's parameter.
     bool ToBool(bool* ok = nullptr) const;

@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <iterator>
-#include <unordered_set>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -466,16 +466,24 @@ void World::ResumeRoutines() {
         auto& p = e.handle.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::Seconds: ready = time.time >= p.wakeAt; break;
-            case WaitKind::RealSeconds: ready = time.realtimeSinceStartup >= p.wakeAt; break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = time.time >= p.wakeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = time.realtimeSinceStartup >= p.wakeAt;
+                break;
             case WaitKind::Until: {
                 bool ok = false;
                 Guard(owner, "routine", [&] { ok = p.until(); });
                 ready = ok;
                 break;
             }
-            default: ready = true; break;
+            default:
+                ready = true;
+                break;
         }
         // Never twice in the frame it waited in.
         if (!ready || e.startedFrame == time.frameCount) continue;

@@ -15,20 +15,20 @@ class Resources;
 
 // Engine services that take part in the frame (physics, UI tweens, drawing, audio).
 class System {
-public:
+   public:
     virtual ~System() = default;
-    virtual void FixedStep(float /*dt*/) {}     // after every component's FixedUpdate of a step
+    virtual void FixedStep(float /*dt*/) {}                            // after every component's FixedUpdate of a step
     virtual void AfterRoutines(float /*dt*/, float /*unscaledDt*/) {}  // UI tweens, tween service
-    virtual void Render() {}                      // after LateUpdate
-    virtual void EndFrame() {}                    // after deferred destroys and scene loads
-    virtual void OnSceneUnloading() {}            // the old scene is about to be destroyed
-    virtual void ObjectMoved(Object& /*o*/) {}    // a watched object's transform was written
+    virtual void Render() {}                                           // after LateUpdate
+    virtual void EndFrame() {}                                         // after deferred destroys and scene loads
+    virtual void OnSceneUnloading() {}                                 // the old scene is about to be destroyed
+    virtual void ObjectMoved(Object& /*o*/) {}                         // a watched object's transform was written
 };
 
 struct TimeState {
-    float deltaTime = 0;          // scaled; 0 while the time scale is 0
+    float deltaTime = 0;  // scaled; 0 while the time scale is 0
     float unscaledDeltaTime = 0;
-    double time = 0;              // scaled game clock since start
+    double time = 0;  // scaled game clock since start
     double realtimeSinceStartup = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
@@ -52,7 +52,7 @@ struct Time {
 // The running game: objects of the open scene and the kept ones, the frame loop, time,
 // routines, timed calls, deferred destroys and scene loading.
 class World {
-public:
+   public:
     World();
     ~World();
     World(const World&) = delete;
@@ -145,7 +145,7 @@ public:
     // Hangs an unplaced tree under an unplaced parent.
     static void AttachUnplaced(Object& parent, std::unique_ptr<Object> child);
 
-private:
+   private:
     // Objects, components and routine handles tell the world what happened to them; nothing else may.
     friend class Object;
     friend class Component;
@@ -186,7 +186,7 @@ private:
     void LifecycleCreate(Object* root);
 
     std::vector<std::unique_ptr<Object>> roots;
-    std::vector<Component*> components;  // creation order; null where destroyed
+    std::vector<Component*> components;       // creation order; null where destroyed
     std::vector<Component*> frameComponents;  // those of them with frame calls, the same way
     bool componentsDirty = false;
     std::vector<Ref<Component>> pendingStarts;

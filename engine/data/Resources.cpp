@@ -27,8 +27,8 @@ std::map<std::string, TypeEntry>& Types() {
 
 [[maybe_unused]] const bool templateType = [] {
     Resources::RegisterType("Template", {".json"},
-                            [](Resources& res, const std::string& file, const std::string& path, std::string* error)
-                                -> std::shared_ptr<Resource> {
+                            [](Resources& res, const std::string& file, const std::string& path,
+                               std::string* error) -> std::shared_ptr<Resource> {
                                 auto root = ReadTemplateFile(res.GetWorld(), file, path, error);
                                 if (!root) return nullptr;
                                 auto t = std::make_shared<Template>();
@@ -46,7 +46,8 @@ Resources::~Resources() = default;
 
 std::string Resources::Directory() const { return world.dataDirectory + "/Resources"; }
 
-void Resources::RegisterBuiltin(const std::string& type, const std::string& path, std::function<std::shared_ptr<Resource>()> make) {
+void Resources::RegisterBuiltin(const std::string& type, const std::string& path,
+                                std::function<std::shared_ptr<Resource>()> make) {
     Builtins()[{type, path}] = std::move(make);
 }
 

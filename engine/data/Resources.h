@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ class Resources;
 
 // Something loaded by path from data/Resources and shared through one cache.
 class Resource {
-public:
+   public:
     virtual ~Resource() = default;
     std::string path;  // "CarPrefabs/090_Car"
     std::string Name() const { return path.substr(path.find_last_of('/') + 1); }
@@ -23,18 +23,18 @@ public:
 
 // A template ("prefab"): an object tree that is never in a scene itself; Instantiate copies it.
 class Template : public Resource {
-public:
+   public:
     static const char* ResourceTypeName() { return "Template"; }
     std::unique_ptr<Object> root;
     ~Template() override;
     Object* Root() const { return root.get(); }
 };
 
-using ResourceLoader =
-    std::function<std::shared_ptr<Resource>(Resources& resources, const std::string& file, const std::string& path, std::string* error)>;
+using ResourceLoader = std::function<std::shared_ptr<Resource>(Resources& resources, const std::string& file,
+                                                               const std::string& path, std::string* error)>;
 
 class Resources {
-public:
+   public:
     explicit Resources(World& world);
     ~Resources();
 
@@ -69,13 +69,14 @@ public:
     static void RegisterType(const std::string& type, std::vector<std::string> extensions, ResourceLoader loader);
     static std::vector<std::string> ExtensionsOf(const std::string& type);
     // Content the engine makes in code (the primitive meshes), found by path like a file.
-    static void RegisterBuiltin(const std::string& type, const std::string& path, std::function<std::shared_ptr<Resource>()> make);
+    static void RegisterBuiltin(const std::string& type, const std::string& path,
+                                std::function<std::shared_ptr<Resource>()> make);
 
-private:
+   private:
     std::string FileFor(const std::string& path, const std::string& type) const;
     World& world;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Resource>> cache;
-    std::vector<std::string> loading;  // guards against a template that includes itself
+    std::vector<std::string> loading;                      // guards against a template that includes itself
     std::set<std::pair<std::string, std::string>> pinned;  // added at run time: kept by UnloadUnused
     std::set<std::pair<std::string, std::string>> failed;  // broken files: said once, not retried on every use
 };

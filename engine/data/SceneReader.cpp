@@ -40,7 +40,8 @@ struct ReadContext {
     bool isTemplate = false;
 };
 
-[[noreturn]] void Fail(const ReadContext& ctx, const std::string& objectPath, const std::string& field, const std::string& msg) {
+[[noreturn]] void Fail(const ReadContext& ctx, const std::string& objectPath, const std::string& field,
+                       const std::string& msg) {
     std::string s = ctx.file;
     if (!objectPath.empty()) s += ", object " + objectPath;
     if (!field.empty()) s += ", field " + field;
@@ -73,7 +74,8 @@ TreeSize Measure(const Object& root) {
 }
 
 bool ContainsRefs(const FieldType& t) {
-    if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::ComponentRef || t.kind == FieldKind::Binding) return true;
+    if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::ComponentRef || t.kind == FieldKind::Binding)
+        return true;
     return t.kind == FieldKind::List && t.element && ContainsRefs(*t.element);
 }
 
@@ -111,7 +113,9 @@ int HexDigit(char c) {
 template <class Resolve>
 Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& resolve, const std::string& path,
               const std::string& field) {
-    auto bad = [&](const char* expected) -> Value { Fail(ctx, path, field, std::string("expected ") + expected + ", found " + Describe(j)); };
+    auto bad = [&](const char* expected) -> Value {
+        Fail(ctx, path, field, std::string("expected ") + expected + ", found " + Describe(j));
+    };
     switch (t.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) return bad("true or false");
@@ -151,7 +155,8 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef: {
             if (j.is_null()) return Value{};
-            if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@') return bad("a reference \"@/path\"");
+            if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
+                return bad("a reference \"@/path\"");
             Object* o = resolve(j.get<std::string>());
             if (!o) Fail(ctx, path, field, "the reference " + j.get<std::string>() + " names no object");
             return Value(o);
@@ -160,41 +165,58 @@ Value Convert(ReadContext& ctx, const FieldType& t, const json& j, Resolve&& res
             if (j.is_null()) return Value{std::shared_ptr<Resource>()};
             if (!j.is_string()) return bad("a resource path");
             auto r = ctx.world.GetResources().Load(j.get<std::string>(), t.resourceType);
-            if (!r) Log::Warning(ctx.file + ", object " + path + ", field " + field + ": no " + t.resourceType + " \"" + j.get<std::string>() + "\"");
+            if (!r)
+                Log::Warning(ctx.file + ", object " + path + ", field " + field + ": no " + t.resourceType + " \"" +
+                             j.get<std::string>() + "\"");
             return Value{r};
         }
         case FieldKind::Binding: {
-            if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) return bad("a binding {\"target\": \"@/path\", \"call\": \"Type.Operation\"}");
+            if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
+                return bad("a binding {\"target\": \"@/path\", \"call\": \"Type.Operation\"}");
             for (auto& [k, v] : j.items())
-                if (k != "target" && k != "call" && k != "arg") Fail(ctx, path, field, "a binding has no property " + k);
+                if (k != "target" && k != "call" && k != "arg")
+                    Fail(ctx, path, field, "a binding has no property " + k);
             // A call that names no operation would fail only when the button is pressed: say so now.
             if (std::string call = j["call"].get<std::string>(); call.find('.') != std::string::npos) {
                 std::string typeName = call.substr(0, call.find('.')), op = call.substr(call.find('.') + 1);
                 const TypeInfo* type = Registry::Find(typeName);
-                if (!type) Fail(ctx, path, field, "the binding calls " + call + ", but there is no component type " + typeName);
-                if (!type->FindMethod(op)) Fail(ctx, path, field, "the binding calls " + call + ", but " + typeName + " has no operation " + op);
+                if (!type)
+                    Fail(ctx, path, field,
+                         "the binding calls " + call + ", but there is no component type " + typeName);
+                if (!type->FindMethod(op))
+                    Fail(ctx, path, field,
+                         "the binding calls " + call + ", but " + typeName + " has no operation " + op);
             }
             Object* o = nullptr;
             if (j.contains("target")) {
                 auto& tj = j["target"];
-                if (!tj.is_string() || tj.get<std::string>().empty() || tj.get<std::string>()[0] != '@') return bad("a binding target \"@/path\"");
+                if (!tj.is_string() || tj.get<std::string>().empty() || tj.get<std::string>()[0] != '@')
+                    return bad("a binding target \"@/path\"");
                 o = resolve(tj.get<std::string>());
                 if (!o) Fail(ctx, path, field, "the binding target " + tj.get<std::string>() + " names no object");
             }
             ValueList l{Value(o), Value(j["call"].get<std::string>())};
             if (j.contains("arg")) {
                 auto& a = j["arg"];
-                if (a.is_boolean()) l.push_back(a.get<bool>());
-                else if (IntFits(a)) l.push_back(a.get<int>());
-                else if (FloatFits(a) && !a.is_number_integer()) l.push_back(Num(a));
+                if (a.is_boolean())
+                    l.push_back(a.get<bool>());
+                else if (IntFits(a))
+                    l.push_back(a.get<int>());
+                else if (FloatFits(a) && !a.is_number_integer())
+                    l.push_back(Num(a));
                 else if (a.is_string() && !a.get<std::string>().empty() && a.get<std::string>()[0] == '@') {
                     Object* ao = resolve(a.get<std::string>());
-                    if (!ao) Fail(ctx, path, field, "the binding argument " + a.get<std::string>() + " names no object");
+                    if (!ao)
+                        Fail(ctx, path, field, "the binding argument " + a.get<std::string>() + " names no object");
                     l.push_back(Value(ao));
-                } else if (a.is_string()) l.push_back(a.get<std::string>());
-                else if (IsNumberArray(a, 3)) l.push_back(Vec3{Num(a[0]), Num(a[1]), Num(a[2])});
-                else if (IsNumberArray(a, 4)) l.push_back(Color{Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3])});
-                else return bad("a binding argument (bool, number, text, @reference, [x,y,z] or [r,g,b,a])");
+                } else if (a.is_string())
+                    l.push_back(a.get<std::string>());
+                else if (IsNumberArray(a, 3))
+                    l.push_back(Vec3{Num(a[0]), Num(a[1]), Num(a[2])});
+                else if (IsNumberArray(a, 4))
+                    l.push_back(Color{Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3])});
+                else
+                    return bad("a binding argument (bool, number, text, @reference, [x,y,z] or [r,g,b,a])");
             }
             return l;
         }
@@ -239,7 +261,8 @@ void SetField(ReadContext& ctx, Component& c, const TypeInfo& type, const std::s
         ctx.pending.push_back({Ref<Component>(&c), f, value, objectPath, label, fileRoot});
         return;
     }
-    Value v = Convert(ctx, f->type, value, [](const std::string&) { return nullptr; }, objectPath, label);
+    Value v = Convert(
+        ctx, f->type, value, [](const std::string&) { return nullptr; }, objectPath, label);
     if (!f->set(c, v)) Fail(ctx, objectPath, label, "the value " + Describe(value) + " does not fit");
 }
 
@@ -251,7 +274,8 @@ Vec3 ReadVec3(ReadContext& ctx, const json& j, const std::string& path, const ch
 void ReadComponents(ReadContext& ctx, Object& o, const json& list, const std::string& path, Object* fileRoot) {
     if (!list.is_array()) Fail(ctx, path, "components", "expected a list");
     for (auto& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) Fail(ctx, path, "components", "each component needs a \"type\"");
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            Fail(ctx, path, "components", "each component needs a \"type\"");
         std::string typeName = cj["type"].get<std::string>();
         const TypeInfo* t = Registry::Find(typeName);
         if (!t || !t->create) Fail(ctx, path, typeName, "unknown component type");
@@ -270,8 +294,8 @@ void ReadComponents(ReadContext& ctx, Object& o, const json& list, const std::st
     }
 }
 
-std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot,
-                                 int depth);
+std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot,
+                                 bool isFileRoot, int depth);
 
 void ApplyOverrides(ReadContext& ctx, Object& o, const json& ov, const std::string& path, Object* fileRoot) {
     if (!ov.is_object()) Fail(ctx, path, "overrides", "expected an object of \"[Child/Path:]Type.field\": value");
@@ -327,8 +351,8 @@ void ReadTransformAndFlags(ReadContext& ctx, Object& o, const json& j, const std
     }
 }
 
-std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot, bool isFileRoot,
-                                 int depth) {
+std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::string& parentPath, Object* fileRoot,
+                                 bool isFileRoot, int depth) {
     if (!j.is_object()) Fail(ctx, parentPath, "", "expected an object, found " + Describe(j));
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Object";
     std::unique_ptr<Object> o;
@@ -342,10 +366,12 @@ std::unique_ptr<Object> ReadNode(ReadContext& ctx, const json& j, const std::str
         if (!j.contains("name")) name = t->Root()->name;
     }
     if (depth + size.depth > kMaxObjectDepth)
-        Fail(ctx, parentPath + "/" + name, "", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        Fail(ctx, parentPath + "/" + name, "",
+             "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     ctx.objects += size.objects;
     if (ctx.isTemplate && ctx.objects > kMaxTemplateObjects)
-        Fail(ctx, parentPath + "/" + name, "", "the template would create more than " + std::to_string(kMaxTemplateObjects) + " objects");
+        Fail(ctx, parentPath + "/" + name, "",
+             "the template would create more than " + std::to_string(kMaxTemplateObjects) + " objects");
     if (j.contains("template")) {
         auto t = ctx.world.GetResources().Load<Template>(j["template"].get<std::string>());
         o = ctx.world.CloneTree(*t->Root());
@@ -370,10 +396,11 @@ void ResolvePending(ReadContext& ctx) {
         Component* c = p.component.Get();
         if (!c) continue;
         Value v = Convert(
-            ctx, p.field->type, p.value, [&](const std::string& r) { return ResolvePath(ctx, p.fileRoot, r); }, p.objectPath,
-            p.fieldLabel);
+            ctx, p.field->type, p.value, [&](const std::string& r) { return ResolvePath(ctx, p.fileRoot, r); },
+            p.objectPath, p.fieldLabel);
         if (!p.field->set(*c, v))
-            Fail(ctx, p.objectPath, p.fieldLabel, "the reference " + Describe(p.value) + " has no component of the field's type");
+            Fail(ctx, p.objectPath, p.fieldLabel,
+                 "the reference " + Describe(p.value) + " has no component of the field's type");
     }
     ctx.pending.clear();
 }
@@ -387,8 +414,8 @@ json ParseOrFail(const std::string& text, const std::string& label) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std::string& text, const std::string& label,
-                                                         std::string* error) {
+std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std::string& text,
+                                                         const std::string& label, std::string* error) {
     std::vector<std::unique_ptr<Object>> roots;
     ReadContext ctx{world, label, {}, &roots};
     try {
@@ -411,7 +438,9 @@ std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std
     return roots;
 }
 
-std::string SceneFilePath(const World& world, const std::string& name) { return world.dataDirectory + "/Scenes/" + name + ".json"; }
+std::string SceneFilePath(const World& world, const std::string& name) {
+    return world.dataDirectory + "/Scenes/" + name + ".json";
+}
 
 bool SceneFileExists(const World& world, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
@@ -430,13 +459,15 @@ std::vector<std::unique_ptr<Object>> ReadScene(World& world, const std::string& 
     return ReadObjectsFromText(world, text, label, error);
 }
 
-std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label, std::string* error) {
+std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label,
+                                         std::string* error) {
     std::string text;
     if (!ReadTextFile(file, "Resources/" + label + ".json", text, error)) return nullptr;
     return ReadTemplateText(world, text, label, error);
 }
 
-std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label, std::string* error) {
+std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label,
+                                         std::string* error) {
     ReadContext ctx{world, "Resources/" + label + ".json", {}, nullptr};
     ctx.isTemplate = true;
     try {

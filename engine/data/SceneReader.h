@@ -22,12 +22,14 @@ bool SceneFileExists(const World& world, const std::string& sceneName);
 std::string SceneFilePath(const World& world, const std::string& sceneName);
 
 // Objects from JSON text (scene form); `fileLabel` names the source in errors.
-std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std::string& text, const std::string& fileLabel,
-                                                         std::string* error);
+std::vector<std::unique_ptr<Object>> ReadObjectsFromText(World& world, const std::string& text,
+                                                         const std::string& fileLabel, std::string* error);
 
 // One template file: a single object tree, kept unplaced.
-std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label, std::string* error);
+std::unique_ptr<Object> ReadTemplateFile(World& world, const std::string& file, const std::string& label,
+                                         std::string* error);
 // The same from its text; `label` is the resource path ("MenuObjects/Box").
-std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label, std::string* error);
+std::unique_ptr<Object> ReadTemplateText(World& world, const std::string& text, const std::string& label,
+                                         std::string* error);
 
 }  // namespace eng

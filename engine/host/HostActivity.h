@@ -9,7 +9,7 @@ namespace eng {
 // The activity that hosts the game on the phone: adverts and the privacy page live there. The game
 // reaches it by method name with at most one string argument; nothing comes back.
 class HostActivity {
-public:
+   public:
     HostActivity() = default;
     HostActivity(const HostActivity&) = delete;
     HostActivity& operator=(const HostActivity&) = delete;
@@ -31,7 +31,7 @@ public:
 // Off the phone there is nothing to show: each call is logged as "host: Method(arg)". An unknown
 // method raises, as it would on the phone.
 class DesktopHostActivity : public HostActivity {
-public:
+   public:
     void Call(const std::string& method, const std::optional<std::string>& arg = std::nullopt) override;
 };
 
@@ -43,27 +43,27 @@ struct HostCall {
 
 // Keeps every call, for tests.
 class RecordingHostActivity : public HostActivity {
-public:
+   public:
     void Call(const std::string& method, const std::optional<std::string>& arg = std::nullopt) override;
     std::vector<HostCall> calls;
 };
 
 // Fails every call after noting it, for tests of the callers' failure handling.
 class FailingHostActivity : public HostActivity {
-public:
+   public:
     void Call(const std::string& method, const std::optional<std::string>& arg = std::nullopt) override;
     std::vector<HostCall> attempts;
 };
 
 // Makes `host` current for its lifetime (null: no host), then restores the previous one.
 class ScopedHostActivity {
-public:
+   public:
     explicit ScopedHostActivity(HostActivity* host);
     ~ScopedHostActivity();
     ScopedHostActivity(const ScopedHostActivity&) = delete;
     ScopedHostActivity& operator=(const ScopedHostActivity&) = delete;
 
-private:
+   private:
     HostActivity* previous;
 };
 

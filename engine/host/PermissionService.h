@@ -15,7 +15,7 @@ struct PermissionCallbacks {
 // The host's run-time permissions. Asking answers at once; requesting answers later, through the
 // callbacks, once per permission.
 class PermissionService {
-public:
+   public:
     PermissionService() = default;
     PermissionService(const PermissionService&) = delete;
     PermissionService& operator=(const PermissionService&) = delete;
@@ -33,14 +33,14 @@ public:
 // Off the phone every permission is granted, and a request is answered before it returns. Callers
 // must expect either: on the phone the answer comes after a dialog, frames later.
 class DesktopPermissionService : public PermissionService {
-public:
+   public:
     bool IsGranted(const std::string& permission) override;
     void Request(const std::vector<std::string>& permissions, PermissionCallbacks callbacks) override;
 };
 
 // For tests: answers what it is told, when it is told.
 class TestPermissionService : public PermissionService {
-public:
+   public:
     std::set<std::string> grantedNow;  // what IsGranted says yes to
     std::vector<std::string> asked;    // every IsGranted question
     struct PendingRequest {
@@ -57,13 +57,13 @@ public:
 
 // Makes `service` current for its lifetime, then restores the previous one.
 class ScopedPermissionService {
-public:
+   public:
     explicit ScopedPermissionService(PermissionService* service);
     ~ScopedPermissionService();
     ScopedPermissionService(const ScopedPermissionService&) = delete;
     ScopedPermissionService& operator=(const ScopedPermissionService&) = delete;
 
-private:
+   private:
     PermissionService* previous;
 };
 

@@ -18,14 +18,14 @@ struct Touch {
 // scripts write it; game code reads it. Key names are lower case: "up", "down", "left", "right",
 // "w", "a", "s", "d", "space", "left shift", "escape", "return", "f9", "f11", "1" ...
 class Input {
-public:
+   public:
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);  // went down this frame
     static bool GetKeyUp(std::string_view key);
     // "Horizontal", "Vertical" (arrows, WASD, left stick), "Gas", "Brake" (triggers),
     // "TiltX", "TiltY" (right stick), "Mouse ScrollWheel"; the desktop backend writes them.
     static float GetAxis(std::string_view axis);
-    static Vec3 Acceleration();                    // device tilt in g; (0, 0, -1) lying flat
+    static Vec3 Acceleration();  // device tilt in g; (0, 0, -1) lying flat
     static bool HasAccelerometer();
 
     static Vec2 MousePosition();

@@ -14,7 +14,7 @@ class World;
 // The UI as the input backend drives it. The input module does not link the UI library: the
 // desktop player hands in eng::UISystem through UIBridge (SdlInput.h); tests hand in fakes.
 class UITarget {
-public:
+   public:
     virtual ~UITarget() = default;
     // Screen pixels, origin top left. Pointer 0 is the mouse; fingers count up from 1.
     virtual void PointerDown(int pointer, Vec2 screen) = 0;
@@ -42,7 +42,7 @@ public:
 // When several bindings share a key, the first in the file whose control is active and takes
 // the action wins: escape closes the menu that is open, not every menu that has a back button.
 class KeyBindings {
-public:
+   public:
     enum class Action { Hold, Click };
     struct Binding {
         std::string key;
@@ -62,7 +62,7 @@ public:
     // Lets go of every control a key holds (focus lost, scene change).
     void ReleaseAll(UITarget& ui);
 
-private:
+   private:
     bool TryBinding(World& world, UITarget& ui, const Binding& b);
     void ReleaseKey(const std::string& key, UITarget& ui);
 

@@ -40,7 +40,7 @@ class World;
 // Tilt: where the device has no accelerometer, Input::Acceleration leans with the left/right
 // arrows and A/D (easing over about a quarter second, like a hand) and with either stick's x.
 class SdlInput {
-public:
+   public:
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -75,7 +75,7 @@ public:
     // Every axis it writes from the devices ("Horizontal", "Gas", ...; not the scroll wheel).
     static const std::set<std::string, std::less<>>& AxisNames();
 
-private:
+   private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     UITarget* ui = nullptr;
@@ -89,7 +89,7 @@ private:
 // or covered by another widget (an open menu), so the next binding of that key gets its turn.
 template <class UI = UISystem>
 class UIBridge final : public UITarget {
-public:
+   public:
     explicit UIBridge(UI& ui) : ui(ui) {}
     void PointerDown(int pointer, Vec2 screen) override { ui.PointerDown(screen, pointer); }
     void PointerMove(int pointer, Vec2 screen) override { ui.PointerMove(screen, pointer); }
@@ -110,7 +110,7 @@ public:
         return hit && (&hit->GetObject() == &control || hit->GetObject().IsChildOf(&control));
     }
 
-private:
+   private:
     UI& ui;
 };
 

@@ -40,8 +40,14 @@ float OutBounce(float t) {
     // Four parabolic hops of shrinking height, the last one landing at t = 1.
     constexpr float k = 7.5625f, d = 2.75f;
     if (t < 1.0f / d) return k * t * t;
-    if (t < 2.0f / d) { t -= 1.5f / d; return k * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return k * t * t + 0.9375f; }
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return k * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return k * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return k * t * t + 0.984375f;
 }
@@ -67,31 +73,51 @@ float Ease(EaseType type, float t) {
     t = std::isnan(t) ? 0.0f : Clamp01(t);
     float u = 1.0f - t;
     switch (type) {
-        case EaseType::Linear: return t;
-        case EaseType::InQuad: return t * t;
-        case EaseType::OutQuad: return 1.0f - u * u;
-        case EaseType::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
-        case EaseType::InCubic: return t * t * t;
-        case EaseType::OutCubic: return 1.0f - u * u * u;
-        case EaseType::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
-        case EaseType::InQuart: return t * t * t * t;
-        case EaseType::OutQuart: return 1.0f - u * u * u * u;
-        case EaseType::InOutQuart: return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
-        case EaseType::InSine: return 1.0f - std::cos(t * Pi * 0.5f);
-        case EaseType::OutSine: return std::sin(t * Pi * 0.5f);
-        case EaseType::InOutSine: return 0.5f * (1.0f - std::cos(t * Pi));
+        case EaseType::Linear:
+            return t;
+        case EaseType::InQuad:
+            return t * t;
+        case EaseType::OutQuad:
+            return 1.0f - u * u;
+        case EaseType::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * u * u;
+        case EaseType::InCubic:
+            return t * t * t;
+        case EaseType::OutCubic:
+            return 1.0f - u * u * u;
+        case EaseType::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * u * u * u;
+        case EaseType::InQuart:
+            return t * t * t * t;
+        case EaseType::OutQuart:
+            return 1.0f - u * u * u * u;
+        case EaseType::InOutQuart:
+            return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
+        case EaseType::InSine:
+            return 1.0f - std::cos(t * Pi * 0.5f);
+        case EaseType::OutSine:
+            return std::sin(t * Pi * 0.5f);
+        case EaseType::InOutSine:
+            return 0.5f * (1.0f - std::cos(t * Pi));
         // The exponential curves never reach their ends on their own; pin them.
-        case EaseType::InExpo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
-        case EaseType::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+        case EaseType::InExpo:
+            return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+        case EaseType::OutExpo:
+            return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
         case EaseType::InOutExpo:
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
             return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
-        case EaseType::InBack: return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
-        case EaseType::OutBack: return 1.0f - u * u * ((BackOvershoot + 1.0f) * u - BackOvershoot);
-        case EaseType::OutBounce: return OutBounce(t);
-        case EaseType::Spring: return Spring(t);
-        case EaseType::Punch: return Punch(t);
+        case EaseType::InBack:
+            return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
+        case EaseType::OutBack:
+            return 1.0f - u * u * ((BackOvershoot + 1.0f) * u - BackOvershoot);
+        case EaseType::OutBounce:
+            return OutBounce(t);
+        case EaseType::Spring:
+            return Spring(t);
+        case EaseType::Punch:
+            return Punch(t);
     }
     return t;
 }

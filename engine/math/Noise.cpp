@@ -32,14 +32,22 @@ const std::array<uint8_t, 512>& Permutation() {
 float Gradient(int hash, float x, float y) {
     constexpr float d = 0.70710678f;
     switch (hash & 7) {
-        case 0: return x;
-        case 1: return -x;
-        case 2: return y;
-        case 3: return -y;
-        case 4: return d * (x + y);
-        case 5: return d * (x - y);
-        case 6: return d * (-x + y);
-        default: return d * (-x - y);
+        case 0:
+            return x;
+        case 1:
+            return -x;
+        case 2:
+            return y;
+        case 3:
+            return -y;
+        case 4:
+            return d * (x + y);
+        case 5:
+            return d * (x - y);
+        case 6:
+            return d * (-x + y);
+        default:
+            return d * (-x - y);
     }
 }
 

@@ -71,7 +71,8 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
     if (f.SqrLength() < 1e-12f) return Identity();
     Vec3 r = Cross(up, f);
-    if (r.SqrLength() < 1e-12f) r = Cross(Vec3{0, 0, 1}, f).SqrLength() > 1e-12f ? Cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
+    if (r.SqrLength() < 1e-12f)
+        r = Cross(Vec3{0, 0, 1}, f).SqrLength() > 1e-12f ? Cross(Vec3{0, 0, 1}, f) : Vec3{1, 0, 0};
     r = r.Normalized();
     Vec3 u = Cross(f, r);
     // Columns r, u, f form the rotation matrix.
@@ -121,9 +122,13 @@ float Angle(Quat a, Quat b) {
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     float d = Dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.Normalized();
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+            .Normalized();
     }
     float th = std::acos(d);
     float s = std::sin(th);

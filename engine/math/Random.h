@@ -6,7 +6,7 @@ namespace eng {
 // Deterministic random source (xoshiro256**, seeded through splitmix64): the same seed gives the
 // same draws on every platform, which the headless runs and scenario scripts rely on.
 class Random {
-public:
+   public:
     explicit Random(uint64_t seed);
 
     void Seed(uint64_t seed);
@@ -18,7 +18,7 @@ public:
     float Value();
     uint64_t Next();
 
-private:
+   private:
     uint64_t state[4];
 };
 

@@ -52,7 +52,8 @@ int RoundToEvenInt(float v) { return RoundToEvenInt(static_cast<double>(v)); }
 std::string FormatN0(long long v) {
     bool negative = v < 0;
     // Through unsigned so LLONG_MIN negates without overflow.
-    unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     return GroupThousands(std::to_string(magnitude), negative);
 }
 

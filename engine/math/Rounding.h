@@ -15,8 +15,7 @@ std::string FormatN0(long long v);
 std::string FormatN0(double v);
 // Narrower integers would otherwise be ambiguous between the two overloads above.
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, long long> && sizeof(T) <= sizeof(int))
-std::string FormatN0(T v) {
+requires(!std::same_as<T, bool> && !std::same_as<T, long long> && sizeof(T) <= sizeof(int)) std::string FormatN0(T v) {
     return FormatN0(static_cast<long long>(v));
 }
 inline std::string FormatN0(long v) { return FormatN0(static_cast<long long>(v)); }

@@ -14,7 +14,8 @@ namespace {
 //   { "shader": "CarPaint", "renderQueue": 2000,
 //     "colors": { "_Color": [1, 0, 0, 1] }, "floats": { "_Glossiness": 0.9 },
 //     "textures": { "_OverlayMainTex": "Vinyls/Plain/000" }, "vectors": { "_Offset": [0, 0, 0] } }
-std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, const std::string& path, std::string* error) {
+std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, const std::string& path,
+                                       std::string* error) {
     nlohmann::json j;
     if (!ReadJsonFile(file, "Resources/" + path + ".mat", j, error)) return nullptr;
     auto fail = [&](const std::string& what) -> std::shared_ptr<Resource> {
@@ -33,7 +34,8 @@ std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, 
     auto f = [](const nlohmann::json& n) { return static_cast<float>(n.get<double>()); };
     if (!j.is_object()) return fail("expected an object");
     for (const char* group : {"colors", "floats", "textures", "vectors"})
-        if (j.contains(group) && !j[group].is_object()) return fail(std::string(group) + " must be an object of named values");
+        if (j.contains(group) && !j[group].is_object())
+            return fail(std::string(group) + " must be an object of named values");
     auto m = std::make_shared<Material>();
     for (auto& [k, v] : j.items()) {
         if (k == "shader") {
@@ -41,7 +43,8 @@ std::shared_ptr<Resource> LoadMaterial(Resources& res, const std::string& file, 
             if (v.is_string()) m->shader = Material::ShaderFromName(v.get<std::string>(), &ok);
             if (!ok) return fail("unknown shader " + JsonSnippet(v));
         } else if (k == "renderQueue") {
-            if (!v.is_number_integer() || std::llabs(v.get<long long>()) > 1000000) return fail("renderQueue must be a whole number");
+            if (!v.is_number_integer() || std::llabs(v.get<long long>()) > 1000000)
+                return fail("renderQueue must be a whole number");
             m->renderQueue = v.get<int>();
         } else if (k == "colors") {
             for (auto& [name, c] : v.items()) {
@@ -103,10 +106,15 @@ std::shared_ptr<Material> Material::Clone() const {
 }
 
 ShaderKind Material::ShaderFromName(const std::string& n, bool* ok) {
-    static const std::pair<const char*, ShaderKind> names[] = {
-        {"Standard", ShaderKind::Standard}, {"CarPaint", ShaderKind::CarPaint}, {"Glass", ShaderKind::Glass},
-        {"Unlit", ShaderKind::Unlit}, {"UnlitTransparent", ShaderKind::UnlitTransparent}, {"Emissive", ShaderKind::Emissive},
-        {"Projector", ShaderKind::Projector}, {"Flare", ShaderKind::Flare}, {"Sky", ShaderKind::Sky}};
+    static const std::pair<const char*, ShaderKind> names[] = {{"Standard", ShaderKind::Standard},
+                                                               {"CarPaint", ShaderKind::CarPaint},
+                                                               {"Glass", ShaderKind::Glass},
+                                                               {"Unlit", ShaderKind::Unlit},
+                                                               {"UnlitTransparent", ShaderKind::UnlitTransparent},
+                                                               {"Emissive", ShaderKind::Emissive},
+                                                               {"Projector", ShaderKind::Projector},
+                                                               {"Flare", ShaderKind::Flare},
+                                                               {"Sky", ShaderKind::Sky}};
     for (auto& [name, kind] : names)
         if (n == name) {
             if (ok) *ok = true;

@@ -18,7 +18,7 @@ enum class ShaderKind { Standard, CarPaint, Glass, Unlit, UnlitTransparent, Emis
 // "_OverlayColor", "_Intensity", "_Alpha", "_MainTex", "_EmissionColor"). A material is shared: every renderer
 // holding the same pointer shows a change at once.
 class Material : public Resource {
-public:
+   public:
     static const char* ResourceTypeName() { return "Material"; }
 
     ShaderKind shader = ShaderKind::Standard;

@@ -123,9 +123,8 @@ void MovingBatches::Build() {
     // Batch order follows first sight, not the materials' addresses: runs draw alike.
     std::vector<int> order(batches.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return firstOf[static_cast<size_t>(a)] < firstOf[static_cast<size_t>(b)];
-    });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return firstOf[static_cast<size_t>(a)] < firstOf[static_cast<size_t>(b)]; });
     std::vector<Batch> inOrder;
     inOrder.reserve(batches.size());
     for (int i : order) inOrder.push_back(std::move(batches[static_cast<size_t>(i)]));

@@ -27,8 +27,7 @@ class MovingBatches {
     };
 
     // `model` places the sub-mesh in the world; `owned` sets it apart (drawn after the projectors).
-    void Add(const Mesh& mesh, int subMesh, Material* material, MeshRenderer* renderer, const Mat4& model,
-             bool owned);
+    void Add(const Mesh& mesh, int subMesh, Material* material, MeshRenderer* renderer, const Mat4& model, bool owned);
     void Build();
     // This frame's batches, valid until the next Build.
     const std::vector<Batch>& Batches() const { return batches; }
@@ -36,7 +35,7 @@ class MovingBatches {
     int LastMembers() const { return lastMembers; }
     void Clear();
 
-    static constexpr float kCellSize = 160;  // metres of ground per batch
+    static constexpr float kCellSize = 160;       // metres of ground per batch
     static constexpr size_t kMaxVertices = 4096;  // larger meshes are not worth copying each frame
 
    private:

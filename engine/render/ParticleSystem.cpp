@@ -73,8 +73,9 @@ void ParticleSystem::Update() {
         float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         p.size = startSize * Lerp(1.0f, endSizeMultiplier, t);
     }
-    particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                    particles.end());
+    particles.erase(
+        std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles.end());
     if (playing && emissionEnabled && rateOverTime > 0) {
         emitCarry += rateOverTime * dt;
         int n = static_cast<int>(emitCarry);

@@ -12,11 +12,11 @@ namespace eng {
 // Simple billboards: smoke, nitro flames, sparks, dust. Simulated here so tests can read it;
 // the backend draws the live particles.
 class ParticleSystem : public Component {
-public:
+   public:
     bool playOnAwake = true;
     bool looping = true;
     bool emissionEnabled = true;
-    float rateOverTime = 20;        // per second while emitting
+    float rateOverTime = 20;  // per second while emitting
     float startLifetime = 1;
     float startSpeed = 2;
     float startSize = 0.3f;
@@ -50,7 +50,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+   private:
     bool playing = false;
     float emitCarry = 0;
     std::vector<Particle> particles;

@@ -30,7 +30,9 @@ CARSHOP_COMPONENT(Camera) {
         .Field("viewportSize", &Camera::viewportSize);
 }
 
-CARSHOP_COMPONENT(BlurEffect) { t.Field("blurSize", &BlurEffect::blurSize).Field("iterations", &BlurEffect::iterations); }
+CARSHOP_COMPONENT(BlurEffect) {
+    t.Field("blurSize", &BlurEffect::blurSize).Field("iterations", &BlurEffect::iterations);
+}
 
 CARSHOP_COMPONENT(AmbientOcclusionEffect) {
     t.Field("intensity", &AmbientOcclusionEffect::intensity).Field("radius", &AmbientOcclusionEffect::radius);

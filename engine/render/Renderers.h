@@ -13,7 +13,7 @@ namespace eng {
 
 // Draws a mesh with its materials (one per sub-mesh; a single mesh uses the first).
 class MeshRenderer : public Component {
-public:
+   public:
     MeshRenderer() { frameCalls = false; }
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
@@ -35,7 +35,7 @@ public:
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
-public:
+   public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 1000;
@@ -44,8 +44,8 @@ public:
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
     std::shared_ptr<Texture> targetTexture;  // null: the screen
-    float depth = 0;                          // cameras draw in ascending depth
-    int cullingMask = -1;                     // layers drawn (bit per layer)
+    float depth = 0;                         // cameras draw in ascending depth
+    int cullingMask = -1;                    // layers drawn (bit per layer)
     Vec2 viewportPosition{0, 0};
     Vec2 viewportSize{1, 1};
 
@@ -55,12 +55,12 @@ public:
 
 // Full-screen effects a camera carries; the backend applies them in this order.
 class BlurEffect : public Component {
-public:
+   public:
     float blurSize = 3;
     int iterations = 2;
 };
 class AmbientOcclusionEffect : public Component {
-public:
+   public:
     float intensity = 1;
     float radius = 0.3f;
 };
@@ -69,7 +69,7 @@ enum class LightType { Directional, Point, Spot };
 enum class ShadowKind { None, Hard, Soft };
 
 class Light : public Component {
-public:
+   public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;
@@ -81,7 +81,7 @@ public:
 
 // Casts its material down its forward axis onto what lies below: blob shadows, LED under-glow.
 class Projector : public Component {
-public:
+   public:
     std::shared_ptr<Material> material;
     bool orthographic = true;
     float orthographicSize = 2;
@@ -93,7 +93,7 @@ public:
 
 // A glow drawn where a light is seen; brightness 0 shows nothing.
 class LensFlare : public Component {
-public:
+   public:
     float brightness = 1;
     Color color = Color::White();
     float fadeSpeed = 3;
@@ -102,13 +102,13 @@ public:
 
 // The hour of the day drives the sun, the sky colour and the ambient light.
 class Sky : public Component {
-public:
-    float hour = 12;                 // 0 to under 24
+   public:
+    float hour = 12;  // 0 to under 24
     bool advanceTime = false;
-    float dayLengthMinutes = 24;     // real minutes for a whole day when advancing
+    float dayLengthMinutes = 24;  // real minutes for a whole day when advancing
     float sunriseHour = 6.5f;
     float sunsetHour = 19.5f;
-    Ref<Light> sun;                  // turned, tinted and dimmed by the hour
+    Ref<Light> sun;  // turned, tinted and dimmed by the hour
 
     bool IsDay() const { return hour >= sunriseHour && hour < sunsetHour; }
     void SetHour(float h);

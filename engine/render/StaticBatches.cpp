@@ -39,7 +39,8 @@ int StaticBatches::Offer(MeshRenderer* renderer, int subMesh, Material* material
     }
     Member& m = members[static_cast<size_t>(it->second)];
     const std::shared_ptr<Mesh>& mesh = renderer->mesh;
-    bool same = m.mesh == mesh && mesh && m.meshVersion == mesh->version && m.material == material && m.seen == frame - 1;
+    bool same =
+        m.mesh == mesh && mesh && m.meshVersion == mesh->version && m.material == material && m.seen == frame - 1;
     auto track = [&](Placement& p, const Object* root, const Mat4& model) {
         bool still = same && p.root == root && Near(p.model, model);
         if (still) {
@@ -132,7 +133,7 @@ void StaticBatches::Build() {
                 hi = std::max(hi, src.indices[k]);
             }
             return lo > hi || hi >= src.vertices.size() ? std::pair<uint32_t, uint32_t>{0, 0}
-                                                          : std::pair<uint32_t, uint32_t>{lo, hi + 1};
+                                                        : std::pair<uint32_t, uint32_t>{lo, hi + 1};
         };
         size_t at = 0;
         while (at < list.size()) {

@@ -49,9 +49,9 @@ class StaticBatches {
     const std::vector<Batch>& Batches() const { return batches; }
     void Clear();
 
-    static constexpr int kStillFrames = 3;   // frames a member stands still before it joins
-    static constexpr int kMinMembers = 2;    // fewer do not make a batch
-    static constexpr float kCellSize = 160;  // metres of ground per batch
+    static constexpr int kStillFrames = 3;           // frames a member stands still before it joins
+    static constexpr int kMinMembers = 2;            // fewer do not make a batch
+    static constexpr float kCellSize = 160;          // metres of ground per batch
     static constexpr size_t kMaxVertices = 1 << 16;  // a rebuilt batch stays small
 
    private:

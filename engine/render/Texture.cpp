@@ -10,10 +10,11 @@ namespace eng {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterType("Texture", {".png", ".jpg"},
-                            [](Resources&, const std::string& file, const std::string&, std::string* error) -> std::shared_ptr<Resource> {
-                                return Texture::LoadFile(file, error);
-                            });
+    Resources::RegisterType(
+        "Texture", {".png", ".jpg"},
+        [](Resources&, const std::string& file, const std::string&, std::string* error) -> std::shared_ptr<Resource> {
+            return Texture::LoadFile(file, error);
+        });
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -9,8 +10,6 @@
 #include <functional>
 #include <system_error>
 #include <unordered_map>
-
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -73,7 +72,7 @@ float BitsFloat(int32_t bits) {
 std::string Errmsg(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 class Statement {
-public:
+   public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -238,21 +237,21 @@ struct SettingsStore::Impl {
         sqlite3_bind_text(s, 1, node.first.data(), int(node.first.size()), SQLITE_STATIC);
         sqlite3_bind_int(s, 2, int(v.type));
         switch (v.type) {
-        case StoreValueType::Int:
-            sqlite3_bind_int(s, 3, v.intValue);
-            sqlite3_bind_null(s, 4);
-            sqlite3_bind_null(s, 5);
-            break;
-        case StoreValueType::Float:
-            sqlite3_bind_int(s, 3, FloatBits(v.floatValue));
-            sqlite3_bind_double(s, 4, double(v.floatValue));
-            sqlite3_bind_null(s, 5);
-            break;
-        case StoreValueType::String:
-            sqlite3_bind_null(s, 3);
-            sqlite3_bind_null(s, 4);
-            sqlite3_bind_text(s, 5, v.stringValue.data(), int(v.stringValue.size()), SQLITE_STATIC);
-            break;
+            case StoreValueType::Int:
+                sqlite3_bind_int(s, 3, v.intValue);
+                sqlite3_bind_null(s, 4);
+                sqlite3_bind_null(s, 5);
+                break;
+            case StoreValueType::Float:
+                sqlite3_bind_int(s, 3, FloatBits(v.floatValue));
+                sqlite3_bind_double(s, 4, double(v.floatValue));
+                sqlite3_bind_null(s, 5);
+                break;
+            case StoreValueType::String:
+                sqlite3_bind_null(s, 3);
+                sqlite3_bind_null(s, 4);
+                sqlite3_bind_text(s, 5, v.stringValue.data(), int(v.stringValue.size()), SQLITE_STATIC);
+                break;
         }
         sqlite3_bind_int64(s, 6, v.seq);
         return upsert.Run() == SQLITE_DONE;
@@ -351,7 +350,8 @@ struct SettingsStore::Impl {
                 v.stringValue.assign(text ? text : "", size_t(sqlite3_column_bytes(stmt, 4)));
             } else {
                 sqlite3_finalize(stmt);
-                return {FileState::Foreign, "it is damaged (entry \"" + key + "\" has unknown type " + std::to_string(type) + ")"};
+                return {FileState::Foreign,
+                        "it is damaged (entry \"" + key + "\" has unknown type " + std::to_string(type) + ")"};
             }
             if (v.seq >= nextSeq) nextSeq = v.seq + 1;
             auto [it, inserted] = map.emplace(std::move(key), std::move(v));
@@ -401,11 +401,12 @@ struct SettingsStore::Impl {
     }
 
     bool CreateSchema(std::string& error) {
-        std::string sql = std::string("BEGIN; ") + kCreateSchema + "; PRAGMA application_id=" +
-                          std::to_string(kApplicationId) + "; PRAGMA user_version=" +
-                          std::to_string(kSaveVersion) + "; COMMIT;";
+        std::string sql = std::string("BEGIN; ") + kCreateSchema +
+                          "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version=" + std::to_string(kSaveVersion) + "; COMMIT;";
         if (int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-            error = ((rc & 0xff) == SQLITE_FULL ? "the disk is full: cannot create it: " : "cannot create: ") + Errmsg(db);
+            error =
+                ((rc & 0xff) == SQLITE_FULL ? "the disk is full: cannot create it: " : "cannot create: ") + Errmsg(db);
             if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
             return false;
         }
@@ -458,13 +459,14 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
         std::string moveError;
         std::string aside = MoveAside(path, moveError);
         if (aside.empty()) return fail("it cannot be read (" + found.reason + ") and " + moveError);
-        std::string message = "The saved game " + path + " could not be read: " + found.reason +
-                              ". It was kept as " + aside + " and a new game was started.";
+        std::string message = "The saved game " + path + " could not be read: " + found.reason + ". It was kept as " +
+                              aside + " and a new game was started.";
         // The caller shows it to the player; logging it too would say it twice.
         if (notice) *notice = message;
         found = impl->OpenAndCheck();
         if (found.state != FileState::Empty)
-            return fail("a new save cannot be started: " + (found.reason.empty() ? "the file reappeared" : found.reason));
+            return fail("a new save cannot be started: " +
+                        (found.reason.empty() ? "the file reappeared" : found.reason));
     }
     std::string why;
     if (found.state == FileState::Empty && !impl->CreateSchema(why)) return fail(why);

@@ -29,7 +29,7 @@ struct StoreEntry {
 //
 // Main thread only.
 class SettingsStore {
-public:
+   public:
     // No file behind it: for tests and tools.
     static std::unique_ptr<SettingsStore> OpenMemory();
 
@@ -40,8 +40,7 @@ public:
     // with `error` set when no save can be opened: the folder cannot be written, the file is
     // read-only or in use by another process, or a damaged file cannot be moved aside. Nothing is
     // ever deleted. Both out-parameters may be null.
-    static std::unique_ptr<SettingsStore> OpenFile(const std::string& path, std::string* notice,
-                                                   std::string* error);
+    static std::unique_ptr<SettingsStore> OpenFile(const std::string& path, std::string* notice, std::string* error);
 
     ~SettingsStore();  // commits
     SettingsStore(const SettingsStore&) = delete;
@@ -78,7 +77,7 @@ public:
     size_t UnsavedWrites() const;
     size_t UnsavedKeys() const;
 
-private:
+   private:
     struct Impl;
     explicit SettingsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;

@@ -24,7 +24,7 @@ namespace eng {
 // release), "OnClick", "OnDragStart", "OnDrag" (the pointer's movement in UI units) and
 // "OnDragEnd", so game components on it can act without bindings.
 class Button : public Component {
-public:
+   public:
     std::vector<Binding> onClick;
     std::vector<Binding> onPress;
     std::vector<Binding> onRelease;
@@ -58,7 +58,7 @@ public:
     void NotifyRelease(bool click);
     void SetHovered(bool h);
 
-private:
+   private:
     bool hovered = false;
     bool tinted = false;
     Color lastTint{};

@@ -19,7 +19,7 @@ enum class TextOverflow {
 // the UTF-8 text. Labels do not catch the pointer unless asked (raycastTarget starts false),
 // so a button's caption leaves the click to the button.
 class Label : public Widget {
-public:
+   public:
     Label() { raycastTarget = false; }
 
     std::string text;

@@ -9,7 +9,7 @@ class Object;
 // multiply. A branch under a panel whose alpha is 0 is neither drawn nor hit, so a hidden menu
 // left active takes no clicks.
 class Panel : public Component {
-public:
+   public:
     float alpha = 1;
     void SetAlpha(float a) { alpha = a; }
 };

@@ -17,7 +17,7 @@ class Object;
 // outside the viewport are clipped: not hit, and drawn only inside ClipRect. Scrolling runs on
 // real time.
 class ScrollView : public Component {
-public:
+   public:
     Ref<Object> content;
     bool horizontal = true;
     bool vertical = true;
@@ -51,7 +51,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+   private:
     Vec3 Mask(Vec3 v) const { return {horizontal ? v.x : 0, vertical ? v.y : 0, 0}; }
     // A world point in the content's parent's space.
     Vec3 ToContentSpace(Vec3 world) const;

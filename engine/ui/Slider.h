@@ -18,7 +18,7 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 // binding has none. The optional fill sprite shows the value as its fill amount; the optional
 // thumb is anchored at the value's place along its parent.
 class Slider : public Component {
-public:
+   public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
@@ -41,7 +41,7 @@ public:
 
     void Start() override { SetValueWithoutNotify(value); }
 
-private:
+   private:
     float Fit(float v) const;
 };
 

@@ -18,7 +18,7 @@ struct FillVertex {
 // A textured (or, without a texture, plain coloured) rectangle, optionally filled only in part:
 // a bar that grows from one side, or a pie that sweeps round the centre.
 class Sprite : public Widget {
-public:
+   public:
     std::shared_ptr<Texture> texture;
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::None;

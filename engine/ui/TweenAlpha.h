@@ -5,11 +5,11 @@ namespace eng {
 
 // Fades the object's panel (its alpha) or, without a panel, its widget colour's alpha.
 class TweenAlpha : public UITween {
-public:
+   public:
     float from = 0;
     float to = 1;
 
-protected:
+   protected:
     void Apply(float e) override;
 };
 

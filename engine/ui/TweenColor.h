@@ -5,11 +5,11 @@ namespace eng {
 
 // Changes the colour (alpha included) of the widget on the object.
 class TweenColor : public UITween {
-public:
+   public:
     Color from = Color::White();
     Color to = Color::White();
 
-protected:
+   protected:
     void Apply(float e) override;
 };
 

@@ -5,11 +5,11 @@ namespace eng {
 
 // Moves the object's local position.
 class TweenPosition : public UITween {
-public:
+   public:
     Vec3 from{};
     Vec3 to{};
 
-protected:
+   protected:
     void Apply(float e) override;
 };
 

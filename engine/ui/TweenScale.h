@@ -5,11 +5,11 @@ namespace eng {
 
 // Scales the object (local scale).
 class TweenScale : public UITween {
-public:
+   public:
     Vec3 from{1, 1, 1};
     Vec3 to{1, 1, 1};
 
-protected:
+   protected:
     void Apply(float e) override;
 };
 

@@ -36,7 +36,7 @@ using TweenId = uint64_t;
 // from an older one. A tween waits while its object is inactive and ends quietly when the
 // object is destroyed. Runs in the UI system of the object's world, after the routines.
 class TweenService {
-public:
+   public:
     static TweenId MoveTo(Object* object, Vec3 target, float seconds, std::string_view easing = "linear",
                           TweenOptions options = {});
     static TweenId RotateTo(Object* object, Vec3 eulerTarget, float seconds, std::string_view easing = "linear",

@@ -11,7 +11,7 @@ class UIRoot;
 // Lays widget trees out: every frame for the whole tree, and along one chain when a single
 // widget is asked where it is.
 class UILayout {
-public:
+   public:
     // Lays out the tree of `root` (inactive branches are left as they are).
     static void LayoutTree(UIRoot& root);
     // Lays out the chain from the object's root down to the object; returns the object's

@@ -8,7 +8,7 @@ namespace eng {
 // the window. Its rectangle is centred on the root object; UI coordinates are virtual pixels,
 // y up. Several roots draw in order of sortOrder (equal orders in the order they were enabled).
 class UIRoot : public Component {
-public:
+   public:
     Vec2 referenceResolution{1280, 720};
     // 0 scales with the window's width, 1 with its height, between blends the two.
     float matchWidthOrHeight = 0.5f;

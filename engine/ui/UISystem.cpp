@@ -356,7 +356,8 @@ bool UISystem::Aim(Object* object, std::optional<Vec2> at, Vec2* point, std::str
     if (receiver == expected) return true;
     std::string where = "the pointer at " + PointText(p);
     if (!h.widget)
-        return fail(where + " reaches nothing: the target is hidden (a transparent panel above it) or takes no pointer");
+        return fail(where +
+                    " reaches nothing: the target is hidden (a transparent panel above it) or takes no pointer");
     if (!receiver) return fail(where + " lands on " + h.widget->GetObject().Path() + ", which covers the target");
     return fail(where + " reaches " + receiver->Path() + " instead");
 }
@@ -517,7 +518,8 @@ void UISystem::ApplyServiceTween(ServiceTween& t, float e) {
             // unless another rotation of the same object drives them: then they take its value.
             Vec3 angles = blend(t.from);
             for (auto& u : serviceTweens) {
-                if (&u == &t || u.kind != TweenKind::Rotate || u.object.Get() != &o || !u.started || u.options.local != local)
+                if (&u == &t || u.kind != TweenKind::Rotate || u.object.Get() != &o || !u.started ||
+                    u.options.local != local)
                     continue;
                 Vec3 theirs = Lerp(u.from, u.to, u.lastEased);
                 for (int i = 0; i < 3; ++i)

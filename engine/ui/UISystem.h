@@ -37,7 +37,7 @@ class UITween;
 // Dragging a button inside a scroll view past a few pixels hands the drag to the scroll view and
 // cancels the click.
 class UISystem : public System {
-public:
+   public:
     static constexpr int DefaultScreenWidth = 1280;
     static constexpr int DefaultScreenHeight = 720;
     // Pointer travel (screen pixels) before a press becomes a drag.
@@ -116,7 +116,7 @@ public:
     bool IsTweening(const Object* object) const;
     int RunningTweens() const { return static_cast<int>(serviceTweens.size()); }
 
-private:
+   private:
     struct Hit {
         Widget* widget = nullptr;
         UIRoot* root = nullptr;

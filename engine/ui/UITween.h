@@ -21,7 +21,7 @@ enum class TweenStyle { Once = 0, Loop = 1, PingPong = 2 };
 //
 // To play a tween from its start: Restart() (enable, ResetToBeginning, PlayForward).
 class UITween : public Component {
-public:
+   public:
     float duration = 1;
     float delay = 0;
     TweenStyle style = TweenStyle::Once;
@@ -54,7 +54,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+   protected:
     // Sets the animated value at eased progress e (exactly 0 and 1 at the ends).
     virtual void Apply(float e) = 0;
     float Eased(float t);
@@ -65,7 +65,7 @@ protected:
         return Lerp(from, to, e);
     }
 
-private:
+   private:
     void Finish();
     float delayLeft = 0;
     std::string resolvedName;

@@ -26,7 +26,7 @@ UIRect Intersect(const UIRect& a, const UIRect& b);
 // A component beside a widget that narrows where the pointer hits it (say, only where its
 // picture is opaque).
 class RaycastFilter : public Component {
-public:
+   public:
     virtual bool IsRaycastLocationValid(Vec2 screenPoint) const = 0;
 };
 
@@ -45,7 +45,7 @@ public:
 // the first layout a non-zero `position` wins, otherwise a non-zero transform position is kept.
 // The transform's scale and z rotation turn and scale the drawn quad about the pivot.
 class Widget : public Component {
-public:
+   public:
     Widget() = default;
 
     Vec2 anchorMin{0.5f, 0.5f};

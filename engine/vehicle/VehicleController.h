@@ -69,10 +69,10 @@ class VehicleController : public Component {
     // --- brakes, steering and aids ---
     float brakeTorque = 3000;  // per wheel, N m
     float rearBrakeBalance = 0.7f;
-    float handbrakeTorque = 5000;  // rear wheels
-    float tyreGrip = 1;            // the tyres' own grip, on top of the ground's
+    float handbrakeTorque = 5000;   // rear wheels
+    float tyreGrip = 1;             // the tyres' own grip, on top of the ground's
     float loadSensitivity = 0.08f;  // a heavily loaded tyre grips a little less per kilogram
-    float steerAngle = 38;         // degrees at standstill
+    float steerAngle = 38;          // degrees at standstill
     float highSpeedSteerAngle = 12;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
     bool ABS = true;
@@ -101,8 +101,8 @@ class VehicleController : public Component {
     float driftMinSpeed = 20;        // km/h
     // In drift mode the slide answers the steering: counter-steer closes it, steering into it
     // opens it up to driftAssistAngle, centred holds about half of that. 0 leaves it to the tyres.
-    float driftAssist = 4;         // per second: how firmly the yaw follows
-    float driftAssistAngle = 55;   // degrees of slide with the steering full into it
+    float driftAssist = 4;        // per second: how firmly the yaw follows
+    float driftAssistAngle = 55;  // degrees of slide with the steering full into it
 
     // --- sound and effects ---
     Ref<AudioSource> engineSoundSource;
@@ -154,7 +154,7 @@ class VehicleController : public Component {
     int crashCount = 0;
     float lastCrashSize = 0;
     bool damaged = false;
-    float throttle = 0;  // applied, after governor and aids
+    float throttle = 0;         // applied, after governor and aids
     float dragCoefficient = 0;  // the aerodynamic drag in use, N per (m/s)^2
 
     // Starts a gear change (-1 reverse); a change already running is left to finish.

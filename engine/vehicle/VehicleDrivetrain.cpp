@@ -14,8 +14,8 @@ namespace {
 // torque peak, where power is near its best and the thrust fades gently as the car nears it.
 constexpr float kTopGearMargin = 1.2f;
 constexpr float kTurboTorqueShare = 0.2f;
-constexpr float kRpmResponse = 12;   // 1/s: how fast the engine follows its target
-constexpr float kGovernorRange = 3;     // km/h over which the governor closes the throttle
+constexpr float kRpmResponse = 12;        // 1/s: how fast the engine follows its target
+constexpr float kGovernorRange = 3;       // km/h over which the governor closes the throttle
 constexpr float kGovernorMargin = 1.03f;  // drag holds the car at maxSpeed; the governor only stops a run downhill
 constexpr float kRadPerSecToRPM = 60.0f / (2 * Pi);
 }  // namespace
@@ -114,8 +114,8 @@ float VehicleController::BalancedDrag(const Rigidbody& rb) const {
         slip = std::max(curve.extremumSlip, 1e-4f) * (1 - std::sqrt(1 - used));
         slip = std::min(slip, 0.5f);
     }
-    const float losses = damping * omega / r + rolling / static_cast<float>(wheels) * weight +
-                         rb.mass * std::max(rb.drag, 0.0f) * v;
+    const float losses =
+        damping * omega / r + rolling / static_cast<float>(wheels) * weight + rb.mass * std::max(rb.drag, 0.0f) * v;
     return std::max(0.0f, (thrust - losses) / (v * v));
 }
 
@@ -221,7 +221,8 @@ void VehicleController::UpdateEngine(float dt, std::array<float, 4>& motor) {
     // Off the gas the engine holds the car back through the gears, against the way the wheels turn.
     if (throttle < 0.05f && !changingGear && wheelSide > minEngineRPM)
         atWheels = -std::copysign(
-            engineTorque * torqueScale * engineBraking * (engineRPM / maxEngineRPM) * ratio * drivetrainEfficiency, DrivenWheelRPM());
+            engineTorque * torqueScale * engineBraking * (engineRPM / maxEngineRPM) * ratio * drivetrainEfficiency,
+            DrivenWheelRPM());
     int driven = 0;
     auto wheels = Wheels();
     for (int i = 0; i < 4; ++i)

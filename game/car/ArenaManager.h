@@ -8,7 +8,7 @@ class Object;
 
 // Start-up of an arena scene: time runs and the player's car is built for driving at carPosition.
 class ArenaManager : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Object> carPosition;
 
     void Awake() override;

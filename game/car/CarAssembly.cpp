@@ -18,8 +18,8 @@
 #include "game/car/LensFlares.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 
 using eng::Object;
 using eng::Quat;

@@ -10,7 +10,7 @@ class Object;
 
 // Anchors on the full car template that the build, the cameras and the garage reach for.
 class CarKeeper : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Object> hoodCameraTransform;
     eng::Ref<eng::Object> insideCameraTransform;
     eng::Ref<eng::Object> wheelTransforms;  // the wheel models, hidden in the hood and inside views

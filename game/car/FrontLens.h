@@ -10,7 +10,7 @@ class LensFlare;
 // A head-light flare that dims with the camera's distance from the car's head pivot, scaled by
 // the shown car's flare strength.
 class FrontLens : public eng::Component {
-public:
+   public:
     eng::Ref<eng::LensFlare> lf;
     float sb = 1;  // authored brightness
     float distance = 0;

@@ -8,7 +8,7 @@ class Object;
 
 // The car's light groups; each object is the parent of that group's lens flares.
 class LensFlaresArray : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Object> brakelights;
     eng::Ref<eng::Object> headlights;
     eng::Ref<eng::Object> reverselights;

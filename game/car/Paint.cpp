@@ -10,8 +10,8 @@
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ void TheManager::GetMaterials() {
     // Rims and calipers have no saved reflection gloss; a paint preview may change it, so the
     // material's own value is kept to go back to.
     for (auto* m : {rimMat.get(), caliperMat.get()})
-        if (m && !m->HasProperty(BaseReflectionKey)) m->SetFloat(BaseReflectionKey, m->GetFloat("_ReflectionGlossiness"));
+        if (m && !m->HasProperty(BaseReflectionKey))
+            m->SetFloat(BaseReflectionKey, m->GetFloat("_ReflectionGlossiness"));
     carLedMat = eng::LoadResource<eng::Material>("CarMaterials/carled");
     brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + Prefs::GetString("CurrentCarID"));
 }

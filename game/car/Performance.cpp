@@ -36,8 +36,8 @@ int SavedLevel(const std::string& key) {
     const int level = Prefs::GetInt(key);
     const int clamped = std::clamp(level, 0, 20);
     if (clamped != level)
-        eng::Log::Warning("the saved upgrade level " + key + " = " + std::to_string(level) + " is outside 0 to 20: " +
-                          std::to_string(clamped) + " is used");
+        eng::Log::Warning("the saved upgrade level " + key + " = " + std::to_string(level) +
+                          " is outside 0 to 20: " + std::to_string(clamped) + " is used");
     return clamped;
 }
 

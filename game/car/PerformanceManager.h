@@ -10,7 +10,7 @@ class Object;
 
 // Start-up of a car-preview scene: the current car's body model at carPosition.
 class PerformanceManager : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Object> car;
     eng::Ref<eng::Object> carPosition;
     std::string currentPartsName;

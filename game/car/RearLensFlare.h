@@ -9,7 +9,7 @@ class LensFlare;
 
 // A rear-light flare that dims with the camera's distance from the car's rear pivot.
 class RearLensFlare : public eng::Component {
-public:
+   public:
     eng::Ref<eng::LensFlare> lf;
     float sb = 1;  // authored brightness
     float distance = 0;

@@ -13,7 +13,7 @@ class Object;
 // The factory record on every car template: what the car costs, how it looks and drives from the
 // factory. The showroom, the upgrade prices and the performance model all read it.
 class StockCarProperties : public eng::Component {
-public:
+   public:
     StockCarProperties();
 
     std::string carID;

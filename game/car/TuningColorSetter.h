@@ -16,7 +16,7 @@ class Material;
 // messages "OnColorChange" and "SetColor" as a colour value holding (hue, saturation,
 // brightness, alpha).
 class TuningColorSetter : public eng::Component {
-public:
+   public:
     eng::Color colorToSet{1, 1, 1, 1};
     std::string paintingType;
     std::shared_ptr<eng::Material> materialToSet;
@@ -33,6 +33,6 @@ public:
     static eng::Color PackHSB(eng::ColorHSB c) { return {c.h, c.s, c.b, c.a}; }
     static eng::ColorHSB UnpackHSB(eng::Color c) { return {c.r, c.g, c.b, c.a}; }
 
-private:
+   private:
     void SendToParent(const std::string& message);
 };

@@ -9,7 +9,7 @@ class TuningColorSetter;
 
 // Feeds the window-tint slider into the paint preview's transparency.
 class WindowTransparencySetter : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Slider> slider;
     eng::Ref<TuningColorSetter> tcs;
 

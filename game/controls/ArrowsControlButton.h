@@ -7,7 +7,7 @@ class ArrowsControlButton : public eng::Component {
    public:
     bool right = false, left = false;  // which arrow this is
     bool rpressing = false, lpressing = false;
-    float gravity = 5;  // fall per second
+    float gravity = 5;                    // fall per second
     static inline float sensitivity = 2;  // rise per second
     static inline float rightInput = 0, leftInput = 0;
 

@@ -185,9 +185,7 @@ CARSHOP_COMPONENT(MirrorCam) {
         .Field("camera", &MirrorCam::camera)
         .Field("mirrorTarget", &MirrorCam::mirrorTarget);
 }
-CARSHOP_COMPONENT(StaticCam) {
-    t.Field("TrackTarget", &StaticCam::TrackTarget).Field("target", &StaticCam::target);
-}
+CARSHOP_COMPONENT(StaticCam) { t.Field("TrackTarget", &StaticCam::TrackTarget).Field("target", &StaticCam::target); }
 CARSHOP_COMPONENT(ArielCam) {
     t.Field("Offset", &ArielCam::Offset)
         .Field("InitialAngle", &ArielCam::InitialAngle)

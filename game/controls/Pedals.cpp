@@ -98,6 +98,4 @@ CARSHOP_COMPONENT(HandBrakeButton) {
     t.Field("handBrakeSpritePivot", &HandBrakeButton::handBrakeSpritePivot)
         .Method("OnPress", &HandBrakeButton::OnPress);
 }
-CARSHOP_COMPONENT(NOSButton) {
-    t.Method("OnPress", &NOSButton::OnPress);
-}
+CARSHOP_COMPONENT(NOSButton) { t.Method("OnPress", &NOSButton::OnPress); }

@@ -9,9 +9,9 @@
 class SteeringWheel : public eng::Component {
    public:
     float maxAngle = 500;
-    float wheelFreeSpeed = 10;        // degrees per frame
-    float centerDeadZoneRadius = 5;   // screen pixels
-    float keyTurnSpeed = 900;         // degrees per second the keys and stick turn it
+    float wheelFreeSpeed = 10;       // degrees per frame
+    float centerDeadZoneRadius = 5;  // screen pixels
+    float keyTurnSpeed = 900;        // degrees per second the keys and stick turn it
     bool Interactable = true;
     float wheelAngle = 0, wheelTempAngle = 0, wheelNewAngle = 0;
     bool isHold = false;

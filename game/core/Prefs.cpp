@@ -1,7 +1,6 @@
 #include "game/core/Prefs.h"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <cstring>
 #include <optional>

@@ -9,7 +9,7 @@
 // written reads 0, 0.0, "" or the transparent black colour. Without a store reads give those
 // values and writes are dropped with an error line.
 class Prefs {
-public:
+   public:
     Prefs() = delete;
 
     static int GetInt(std::string_view key);

@@ -97,8 +97,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
 
 namespace {
 const std::string* ChineseOf(const std::string& english) {
-    static const std::unordered_map<std::string, std::string> byEnglish(ChineseTexts().begin(),
-                                                                        ChineseTexts().end());
+    static const std::unordered_map<std::string, std::string> byEnglish(ChineseTexts().begin(), ChineseTexts().end());
     auto it = byEnglish.find(english);
     return it == byEnglish.end() ? nullptr : &it->second;
 }

@@ -144,7 +144,7 @@ class Object;
 }
 
 class TheManager {
-public:
+   public:
     TheManager() = delete;
 
     static inline TheManagerState state;

@@ -1,11 +1,10 @@
 #include "game/core/UpdateGame.h"
 
-#include "engine/data/StaticTargets.h"
-
 #include <string>
 #include <vector>
 
 #include "engine/core/Reflection.h"
+#include "engine/data/StaticTargets.h"
 #include "game/core/Prefs.h"
 
 namespace {

@@ -15,7 +15,7 @@ enum class Language { Chinese = 0, English = 1 };
 
 // The display language, chosen once by the first scene that carries a manager and kept for the run.
 class LanguageManager : public eng::Component {
-public:
+   public:
     static Language mLanguage;
     static bool isLoad;
 
@@ -31,7 +31,7 @@ public:
     static void SetLaunchLanguage(const std::string& code);
     static void ResetForTests();
 
-private:
+   private:
     int handlerId = 0;
 };
 
@@ -39,7 +39,7 @@ private:
 std::string LanguageLineBreaks(std::string text);
 
 class LanguageTextBase : public eng::Component {
-public:
+   public:
     std::string mText;  // the variant shown last
     std::string ChineseText;
     std::string EnglishText;
@@ -47,40 +47,40 @@ public:
     void OnEnable() override { ChangLanguage(LanguageManager::mLanguage); }
     void ChangLanguage(Language language);
 
-protected:
+   protected:
     virtual void Show(const std::string& text) = 0;
 };
 
 // A UI label.
 class LanguageUILabelComponent : public LanguageTextBase {
-protected:
+   protected:
     void Show(const std::string& text) override;
 
-private:
+   private:
     eng::Ref<eng::Label> label;
 };
 
 // A plain UI text (the same label widget here).
 class LanguageTextComponent : public LanguageTextBase {
-protected:
+   protected:
     void Show(const std::string& text) override;
 
-private:
+   private:
     eng::Ref<eng::Label> label;
 };
 
 // A text in the 3D scene (a world-space label).
 class LanguageTextMeshComponent : public LanguageTextBase {
-protected:
+   protected:
     void Show(const std::string& text) override;
 
-private:
+   private:
     eng::Ref<eng::Label> label;
 };
 
 // An image with a picture per language; applied only when the manager asks.
 class LanguageImageComponent : public eng::Component {
-public:
+   public:
     eng::Ref<eng::Sprite> mImage;
     std::shared_ptr<eng::Texture> ChineseSprite;
     std::shared_ptr<eng::Texture> EnglishSprite;

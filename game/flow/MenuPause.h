@@ -10,7 +10,7 @@ class Sprite;
 
 // The pause toggle of the simple pause menu: stops time and sound while on.
 class MenuPause : public eng::RaycastFilter {
-public:
+   public:
     bool isOn = false;  // the toggle's state
     bool paused = false;
 
@@ -29,7 +29,7 @@ public:
     static float rememberedTimeScale;
     static float rememberedVolume;
 
-private:
+   private:
     eng::Ref<eng::Sprite> image;
     bool readable = false;
 };

@@ -6,7 +6,7 @@
 // The loader scene's one component: frees what the last scene left, re-mirrors the current car
 // from the save and opens the scene asked for.
 class SceneLoaderManager : public eng::Component {
-public:
+   public:
     static std::string sceneNameToLoad;
     // Where a scene that cannot be opened sends the player instead.
     static constexpr const char* fallbackScene = "MainGarage";
@@ -19,7 +19,7 @@ public:
     // What the garage tells the player when the loader had to bring them there instead.
     static std::string detourMessage;
 
-private:
+   private:
     std::string target;
     int framesWaited = 0;
     bool givenUp = false;
@@ -27,7 +27,7 @@ private:
 
 // A button that opens a scene through the loader.
 class SceneOpenerButton : public eng::Component {
-public:
+   public:
     std::string sceneName;
     void OnClick();
 };
@@ -36,17 +36,17 @@ class MenuPause;
 
 // The in-scene pause-menu helper.
 class MainMenu : public eng::Component {
-public:
+   public:
     void Awake() override;
     void SceneLoad();
     void Resume();
     void Quit();
 
-private:
+   private:
     eng::Ref<MenuPause> menuPause;
 };
 
 class QuitGameButton : public eng::Component {
-public:
+   public:
     void OnClick();
 };

@@ -113,8 +113,10 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
     } else if (tag == "speedCamera") {
         // The camera's record, the way its sign faces and its speed: the capture test needs all three.
         mc.eventProperties = trigger.GetComponent<EventProperties>();
-        if (auto* sign = trigger.GetComponentInChildren<EventIconRotator>(true)) mc.speedCameraRot = sign->GetObject().Rotation();
-        mc.requiredSpeed = eng::Need(trigger.GetComponent<SpeedCameraKeeper>(), "SpeedCameraKeeper of the camera").requiredSpeed;
+        if (auto* sign = trigger.GetComponentInChildren<EventIconRotator>(true))
+            mc.speedCameraRot = sign->GetObject().Rotation();
+        mc.requiredSpeed =
+            eng::Need(trigger.GetComponent<SpeedCameraKeeper>(), "SpeedCameraKeeper of the camera").requiredSpeed;
         mc.SpeedCamera();
     } else if (tag == "checkpoint") {
         mc.MoveCheckpointCollider();

@@ -41,8 +41,8 @@ eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc
 void MenuController::ResetCar() {
     eng::Object& car = *TheManager::carObject;
     // The car's own grounded flag stands in when it has no collision handler.
-    const bool grounded = car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded")
-                                                                  : vehicleController->grounded;
+    const bool grounded =
+        car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : vehicleController->grounded;
     if (!CollisionFlag(car, "touched") && !grounded) return;
     resetingCar = true;
     vehicleController->resetingCar = true;
@@ -87,8 +87,10 @@ void MenuController::BurnedTires() {
     for (int i = 0; i < 2; ++i) {
         eng::Object& wheel = vc.Wheel(2 + i)->GetObject();
         eng::Object* hub = wheel.Child(0);
-        rimSparkles[i] = GetWorld().Instantiate(*rimSparkleParticleObject, wheel.Position(), eng::Quat::Identity(), hub);
-        eng::Object* burst = GetWorld().Instantiate(*tireExplodeParticle, wheel.Position(), eng::Quat::Identity(), &wheel);
+        rimSparkles[i] =
+            GetWorld().Instantiate(*rimSparkleParticleObject, wheel.Position(), eng::Quat::Identity(), hub);
+        eng::Object* burst =
+            GetWorld().Instantiate(*tireExplodeParticle, wheel.Position(), eng::Quat::Identity(), &wheel);
         if (auto* p = burst->GetComponent<eng::ParticleSystem>()) p->Play();
         outerRims[i] = GetWorld().Instantiate(*rimOuter, wheel.Position(), wheel.Rotation(), hub);
         outerRims[i]->SetLocalScale({1, 1, 1});

@@ -159,10 +159,14 @@ void MenuController::ActivateEventTriggerParent() {
     Show(firstParent);
     if (auto* panel = firstParent->GetComponent<eng::Panel>()) panel->alpha = 1;
     firstTitlePivot->SetLocalPosition({0, 0, 0});
-    if (e.eventType == "TimeTrial") eventTitleLabel->SetText(Localized("TIME TRIAL"));
-    else if (e.eventType == "StreetShow") eventTitleLabel->SetText(Localized("STREET-X"));
-    else if (e.eventType == "Parkour") eventTitleLabel->SetText(Localized("PARKOUR"));
-    else if (e.eventType == "DriftExtreme") eventTitleLabel->SetText(Localized("DRIFT-X"));
+    if (e.eventType == "TimeTrial")
+        eventTitleLabel->SetText(Localized("TIME TRIAL"));
+    else if (e.eventType == "StreetShow")
+        eventTitleLabel->SetText(Localized("STREET-X"));
+    else if (e.eventType == "Parkour")
+        eventTitleLabel->SetText(Localized("PARKOUR"));
+    else if (e.eventType == "DriftExtreme")
+        eventTitleLabel->SetText(Localized("DRIFT-X"));
 }
 
 void MenuController::CancelEventTrigger() {
@@ -312,8 +316,8 @@ void MenuController::CommonChallengeSetUp() {
 
 eng::Object* MenuController::InstantiateCourse(const char* folder) {
     EventProperties& e = *eventProperties;
-    const std::string path = "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo +
-                             "_" + e.eventType;
+    const std::string path =
+        "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo + "_" + e.eventType;
     auto& course = eng::Need(eng::LoadResource<eng::Template>(path), "course \"" + path + "\"");
     return GetWorld().Instantiate(*course.Root(), eng::Vec3{0, 0, 0}, eng::Quat());
 }
@@ -623,9 +627,7 @@ eng::Routine MenuController::FinishedContinueCo() {
     GetWorld().GetResources().UnloadUnused();
 }
 
-bool MenuController::CanPayRetry() const {
-    return zeroLose || Prefs::GetInt("Cash") >= eventProperties->loseCash;
-}
+bool MenuController::CanPayRetry() const { return zeroLose || Prefs::GetInt("Cash") >= eventProperties->loseCash; }
 
 void MenuController::RetryButton() {
     // A retry takes the stake again; a player who cannot pay it is sent to the market, as the

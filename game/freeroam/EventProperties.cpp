@@ -43,7 +43,9 @@ CARSHOP_COMPONENT(CheckpointRotator) {
         .Field("panelObject", &CheckpointRotator::panelObject);
 }
 CARSHOP_COMPONENT(NavArrow) {
-    t.Field("target", &NavArrow::target).Field("carTransform", &NavArrow::carTransform).Field("above", &NavArrow::above);
+    t.Field("target", &NavArrow::target)
+        .Field("carTransform", &NavArrow::carTransform)
+        .Field("above", &NavArrow::above);
 }
 CARSHOP_COMPONENT(SpeedCameraKeeper) { t.Field("requiredSpeed", &SpeedCameraKeeper::requiredSpeed); }
 CARSHOP_COMPONENT(EventIconKeeper) {

@@ -17,7 +17,7 @@ class MenuController;
 // Sets the drive up when the scene opens (the car, markers, cash, graphics level, traffic) and
 // switches the city between its day and night looks while the scene runs.
 class GamePlayManager : public eng::Component {
-public:
+   public:
     using ObjRef = eng::Ref<eng::Object>;
 
     void Awake() override;

@@ -34,8 +34,8 @@ std::string GhostRun::ToJson() const {
     j["checkpoints"] = checkpointTimes;
     nlohmann::json poses_ = nlohmann::json::array();
     for (const Pose& p : poses)
-        poses_.push_back({p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z,
-                          p.rotation.w});
+        poses_.push_back(
+            {p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
     j["poses"] = poses_;
     return j.dump() + "\n";
 }
@@ -62,7 +62,8 @@ bool GhostRun::FromJson(const std::string& text, const std::string& label, std::
         if (!p.is_array() || p.size() != 8) return bad("a pose is damaged");
         for (auto& x : p)
             if (!x.is_number()) return bad("a pose is damaged");
-        r.poses.push_back({p[0].get<float>(), {p[1].get<float>(), p[2].get<float>(), p[3].get<float>()},
+        r.poses.push_back({p[0].get<float>(),
+                           {p[1].get<float>(), p[2].get<float>(), p[3].get<float>()},
                            {p[4].get<float>(), p[5].get<float>(), p[6].get<float>(), p[7].get<float>()}});
     }
     if (r.poses.empty() || !(r.time > 0)) return bad("the run is empty");

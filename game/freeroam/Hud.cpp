@@ -26,7 +26,9 @@ int MenuController::NitroGaugeCount(float maxNosTank) {
     return 1;
 }
 
-int MenuController::MessageFadeSeconds(int textLength, int level) { return level == 0 ? textLength / 2 : textLength / 5; }
+int MenuController::MessageFadeSeconds(int textLength, int level) {
+    return level == 0 ? textLength / 2 : textLength / 5;
+}
 
 void MenuController::Update() {
     eng::VehicleController& vc = *vehicleController;

@@ -21,5 +21,6 @@ void InteractiveTrigger::OnTriggerEnter(eng::Collider* other) { Dispatch(other, 
 void InteractiveTrigger::OnTriggerExit(eng::Collider* other) { Dispatch(other, voidExitName); }
 
 CARSHOP_COMPONENT(InteractiveTrigger) {
-    t.Field("voidEnterName", &InteractiveTrigger::voidEnterName).Field("voidExitName", &InteractiveTrigger::voidExitName);
+    t.Field("voidEnterName", &InteractiveTrigger::voidEnterName)
+        .Field("voidExitName", &InteractiveTrigger::voidExitName);
 }

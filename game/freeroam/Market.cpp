@@ -21,9 +21,7 @@
 using freeroam::Hide;
 using freeroam::Show;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void MenuController::OpenMarket() {
     // A tap in the first frames of the road, before the car is built, waits for the car.

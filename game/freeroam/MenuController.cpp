@@ -1,8 +1,9 @@
 // The free-roam controller's start-up and HUD state as scene data, buttons and scripts see it.
+#include "game/freeroam/MenuController.h"
+
 #include "engine/core/Reflection.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/freeroam/GamePlayManager.h"
-#include "game/freeroam/MenuController.h"
 #include "game/freeroam/TimerObject.h"
 
 CARSHOP_COMPONENT(MenuController) {

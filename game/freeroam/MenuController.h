@@ -38,7 +38,7 @@ class SteeringWheel;
 // Scoring.cpp, ...). Each concern keeps its fields and declarations in its own section below so
 // that work on one screen never touches another's lines.
 class MenuController : public eng::Component {
-public:
+   public:
     using ObjRef = eng::Ref<eng::Object>;
     using LabelRef = eng::Ref<eng::Label>;
     using ButtonRef = eng::Ref<eng::Button>;
@@ -152,7 +152,7 @@ public:
     eng::Ref<eng::BlurEffect> constantBlurEffect;
     LabelRef currentTimerLabel;
 
-private:
+   private:
     void ApplyControllerType(int type);
     void ApplyChaseCamera();
     eng::Routine FreezeFrameCo();
@@ -162,15 +162,12 @@ private:
     eng::Camera* MainCamera() const;
     eng::Vec2 ScreenSize() const;
 
-public:
-
-
+   public:
     // ---- controls (game/controls, Controls.cpp) ----
     // The stored sensitivities put into the three steering sets.
     void ApplySensitivities(float arrows, float steeringWheel, float tilt);
     // The wheels of the steering-wheel set (their maximum angle follows the sensitivity).
     std::vector<eng::Ref<SteeringWheel>> steeringWheels;
-
 
     // ---- pause and car condition (Pause.cpp, CarCondition.cpp) ----
     void ResetCarInputs();
@@ -245,8 +242,6 @@ public:
     void ApplyControllerChoice(int type);
 
    public:
-
-
     // ---- cameras (Cameras.cpp) ----
     void UseTPSCamera();
     void DisableRenderTexture();
@@ -271,8 +266,6 @@ public:
     eng::Routine DisableMainCameraCo(float time);
 
    public:
-
-
     // ---- scoring (Scoring.cpp) ----
     // The every-frame watches of the main loop and the cash bonus count.
     void JumpWatch();
@@ -308,12 +301,10 @@ public:
     SliderRef doubleDriftSlider;
     eng::Ref<SliderDecreaseValueOverTime> doubleDriftSliderDecrease;
 
-private:
+   private:
     void ShowBestScore(const char* english);
 
-public:
-
-
+   public:
     // ---- triggers and pickups (Triggers.cpp) ----
     void GeneralCash(int cash);
     void DisableGeneralCash();
@@ -342,7 +333,6 @@ public:
     eng::Ref<eng::AudioSource> effectSoundSource;
     std::shared_ptr<eng::AudioClip> boxImpactClip, gravityLoopUpClip, gravityDownClip;
 
-
     // ---- market (Market.cpp) ----
     void OpenMarket();
     void CloseMarket();
@@ -355,9 +345,8 @@ public:
     // The world's map panel is open (a world that has one sets it): the market then keeps its backing.
     bool map = false;
 
-
-    // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp) ----
-    // Offer, bet, start, countdown, result, retry, leave and cancel (Challenges.cpp).
+    // ---- challenges (Challenges.cpp, TimeTrial.cpp, Parkour.cpp, StreetShow.cpp, DriftExtreme.cpp, SpeedCameras.cpp)
+    // ---- Offer, bet, start, countdown, result, retry, leave and cancel (Challenges.cpp).
     void ActivateEventTriggerParent();
     void CancelEventTrigger();
     void ActivateAcceptBetParent();

@@ -37,7 +37,6 @@ CARSHOP_COMPONENT(MenuController) {
         .Method("DisableReturnParkourAdvisor", &MenuController::DisableReturnParkourAdvisor);
 }
 
-
 void MenuController::StartParkour() { eventCo = StartRoutine(StartParkourCo()); }
 
 eng::Routine MenuController::StartParkourCo() {

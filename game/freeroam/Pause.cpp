@@ -209,7 +209,8 @@ void MenuController::AutomaticShiftingButton() {
 
 void MenuController::GearUp() {
     eng::VehicleController& vc = *vehicleController;
-    if (vc.currentGear < vc.TotalGears() - 1 && !vc.changingGear) vc.ChangeGear(vc.direction < 0 ? 0 : vc.currentGear + 1);
+    if (vc.currentGear < vc.TotalGears() - 1 && !vc.changingGear)
+        vc.ChangeGear(vc.direction < 0 ? 0 : vc.currentGear + 1);
 }
 
 void MenuController::GearDown() {

@@ -115,8 +115,7 @@ void MenuController::SpeedCamera() {
         Show(tooSlowParent);
         TheManager::AlphaTweener(tooSlowParent.Get());
         tooSlowRequiredSpeedLabel->SetText(std::to_string(eng::RoundToEvenInt(requiredSpeed * mileMultiplier)));
-        tooSlowCapturedSpeedLabel->SetText(
-            std::to_string(static_cast<int>(std::floor(currentSpeed * mileMultiplier))));
+        tooSlowCapturedSpeedLabel->SetText(std::to_string(static_cast<int>(std::floor(currentSpeed * mileMultiplier))));
         TheManager::ScaleTweener(&tooSlowCapturedSpeedLabel->GetObject());
         Show(flash);
         TheManager::AlphaTweener(flash.Get());

@@ -38,7 +38,8 @@ void StopBody(eng::Object& car) {
 // ---------------------------------------------------------------- GamePlayManager
 
 const std::vector<GamePlayManager::EventSlots>& GamePlayManager::EventKinds() {
-    static const std::vector<EventSlots> kinds{{"TimeTrial", 7}, {"Parkour", 5}, {"SpeedCamera", 10}, {"DriftExtreme", 4}, {"StreetShow", 4}};
+    static const std::vector<EventSlots> kinds{
+        {"TimeTrial", 7}, {"Parkour", 5}, {"SpeedCamera", 10}, {"DriftExtreme", 4}, {"StreetShow", 4}};
     return kinds;
 }
 
@@ -168,7 +169,8 @@ void GamePlayManager::ApplyDaySet() {
 }
 
 void GamePlayManager::ApplyNightSet() {
-    if (!mainBuildingAtlasNight) mainBuildingAtlasNight = eng::LoadResource<eng::Texture>("Misc/MainBuildingAtlasNight");
+    if (!mainBuildingAtlasNight)
+        mainBuildingAtlasNight = eng::LoadResource<eng::Texture>("Misc/MainBuildingAtlasNight");
     eng::Material& m = eng::Need(mainBuildingMaterial.get(), "main building material");
     m.SetTexture("_MainTex", mainBuildingAtlasNight);
     m.shader = eng::ShaderKind::Emissive;
@@ -342,7 +344,8 @@ void MenuController::Start() {
     UseTPSCamera();
     ApplyChaseCamera();
 
-    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
+    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get())
+        constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
     vc.mileMultiplier = TheManager::mileMultiplier;
     ResetCarInputs();
     StartRoutine(PlayLoop());

@@ -8,7 +8,7 @@ class MenuController;
 
 // A timed challenge's countdown: shows the time left and reports the failure once at zero.
 class TimerObject : public eng::Component {
-public:
+   public:
     float time = 0;
     eng::Ref<MenuController> mc;
 

@@ -6,7 +6,7 @@
 // leaves the map's box is put back on the nearest road place (a child of this object), standing
 // still and facing along the road.
 class WorldBounds : public eng::Component {
-public:
+   public:
     eng::Vec3 center{};
     eng::Vec3 size{1000, 400, 1000};
     float lowestY = -12;

@@ -6,7 +6,7 @@
 // Lets a control inside a template (which cannot name scene objects) call an operation of the
 // open garage's controller.
 class GarageCall : public eng::Component {
-public:
+   public:
     std::string method;
     void Call();
 };

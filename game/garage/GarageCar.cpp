@@ -1,11 +1,10 @@
 #include "game/garage/GarageCar.h"
 
-#include "game/car/CarTemplates.h"
-
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarTemplates.h"
 #include "game/car/LensFlaresArray.h"
 #include "game/car/StockCarProperties.h"
 

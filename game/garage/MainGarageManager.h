@@ -19,10 +19,10 @@
 #include "game/car/CarKeeper.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/garage/CameraRotateAround.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
+#include "game/garage/CameraRotateAround.h"
 
 class MapKeeper;
 
@@ -130,10 +130,9 @@ class MainGarageManager : public eng::Component {
         transmissionLevelLabel, transmissionPriceLabel, nitroLevelLabel, nitroPriceLabel, suspensionLevelLabel,
         suspensionPriceLabel;
     ObjRef engineMaxObject, engineButton, turboMaxObject, turboButton, tiresMaxObject, tiresButton,
-        transmissionMaxObject, transmissionButton, nitroMaxObject, nitroButton, suspensionMaxObject,
-        suspensionButton;
-    eng::Ref<eng::Sprite> engineFillCircle, turboFillCircle, tiresFillCircle, transmissionFillCircle,
-        nitroFillCircle, suspensionFillCircle;
+        transmissionMaxObject, transmissionButton, nitroMaxObject, nitroButton, suspensionMaxObject, suspensionButton;
+    eng::Ref<eng::Sprite> engineFillCircle, turboFillCircle, tiresFillCircle, transmissionFillCircle, nitroFillCircle,
+        suspensionFillCircle;
     ObjRef upgradeEffectParent, upgradeEffectArrow;
 
    private:

@@ -4,7 +4,6 @@
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"

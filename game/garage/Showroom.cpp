@@ -9,7 +9,6 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/StockCarProperties.h"
-#include "game/core/TheManager.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/garage/CameraRotateAround.h"

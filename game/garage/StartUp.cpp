@@ -420,7 +420,7 @@ void MainGarageManager::InstantiateCurrentCar() {
     TheManager::stockFrontPositionX = record.stockFrontPositionX;
     TheManager::stockRearPositionX = record.stockRearPositionX;
     TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
-                                 Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+                              Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
     ShowroomPose(*car);
 
     // Wheels straight from the saved rim and tyre size.

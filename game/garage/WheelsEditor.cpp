@@ -11,11 +11,11 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
 #include "game/garage/GarageCar.h"
-#include "game/core/Prefs.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/PartProperties.h"
 

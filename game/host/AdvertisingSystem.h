@@ -4,7 +4,7 @@
 // The game's calls into the host activity: adverts and the privacy page. Each writes its line to
 // the log and calls the host method of that name; whatever goes wrong in the host is ignored.
 class AdvertisingSystem {
-public:
+   public:
     AdvertisingSystem() = delete;
 
     static void ADShowNative();

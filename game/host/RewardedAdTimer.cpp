@@ -56,7 +56,9 @@ void QuestionMarkButton::OnClick() {
     Need(questionLabel->GetComponent<Label>(), "Label on the help text").text = explanation;
 }
 
-CARSHOP_COMPONENT(RewardedAdTimer) { t.Field("sprite", &RewardedAdTimer::sprite).Field("button", &RewardedAdTimer::button); }
+CARSHOP_COMPONENT(RewardedAdTimer) {
+    t.Field("sprite", &RewardedAdTimer::sprite).Field("button", &RewardedAdTimer::button);
+}
 
 CARSHOP_COMPONENT(QuestionMarkButton) {
     t.Field("explanation", &QuestionMarkButton::explanation)

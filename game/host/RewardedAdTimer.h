@@ -10,13 +10,13 @@ class Button;
 // The cool-down of a rewarded-video button. The fill is shared by every such button of the run,
 // across scenes: a payout anywhere restarts all of them.
 class RewardedAdTimer : public eng::Component {
-public:
+   public:
     static constexpr float CoolDownSeconds = 80;
 
     eng::Ref<eng::Sprite> sprite;
     eng::Ref<eng::Button> button;
 
-    static float value;        // 0..1
+    static float value;         // 0..1
     static double startedTime;  // scaled game clock
     static int opened;
 
@@ -32,7 +32,7 @@ public:
 
 // The help button of a garage screen.
 class QuestionMarkButton : public eng::Component {
-public:
+   public:
     std::string explanation;
     eng::Ref<eng::Object> questionParent;
     eng::Ref<eng::Object> questionLabel;

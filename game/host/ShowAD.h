@@ -3,7 +3,7 @@
 
 // What advert and privacy buttons call: one host call each.
 class ShowAD : public eng::Component {
-public:
+   public:
     void ShowNav();
     void ShowTable();
     void ShowMenuCionVideo();

@@ -22,19 +22,20 @@ void CheckPermission::Start() {
 void CheckPermission::AskPermissionButton() {
     // The answer may come frames later, when this screen may be gone.
     Ref<CheckPermission> self(this);
-    PermissionService::Current().Request(
-        {Permission}, {[self](const std::string&) {
-                           CheckPermission* c = self.Get();
-                           if (!c) return;
-                           if (PermissionService::Current().IsGranted(Permission)) {
-                               eng::Guard(c, "PermissionGranted", [c] { c->PermissionGranted(); });
-                           } else {
-                               eng::Guard(c, "Denied", [c] { c->Denied(); });
-                           }
-                       },
-                       [self](const std::string&) {
-                           if (CheckPermission* c = self.Get()) eng::Guard(c, "Denied", [c] { c->Denied(); });
-                       }});
+    PermissionService::Current().Request({Permission}, {[self](const std::string&) {
+                                                            CheckPermission* c = self.Get();
+                                                            if (!c) return;
+                                                            if (PermissionService::Current().IsGranted(Permission)) {
+                                                                eng::Guard(c, "PermissionGranted",
+                                                                           [c] { c->PermissionGranted(); });
+                                                            } else {
+                                                                eng::Guard(c, "Denied", [c] { c->Denied(); });
+                                                            }
+                                                        },
+                                                        [self](const std::string&) {
+                                                            if (CheckPermission* c = self.Get())
+                                                                eng::Guard(c, "Denied", [c] { c->Denied(); });
+                                                        }});
 }
 
 void CheckPermission::Denied() {

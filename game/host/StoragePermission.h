@@ -4,7 +4,7 @@
 
 // The garage asks for storage access once it finds it cannot read its own resources.
 class CheckPermission : public eng::Component {
-public:
+   public:
     static constexpr const char* Permission = "android.permission.READ_EXTERNAL_STORAGE";
 
     eng::Ref<eng::Object> permissionRequiredPanel;  // the window asking for access
@@ -21,6 +21,6 @@ public:
     // The thank-you sequence that restarts the garage.
     void PermissionGranted();
 
-private:
+   private:
     eng::Routine GrantedSequence();
 };

@@ -104,9 +104,8 @@ void TakeScreenshot::Capture() {
     capture->Ask(path, [self, path](bool ok, const std::string& error) {
         TakeScreenshot* me = self.Get();
         if (!me) return;
-        eng::Guard(me, "Capture", [&] {
-            me->Notify(ok ? "Screenshot saved to " + path : "Screenshot not saved: " + error, ok);
-        });
+        eng::Guard(me, "Capture",
+                   [&] { me->Notify(ok ? "Screenshot saved to " + path : "Screenshot not saved: " + error, ok); });
     });
 }
 

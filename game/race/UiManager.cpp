@@ -199,9 +199,7 @@ int UiManager::Place(const std::vector<float>& progress) {
     return ahead + 1;
 }
 
-std::string UiManager::FinalText(int place) {
-    return LocalizedFormat("You finished {}.", {LocalizedOrdinal(place)});
-}
+std::string UiManager::FinalText(int place) { return LocalizedFormat("You finished {}.", {LocalizedOrdinal(place)}); }
 
 void UiManager::Posicao() {
     std::vector<float> progress;

@@ -37,7 +37,9 @@ std::string Str(Vec3 v) {
 }  // namespace
 
 TEST(MathQuat, EulerRotatesZThenXThenY) {
-    struct Case { Vec3 euler, input, expected; };
+    struct Case {
+        Vec3 euler, input, expected;
+    };
     const Case cases[] = {
         {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},
         {{90, 0, 0}, Vec3::Forward(), {0, -1, 0}},
@@ -48,28 +50,23 @@ TEST(MathQuat, EulerRotatesZThenXThenY) {
         {{0, 90, 90}, Vec3::Right(), Vec3::Up()},
         {{90, 0, 90}, Vec3::Right(), {0, 0, 1}},
     };
-    for (const Case& c : cases) ExpectVecNear(Quat::Euler(c.euler) * c.input, c.expected, 1e-5f, "Euler" + Str(c.euler));
+    for (const Case& c : cases)
+        ExpectVecNear(Quat::Euler(c.euler) * c.input, c.expected, 1e-5f, "Euler" + Str(c.euler));
 
-    Quat composed = Quat::AngleAxis(45, Vec3::Up()) * Quat::AngleAxis(30, Vec3::Right()) *
-                    Quat::AngleAxis(60, Vec3::Forward());
+    Quat composed =
+        Quat::AngleAxis(45, Vec3::Up()) * Quat::AngleAxis(30, Vec3::Right()) * Quat::AngleAxis(60, Vec3::Forward());
     ExpectSameRotation(Quat::Euler(30, 45, 60), composed, 1e-5f, "Euler(30, 45, 60)");
 }
 
 TEST(MathQuat, EulerAnglesReadBackInRange) {
-    struct Case { Vec3 in, expected; };
+    struct Case {
+        Vec3 in, expected;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-90 + 1e-3f, 0, 0}, {270.001f, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{0, 0, -90}, {0, 0, 270}},
-        {{-30, -45, -60}, {330, 315, 300}},
-        {{360, 0, 0}, {0, 0, 0}},
-        {{0, 360, 0}, {0, 0, 0}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{370, 0, 0}, {10, 0, 0}},
-        {{0, 0, 765}, {0, 0, 45}},
-        {{0, -720, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}}, {{-90 + 1e-3f, 0, 0}, {270.001f, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},       {{0, 0, -90}, {0, 0, 270}},   {{-30, -45, -60}, {330, 315, 300}},
+        {{360, 0, 0}, {0, 0, 0}},         {{0, 360, 0}, {0, 0, 0}},     {{0, 370, 0}, {0, 10, 0}},
+        {{370, 0, 0}, {10, 0, 0}},        {{0, 0, 765}, {0, 0, 45}},    {{0, -720, 0}, {0, 0, 0}},
         {{0, 359.5f, 0}, {0, 359.5f, 0}},
     };
     for (const Case& c : cases) {
@@ -88,9 +85,9 @@ TEST(MathQuat, EulerAnglesReadBackInRange) {
 
 TEST(MathQuat, EulerAnglesRoundTripTheRotation) {
     // x beyond +-90 reads back as another triple for the same rotation, so compare rotations.
-    const Vec3 triples[] = {{10, 20, 30},   {-45, 100, -170}, {120, 30, 40},  {-100, 10, 200}, {89.9f, 30, 20},
-                            {90, 30, 0},    {-90, 0, 45},     {45, 200, 300}, {179, 1, 359},   {-89.95f, 250, 80},
-                            {270, 45, 45},  {0.001f, 0, 0}};
+    const Vec3 triples[] = {{10, 20, 30},    {-45, 100, -170},   {120, 30, 40}, {-100, 10, 200},
+                            {89.9f, 30, 20}, {90, 30, 0},        {-90, 0, 45},  {45, 200, 300},
+                            {179, 1, 359},   {-89.95f, 250, 80}, {270, 45, 45}, {0.001f, 0, 0}};
     for (Vec3 t : triples) {
         Quat q = Quat::Euler(t);
         Vec3 e = q.EulerAngles();
@@ -114,7 +111,10 @@ TEST(MathQuat, AngleBetweenRotationsResolvesSmallDifferences) {
 }
 
 TEST(MathEasing, KnownValuesOfTheMainCurves) {
-    struct Case { const char* name; float at0, at25, at50, at100; };
+    struct Case {
+        const char* name;
+        float at0, at25, at50, at100;
+    };
     const Case cases[] = {
         {"linear", 0, 0.25f, 0.5f, 1},
         {"easeInQuad", 0, 0.0625f, 0.25f, 1},
@@ -139,10 +139,10 @@ TEST(MathEasing, KnownValuesOfTheMainCurves) {
 }
 
 TEST(MathEasing, EveryNameResolvesAndEveryCurveEndsInPlace) {
-    const char* names[] = {"linear",        "easeInQuad",   "easeOutQuad",    "easeInOutQuad", "easeInCubic",
-                           "easeOutCubic",  "easeInOutCubic", "easeInQuart",  "easeOutQuart",  "easeInOutQuart",
-                           "easeInSine",    "easeOutSine",  "easeInOutSine",  "easeInExpo",    "easeOutExpo",
-                           "easeInOutExpo", "easeInBack",   "easeOutBack",    "easeOutBounce", "spring",
+    const char* names[] = {"linear",        "easeInQuad",     "easeOutQuad",   "easeInOutQuad", "easeInCubic",
+                           "easeOutCubic",  "easeInOutCubic", "easeInQuart",   "easeOutQuart",  "easeInOutQuart",
+                           "easeInSine",    "easeOutSine",    "easeInOutSine", "easeInExpo",    "easeOutExpo",
+                           "easeInOutExpo", "easeInBack",     "easeOutBack",   "easeOutBounce", "spring",
                            "punch"};
     std::set<EaseType> seen;
     for (const char* name : names) {
@@ -177,11 +177,29 @@ TEST(MathEasing, OvershootingCurvesHaveTheirShape) {
 }
 
 TEST(MathRounding, HalvesGoToTheEvenNeighbour) {
-    struct Case { double in; int expected; };
+    struct Case {
+        double in;
+        int expected;
+    };
     const Case cases[] = {
-        {12.5, 12}, {13.5, 14}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {-0.5, 0}, {0, 0},
-        {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7}, {-7.0, -7}, {1e300, INT_MAX}, {-1e300, INT_MIN},
-        {2147483647.4, INT_MAX}, {2147483648.0, INT_MAX}, {-2147483648.6, INT_MIN},
+        {12.5, 12},
+        {13.5, 14},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {-0.5, 0},
+        {0, 0},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-2.5001, -3},
+        {7.0, 7},
+        {-7.0, -7},
+        {1e300, INT_MAX},
+        {-1e300, INT_MIN},
+        {2147483647.4, INT_MAX},
+        {2147483648.0, INT_MAX},
+        {-2147483648.6, INT_MIN},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RoundToEvenInt(c.in), c.expected) << c.in;
@@ -199,20 +217,38 @@ TEST(MathRounding, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(MathRounding, FormatN0GroupsThousands) {
-    struct IntCase { long long in; const char* expected; };
+    struct IntCase {
+        long long in;
+        const char* expected;
+    };
     const IntCase ints[] = {
-        {0, "0"}, {5, "5"}, {999, "999"}, {1000, "1,000"}, {50000, "50,000"}, {100000, "100,000"},
-        {1234567, "1,234,567"}, {-1, "-1"}, {-999, "-999"}, {-1234, "-1,234"}, {-100000, "-100,000"},
-        {INT_MAX, "2,147,483,647"}, {LLONG_MIN, "-9,223,372,036,854,775,808"},
+        {0, "0"},
+        {5, "5"},
+        {999, "999"},
+        {1000, "1,000"},
+        {50000, "50,000"},
+        {100000, "100,000"},
+        {1234567, "1,234,567"},
+        {-1, "-1"},
+        {-999, "-999"},
+        {-1234, "-1,234"},
+        {-100000, "-100,000"},
+        {INT_MAX, "2,147,483,647"},
+        {LLONG_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const IntCase& c : ints) EXPECT_EQ(FormatN0(c.in), c.expected);
     EXPECT_EQ(FormatN0(50000), "50,000");  // a plain int picks the integer form
     EXPECT_EQ(FormatN0(INT_MIN), "-2,147,483,648");
 
-    struct DoubleCase { double in; const char* expected; };
+    struct DoubleCase {
+        double in;
+        const char* expected;
+    };
     const DoubleCase doubles[] = {
-        {12.5, "12"}, {13.5, "14"}, {999.5, "1,000"}, {1234.5, "1,234"}, {1235.5, "1,236"}, {-0.4, "0"},
-        {-1234.6, "-1,235"}, {0.0, "0"}, {1e15, "1,000,000,000,000,000"}, {12345.678, "12,346"},
+        {12.5, "12"},          {13.5, "14"},      {999.5, "1,000"},
+        {1234.5, "1,234"},     {1235.5, "1,236"}, {-0.4, "0"},
+        {-1234.6, "-1,235"},   {0.0, "0"},        {1e15, "1,000,000,000,000,000"},
+        {12345.678, "12,346"},
     };
     for (const DoubleCase& c : doubles) EXPECT_EQ(FormatN0(c.in), c.expected) << c.in;
     EXPECT_EQ(FormatN0(12.5f), "12");
@@ -220,7 +256,11 @@ TEST(MathRounding, FormatN0GroupsThousands) {
 }
 
 TEST(MathRounding, BalanceArithmeticSaturates) {
-    struct Case { int (*op)(int, int); const char* name; int a, b, expected; };
+    struct Case {
+        int (*op)(int, int);
+        const char* name;
+        int a, b, expected;
+    };
     const Case cases[] = {
         {SatAdd, "add", 2, 3, 5},
         {SatAdd, "add", INT_MAX, 1, INT_MAX},
@@ -243,7 +283,10 @@ TEST(MathRounding, BalanceArithmeticSaturates) {
 }
 
 TEST(MathColorHSB, ConvertsBothWays) {
-    struct Case { Color rgb; ColorHSB hsb; };
+    struct Case {
+        Color rgb;
+        ColorHSB hsb;
+    };
     const Case cases[] = {
         {{1, 0, 0, 1}, {0, 1, 1, 1}},
         {{0, 1, 0, 1}, {1 / 3.0f, 1, 1, 1}},
@@ -256,8 +299,8 @@ TEST(MathColorHSB, ConvertsBothWays) {
     };
     for (const Case& c : cases) {
         ColorHSB hsb = ColorHSB::FromColor(c.rgb);
-        std::string what = "rgb(" + std::to_string(c.rgb.r) + ", " + std::to_string(c.rgb.g) + ", " +
-                           std::to_string(c.rgb.b) + ")";
+        std::string what =
+            "rgb(" + std::to_string(c.rgb.r) + ", " + std::to_string(c.rgb.g) + ", " + std::to_string(c.rgb.b) + ")";
         EXPECT_NEAR(hsb.h, c.hsb.h, 1e-5f) << what;
         EXPECT_NEAR(hsb.s, c.hsb.s, 1e-5f) << what;
         EXPECT_NEAR(hsb.b, c.hsb.b, 1e-5f) << what;

@@ -1,5 +1,3 @@
-#include "engine/store/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -17,6 +15,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
@@ -25,7 +24,7 @@ using eng::StoreValueType;
 namespace {
 
 class TempDir {
-public:
+   public:
     TempDir() {
         char pattern[] = "/tmp/carshop-store-XXXXXX";
         const char* made = mkdtemp(pattern);
@@ -95,7 +94,7 @@ uint32_t Bits(float f) {
 // Value behaviour must be the same whether the store has a file behind it or not; for the file,
 // every check is made again after reopening.
 class StoreKinds : public ::testing::TestWithParam<bool> {
-protected:
+   protected:
     void SetUp() override { store = GetParam() ? Open(dir.File("save.db")) : SettingsStore::OpenMemory(); }
     void Reopen() {
         if (!GetParam()) return;
@@ -103,7 +102,8 @@ protected:
         store = Open(dir.File("save.db"));
     }
     // Runs `check` now and, for a file store, again after reopening.
-    template <class F> void CheckBothWays(F check) {
+    template <class F>
+    void CheckBothWays(F check) {
         check();
         Reopen();
         {
@@ -126,10 +126,18 @@ TEST_P(StoreKinds, AbsentKeysReadAsAbsentValues) {
 
 TEST_P(StoreKinds, ValuesRoundTripExactly) {
     const int ints[] = {0, 1, -1, INT_MAX, INT_MIN};
-    const float floats[] = {0.0f, -0.0f, 0.1f, 1.0f / 3.0f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -1e-40f,
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
-    const std::string strings[] = {"", "090", "KM", "\xe5\x85\xac\xe9\x87\x8c", std::string("a\0b", 3),
-                                   std::string(100000, 'x')};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            1.0f / 3.0f,
+                            FLT_MAX,
+                            FLT_MIN,
+                            FLT_TRUE_MIN,
+                            -1e-40f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::string strings[] = {
+        "", "090", "KM", "\xe5\x85\xac\xe9\x87\x8c", std::string("a\0b", 3), std::string(100000, 'x')};
     for (size_t i = 0; i < std::size(ints); ++i) store->SetInt(Numbered("i", i), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) store->SetFloat(Numbered("f", i), floats[i]);
     for (size_t i = 0; i < std::size(strings); ++i) store->SetString(Numbered("s", i), strings[i]);
@@ -154,8 +162,8 @@ TEST_P(StoreKinds, WritingReplacesValueAndTypeButKeepsFirstWriteOrder) {
     store->SetInt("090", 1);
     store->SetFloat("AudioVolume", 1.0f);
     store->SetString("CurrentCarID", "010");
-    store->SetInt("CurrentCarID", 5);     // string -> int
-    store->SetFloat("090", 0.5f);         // int -> float
+    store->SetInt("CurrentCarID", 5);      // string -> int
+    store->SetFloat("090", 0.5f);          // int -> float
     store->SetString("AudioVolume", "x");  // float -> string
     store->SetInt("Cash", 100);
     store->SetInt("Cash", 250);
@@ -250,8 +258,9 @@ void MakeGarbage(const std::string& path) {
 void MakeForeignDatabase(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); "
-                               "INSERT INTO photos(name) VALUES('beach.jpg');",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); "
+                           "INSERT INTO photos(name) VALUES('beach.jpg');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

@@ -36,7 +36,7 @@ TEST_F(CameraViewsTest, TheCameraButtonTogglesChaseAndHoodAndTheInsideViewKeepsT
         int number;
         bool wheelsShown;
     };
-    const Step steps[] = {{"ChangeCamera", "Hood", 1, false},     {"ChangeCamera", "TPS", 0, true},
+    const Step steps[] = {{"ChangeCamera", "Hood", 1, false},      {"ChangeCamera", "TPS", 0, true},
                           {"UseInsideCamera", "Inside", 0, false}, {"ChangeCamera", "Hood", 1, false},
                           {"UseInsideCamera", "Inside", 1, false}, {"ChangeCamera", "TPS", 0, true}};
     for (const Step& s : steps) {
@@ -110,7 +110,8 @@ TEST_F(CameraViewsTest, TheAerialOrbitStaysWithinAFullTurn) {
             ASSERT_LE(ariel->orbitAngle, 360);
         }
         // Where the angle says, looking at the target.
-        eng::Vec3 expected = target->Position() + eng::Quat::AngleAxis(ariel->orbitAngle, eng::Vec3::Up()) * ariel->Offset;
+        eng::Vec3 expected =
+            target->Position() + eng::Quat::AngleAxis(ariel->orbitAngle, eng::Vec3::Up()) * ariel->Offset;
         EXPECT_LT(eng::Distance(cam->Position(), expected), 1e-3f);
         eng::Vec3 look = (target->Position() - cam->Position()).Normalized();
         EXPECT_GT(eng::Dot(cam->Forward(), look), 0.9999f);

@@ -18,11 +18,11 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/LensFlares.h"
-#include "game/core/ResetGameState.h"
-#include "game/core/TheManager.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/car/WindowTransparencySetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/ResetGameState.h"
+#include "game/core/TheManager.h"
 
 using eng::Color;
 using eng::Material;
@@ -31,14 +31,14 @@ namespace {
 
 // Records the colour messages the paint preview sends to its picker controls.
 class ColorMessageProbe : public eng::Component {
-public:
+   public:
     std::vector<std::pair<std::string, Color>> received;
     void OnColorChange(Color c) { received.emplace_back("OnColorChange", c); }
     void SetColor(Color c) { received.emplace_back("SetColor", c); }
 };
 
 class CarPaintTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());

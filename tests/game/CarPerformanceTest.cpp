@@ -9,9 +9,9 @@
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/StockCarProperties.h"
+#include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
-#include "game/core/Prefs.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Levels {
 
 // A stock record of round numbers under "CarPrefabs/900_Car", and a bare live car to tune.
 class CarPerformanceTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());

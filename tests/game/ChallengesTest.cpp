@@ -1,10 +1,14 @@
 // Challenges and bets on the real free-roam scene: offers, stakes, runs, results, levels, cameras.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "ChallengeFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
@@ -21,16 +25,9 @@
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/TimerObject.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include "ChallengeFixture.h"
-#include "game/freeroam/Ghost.h"
 
 namespace {
 
@@ -88,8 +85,8 @@ TEST_F(Challenges, TwoWinsRaiseTheLevelAndTheThirdLevelsWinRemovesTheMarker) {
         if (win < 2) {
             // The marker now comes from the next level's template: a higher stake.
             ASSERT_NE(next, nullptr);
-            auto level = eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(win + 1) +
-                                                          "/TimeTrial/0");
+            auto level =
+                eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(win + 1) + "/TimeTrial/0");
             EXPECT_EQ(Record("TimeTrial0").loseCash,
                       level->Root()->GetComponentInChildren<EventProperties>(true)->loseCash);
         } else {
@@ -433,9 +430,7 @@ TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
     Open();
     store->SetInt("Cash", 1000000);
     std::filesystem::create_directories(folder);
-    {
-        std::ofstream(GhostRun::FileFor("0", 0)) << "{\"format\": \"carshop ghost\", \"version\": 1, \"time\": 3";
-    }
+    { std::ofstream(GhostRun::FileFor("0", 0)) << "{\"format\": \"carshop ghost\", \"version\": 1, \"time\": 3"; }
     Accept("TimeTrial0");
     RunToGo();
     EXPECT_EQ(mc->ghostCar.Get(), nullptr);

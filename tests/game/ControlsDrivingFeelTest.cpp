@@ -83,7 +83,9 @@ class DrivingFeel {
             }
         }
         f.topSpeed = Kmh();
-        if (getenv("DBG")) std::printf("gear %d rpm %.0f thr %.2f drag %.3f final %.2f shifting %d\n", vc->currentGear, vc->engineRPM, vc->throttle, vc->dragCoefficient, vc->FinalDrive(), vc->changingGear);
+        if (getenv("DBG"))
+            std::printf("gear %d rpm %.0f thr %.2f drag %.3f final %.2f shifting %d\n", vc->currentGear, vc->engineRPM,
+                        vc->throttle, vc->dragCoefficient, vc->FinalDrive(), vc->changingGear);
         // Back down to 100 off the gas, then the full stop.
         vc->gasInput = 0;
         vc->brakeInput = 0.3f;
@@ -154,7 +156,9 @@ TEST_F(ControlsDrivingFeelTest, UpgradesAreFelt) {
         const char* what;
         Levels levels;
     };
-    const Case cases[] = {{"engine 10", {.engine = 10}}, {"turbo 10", {.turbo = 10}}, {"engine and turbo 20", {.engine = 20, .turbo = 20}}};
+    const Case cases[] = {{"engine 10", {.engine = 10}},
+                          {"turbo 10", {.turbo = 10}},
+                          {"engine and turbo 20", {.engine = 20, .turbo = 20}}};
     float stock = DrivingFeel("090").ZeroToHundred();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,7 +21,7 @@ using namespace eng;
 namespace {
 
 class FlowTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());
@@ -98,7 +98,8 @@ TEST_F(FlowTest, LeavingThePauseMenuTurnsItsToggleOffSoTheNextTapPausesAgain) {
 }
 
 TEST_F(FlowTest, RewardCoolDownIsSharedAcrossTimersAndScenes) {
-    const char* timer = R"([{"name": "Reward", "components": [{"type": "Widget"}, {"type": "Sprite"}, {"type": "Button"},
+    const char* timer =
+        R"([{"name": "Reward", "components": [{"type": "Widget"}, {"type": "Sprite"}, {"type": "Button"},
                            {"type": "RewardedAdTimer", "sprite": "@/Reward", "button": "@/Reward"}]}])";
     Load(timer);
     world.Step(1 / 60.f);

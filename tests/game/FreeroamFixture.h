@@ -1,11 +1,11 @@
 #pragma once
 // A headless world on a memory save that opens the real free-roam scenes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,7 +20,7 @@
 #include "game/freeroam/MenuController.h"
 
 class FreeroamFixture : public ::testing::Test {
-public:
+   public:
     std::unique_ptr<eng::SettingsStore> store;
     std::unique_ptr<eng::World> world;
     eng::LogCapture log;

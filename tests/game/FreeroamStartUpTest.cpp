@@ -68,8 +68,8 @@ TEST_F(FreeroamFixture, NitroGaugesShownByTankSize) {
         bool nitroShown;
         bool two, three;
     };
-    for (const Case& c : std::vector<Case>{{0, false, false, false}, {3, true, false, false}, {8, true, true, false},
-                                           {15, true, true, true}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, false, false, false}, {3, true, false, false}, {8, true, true, false}, {15, true, true, true}}) {
         SCOPED_TRACE("nitro level " + std::to_string(c.nitroLevel));
         TearDown();
         SetUp();
@@ -96,7 +96,8 @@ TEST_F(FreeroamFixture, MessageFadesByLengthAndSlowerAtEventLevelZero) {
         int eventLevel;
         float seconds;
     };
-    for (const Case& c : std::vector<Case>{{"NINE CHAR", 1, 1}, {"NINE CHAR", 0, 4}, {"TEN CHARS!", 3, 2}, {"HI", 5, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{"NINE CHAR", 1, 1}, {"NINE CHAR", 0, 4}, {"TEN CHARS!", 3, 2}, {"HI", 5, 0}}) {
         SCOPED_TRACE(c.text + " at level " + std::to_string(c.eventLevel));
         mc.eventLevel = c.eventLevel;
         mc.DisableMessage();
@@ -121,8 +122,12 @@ TEST_F(FreeroamFixture, TimerShowsTimeLeftAndFailsOnceAtZero) {
         float seconds;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{65.5f, "01:05:50"}, {0, "00:00:00"}, {9.054f, "00:09:05"},
-                                           {125.456f, "02:05:46"}, {59.999f, "01:00:00"}, {3600, "60:00:00"}}) {
+    for (const Case& c : std::vector<Case>{{65.5f, "01:05:50"},
+                                           {0, "00:00:00"},
+                                           {9.054f, "00:09:05"},
+                                           {125.456f, "02:05:46"},
+                                           {59.999f, "01:00:00"},
+                                           {3600, "60:00:00"}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(TimerObject::Format(c.seconds), c.text);
     }
@@ -195,7 +200,8 @@ TEST_F(FreeroamFixture, SteeringModeChoosesItsSetAndMovesTheNitroPivot) {
         eng::Vec3 pivot;
         bool arrows, wheel, tilt;
     };
-    for (const Case& c : std::vector<Case>{{0, {0, 0, 0}, true, false, false}, {1, {0, 40, 0}, false, true, false},
+    for (const Case& c : std::vector<Case>{{0, {0, 0, 0}, true, false, false},
+                                           {1, {0, 40, 0}, false, true, false},
                                            {2, {0, -100, 0}, false, false, true}}) {
         SCOPED_TRACE(c.type);
         TearDown();
@@ -222,8 +228,8 @@ TEST_F(FreeroamFixture, GraphicsLevelSetsFarClipShadowsAndTheCarsProjector) {
         float farClip;
         eng::ShadowKind shadows;
     };
-    for (const Case& c : std::vector<Case>{{0, 250, eng::ShadowKind::None}, {1, 350, eng::ShadowKind::Soft},
-                                           {2, 400, eng::ShadowKind::Soft}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 250, eng::ShadowKind::None}, {1, 350, eng::ShadowKind::Soft}, {2, 400, eng::ShadowKind::Soft}}) {
         SCOPED_TRACE(c.level);
         TearDown();
         SetUp();

@@ -1,11 +1,10 @@
 #pragma once
 // A headless world on a memory save that starts the real garage scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
-
 #include <functional>
 #include <memory>
 

@@ -124,8 +124,8 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
         EXPECT_EQ(mg->currentAltMenu, "");
         EXPECT_FALSE(mg->settingsParent->ActiveSelf());
         EXPECT_EQ(mg->performanceDashboardParent->ActiveSelf(), dashboard);
-        for (auto menu : {&MainGarageManager::firstMenuParent, &MainGarageManager::carsMenuParent,
-                          &MainGarageManager::driveParent})
+        for (auto menu :
+             {&MainGarageManager::firstMenuParent, &MainGarageManager::carsMenuParent, &MainGarageManager::driveParent})
             EXPECT_EQ((mg->*menu)->ActiveInHierarchy(), menu == c.shown) << (mg->*menu)->Path();
         EXPECT_TRUE(mg->topLeftButtonsParent->ActiveSelf());
         EXPECT_FALSE(mg->backButtonObject->ActiveSelf());

@@ -35,7 +35,6 @@ class MapsTest : public GarageFixture {
         return mg;
     }
 
-
     // Walks the strip with its arrow until the tile is centred.
     void Centre(MainGarageManager& mg, int index) {
         for (int guard = 0; mg.currentMapArrayNo != index && guard < 10; ++guard) {

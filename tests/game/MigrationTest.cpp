@@ -105,7 +105,7 @@ const char* const kStickers[] = {"CurrentFrontWindowStickerID", "CurrentRearWind
 using Snapshot = std::map<std::string, std::variant<int, float, std::string>>;
 
 class MigrationTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { world.SetStore(store.get()); }
 
     Snapshot Save() const {

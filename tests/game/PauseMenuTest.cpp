@@ -185,11 +185,12 @@ TEST_F(PauseMenuTest, GearButtonsStopAtTheEndsAndGoFromReverseToFirst) {
         int target;  // -2: no change started
     };
     const int top = vc->TotalGears() - 1;
-    const Case cases[] = {{-1, 0, false, true, 0},   {1, 2, false, true, 3},       {1, top, false, true, -2},
-                          {1, 2, true, true, -2},    {1, 0, false, false, -1},     {1, 3, false, false, 2},
+    const Case cases[] = {{-1, 0, false, true, 0},   {1, 2, false, true, 3},   {1, top, false, true, -2},
+                          {1, 2, true, true, -2},    {1, 0, false, false, -1}, {1, 3, false, false, 2},
                           {-1, 0, false, false, -1}, {1, 1, true, false, -2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", gear " << c.gear << (c.up ? " up" : " down"));
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", gear " << c.gear
+                                        << (c.up ? " up" : " down"));
         vc->direction = c.direction;
         vc->currentGear = c.gear;
         vc->changingGear = c.changing;

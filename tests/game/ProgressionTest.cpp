@@ -13,7 +13,7 @@
 namespace {
 
 class ProgressionTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());

@@ -302,7 +302,10 @@ TEST_F(RaceStartTest, TheRacesOwnTextsComeInTheChosenLanguage) {
         const char* first;
         const char* fourth;
     } cases[] = {
-        {"en", "Change camera", {"Driver Camera", "High Camera", "Chase Camera"}, "You finished 1st.",
+        {"en",
+         "Change camera",
+         {"Driver Camera", "High Camera", "Chase Camera"},
+         "You finished 1st.",
          "You finished 4th."},
         {"zh", "切换视角", {"驾驶视角", "高空视角", "追车视角"}, "你获得第1名。", "你获得第4名。"},
     };

@@ -21,9 +21,7 @@ namespace {
 
 class ShowroomTest : public GarageFixture {
    protected:
-    void SetUp() override {
-        GarageFixture::SetUp();
-    }
+    void SetUp() override { GarageFixture::SetUp(); }
     void TearDown() override {
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
         GarageFixture::TearDown();
@@ -418,9 +416,9 @@ TEST_F(ShowroomTest, OnlyAnOwnedCarIsEverMadeCurrent) {
         const char* name;
         void (MainGarageManager::*operation)();
     } cases[] = {
-        {"drive", &MainGarageManager::DriveButton},       {"select", &MainGarageManager::SelectCarButton},
-        {"upgrade", &MainGarageManager::OpenUpgrade},     {"customise", &MainGarageManager::OpenVisual},
-        {"parts", &MainGarageManager::OpenParts},         {"showroom drive", &MainGarageManager::OpenMapsButton},
+        {"drive", &MainGarageManager::DriveButton},   {"select", &MainGarageManager::SelectCarButton},
+        {"upgrade", &MainGarageManager::OpenUpgrade}, {"customise", &MainGarageManager::OpenVisual},
+        {"parts", &MainGarageManager::OpenParts},     {"showroom drive", &MainGarageManager::OpenMapsButton},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,10 +441,10 @@ TEST_F(ShowroomTest, ASavedCurrentCarThePlayerDoesNotOwnGivesWayToAnOwnedOne) {
         std::vector<std::string> owned;
         const char* expected;
     } cases[] = {
-        {"070", {"090"}, "090"},        // a locked car
-        {"999", {"090"}, "090"},        // no such car
-        {"", {"020"}, "020"},           // none at all, another car owned
-        {"070", {}, "090"},             // nothing owned: the first car is given anew
+        {"070", {"090"}, "090"},         // a locked car
+        {"999", {"090"}, "090"},         // no such car
+        {"", {"020"}, "020"},            // none at all, another car owned
+        {"070", {}, "090"},              // nothing owned: the first car is given anew
         {"060", {"060", "090"}, "060"},  // nothing wrong
     };
     for (auto& c : cases) {

@@ -12,7 +12,7 @@
 namespace {
 
 class TextsTest : public ::testing::Test {
-protected:
+   protected:
     void TearDown() override { LanguageManager::ResetForTests(); }
     static void Speak(bool chinese) { LanguageManager::mLanguage = chinese ? Language::Chinese : Language::English; }
 };
@@ -38,12 +38,12 @@ TEST_F(TextsTest, FillsComposedTextsInEitherLanguage) {
         int place;
         const char* shown;
     };
-    for (Case c : {Case{false, 1, "You finished 1st."}, Case{false, 2, "You finished 2nd."},
-                   Case{false, 3, "You finished 3rd."}, Case{false, 4, "You finished 4th."},
-                   Case{false, 11, "You finished 11th."}, Case{false, 12, "You finished 12th."},
-                   Case{false, 13, "You finished 13th."}, Case{false, 21, "You finished 21st."},
-                   Case{false, 102, "You finished 102nd."}, Case{false, 113, "You finished 113th."},
-                   Case{true, 1, "你获得第1名。"}, Case{true, 12, "你获得第12名。"}}) {
+    for (Case c :
+         {Case{false, 1, "You finished 1st."}, Case{false, 2, "You finished 2nd."}, Case{false, 3, "You finished 3rd."},
+          Case{false, 4, "You finished 4th."}, Case{false, 11, "You finished 11th."},
+          Case{false, 12, "You finished 12th."}, Case{false, 13, "You finished 13th."},
+          Case{false, 21, "You finished 21st."}, Case{false, 102, "You finished 102nd."},
+          Case{false, 113, "You finished 113th."}, Case{true, 1, "你获得第1名。"}, Case{true, 12, "你获得第12名。"}}) {
         SCOPED_TRACE(c.place);
         Speak(c.chinese);
         EXPECT_EQ(LocalizedFormat("You finished {}.", {LocalizedOrdinal(c.place)}), c.shown);

@@ -16,7 +16,7 @@
 namespace {
 
 class SaveTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());
@@ -232,7 +232,7 @@ TEST_F(SaveTest, AddIntChangesTheStoredValueAndStopsAtTheEndsOfTheRange) {
         int amount;
         int after;
     } cases[] = {
-        {false, 0, 25, 25},        {true, 100, -40, 60},        {true, 10, -40, -30},
+        {false, 0, 25, 25},        {true, 100, -40, 60},       {true, 10, -40, -30},
         {true, kMax - 1, 5, kMax}, {true, kMin + 1, -5, kMin}, {true, kMax, kMin, -1},
     };
     int n = 0;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,11 +9,11 @@
 
 #include "RenderFixtures.h"
 #include "RenderHarness.h"
-#include "engine/render/GltfFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/data/SceneReader.h"
 #include "engine/math/Mat4.h"
+#include "engine/render/GltfFixture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/store/SettingsStore.h"
@@ -632,8 +631,8 @@ TEST(RenderScene, MovingCarsMergedLookAsTheirPartsDid) {
                 worst = std::max(worst, d);
                 differing += d > 6;
             }
-        EXPECT_LE(differing, samples / 500) << "pose " << pose << ": the merged cars look different (worst " << worst
-                                            << ")";
+        EXPECT_LE(differing, samples / 500)
+            << "pose " << pose << ": the merged cars look different (worst " << worst << ")";
     }
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -651,9 +650,10 @@ nlohmann::json PanelBody() {
     std::vector<uint16_t> idx = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     nlohmann::json j = gltf_fixture::TwoSquares("Body", "CarMaterials/carpaint_main");
     j["accessors"][0]["max"] = {5, 0, 2};
-    j["materials"][1] = {{"name", "Trim"},
-                         {"pbrMetallicRoughness",
-                          {{"baseColorFactor", {0.05, 0.05, 0.05, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 0.8}}}};
+    j["materials"][1] = {
+        {"name", "Trim"},
+        {"pbrMetallicRoughness",
+         {{"baseColorFactor", {0.05, 0.05, 0.05, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 0.8}}}};
     auto bytes = [](const auto& v) {
         auto* p = reinterpret_cast<const uint8_t*>(v.data());
         return nlohmann::json::binary_t(std::vector<uint8_t>(p, p + v.size() * sizeof(v[0])));

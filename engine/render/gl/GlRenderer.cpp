@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/MovingBatches.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
-#include "engine/render/MovingBatches.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlProgram.h"
@@ -507,8 +507,8 @@ GlRenderer::Impl::Gathered GlRenderer::Impl::KindOf(Component* c) {
     return g;
 }
 
-void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local,
-                                  const Object* top, const Mat4& inTop, FrameScene& scene) {
+void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
+                                  const Mat4& inTop, FrameScene& scene) {
     if (!mr->mesh) return;
     int parts = mr->mesh->SubMeshCount();
     bool moving = mr->mergeWhileMoving && mr->mesh->vertices.size() <= MovingBatches::kMaxVertices;
@@ -1499,8 +1499,8 @@ void GlRenderer::DrawFrame(World& world) {
                      "frame:%s | draws %d (alone %d, static batches %d, moving batches %d), triangles %d, casters %d, "
                      "moving parts %d in %d batches, ui quads %d in %d batches, scale %.2f\n",
                      r.profileLine.c_str(), r.stats.drawCalls, r.drawnBySource[0], r.drawnBySource[1],
-                     r.drawnBySource[2], r.stats.triangles, r.stats.shadowCasters,
-                     r.stats.movingParts, r.stats.movingBatches, r.stats.uiQuads, r.ui->batches, r.renderScale);
+                     r.drawnBySource[2], r.stats.triangles, r.stats.shadowCasters, r.stats.movingParts,
+                     r.stats.movingBatches, r.stats.uiQuads, r.ui->batches, r.renderScale);
         r.profileLine.clear();
         std::fill(std::begin(r.drawnBySource), std::end(r.drawnBySource), 0);
     }

@@ -49,7 +49,7 @@ class GlRenderer : public System {
         int uiQuads = 0;
         int movingParts = 0;    // sub-meshes of moving renderers merged this frame
         int movingBatches = 0;  // and the draws they were merged into
-        double drawMs = 0;  // CPU time spent issuing the frame, waiting for the GPU included
+        double drawMs = 0;      // CPU time spent issuing the frame, waiting for the GPU included
     };
     const FrameStats& LastFrame() const;
     // Waits for the GPU at the end of every frame, so drawMs counts the whole frame's drawing.

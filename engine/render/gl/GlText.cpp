@@ -1,7 +1,5 @@
 #include "engine/render/gl/GlText.h"
 
-#include "engine/core/World.h"
-
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace eng::gl {
 
@@ -124,7 +123,8 @@ std::string TextSystem::FindFontFile(const std::string& name) {
     // The game's own fonts first, from the world's data (which CARSHOP_DATA may move), then the
     // system's.
     const World* world = World::CurrentPtr();
-    const fs::path data = world && !world->dataDirectory.empty() ? fs::path(world->dataDirectory) : fs::path(CARSHOP_DATA_DIR);
+    const fs::path data =
+        world && !world->dataDirectory.empty() ? fs::path(world->dataDirectory) : fs::path(CARSHOP_DATA_DIR);
     for (const char* ext : {".ttf", ".ttc", ".otf"}) {
         fs::path p = data / "Resources" / "Fonts" / (name + ext);
         if (fs::exists(p, ec)) {

@@ -50,7 +50,7 @@ std::string Wav(int format, int channels, int rate, int bits, const std::string&
 }
 
 class TempDir {
-public:
+   public:
     TempDir() {
         path = fs::temp_directory_path() / ("carshop_audio_" + std::to_string(::getpid()));
         fs::create_directories(path);
@@ -145,7 +145,7 @@ std::shared_ptr<AudioClip> Ramp(int n) {
 }
 
 class MixerTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         AudioListener::SetVolume(1);
         AudioListener::SetPaused(false);

@@ -21,7 +21,7 @@ std::vector<std::string>& Events() {
 
 // Records every lifecycle step it receives, tagged with its label.
 class Recorder : public Component {
-public:
+   public:
     std::string label;
     Ref<Object> other;
     int counter = 0;
@@ -51,7 +51,7 @@ CARSHOP_COMPONENT(Recorder) {
 namespace {
 
 class CoreTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { Events().clear(); }
     std::vector<std::unique_ptr<Object>> Read(const std::string& json) {
         std::string error;
@@ -101,7 +101,8 @@ TEST_F(CoreTest, LifecycleOrderAcrossALoadAndAFrame) {
 }
 
 TEST_F(CoreTest, InstantiateCopiesFieldsRemapsInnerReferencesAndRunsLifecycle) {
-    auto trees = Read(R"([{"name": "Proto", "active": true, "components": [{"type": "Recorder", "label": "p", "other": "@/Proto/Inner", "counter": 5}],
+    auto trees = Read(
+        R"([{"name": "Proto", "active": true, "components": [{"type": "Recorder", "label": "p", "other": "@/Proto/Inner", "counter": 5}],
                           "children": [{"name": "Inner"}]}])");
     // A template is never in the scene itself.
     auto proto = std::move(trees[0]);
@@ -172,7 +173,7 @@ TEST_F(CoreTest, NeedGivesWhatWasFoundOrStopsNamingWhatWasNot) {
 
 // Reaches through a reference that was never set, from wherever the engine calls it.
 class Faulty : public Component {
-public:
+   public:
     Ref<Object> missing;
     bool failEveryFrame = false;
     int reached = 0;
@@ -210,7 +211,10 @@ TEST_F(CoreTest, EveryWayIntoGameCodeStopsOnlyThatOperationWithOneLine) {
     const Case cases[] = {
         {"every frame", [&] { f->failEveryFrame = true, world.Step(1 / 60.f), f->failEveryFrame = false; },
          "Faulty.Update" + what + " (on /Shop)"},
-        {"binding", [&] { Binding{Ref<Object>(o), "Faulty.Touch", {}, false}.Invoke(); },
+        {"binding",
+         [&] {
+             Binding{Ref<Object>(o), "Faulty.Touch", {}, false}.Invoke();
+         },
          "Faulty.Touch" + what + " (on /Shop)"},
         {"message", [&] { o->SendMessage("Touch"); }, "Faulty.Touch" + what + " (on /Shop)"},
         {"timed call", [&] { f->Invoke("Touch", 0), world.Step(1 / 60.f); }, "Faulty.Touch" + what + " (on /Shop)"},
@@ -264,7 +268,7 @@ TEST_F(CoreTest, PosesUnderARotatedScaledParent) {
 }
 
 class Waiter : public Component {
-public:
+   public:
     int scaled = 0, real = 0, frames = 0;
     RoutineHandle handle;
     Routine Scaled() {
@@ -357,9 +361,12 @@ TEST_F(CoreTest, BrokenDataNamesFileObjectAndField) {
     } cases[] = {
         {R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "counter": "x"}]}]}])",
          "test.json, object /A/B, field Recorder.counter: expected a whole number"},
-        {R"([{"name": "A", "components": [{"type": "Recorder", "nope": 1}]}])", "test.json, object /A, field Recorder.nope: no such field"},
-        {R"([{"name": "A", "components": [{"type": "NoSuchThing"}]}])", "test.json, object /A, field NoSuchThing: unknown component type"},
-        {R"([{"name": "A", "components": [{"type": "Recorder", "other": "@/Missing"}]}])", "the reference @/Missing names no object"},
+        {R"([{"name": "A", "components": [{"type": "Recorder", "nope": 1}]}])",
+         "test.json, object /A, field Recorder.nope: no such field"},
+        {R"([{"name": "A", "components": [{"type": "NoSuchThing"}]}])",
+         "test.json, object /A, field NoSuchThing: unknown component type"},
+        {R"([{"name": "A", "components": [{"type": "Recorder", "other": "@/Missing"}]}])",
+         "the reference @/Missing names no object"},
         {"[{\"name\": \"A\",\n \"position\": [1, 2,]}]", "test.json: line 2, column"},
     };
     for (auto& c : cases) {
@@ -375,7 +382,8 @@ TEST_F(CoreTest, ScenesLoadAtFrameEndKeepKeptObjectsAndSurviveBrokenData) {
     fs::path dir = fs::temp_directory_path() / ("carshop-core-" + std::to_string(::getpid()));
     fs::create_directories(dir / "Scenes");
     fs::create_directories(dir / "Resources/Things");
-    std::ofstream(dir / "Scenes/One.json") << R"({"objects": [{"name": "One", "components": [{"type": "Recorder", "label": "one"}]}]})";
+    std::ofstream(dir / "Scenes/One.json")
+        << R"({"objects": [{"name": "One", "components": [{"type": "Recorder", "label": "one"}]}]})";
     std::ofstream(dir / "Scenes/Two.json")
         << R"({"objects": [{"name": "Two", "children": [{"template": "Things/Box", "name": "Box1"}]}]})";
     std::ofstream(dir / "Scenes/Broken.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
@@ -384,7 +392,8 @@ TEST_F(CoreTest, ScenesLoadAtFrameEndKeepKeptObjectsAndSurviveBrokenData) {
     world.dataDirectory = dir.string();
 
     std::vector<std::string> loaded;
-    world.AddSceneLoadedHandler([&](const std::string& n) { loaded.push_back(n + ":" + std::to_string(Events().size())); });
+    world.AddSceneLoadedHandler(
+        [&](const std::string& n) { loaded.push_back(n + ":" + std::to_string(Events().size())); });
     ASSERT_TRUE(world.LoadSceneNow("One"));
     Object* keeper = world.CreateObject("Keeper");
     world.DontDestroyOnLoad(keeper);

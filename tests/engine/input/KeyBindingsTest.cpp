@@ -11,7 +11,7 @@ namespace {
 
 // Stands in for the UI: records presses, releases and clicks by object path.
 class FakeControls : public UITarget {
-public:
+   public:
     std::vector<std::string> calls;
     std::vector<std::string> refusing;
     void PointerDown(int, Vec2) override {}
@@ -21,7 +21,7 @@ public:
     bool Release(Object& o) override { return Take("release ", o); }
     bool Click(Object& o) override { return Take("click ", o); }
 
-private:
+   private:
     bool Take(const char* what, Object& o) {
         for (auto& r : refusing)
             if (r == o.name) return false;
@@ -31,7 +31,7 @@ private:
 };
 
 class KeyBindingsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Input::Reset();
         Object* ui = world.CreateObject("UI");

@@ -11,7 +11,7 @@ namespace {
 
 // Records what the input backend tells the UI.
 class FakeUI : public UITarget {
-public:
+   public:
     std::vector<std::string> calls;
     void PointerDown(int p, Vec2 s) override { Log("down", p, s); }
     void PointerMove(int p, Vec2 s) override { Log("move", p, s); }
@@ -23,7 +23,7 @@ public:
     bool Click(Object& o) override { return Take("click ", o); }
     std::vector<std::string> refusing;  // object names that take nothing (a disabled button)
 
-private:
+   private:
     void Log(const char* what, int p, Vec2 s) {
         calls.push_back(std::string(what) + " " + std::to_string(p) + " " + std::to_string(int(std::lround(s.x))) +
                         "," + std::to_string(int(std::lround(s.y))));
@@ -86,7 +86,7 @@ SDL_Event PadButton(SDL_JoystickID pad, SDL_GameControllerButton b, bool down) {
 }
 
 class SdlInputTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Input::Reset();
         input.SetUI(&ui);

@@ -15,7 +15,7 @@ using namespace eng;
 
 namespace {
 class ClickCounter : public Component {
-public:
+   public:
     int clicks = 0;
     void Bump() { ++clicks; }
 };
@@ -26,7 +26,7 @@ CARSHOP_COMPONENT(ClickCounter) { t.Method("Bump", &ClickCounter::Bump); }
 namespace {
 // A pedal of the kind the drive uses: no Button, just a handler of the press.
 class HoldPedal : public Component {
-public:
+   public:
     bool down = false;
     void OnPress(bool pressed) { down = pressed; }
 };
@@ -38,7 +38,7 @@ namespace {
 
 // Keys and the mouse reaching real widgets through the bridge, as the desktop player wires them.
 class UIBridgeTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Input::Reset();
         ui = &UISystem::Ensure(world);

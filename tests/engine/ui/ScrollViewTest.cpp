@@ -13,7 +13,7 @@ namespace {
 // A 400 x 200 viewport at the centre over a strip of five 200 px tiles, the first at the
 // viewport's centre.
 class ScrollViewTest : public UIFixture {
-protected:
+   protected:
     void SetUp() override {
         UIFixture::SetUp();
         Sprite* viewport = Make<Sprite>("Viewport", nullptr, {}, {400, 200});

@@ -13,7 +13,7 @@
 
 // Takes what bindings and messages deliver in the UI tests.
 class Receiver : public eng::Component {
-public:
+   public:
     int total = 0;
     int calls = 0;
     float lastValue = -1;
@@ -31,7 +31,7 @@ public:
 // A world with one UI root at the default 1280x720 screen (one virtual pixel per pixel, the
 // root's centre at screen (640, 360)).
 class UIFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         ui = &eng::UISystem::Ensure(world);
         rootObject = world.CreateObject("UI");

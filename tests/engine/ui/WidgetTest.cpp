@@ -317,7 +317,11 @@ TEST_F(WidgetTest, ScriptedClicksAreHitTestedLikeThePointer) {
         {"covered by a dim", [&] { cover->GetObject().SetActive(true); }, "lands on /UI/Cover"},
         {"covered by a button", [&] { other->GetObject().SetActive(true); }, "reaches /UI/OtherButton instead"},
         {"under a transparent panel", [&] { veil->GetObject().GetComponent<Panel>()->alpha = 0; }, "reaches nothing"},
-        {"zero size", [&] { target->size = {0, 100}; }, "zero size"},
+        {"zero size",
+         [&] {
+             target->size = {0, 100};
+         },
+         "zero size"},
         {"disabled", [&] { target->GetObject().GetComponent<Button>()->SetIsEnabled(false); }, "disabled"},
         {"inactive", [&] { target->GetObject().SetActive(false); }, "inactive"},
         {"a point off the target", [] {}, "reaches nothing"},
