@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FreeroamDrive.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -52,35 +53,18 @@ void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
         renderer->SetMeasureGpu(true);
         world.AddSystem(renderer);
         eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
-        world.LoadSceneNow("MainGarage");
-        world.Step(1 / 60.f);
-        SceneLoaderManager::Open("Freeroam");
-        for (int i = 0; i < 20 && world.ActiveSceneName() != "Freeroam"; ++i) world.Step(1 / 60.f);
-        if (world.ActiveSceneName() != "Freeroam") {
-            state.SkipWithError("Freeroam did not open");
-            return;
-        }
-        eng::VehicleController* vc = nullptr;
-        for (auto& r : world.Roots())
-            if ((vc = r->GetComponentInChildren<eng::VehicleController>())) break;
-        auto frame = [&] {
-            if (vc) vc->gasInput = 1;
-            world.Step(1 / 60.f);  // draws, as the world's render system
-            eng::Input::EndFrame();
-            window.Present();
-        };
-        for (int i = 0; i < 120; ++i) frame();
-        eng::Vec3 start = vc ? vc->GetObject().Position() : eng::Vec3{};
-        eng::Quat heading = vc ? vc->GetObject().Rotation() : eng::Quat::Identity();
-        int n = 0;
+        if (!OpenFreeroamThroughLoader(world, state)) return;
+        StreetDrive drive(world);
+        auto present = [&] { window.Present(); };  // the world's step draws, as its render system
+        for (int i = 0; i < 120; ++i) drive.Frame(present);
+        drive.MarkStart();
         double draws = 0, triangles = 0, moving = 0;
         for (auto _ : state) {
-            frame();
+            drive.Frame(present);
             const auto& s = renderer->LastFrame();
             draws += s.drawCalls;
             triangles += s.triangles;
             moving += s.movingParts;
-            if (vc && ++n % 300 == 0) vc->GetObject().SetPositionAndRotation(start, heading);
         }
         double frames = static_cast<double>(state.iterations());
         state.counters["drawCalls"] = draws / frames;
