@@ -592,13 +592,18 @@ eng::Routine MenuController::FinishedGameCo(bool won) {
 
 // ---------------------------------------------------------------- continue, retry, leave, cancel
 
-void MenuController::FinishedContinue() { StartRoutine(FinishedContinueCo()); }
-
-eng::Routine MenuController::FinishedContinueCo() {
+// The white flash under which the challenge's screens give way to the road.
+void MenuController::FlashLeavingChallenge() {
     Show(faderpanel);
     Hide(faderEvent);
     Show(flashEventContinue);
     TheManager::AlphaTweener(flashEventContinue.Get());
+}
+
+void MenuController::FinishedContinue() { StartRoutine(FinishedContinueCo()); }
+
+eng::Routine MenuController::FinishedContinueCo() {
+    FlashLeavingChallenge();
     EnableButton(eventFinishedContinueButton, false);
     co_await eng::WaitRealSeconds{0.2};
 
@@ -651,10 +656,7 @@ void MenuController::RetryButton() {
 void MenuController::LeaveButton() { StartRoutine(LeaveChallengeCo()); }
 
 eng::Routine MenuController::LeaveChallengeCo() {
-    Show(faderpanel);
-    Hide(faderEvent);
-    Show(flashEventContinue);
-    TheManager::AlphaTweener(flashEventContinue.Get());
+    FlashLeavingChallenge();
     EnableButton(retryEventButton, false);
     EnableButton(leaveEventbutton, false);
     co_await eng::WaitRealSeconds{0.2};

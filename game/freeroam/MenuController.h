@@ -493,6 +493,7 @@ class MenuController : public eng::Component {
     eng::Routine StartDriftExtremeCo();
     eng::Routine CountDownChallengeCo();
     eng::Routine FinishedGameCo(bool finished);
+    void FlashLeavingChallenge();
     eng::Routine FinishedContinueCo();
     eng::Routine LeaveChallengeCo();
     eng::Routine ReduceLoseTextCo();
