@@ -253,6 +253,18 @@ struct GlRenderer::Impl {
     }
     FrameStats stats;
     int drawnBySource[3] = {};
+    int trianglesBySource[3] = {};
+    // A software rasteriser starts on a frame's triangles only once they are flushed. Handed over
+    // in a few large pieces, its threads draw one piece while this thread sets up the next; every
+    // piece costs a pass over the whole target, so the pieces stay large.
+    static constexpr int kFlushTriangles = 20000;
+    int sinceFlush = 0;
+    void Submitted(int triangles) {
+        sinceFlush += triangles;
+        if (sinceFlush < kFlushTriangles) return;
+        sinceFlush = 0;
+        glFlush();
+    }
 
     gl::Program depth, copy, blur, particles, flare;
     // Lit variants by kind and shadow mode, built on first use.
@@ -897,6 +909,7 @@ void GlRenderer::Impl::DrawCasters(const FrameScene& scene, const Mat4& lightVie
         depth.Set("uModel", d.model);
         DrawRange(d);
         stats.shadowCasters++;
+        Submitted(d.triangles);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -1029,7 +1042,11 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
     DrawRange(d);
     stats.drawCalls++;
     stats.triangles += d.triangles;
-    if (profile) drawnBySource[d.source]++;
+    if (profile) {
+        drawnBySource[d.source]++;
+        trianglesBySource[d.source] += d.triangles;
+    }
+    Submitted(d.triangles);
 }
 
 void GlRenderer::Impl::DrawParticles(const FrameScene& scene, const Mat4& viewProj, Vec3 camRight, Vec3 camUp,
@@ -1496,11 +1513,14 @@ void GlRenderer::DrawFrame(World& world) {
     r.Stage("present+ui");
     if (r.profile) {
         std::fprintf(stderr,
-                     "frame:%s | draws %d (alone %d, static batches %d, moving batches %d), triangles %d, casters %d, "
+                     "frame:%s | draws %d (alone %d, static batches %d, moving batches %d), triangles %d (alone %d, "
+                     "static %d, moving %d), casters %d, "
                      "moving parts %d in %d batches, ui quads %d in %d batches, scale %.2f\n",
                      r.profileLine.c_str(), r.stats.drawCalls, r.drawnBySource[0], r.drawnBySource[1],
-                     r.drawnBySource[2], r.stats.triangles, r.stats.shadowCasters, r.stats.movingParts,
-                     r.stats.movingBatches, r.stats.uiQuads, r.ui->batches, r.renderScale);
+                     r.drawnBySource[2], r.stats.triangles, r.trianglesBySource[0], r.trianglesBySource[1],
+                     r.trianglesBySource[2], r.stats.shadowCasters, r.stats.movingParts, r.stats.movingBatches,
+                     r.stats.uiQuads, r.ui->batches, r.renderScale);
+        std::fill(std::begin(r.trianglesBySource), std::end(r.trianglesBySource), 0);
         r.profileLine.clear();
         std::fill(std::begin(r.drawnBySource), std::end(r.drawnBySource), 0);
     }
