@@ -128,6 +128,34 @@ def buildings_for_block(block, rng, builder, tall=1.0):
     return out
 
 
+PROPS = "World/Freeroam/Props/"
+
+
+def prop(name, build, cast=True):
+    """A MeshRenderer of a small prop mesh drawn by the hundred (poles, trees): written once,
+    with far fewer triangles than the engine's round primitives."""
+    rel = PROPS + name
+    if rel not in MESHES:
+        MESHES[rel] = MeshBuilder()
+        build(MESHES[rel])
+    c = {"type": "MeshRenderer", "mesh": rel}
+    if not cast:
+        c["castShadows"] = False
+    return c
+
+
+def pole_mesh():
+    return prop("Pole", lambda b: b.cylinder(W + "Steel", 8))
+
+
+def trunk_mesh():
+    return prop("Trunk", lambda b: b.cylinder(W + "Trunk", 7, top_cap=False))
+
+
+def crown_mesh():
+    return prop("Crown", lambda b: b.sphere(W + "Tree", 6, 10))
+
+
 def street_lights(roads, spacing=50.0):
     """Lamps on both sides of every street; their glow (tagged "no") is lit only at night."""
     out = []
@@ -147,7 +175,7 @@ def street_lights(roads, spacing=50.0):
                     z = a[1] + dz * t + nz * side * (r.width / 2 + 2.2)
                     arm = -side * 1.4
                     out.append(node("Lamp%d" % len(out), pos=[x, 0, z], rot=[0, h, 0], children=[
-                        node("Pole", pos=[0, 3.5, 0], scale=[0.22, 7, 0.22], comps=[renderer("Cylinder", W + "Steel")]),
+                        node("Pole", pos=[0, 3.5, 0], scale=[0.22, 7, 0.22], comps=[pole_mesh()]),
                         node("Arm", pos=[arm * 0.5 * (1 if side < 0 else 1), 6.9, 0], scale=[1.6, 0.15, 0.2],
                              comps=[renderer("Box", W + "Steel", cast=False)]),
                         node("Glow", tag="no", pos=[arm, 6.75, 0], scale=[0.7, 0.25, 0.45],
@@ -200,9 +228,8 @@ def trees_along(roads, rng, spacing=30.0):
                     z = a[1] + dz * t + nz * side * (r.width / 2 + 4.2)
                     s = rng.uniform(0.85, 1.2)
                     out.append(node("Tree%d" % len(out), pos=[x, 0, z], children=[
-                        node("Trunk", pos=[0, 1.5 * s, 0], scale=[0.35, 3 * s, 0.35], comps=[renderer("Cylinder", W + "Trunk")]),
-                        node("Crown", pos=[0, 4.2 * s, 0], scale=[3.2 * s, 3.4 * s, 3.2 * s],
-                             comps=[renderer("Sphere", W + "Tree")]),
+                        node("Trunk", pos=[0, 1.5 * s, 0], scale=[0.35, 3 * s, 0.35], comps=[trunk_mesh()]),
+                        node("Crown", pos=[0, 4.2 * s, 0], scale=[3.2 * s, 3.4 * s, 3.2 * s], comps=[crown_mesh()]),
                     ]))
                 t += spacing
     return out

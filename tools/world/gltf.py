@@ -90,6 +90,59 @@ class MeshBuilder:
             self.quad(bottom, P(-sx, -sy, sz), P(sx, -sy, sz), P(sx, -sy, -sz), P(-sx, -sy, -sz),
                       [(0, 0), (1, 0), (1, 1), (0, 1)], N(0, -1, 0))
 
+    def smooth(self, material, positions, normals, uvs, indices):
+        """Vertices shared by their triangles, each with its own normal: round shapes."""
+        pos, nor, uv, idx = self._part(material)
+        base = len(pos)
+        pos.extend(positions)
+        nor.extend(normals)
+        uv.extend(uvs)
+        idx.extend(base + i for i in indices)
+
+    def cylinder(self, material, segments, top_cap=True):
+        """The unit cylinder of the engine's primitive (radius 0.5, from y -0.5 to 0.5) with few
+        sides: a thin pole does not need more. No bottom cap: it stands on the ground."""
+        positions, normals, uvs, indices = [], [], [], []
+        for i in range(segments + 1):
+            a = 2 * math.pi * i / segments
+            c, s = math.cos(a), math.sin(a)
+            for y in (-0.5, 0.5):
+                positions.append((0.5 * c, y, 0.5 * s))
+                normals.append((c, 0.0, s))
+                uvs.append((i / segments, y + 0.5))
+        for i in range(segments):
+            a, b = 2 * i, 2 * i + 2
+            indices.extend([a, b, b + 1, a, b + 1, a + 1])
+        self.smooth(material, positions, normals, uvs, indices)
+        if top_cap:
+            ring = [(0.5 * math.cos(2 * math.pi * i / segments), 0.5, 0.5 * math.sin(2 * math.pi * i / segments))
+                    for i in range(segments)]
+            for i in range(1, segments - 1):
+                self.triangle(material, ring[0], ring[i], ring[i + 1], (0.5, 0.5), (0.5, 0.5), (0.5, 0.5),
+                              normal=(0.0, 1.0, 0.0))
+
+    def sphere(self, material, rings, segments):
+        """The unit sphere of the engine's primitive (radius 0.5), coarse: no thin slivers at the
+        poles, one triangle per segment there."""
+        positions, normals, uvs, indices = [], [], [], []
+        for r in range(rings + 1):
+            phi = math.pi * r / rings
+            for i in range(segments + 1):
+                th = 2 * math.pi * i / segments
+                n = (math.sin(phi) * math.cos(th), math.cos(phi), math.sin(phi) * math.sin(th))
+                positions.append((n[0] * 0.5, n[1] * 0.5, n[2] * 0.5))
+                normals.append(n)
+                uvs.append((i / segments, r / rings))
+        for r in range(rings):
+            for i in range(segments):
+                a = r * (segments + 1) + i
+                b = a + segments + 1
+                if r > 0:
+                    indices.extend([a, a + 1, b])
+                if r < rings - 1:
+                    indices.extend([a + 1, b + 1, b])
+        self.smooth(material, positions, normals, uvs, indices)
+
     def ground_quad(self, material, x0, z0, x1, z1, y=0.0, metres_per_repeat=10.0):
         m = metres_per_repeat
         self.quad(material, (x0, y, z0), (x1, y, z0), (x1, y, z1), (x0, y, z1),
