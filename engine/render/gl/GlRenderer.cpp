@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -330,7 +329,8 @@ struct GlRenderer::Impl {
     void UseMovingBatches(FrameScene& scene);
     // What a component is to the gathering, found once per dynamic type.
     enum class Gathered : uint8_t { Other, Mesh, Camera, Light, Projector, Flare, Particles };
-    std::unordered_map<std::type_index, Gathered> componentKinds;
+    // By the address of the type's record: hashing its name costs more than the look-up saves.
+    std::unordered_map<const std::type_info*, Gathered> componentKinds;
     Gathered KindOf(Component* c);
     void GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
                     const Mat4& inTop, FrameScene& scene);
@@ -505,7 +505,7 @@ const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
 }
 
 GlRenderer::Impl::Gathered GlRenderer::Impl::KindOf(Component* c) {
-    std::type_index type(typeid(*c));
+    const std::type_info* type = &typeid(*c);
     auto it = componentKinds.find(type);
     if (it != componentKinds.end()) return it->second;
     Gathered g = dynamic_cast<MeshRenderer*>(c)     ? Gathered::Mesh
@@ -559,9 +559,9 @@ void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene, const Mat4* pa
     Mat4 world = parentWorld ? *parentWorld * local : local;
     // Its place in the space of the top object of its tree (a top object is that space).
     Mat4 inTop = top && parentInTop ? *parentInTop * local : Mat4::Identity();
-    // Kept for the children and for later look-ups; a leaf's is found again from its parent's.
+    // The few later look-ups (lights, batch roots) find theirs again: keeping every object's
+    // would cost a map entry per object per frame.
     const Mat4* mine = &world;
-    if (!o->Children().empty()) mine = &worldMatrices.insert_or_assign(o, world).first->second;
     for (auto& c : o->Components()) {
         Component* comp = c.get();
         if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
