@@ -73,6 +73,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"OUTRAGEOUS DRIFT!", "不得了漂移!"},
         {"BEST JUMP!", "最佳跳跃!"},
         {"BEST DRIFT!", "最佳漂移!"},
+        {"LOST!", "失败!"},
         {"Smash:  {}", "撞击:  {}"},
         // Free roam: challenges
         {"TIME TRIAL", "计时赛"},

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -66,7 +67,7 @@ void MenuController::PlayCrashHuman() {
 void MenuController::CollidedCar() {
     effectSource->PlayOneShot(smallCrashClip, 0.5f);
     const eng::Color red{1, 0.2f, 0.15f, 1};
-    scoreTypeLabel->SetText("LOST!");
+    scoreTypeLabel->SetText(Localized("LOST!"));
     scoreTypeLabel->SetColor(red);
     scoreLabel->SetColor(red);
     StartLostDrift();

@@ -280,6 +280,10 @@ TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
     // A knock during a drift loses it, in red.
     mc->CollidedCar();
     EXPECT_EQ(mc->scoreTypeLabel->text, "LOST!");
+    LanguageManager::mLanguage = Language::Chinese;
+    mc->CollidedCar();
+    EXPECT_EQ(mc->scoreTypeLabel->text, "失败!");
+    LanguageManager::ResetForTests();
     EXPECT_GT(mc->scoreLabel->color.r, 0.9f);
     EXPECT_LT(mc->scoreLabel->color.g, 0.3f);
     EXPECT_TRUE(mc->collidedDrifting);

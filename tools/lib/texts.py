@@ -230,6 +230,7 @@ ZH = {
     "WELL DRIVEN": "干得好",
     "CHALLENGE FAILED": "挑战失败",
     "THE STAKE IS LOST": "赌注输了",
+    "LOST!": "失败!",
     "DOUBLE IT!": "双倍!",
     "RETRY": "重试",
     "RESULTS": "结果",
