@@ -35,7 +35,7 @@ MATERIALS = {
     "TurntableBase": {"shader": "Standard", "colors": {"_Color": [0.06, 0.065, 0.075, 1]},
                       "floats": {"_Glossiness": 0.6, "_Metallic": 0.7}},
     "TurntableTop": {"shader": "Standard", "colors": {"_Color": [0.2, 0.21, 0.24, 1]},
-                     "floats": {"_Glossiness": 0.92, "_Metallic": 0.85}},
+                     "floats": {"_Glossiness": 0.7, "_Metallic": 0.6}},
     "Cabinet": {"shader": "Standard", "colors": {"_Color": [0.72, 0.09, 0.07, 1]},
                 "floats": {"_Glossiness": 0.7, "_Metallic": 0.35}},
     "Steel": {"shader": "Standard", "colors": {"_Color": [0.62, 0.64, 0.68, 1]},
