@@ -1,7 +1,11 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+
+#include "engine/math/Mat4.h"
 
 namespace eng {
 
@@ -52,6 +56,53 @@ Mesh::SubMesh Mesh::Range(int i) const {
     r.firstIndex = std::min(r.firstIndex, n);
     r.indexCount = std::min(r.indexCount, n - r.firstIndex) / 3 * 3;
     return r;
+}
+
+std::pair<uint32_t, uint32_t> Mesh::VertexSpan(int i) const {
+    SubMesh r = Range(i);
+    uint32_t lo = UINT32_MAX, hi = 0;
+    for (uint32_t k = r.firstIndex; k < r.firstIndex + r.indexCount; ++k) {
+        lo = std::min(lo, indices[k]);
+        hi = std::max(hi, indices[k]);
+    }
+    if (lo > hi || hi >= vertices.size()) return {0, 0};
+    return {lo, hi + 1};
+}
+
+bool Mesh::AppendTransformed(const Mesh& src, int subMesh, const Mat4& m) {
+    auto [lo, end] = src.VertexSpan(subMesh);
+    if (lo == end) return false;
+    SubMesh r = src.Range(subMesh);
+    // Column-major: element (row, col) at col * 4 + row. Written out, as merging moving cars runs
+    // this for every vertex of every car each frame.
+    const float* t = m.m;
+    Mat4 nm = m.Inverse().Transposed();
+    const float* n = nm.m;
+    bool mirrored = m.Determinant() < 0;
+    auto base = static_cast<uint32_t>(vertices.size());
+    vertices.resize(base + (end - lo));
+    Vertex* out = vertices.data() + base;
+    for (uint32_t v = lo; v < end; ++v, ++out) {
+        const Vertex& sv = src.vertices[v];
+        float x = sv.position.x, y = sv.position.y, z = sv.position.z;
+        out->position = {t[0] * x + t[4] * y + t[8] * z + t[12], t[1] * x + t[5] * y + t[9] * z + t[13],
+                         t[2] * x + t[6] * y + t[10] * z + t[14]};
+        float a = sv.normal.x, b = sv.normal.y, c = sv.normal.z;
+        float nx = n[0] * a + n[4] * b + n[8] * c, ny = n[1] * a + n[5] * b + n[9] * c,
+              nz = n[2] * a + n[6] * b + n[10] * c;
+        float len2 = nx * nx + ny * ny + nz * nz;
+        float k = len2 > 1e-20f ? 1.0f / std::sqrt(len2) : 0.0f;
+        out->normal = {nx * k, ny * k, nz * k};
+        out->uv = sv.uv;
+    }
+    for (uint32_t k = r.firstIndex; k + 2 < r.firstIndex + r.indexCount; k += 3) {
+        uint32_t a = base + src.indices[k] - lo, b = base + src.indices[k + 1] - lo, c = base + src.indices[k + 2] - lo;
+        if (mirrored)
+            indices.insert(indices.end(), {a, c, b});
+        else
+            indices.insert(indices.end(), {a, b, c});
+    }
+    return true;
 }
 
 void Mesh::RecalculateBounds() {

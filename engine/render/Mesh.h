@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/data/Resources.h"
@@ -9,6 +10,7 @@
 namespace eng {
 
 class Material;
+struct Mat4;
 
 struct Vertex {
     Vec3 position;
@@ -36,6 +38,13 @@ class Mesh : public Resource {
     std::vector<std::shared_ptr<Material>> materials;
     int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     SubMesh Range(int subMesh) const;
+    // The vertices a sub-mesh's triangles use, as [first, end): a mesh file's primitives each keep
+    // their own span. Empty when it uses none.
+    std::pair<uint32_t, uint32_t> VertexSpan(int subMesh) const;
+    // Appends a sub-mesh of `src` carried by `m`, only the vertices it uses: normals by the
+    // inverse transpose, the winding turned over when `m` mirrors. For merging meshes into one.
+    // False when the sub-mesh has no vertices to give.
+    bool AppendTransformed(const Mesh& src, int subMesh, const Mat4& m);
 
     Vec3 boundsMin{}, boundsMax{};
     void RecalculateBounds();

@@ -11,11 +11,10 @@ namespace eng {
 
 void MovingBatches::Add(const Mesh& mesh, int subMesh, Material* material, MeshRenderer* renderer, const Mat4& model,
                         bool owned) {
-    Mesh::SubMesh range = mesh.Range(subMesh);
-    if (range.indexCount < 3 || !material || !renderer) return;
+    if (mesh.Range(subMesh).indexCount < 3 || !material || !renderer) return;
     Item it;
     it.mesh = &mesh;
-    it.range = range;
+    it.subMesh = subMesh;
     it.material = material;
     it.renderer = renderer;
     it.model = model;
@@ -63,46 +62,7 @@ void MovingBatches::Build() {
         ++mesh->version;
         for (size_t k = at; k < end; ++k) {
             const Item& it = items[static_cast<size_t>(sorted[k])];
-            const Mesh& src = *it.mesh;
-            uint32_t first = it.range.firstIndex, last = it.range.firstIndex + it.range.indexCount;
-            if (last > src.indices.size()) continue;
-            // Only the vertices the range uses: a mesh file's primitives each keep their own span.
-            uint32_t lo = UINT32_MAX, hi = 0;
-            for (uint32_t i = first; i < last; ++i) {
-                lo = std::min(lo, src.indices[i]);
-                hi = std::max(hi, src.indices[i]);
-            }
-            if (hi >= src.vertices.size()) continue;
-            // Column-major: element (row, col) at col * 4 + row. Written out, as this runs for
-            // every vertex of every car each frame.
-            const float* t = it.model.m;
-            Mat4 nm = it.model.Inverse().Transposed();
-            const float* n = nm.m;
-            bool mirrored = it.model.Determinant() < 0;
-            auto base = static_cast<uint32_t>(mesh->vertices.size());
-            mesh->vertices.resize(base + (hi - lo + 1));
-            Vertex* out = mesh->vertices.data() + base;
-            for (uint32_t v = lo; v <= hi; ++v, ++out) {
-                const Vertex& sv = src.vertices[v];
-                float x = sv.position.x, y = sv.position.y, z = sv.position.z;
-                out->position = {t[0] * x + t[4] * y + t[8] * z + t[12], t[1] * x + t[5] * y + t[9] * z + t[13],
-                                 t[2] * x + t[6] * y + t[10] * z + t[14]};
-                float a = sv.normal.x, b = sv.normal.y, c = sv.normal.z;
-                float nx = n[0] * a + n[4] * b + n[8] * c, ny = n[1] * a + n[5] * b + n[9] * c,
-                      nz = n[2] * a + n[6] * b + n[10] * c;
-                float len2 = nx * nx + ny * ny + nz * nz;
-                float k = len2 > 1e-20f ? 1.0f / std::sqrt(len2) : 0.0f;
-                out->normal = {nx * k, ny * k, nz * k};
-                out->uv = sv.uv;
-            }
-            for (uint32_t i = first; i + 2 < last; i += 3) {
-                uint32_t a = base + src.indices[i] - lo, b = base + src.indices[i + 1] - lo,
-                         c = base + src.indices[i + 2] - lo;
-                if (mirrored)
-                    mesh->indices.insert(mesh->indices.end(), {a, c, b});
-                else
-                    mesh->indices.insert(mesh->indices.end(), {a, b, c});
-            }
+            mesh->AppendTransformed(*it.mesh, it.subMesh, it.model);
         }
         if (!mesh->indices.empty()) {
             mesh->RecalculateBounds();

@@ -41,7 +41,7 @@ class MovingBatches {
    private:
     struct Item {
         const Mesh* mesh = nullptr;
-        Mesh::SubMesh range;
+        int subMesh = 0;
         Material* material = nullptr;
         MeshRenderer* renderer = nullptr;
         Mat4 model;

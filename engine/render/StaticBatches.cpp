@@ -123,25 +123,13 @@ void StaticBatches::Build() {
         std::sort(list.begin(), list.end(), [&](int a, int b) {
             return members[static_cast<size_t>(a)].order < members[static_cast<size_t>(b)].order;
         });
-        // The vertices a member's range uses: a mesh file's primitives each keep their own span.
-        auto span = [&](const Member& m) {
-            const Mesh& src = *m.mesh;
-            Mesh::SubMesh r = src.Range(m.subMesh);
-            uint32_t lo = UINT32_MAX, hi = 0;
-            for (uint32_t k = r.firstIndex; k < r.firstIndex + r.indexCount && k < src.indices.size(); ++k) {
-                lo = std::min(lo, src.indices[k]);
-                hi = std::max(hi, src.indices[k]);
-            }
-            return lo > hi || hi >= src.vertices.size() ? std::pair<uint32_t, uint32_t>{0, 0}
-                                                        : std::pair<uint32_t, uint32_t>{lo, hi + 1};
-        };
         size_t at = 0;
         while (at < list.size()) {
             // Sized first, so that a batch holds no growth slack for as long as it lives.
             size_t end = at, vertexCount = 0, indexCount = 0;
             for (; end < list.size(); ++end) {
                 const Member& m = members[static_cast<size_t>(list[end])];
-                auto [lo, hi] = span(m);
+                auto [lo, hi] = m.mesh->VertexSpan(m.subMesh);
                 if (end > at && vertexCount + (hi - lo) > kMaxVertices) break;
                 vertexCount += hi - lo;
                 indexCount += m.mesh->Range(m.subMesh).indexCount / 3 * 3;
@@ -152,27 +140,7 @@ void StaticBatches::Build() {
             std::vector<int> taken;
             for (; at < end; ++at) {
                 Member& m = members[static_cast<size_t>(list[at])];
-                const Mesh& src = *m.mesh;
-                auto [lo, hi] = span(m);
-                if (lo == hi) continue;
-                Mesh::SubMesh r = src.Range(m.subMesh);
-                const Mat4& t = m.onTop ? m.top.model : m.parent.model;
-                // Normals by the inverse transpose; a mirroring matrix turns the winding over.
-                Mat4 n = t.Inverse().Transposed();
-                bool mirrored = t.Determinant() < 0;
-                auto base = static_cast<uint32_t>(mesh->vertices.size()) - lo;
-                for (uint32_t v = lo; v < hi; ++v) {
-                    const Vertex& sv = src.vertices[v];
-                    mesh->vertices.push_back(
-                        {t.TransformPoint(sv.position), n.TransformVector(sv.normal).Normalized(), sv.uv});
-                }
-                for (uint32_t k = r.firstIndex; k + 2 < r.firstIndex + r.indexCount; k += 3) {
-                    uint32_t a = base + src.indices[k], b = base + src.indices[k + 1], c = base + src.indices[k + 2];
-                    if (mirrored)
-                        mesh->indices.insert(mesh->indices.end(), {a, c, b});
-                    else
-                        mesh->indices.insert(mesh->indices.end(), {a, b, c});
-                }
+                if (!mesh->AppendTransformed(*m.mesh, m.subMesh, m.onTop ? m.top.model : m.parent.model)) continue;
                 taken.push_back(list[at]);
             }
             if (static_cast<int>(taken.size()) < kMinMembers) continue;
