@@ -226,6 +226,21 @@ void DrawRange(const Drawable& d) {
 
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
+// Whether `o` or one of its ancestors carries a projector (is among `owners`).
+bool UnderAny(const Object* o, const std::vector<const Object*>& owners) {
+    for (; o && !owners.empty(); o = o->Parent())
+        if (std::find(owners.begin(), owners.end(), o) != owners.end()) return true;
+    return false;
+}
+
+// A camera's projection for a view of the given shape, its clip planes and field of view kept sane.
+Mat4 CameraProjection(const Camera& cam, float aspect) {
+    float nearC = std::max(0.001f, cam.nearClip), farC = std::max(nearC + 0.01f, cam.farClip);
+    return cam.orthographic ? Mat4::Ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                          -cam.orthographicSize, cam.orthographicSize, nearC, farC)
+                            : Mat4::Perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -326,7 +341,7 @@ struct GlRenderer::Impl {
     };
     std::vector<MovingItem> movingItems;
     MovingBatches movingBatches;
-    void UseMovingBatches(FrameScene& scene);
+    void UseMovingBatches(FrameScene& scene, const std::vector<const Object*>& projectorOwners);
     // What a component is to the gathering, found once per dynamic type.
     enum class Gathered : uint8_t { Other, Mesh, Camera, Light, Projector, Flare, Particles };
     // By the address of the type's record: hashing its name costs more than the look-up saves.
@@ -658,15 +673,11 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
         scene.projectors.push_back(info);
         if (scene.projectors.size() >= 64) break;
     }
-    if (!scene.projectors.empty()) {
-        std::vector<const Object*> owners;
-        for (auto& p : scene.projectors) owners.push_back(p.owner);
-        for (auto& d : scene.drawables)
-            for (const Object* o = d.object; o && !d.owned; o = o->Parent())
-                d.owned = std::find(owners.begin(), owners.end(), o) != owners.end();
-    }
+    std::vector<const Object*> owners;
+    for (auto& p : scene.projectors) owners.push_back(p.owner);
+    for (auto& d : scene.drawables) d.owned = d.owned || UnderAny(d.object, owners);
     Stage("lights+projectors");
-    UseMovingBatches(scene);
+    UseMovingBatches(scene, owners);
     return scene;
 }
 
@@ -694,10 +705,8 @@ void GlRenderer::Impl::UseBatches(FrameScene& scene) {
 }
 
 // The parts of moving cars, merged per material and cell of the ground for this frame.
-void GlRenderer::Impl::UseMovingBatches(FrameScene& scene) {
+void GlRenderer::Impl::UseMovingBatches(FrameScene& scene, const std::vector<const Object*>& owners) {
     if (movingItems.empty() && movingBatches.Batches().empty()) return;
-    std::vector<const Object*> owners;
-    for (auto& p : scene.projectors) owners.push_back(p.owner);
     // Only what some camera may see is copied; the margin keeps the shadows of cars just out of
     // view.
     std::vector<Frustum> views;
@@ -709,12 +718,8 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene) {
         h *= std::max(0.01f, cam->viewportSize.y);
         float aspect = w / std::max(1.0f, h);
         const Object& co = cam->GetObject();
-        float nearC = std::max(0.001f, cam->nearClip), farC = std::max(nearC + 0.01f, cam->farClip);
-        Mat4 proj = cam->orthographic
-                        ? Mat4::Ortho(-cam->orthographicSize * aspect, cam->orthographicSize * aspect,
-                                      -cam->orthographicSize, cam->orthographicSize, nearC, farC)
-                        : Mat4::Perspective(std::clamp(cam->fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
-        views.push_back(Frustum::FromMatrix(proj * Mat4::ViewFromPose(co.Position(), co.Rotation())));
+        views.push_back(
+            Frustum::FromMatrix(CameraProjection(*cam, aspect) * Mat4::ViewFromPose(co.Position(), co.Rotation())));
     }
     constexpr float kShadowMargin = 12;
     for (const MovingItem& it : movingItems) {
@@ -722,10 +727,7 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene) {
         Sphere reach{it.model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f),
                      (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * MaxScale(it.model) + kShadowMargin};
         if (std::none_of(views.begin(), views.end(), [&](const Frustum& f) { return f.Sees(reach); })) continue;
-        bool owned = false;
-        for (const Object* o = it.object; o && !owned && !owners.empty(); o = o->Parent())
-            owned = std::find(owners.begin(), owners.end(), o) != owners.end();
-        movingBatches.Add(*it.renderer->mesh, it.part, it.material, it.renderer, it.model, owned);
+        movingBatches.Add(*it.renderer->mesh, it.part, it.material, it.renderer, it.model, UnderAny(it.object, owners));
     }
     movingBatches.Build();
     for (const MovingBatches::Batch& b : movingBatches.Batches()) {
@@ -1296,11 +1298,8 @@ void GlRenderer::Impl::DrawCamera(const FrameScene& scene, Camera& cam, gl::Rend
     vh = std::min(vh, target.height - vy);
     if (vw <= 0 || vh <= 0) return;
     float aspect = float(vw) / float(vh);
-    float nearC = std::max(0.001f, cam.nearClip), farC = std::max(nearC + 0.01f, cam.farClip);
     Mat4 view = Mat4::ViewFromPose(camPos, camRot);
-    Mat4 proj = cam.orthographic ? Mat4::Ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
-                                               -cam.orthographicSize, cam.orthographicSize, nearC, farC)
-                                 : Mat4::Perspective(std::clamp(cam.fieldOfView, 1.0f, 170.0f), aspect, nearC, farC);
+    Mat4 proj = CameraProjection(cam, aspect);
     Mat4 viewProj = proj * view;
     Frustum frustum = Frustum::FromMatrix(viewProj);
     int mask = cam.cullingMask;
