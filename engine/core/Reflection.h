@@ -9,6 +9,7 @@
 
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 
@@ -101,8 +102,17 @@ struct ValueCodec<int> {
     }
 };
 template <class E>
-requires std::is_enum_v<E>
-struct ValueCodec<E> {
+requires(std::is_enum_v<E>&& EnumNames<E>::named) struct ValueCodec<E> {
+    static FieldType Type() { return {FieldKind::String}; }
+    static Value To(E v) { return std::string(EnumName(v)); }
+    static bool From(const Value& v, E& out) {
+        if (auto s = v.As<std::string>()) return EnumFromName(*s, out);
+        return false;
+    }
+};
+
+template <class E>
+requires(std::is_enum_v<E> && !EnumNames<E>::named) struct ValueCodec<E> {
     static FieldType Type() { return {FieldKind::Int}; }
     static Value To(E v) { return static_cast<int>(v); }
     static bool From(const Value& v, E& out) {

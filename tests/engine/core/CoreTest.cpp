@@ -469,3 +469,28 @@ TEST(Registry, RefusesASecondTypeUnderATakenNameAndAMemberNamedTwice) {
     EXPECT_EQ(capture.Errors().size(), 3u);
     capture.Clear();
 }
+
+namespace {
+enum class Screen { Garage, Upgrade, Paint };
+struct Screened : eng::Component {
+    Screen screen = Screen::Garage;
+};
+}  // namespace
+CARSHOP_ENUM_NAMES(Screen, "Garage", "Upgrade", "Paint");
+
+TEST(Registry, NamedEnumReadsAndWritesAsItsName) {
+    eng::TypeBuilder<Screened>("ScreenedForTest").Field("screen", &Screened::screen);
+    const eng::FieldInfo* f = eng::Registry::Find("ScreenedForTest")->FindField("screen");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->type.kind, eng::FieldKind::String);
+    Screened s;
+    EXPECT_EQ(*f->get(s).As<std::string>(), "Garage");
+    EXPECT_TRUE(f->set(s, eng::Value(std::string("Paint"))));
+    EXPECT_EQ(s.screen, Screen::Paint);
+    // A name outside the set, or a number, leaves the field as it was.
+    EXPECT_FALSE(f->set(s, eng::Value(std::string("Tuning"))));
+    EXPECT_FALSE(f->set(s, eng::Value(1)));
+    EXPECT_EQ(s.screen, Screen::Paint);
+    EXPECT_EQ(eng::EnumName(Screen::Upgrade), "Upgrade");
+    EXPECT_EQ(eng::EnumName(static_cast<Screen>(7)), "");
+}
