@@ -135,7 +135,7 @@ std::string Where(long long frame) {
 Replay::Pose TakePose(eng::World& world, long long frame) {
     Replay::Pose pose;
     pose.frame = frame;
-    if (eng::Object* car = TheManager::carObject.Get()) {
+    if (eng::Object* car = TheManager::rig.carObject.Get()) {
         pose.hasCar = true;
         pose.position = car->Position();
         pose.rotation = car->Rotation();

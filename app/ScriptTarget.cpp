@@ -86,10 +86,22 @@ bool ScriptTarget::Parse(const std::string& text, ScriptTarget& out, std::string
     return true;
 }
 
+// A class-wide value of a component type ("GasButton.pressed") belongs to the class, not to a
+// component in the scene: a record of the type's name that has the member answers first.
+static const eng::StaticTarget* ClassWideRecord(const ScriptTarget& t) {
+    if (t.HasPath()) return nullptr;
+    const eng::StaticTarget* s = eng::StaticTargets::Find(t.type);
+    return s && (s->FindField(t.member) || s->FindMethod(t.member)) ? s : nullptr;
+}
+
 bool ScriptTarget::CheckField(const eng::FieldType** fieldType, std::string* why) const {
     if (fieldType) *fieldType = nullptr;
     if (type.empty())
         return Fail(why, "\"" + text + "\" names no field: write \"Type.field\" or \"/Object/Path:Type.field\"");
+    if (const eng::StaticTarget* s = ClassWideRecord(*this); s && s->FindField(member)) {
+        if (fieldType) *fieldType = &s->FindField(member)->type;
+        return true;
+    }
     if (const eng::TypeInfo* t = eng::Registry::Find(type)) {
         const eng::FieldInfo* f = t->FindField(member);
         if (!f) return Fail(why, type + " has no field \"" + member + "\"");
@@ -111,6 +123,10 @@ bool ScriptTarget::CheckMethod(eng::ArgKind* arg, std::string* why) const {
         return Fail(why,
                     "\"" + text + "\" names no operation: write \"Type.Operation\" or \"/Object/Path:Type.Operation\"");
     if (type.empty()) return true;  // a message: its receivers are only known at run time
+    if (const eng::StaticTarget* s = ClassWideRecord(*this); s && s->FindMethod(member)) {
+        *arg = s->FindMethod(member)->arg;
+        return true;
+    }
     if (const eng::TypeInfo* t = eng::Registry::Find(type)) {
         const eng::MethodInfo* m = t->FindMethod(member);
         if (!m) return Fail(why, type + " has no operation \"" + member + "\"");
@@ -135,6 +151,7 @@ bool ScriptTarget::ResolveOwner(eng::World& world, Owner& owner, std::string* wh
         if (!owner.component) return Fail(why, path + " has no " + type);
         return true;
     }
+    if ((owner.record = ClassWideRecord(*this))) return true;
     owner.component = world.FindComponentByName(type, false);
     if (!owner.component) owner.component = world.FindComponentByName(type, true);
     if (owner.component) {

@@ -38,7 +38,7 @@ void BM_FreeroamFrame_ControlsHudCameras(benchmark::State& state) {
     world.SetStore(store.get());
     world.LoadSceneNow("MainGarage");
     world.Step(1 / 60.f);
-    Prefs::SetInt(TheManager::currentPlayerName + "CurrentControllerType", controllerType);
+    Prefs::SetInt(TheManager::player.currentPlayerName + "CurrentControllerType", controllerType);
     SceneLoaderManager::Open("Freeroam");
     for (int i = 0; i < 20 && world.ActiveSceneName() != "Freeroam"; ++i) world.Step(1 / 60.f);
     if (world.ActiveSceneName() != "Freeroam") {
@@ -52,7 +52,7 @@ void BM_FreeroamFrame_ControlsHudCameras(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) frame();
     eng::UISystem& ui = eng::UISystem::Ensure(world);
     MenuController* mc = world.FindComponent<MenuController>();
-    eng::VehicleController* vc = TheManager::vehicleController.Get();
+    eng::VehicleController* vc = TheManager::rig.vehicleController.Get();
     const eng::Vec2 gas = Centre(world, "/UIRoot/GamePlay/Controls/Pedals/GasButton");
     const eng::Vec2 left = Centre(world, "/UIRoot/GamePlay/Controls/ArrowsController/LeftArrowButton");
     const eng::Vec2 right = Centre(world, "/UIRoot/GamePlay/Controls/ArrowsController/RightArrowButton");

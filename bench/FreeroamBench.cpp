@@ -21,7 +21,7 @@ void BM_FreeroamFrame_TrafficAndDriving(benchmark::State& state) {
     eng::Log::SetEcho(false);
     auto store = eng::SettingsStore::OpenMemory();
     ResetGameStateForTests();
-    TheManager::trafficMode = true;
+    TheManager::player.trafficMode = true;
     eng::World world;
     world.SetStore(store.get());
     if (!OpenFreeroamThroughLoader(world, state)) return;

@@ -39,7 +39,7 @@ void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
     }
     auto store = eng::SettingsStore::OpenMemory();
     ResetGameStateForTests();
-    TheManager::trafficMode = true;
+    TheManager::player.trafficMode = true;
     {
         eng::World world;
         world.SetStore(store.get());

@@ -1,6 +1,8 @@
 // Car assembly: the player car from its templates and the saved configuration, for driving and
 // for the menu. Each step runs on its own: a missing template, record or wheel part stops that
 // step with one log line and the build carries on with what it can still do.
+#include "game/car/CarAssembly.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
@@ -14,6 +16,8 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
 #include "game/car/PartKeeperSimple.h"
@@ -51,7 +55,7 @@ Object& ChildNamed(Object& o, const char* name) {
 
 }  // namespace
 
-float TheManager::CurrentRimSize(const std::string& tireSizeID) {
+float CarAssembly::CurrentRimSize(const std::string& tireSizeID) {
     if (tireSizeID == "010") return 1.21f;
     if (tireSizeID == "020") return 1.17f;
     if (tireSizeID == "030") return 1.09f;
@@ -62,97 +66,100 @@ float TheManager::CurrentRimSize(const std::string& tireSizeID) {
     return 1.0f;
 }
 
-void TheManager::CreateCarForGamePlay(Object* carPrefabPosition) {
-    BuildStep("GetMaterials", [] { GetMaterials(); });
-    const bool known = BuildStep("GetCurrentCarValues", [] { GetCurrentCarValues(true); });
-    BuildStep("SetPartColors", [] { SetPartColors(); });
+void CarAssembly::CreateCarForGamePlay(Object* carPrefabPosition) {
+    BuildStep("GetMaterials", [] { CarPaint::GetMaterials(); });
+    const bool known = BuildStep("GetCurrentCarValues", [] { CarPerformance::GetCurrentCarValues(true); });
+    BuildStep("SetPartColors", [] { CarPaint::SetPartColors(); });
     BuildStep("InstantiateVehicleCamera", [] { InstantiateVehicleCamera(); });
     // Without its template or its records there is no car to fit parts to.
     if (!known || !BuildStep("InstantiateCarPrefab", [&] { InstantiateCarPrefab(carPrefabPosition); })) return;
     InstantiateBodyParts(false);
-    BuildStep("SetCarPerformance", [] { SetCarPerformance(); });
+    BuildStep("SetCarPerformance", [] { CarPerformance::SetCarPerformance(); });
     // The car was made unrotated so that the parts above were fitted in its own frame.
     BuildStep("CreateCarForGamePlay", [] {
-        const Quat start = carStartTransform->Rotation();
-        carObject->SetRotation(start);
-        vehicleCamera->GetObject().SetRotation(start);
+        const Quat start = TheManager::rig.carStartTransform->Rotation();
+        TheManager::rig.carObject->SetRotation(start);
+        TheManager::rig.vehicleCamera->GetObject().SetRotation(start);
     });
     BuildStep("CreateCarForGamePlay", [] {
-        eng::VehicleController& vc = *vehicleController;
-        stockFrontPositionX = CarTemplates::Collider(vc, 1).GetObject().LocalPosition().x;
-        stockRearPositionX = CarTemplates::Collider(vc, 3).GetObject().LocalPosition().x;
+        eng::VehicleController& vc = *TheManager::rig.vehicleController;
+        TheManager::performance.stockFrontPositionX = CarTemplates::Collider(vc, 1).GetObject().LocalPosition().x;
+        TheManager::performance.stockRearPositionX = CarTemplates::Collider(vc, 3).GetObject().LocalPosition().x;
     });
     BuildStep("SetSuspension", [] {
-        const std::string& c = currentCarID;
+        const std::string& c = TheManager::car.currentCarID;
         const float height = eng::Clamp(Prefs::GetFloat(c + "CurrentSuspensionHeightValue"), 0.06f, 0.5f);
-        SetSuspension(Prefs::GetFloat(c + "CurrentCamberValue"), height);
+        CarPerformance::SetSuspension(Prefs::GetFloat(c + "CurrentCamberValue"), height);
     });
     BuildStep("CreateCarForGamePlay", [] {
-        Object& parts = *currentPartsPosition;
+        Object& parts = *TheManager::rig.currentPartsPosition;
         Object* head = World().CreateObject("HeadLensPivot", &parts);
         Object* rear = World().CreateObject("RearLensPivot", &parts);
         head->SetLocalPosition({0, 1, 4.5f});
         rear->SetLocalPosition({0, 1, -4.5f});
-        carKeeper->headLensPivot = head;
-        carKeeper->rearLensPivot = rear;
-        FrontLens::pivot = head;
-        RearLensFlare::pivot = rear;
+        TheManager::rig.carKeeper->headLensPivot = head;
+        TheManager::rig.carKeeper->rearLensPivot = rear;
+        TheManager::rig.frontLensPivot = head;
+        TheManager::rig.rearLensPivot = rear;
     });
     // The drive's ground watch and trigger handler; named, as the car build knows no free-roam type.
     BuildStep("CreateCarForGamePlay", [] {
-        Object& car = *carObject;
+        Object& car = *TheManager::rig.carObject;
         if (car.GetComponentByName("CarCollision")) return;
         const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
         if (type && type->create) car.AttachComponent(type->create());
     });
 }
 
-void TheManager::CreateCarForMenu(Object* carPartsPosition, bool getCar) {
-    BuildStep("GetMaterials", [] { GetMaterials(); });
-    const bool known = BuildStep("GetCurrentCarValues", [&] { GetCurrentCarValues(getCar); });
-    BuildStep("SetPartColors", [] { SetPartColors(); });
+void CarAssembly::CreateCarForMenu(Object* carPartsPosition, bool getCar) {
+    BuildStep("GetMaterials", [] { CarPaint::GetMaterials(); });
+    const bool known = BuildStep("GetCurrentCarValues", [&] { CarPerformance::GetCurrentCarValues(getCar); });
+    BuildStep("SetPartColors", [] { CarPaint::SetPartColors(); });
     if (!known || !BuildStep("InstantiateCarPartsSimple", [&] { InstantiateCarPartsSimple(carPartsPosition); })) return;
     InstantiateBodyParts(true);
 }
 
-void TheManager::InstantiateVehicleCamera() {
+void CarAssembly::InstantiateVehicleCamera() {
     auto& t = eng::Need(eng::LoadResource<eng::Template>("QuixCamera"), "camera rig \"QuixCamera\"");
     Object& rig = *World().Instantiate(*t.Root());
-    vehicleCamera = &eng::Need(rig.GetComponent<eng::VehicleCamera>(), "VehicleCamera on QuixCamera");
+    TheManager::rig.vehicleCamera = &eng::Need(rig.GetComponent<eng::VehicleCamera>(), "VehicleCamera on QuixCamera");
 }
 
-void TheManager::InstantiateCarPrefab(Object* carPosition) {
-    const std::string path = CarTemplates::CarPrefabPath(currentCarID);
+void CarAssembly::InstantiateCarPrefab(Object* carPosition) {
+    const std::string path = CarTemplates::CarPrefabPath(TheManager::car.currentCarID);
     Object& car = Spawn(path, "car template", carPosition->Position(), Quat::Identity(), nullptr);
-    carObject = &car;
+    TheManager::rig.carObject = &car;
 
-    vehicleController = &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on " + path);
-    carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on " + path);
-    currentPartKeeperSimple = &eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
+    TheManager::rig.vehicleController =
+        &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on " + path);
+    TheManager::rig.carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on " + path);
+    TheManager::rig.currentPartKeeperSimple =
+        &eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
     StockCarProperties& stock = eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on " + path);
     LensFlaresArray& flares = eng::Need(car.GetComponent<LensFlaresArray>(), "LensFlaresArray on " + path);
 
-    eng::VehicleCamera& rig = *vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     rig.SetPlayerCar(&ChildNamed(car, "c"));
 
-    brakeLensFlares = flares.brakelights;
-    backLensFlares = flares.backlights;
-    reverseLensFlares = flares.reverselights;
-    indicatorLensFlares = flares.indicators;
-    headLensFlares = flares.headlights;
-    brakeLensFlares->SetActive(false);
-    backLensFlares->SetActive(true);
-    reverseLensFlares->SetActive(false);
-    indicatorLensFlares->SetActive(false);
-    headLensFlares->SetActive(false);
+    TheManager::rig.brakeLensFlares = flares.brakelights;
+    TheManager::rig.backLensFlares = flares.backlights;
+    TheManager::rig.reverseLensFlares = flares.reverselights;
+    TheManager::rig.indicatorLensFlares = flares.indicators;
+    TheManager::rig.headLensFlares = flares.headlights;
+    TheManager::rig.brakeLensFlares->SetActive(false);
+    TheManager::rig.backLensFlares->SetActive(true);
+    TheManager::rig.reverseLensFlares->SetActive(false);
+    TheManager::rig.indicatorLensFlares->SetActive(false);
+    TheManager::rig.headLensFlares->SetActive(false);
 
-    carStartTransform = carPosition;
+    TheManager::rig.carStartTransform = carPosition;
 
-    const float m = Prefs::GetFloat(currentPlayerName + "CarViewDistanceMultiplier");
+    const float m = Prefs::GetFloat(TheManager::player.currentPlayerName + "CarViewDistanceMultiplier");
     rig.chaseDistance = stock.stockCarViewDistance * ((m - 0.87f) * 1.5f + 1.0f);
     rig.chaseHeight *= (m - 0.97f) * 0.2f + 1.0f;
 
-    for (const eng::Ref<Object>& anchor : {carKeeper->hoodCameraTransform, carKeeper->insideCameraTransform}) {
+    for (const eng::Ref<Object>& anchor :
+         {TheManager::rig.carKeeper->hoodCameraTransform, TheManager::rig.carKeeper->insideCameraTransform}) {
         Object& a = *anchor;
         // The anchors hang on joints where the physics has them; the joint finds its own anchor.
         if (eng::Component* joint = a.GetComponentByName("ConfigurableJoint"))
@@ -162,7 +169,7 @@ void TheManager::InstantiateCarPrefab(Object* carPosition) {
     }
 
     Object& sound = Spawn("Misc/OffroadSound", "template", car.Position(), Quat::Identity(), &car);
-    eng::VehicleController& vc = *vehicleController;
+    eng::VehicleController& vc = *TheManager::rig.vehicleController;
     vc.offroadAudioSource = &eng::Need(sound.GetComponent<eng::AudioSource>(), "AudioSource on Misc/OffroadSound");
     sound.SetActive(false);
 
@@ -175,112 +182,116 @@ void TheManager::InstantiateCarPrefab(Object* carPosition) {
     vc.defaultOffroadParticleSystem = &ps;
     vc.defaultOffroadParticleMaterial = ps.material;
 
-    if (carKeeper->updateEnginePitch) vc.maxEngineSoundPitch = eng::At(carKeeper->enginePitch, currentEngineLevel);
+    if (TheManager::rig.carKeeper->updateEnginePitch)
+        vc.maxEngineSoundPitch = eng::At(TheManager::rig.carKeeper->enginePitch, TheManager::car.currentEngineLevel);
 }
 
-void TheManager::InstantiateCarPartsSimple(Object* simplePartPosition) {
-    const std::string path = "CarPartsSimple/" + currentCarID + "_PartsSimple";
+void CarAssembly::InstantiateCarPartsSimple(Object* simplePartPosition) {
+    const std::string path = "CarPartsSimple/" + TheManager::car.currentCarID + "_PartsSimple";
     Object& parts = Spawn(path, "parts model", simplePartPosition->Position(), Quat::Identity(), nullptr);
-    carPartsSimple = &parts;
-    currentPartKeeperSimple = &eng::Need(parts.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
+    TheManager::rig.carPartsSimple = &parts;
+    TheManager::rig.currentPartKeeperSimple =
+        &eng::Need(parts.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + path);
 }
 
-void TheManager::InstantiateBodyParts(bool menu) {
+void CarAssembly::InstantiateBodyParts(bool menu) {
     const char* op = "InstantiateBodyParts";
     if (!BuildStep(op, [] {
-            PartKeeperSimple& keeper = *currentPartKeeperSimple;
-            currentPartsPosition = keeper.partsParentPosition;
-            currentWheelPositions = keeper.wheelPositions;
+            PartKeeperSimple& keeper = *TheManager::rig.currentPartKeeperSimple;
+            TheManager::rig.currentPartsPosition = keeper.partsParentPosition;
+            TheManager::rig.currentWheelPositions = keeper.wheelPositions;
         }))
         return;
 
     if (!menu) {
         // Nitro flames, one behind each brake-light flare.
         BuildStep(op, [] {
-            Object& chassis = *vehicleController->chassis;
+            Object& chassis = *TheManager::rig.vehicleController->chassis;
             Object* parent = World().CreateObject("NosLightEffectParent");
             parent->SetParent(&chassis);
             parent->SetPosition({0, 0, 0});
             Vec3 p = parent->LocalPosition();
             parent->SetLocalPosition({p.x, p.y, p.z + 0.2f});
             parent->SetActive(false);
-            nosLightEffectParent = parent;
-            Object& brakes = *brakeLensFlares;
-            nosLights.assign(brakes.ChildCount(), {});
+            TheManager::rig.nosLightEffectParent = parent;
+            Object& brakes = *TheManager::rig.brakeLensFlares;
+            TheManager::rig.nosLights.assign(brakes.ChildCount(), {});
             for (int i = 0; i < brakes.ChildCount(); ++i) {
                 Object& flame =
                     Spawn("Misc/NosLightEffect", "template", brakes.Child(i)->Position(), Quat::Identity(), parent);
-                nosLights[i] =
+                TheManager::rig.nosLights[i] =
                     &eng::Need(flame.GetComponent<eng::ParticleSystem>(), "ParticleSystem on Misc/NosLightEffect");
             }
         });
         BuildStep(op, [] {
-            Object& chassis = *vehicleController->chassis;
-            Object& light =
-                Spawn("Misc/HeadLight", "template", headLensFlares->Child(0)->Position(), Quat::Identity(), &chassis);
+            Object& chassis = *TheManager::rig.vehicleController->chassis;
+            Object& light = Spawn("Misc/HeadLight", "template", TheManager::rig.headLensFlares->Child(0)->Position(),
+                                  Quat::Identity(), &chassis);
             light.name = "HeadLight";
             Vec3 p = light.LocalPosition();
             light.SetLocalPosition({0, p.y, p.z});
             light.SetLocalRotation(Quat::Euler(10, 0, 0));
-            headLightsParent = &light;
-            headLight = light.GetComponentInChildren<eng::Light>(true);
+            TheManager::rig.headLightsParent = &light;
+            TheManager::rig.headLight = light.GetComponentInChildren<eng::Light>(true);
         });
         BuildStep(op, [] {
-            Object& parts = *currentPartsPosition;
-            Object& anchor0 = *eng::At(currentWheelPositions, 0);
+            Object& parts = *TheManager::rig.currentPartsPosition;
+            Object& anchor0 = *eng::At(TheManager::rig.currentWheelPositions, 0);
             const Vec3 at{parts.Position().x, anchor0.Position().y + 0.5f, parts.Position().z};
-            cinematicCameraPositionsParent =
+            TheManager::rig.cinematicCameraPositionsParent =
                 &Spawn("Misc/CinematicCameraPositions", "template", at, parts.Rotation(), &parts);
         });
     }
 
     // LED under-glow replaces the ground shadow. The menu model has no car of its own: without a
     // live car there is no shadow to replace.
-    if (!menu || carKeeper)
+    if (!menu || TheManager::rig.carKeeper)
         BuildStep(op, [] {
-            if (Prefs::GetInt(currentCarID + "CarLedEnabled") != 1) return;
-            Object& shadow = *carKeeper->shadowProjector;
+            if (Prefs::GetInt(TheManager::car.currentCarID + "CarLedEnabled") != 1) return;
+            Object& shadow = *TheManager::rig.carKeeper->shadowProjector;
             Object* led =
                 World().Instantiate(shadow, shadow.Position() - Vec3{0, 0.1f, 0}, shadow.Rotation(), shadow.Parent());
             eng::Projector& projector = eng::Need(led->GetComponent<eng::Projector>(), "Projector on " + shadow.Path());
             projector.orthographicSize *= 1.15f;
-            projector.material = carLedMat;
-            carKeeper->ledProjector = led;
+            projector.material = TheManager::materials.carLedMat;
+            TheManager::rig.carKeeper->ledProjector = led;
             World().Destroy(&shadow);
         });
 
     // Rims, then tyres; the right-hand ones turned to face outwards.
     BuildStep(op, [] {
-        const std::string path = "Wheels/Rims/" + currentRimID;
+        const std::string path = "Wheels/Rims/" + TheManager::car.currentRimID;
         for (int i = 0; i < 4; ++i) {
-            Object& anchor = *eng::At(currentWheelPositions, i);
+            Object& anchor = *eng::At(TheManager::rig.currentWheelPositions, i);
             Object& rim = Spawn(path, "rim", anchor.Position(), anchor.Rotation(), &anchor);
             rim.SetLocalRotation(Quat::Euler(0, i % 2 ? 180.0f : 0.0f, 0));
-            eng::At(rims, i) = &rim;
+            eng::At(TheManager::rig.rims, i) = &rim;
         }
-        const float s = CurrentRimSize(currentTireSizeID);
-        for (auto& rim : rims) rim->SetLocalScale({1, s, s});
+        const float s = CurrentRimSize(TheManager::car.currentTireSizeID);
+        for (auto& rim : TheManager::rig.rims) rim->SetLocalScale({1, s, s});
     });
     BuildStep(op, [] {
-        const std::string path = "Wheels/Tires/" + currentTireType + "/" + currentTireSizeID + "_Tire";
+        const std::string path =
+            "Wheels/Tires/" + TheManager::car.currentTireType + "/" + TheManager::car.currentTireSizeID + "_Tire";
         for (int i = 0; i < 4; ++i) {
-            Object& anchor = *eng::At(currentWheelPositions, i);
+            Object& anchor = *eng::At(TheManager::rig.currentWheelPositions, i);
             Object& tire = Spawn(path, "tyre", anchor.Position(), anchor.Rotation(), &anchor);
             tire.SetLocalRotation(Quat::Euler(0, i % 2 ? 180.0f : 0.0f, 0));
             tire.SetLocalScale({1, 1, 1});
-            eng::At(tires, i) = &tire;
+            eng::At(TheManager::rig.tires, i) = &tire;
         }
     });
 
     BuildStep(op, [] {
-        calipers.clear();
-        for (Object* c : World().FindObjectsWithTag("caliper")) calipers.push_back(c);
+        TheManager::rig.calipers.clear();
+        for (Object* c : World().FindObjectsWithTag("caliper")) TheManager::rig.calipers.push_back(c);
     });
 
     if (menu) {
         BuildStep(op, [] {
-            Object& model = *carPartsSimple;
-            Spawn("CarShadows/" + currentCarID, "car shadow", model.Position(), Quat::Identity(), &model);
+            Object& model = *TheManager::rig.carPartsSimple;
+            Spawn("CarShadows/" + TheManager::car.currentCarID, "car shadow", model.Position(), Quat::Identity(),
+                  &model);
             // The model's shadow editor sets its renderers' shadows once and goes.
             if (eng::Component* editor = model.GetComponentByName("MeshShadowEditor")) {
                 editor->CallMethod("EditRenderers");
@@ -289,28 +300,28 @@ void TheManager::InstantiateBodyParts(bool menu) {
         });
     } else {
         BuildStep(op, [] {
-            eng::VehicleController& vc = *vehicleController;
+            eng::VehicleController& vc = *TheManager::rig.vehicleController;
             for (int i = 0; i < 4; ++i) {
                 eng::VehicleWheel& w = CarTemplates::Wheel(vc, i);
-                w.caliper = eng::At(calipers, i);
+                w.caliper = eng::At(TheManager::rig.calipers, i);
                 w.left = i % 2 == 0;
                 w.alignCaliper = true;
             }
             // The right-hand calipers are the left-hand ones mirrored.
-            eng::At(calipers, 1)->SetLocalScale({-1, 1, 1});
-            eng::At(calipers, 3)->SetLocalScale({-1, 1, 1});
+            eng::At(TheManager::rig.calipers, 1)->SetLocalScale({-1, 1, 1});
+            eng::At(TheManager::rig.calipers, 3)->SetLocalScale({-1, 1, 1});
         });
     }
 
     BuildStep(op, [] {
         // The car's own layer, so that cameras can leave it out or draw only it.
-        SetLayerRecursive(*currentPartsPosition, 9);
+        SetLayerRecursive(*TheManager::rig.currentPartsPosition, 9);
     });
 
     // Softer damping than authored, for every car; the menu model damps the live car's wheels.
-    if (!menu || vehicleController)
+    if (!menu || TheManager::rig.vehicleController)
         BuildStep(op, [] {
-            eng::VehicleController& vc = *vehicleController;
+            eng::VehicleController& vc = *TheManager::rig.vehicleController;
             for (int i = 0; i < 4; ++i) CarTemplates::Collider(vc, i).suspensionSpring.damper = 3000.0f;
         });
 }

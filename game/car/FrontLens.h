@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/TheManager.h"
 
 namespace eng {
 class Object;
@@ -15,8 +16,7 @@ class FrontLens : public eng::Component {
     float sb = 1;  // authored brightness
     float distance = 0;
 
-    // The current car's head lens pivot, shared by every head-light flare.
-    static eng::Ref<eng::Object> pivot;
+    // The pivot it measures from is the current car's, shared: TheManager::rig.frontLensPivot.
 
     void Update() override;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "game/car/CarAssembly.h"
 #include "game/core/TheManager.h"
 
 CARSHOP_COMPONENT(PerformanceManager) {
@@ -11,4 +12,4 @@ CARSHOP_COMPONENT(PerformanceManager) {
         .Method("ApplyPerformanceChanges", &PerformanceManager::ApplyPerformanceChanges);
 }
 
-void PerformanceManager::Awake() { TheManager::CreateCarForMenu(&*carPosition, true); }
+void PerformanceManager::Awake() { CarAssembly::CreateCarForMenu(&*carPosition, true); }

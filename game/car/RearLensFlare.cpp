@@ -5,15 +5,13 @@
 #include "engine/render/Renderers.h"
 #include "game/core/TheManager.h"
 
-eng::Ref<eng::Object> RearLensFlare::pivot;
-
 CARSHOP_COMPONENT(RearLensFlare) {
     t.Field("lf", &RearLensFlare::lf).Field("sb", &RearLensFlare::sb).Field("distance", &RearLensFlare::distance);
 }
 
 void RearLensFlare::Update() {
-    eng::Object* from = TheManager::cameraPosition.Get();
-    if (!pivot || !from) return;
-    distance = eng::Distance(from->Position(), pivot->Position());
+    eng::Object* from = TheManager::rig.cameraPosition.Get();
+    if (!TheManager::rig.rearLensPivot || !from) return;
+    distance = eng::Distance(from->Position(), TheManager::rig.rearLensPivot->Position());
     lf->brightness = eng::Clamp(sb - distance * distance / 70.0f, 0.0f, sb);
 }

@@ -46,8 +46,8 @@ void SetSurface(eng::Material& m, float softness, float metallic) {
 void TuningColorSetter::ApplyColor() {
     const eng::Color rgb = color.ToColor();
     auto fullBody = [&](eng::Color c) {
-        for (auto* m :
-             {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat, &TheManager::spoilerMat}) {
+        for (auto* m : {&TheManager::materials.carMainMaterial, &TheManager::materials.hoodMat,
+                        &TheManager::materials.roofMat, &TheManager::materials.spoilerMat}) {
             eng::Material& mat = eng::Need(*m, "material for the body paint");
             mat.SetMainColor(c);
             SetSurface(mat, softness, metallic);
@@ -65,12 +65,13 @@ void TuningColorSetter::ApplyColor() {
     } else if (paintingType == "windows") {
         color.a = transparency;
         const eng::Color tint = color.ToColor();
-        eng::Need(TheManager::windowMat, "material for the windows").SetMainColor(tint);
-        eng::Need(TheManager::sideBackWindowMat, "material for the windows").SetMainColor(tint);
+        eng::Need(TheManager::materials.windowMat, "material for the windows").SetMainColor(tint);
+        eng::Need(TheManager::materials.sideBackWindowMat, "material for the windows").SetMainColor(tint);
     } else if (paintingType == "vinyl") {
         color.a = transparency;
         const eng::Color tint = color.ToColor();
-        for (auto* m : {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat})
+        for (auto* m :
+             {&TheManager::materials.carMainMaterial, &TheManager::materials.hoodMat, &TheManager::materials.roofMat})
             eng::Need(*m, "material for the vinyl").SetColor("_OverlayColor", tint);
     } else if (paintingType == "metallicFull") {
         fullBody(colorToSet);

@@ -5,7 +5,7 @@
 #include "game/core/TheManager.h"
 
 void RefreshWheelFriction() {
-    eng::VehicleController& vc = *TheManager::vehicleController;
-    vc.driftMode = TheManager::driftMode;
+    eng::VehicleController& vc = *TheManager::rig.vehicleController;
+    vc.driftMode = TheManager::player.driftMode;
     for (int i = 0; i < 4; ++i) vc.Wheel(i)->RefreshWheelFriction();
 }

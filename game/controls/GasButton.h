@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/TheManager.h"
 
 // The gas pedal: pressing ramps the car's gas input up at 8 per second, letting go brings it
 // down at 10 per second.
@@ -9,10 +10,9 @@ class GasButton : public eng::Component {
     eng::Ref<eng::Object> gasSpritePivot;  // the pedal picture
     float input = 0;
     float direction = -10;  // ramp per second
-    static inline bool pressed = false;
+    // Whether the pedal is held is class-wide: TheManager::controls.gasPressed.
 
     void Awake() override;
     void Update() override;
     void OnPress(bool down);
-    static void ResetForTests() { pressed = false; }
 };

@@ -1,15 +1,10 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/core/TheManager.h"
 
 // The nitro button: boost while held; the effect shows only with gas and a tank worth using.
 class NOSButton : public eng::Component {
    public:
-    static inline float extraNos = 0;  // the car's nitro bonus, from its nitro level
-    static inline bool pressed = false;
-
+    // Its state and the car's nitro bonus are class-wide: TheManager::controls.
     void OnPress(bool down);
-    static void ResetForTests() {
-        extraNos = 0;
-        pressed = false;
-    }
 };

@@ -4,6 +4,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/TweenService.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPaint.h"
 #include "game/controls/BrakeButton.h"
 #include "game/controls/DriftFriction.h"
 #include "game/controls/GasButton.h"
@@ -22,45 +23,45 @@ void Swing(eng::Object* picture, eng::Vec3 angles, int axis) {
 }
 }  // namespace
 
-void GasButton::Awake() { pressed = false; }
+void GasButton::Awake() { TheManager::controls.gasPressed = false; }
 
 void GasButton::OnPress(bool down) {
     direction = down ? 8.0f : -10.0f;
     Swing(gasSpritePivot.Get(), {down ? 40.0f : 0.0f, 0, 0}, eng::AxisX);
-    pressed = down;
+    TheManager::controls.gasPressed = down;
 }
 
 void GasButton::Update() {
     input = eng::Clamp01(input + GetWorld().Clock().deltaTime * direction);
     // No car yet (or a scene on its way out): nothing to drive.
-    eng::VehicleController* vc = TheManager::vehicleController.Get();
+    eng::VehicleController* vc = TheManager::rig.vehicleController.Get();
     if (!vc) return;
     vc->gasInput = input;
-    if (pressed) TheManager::SetActiveLensFlares(false);
+    if (TheManager::controls.gasPressed) CarPaint::SetActiveLensFlares(false);
 }
 
 void BrakeButton::OnPress(bool down) {
-    TheManager::vehicleController->brakeInput = down ? 1.0f : 0.0f;
-    TheManager::SetBrakeMaterial(down ? 1.0f : TheManager::brakeLightsOnDefaultEmmision);
-    TheManager::SetActiveLensFlares(down);
+    TheManager::rig.vehicleController->brakeInput = down ? 1.0f : 0.0f;
+    CarPaint::SetBrakeMaterial(down ? 1.0f : TheManager::materials.brakeLightsOnDefaultEmmision);
+    CarPaint::SetActiveLensFlares(down);
     Swing(brakeSpritePivot.Get(), {down ? 40.0f : 0.0f, 0, 0}, eng::AxisX);
 }
 
 void BrakeButtonForLight::OnPress(bool down) {
-    TheManager::SetBrakeMaterial(down ? 0.7f : 0.0f);
-    TheManager::SetActiveLensFlares(down);
+    CarPaint::SetBrakeMaterial(down ? 0.7f : 0.0f);
+    CarPaint::SetActiveLensFlares(down);
 }
 
 void HandBrakeButton::OnPress(bool down) {
-    eng::VehicleController& vc = *TheManager::vehicleController;
+    eng::VehicleController& vc = *TheManager::rig.vehicleController;
     if (down) {
-        if (!TheManager::driftExtremeMode) {
-            TheManager::driftMode = true;
+        if (!TheManager::player.driftExtremeMode) {
+            TheManager::player.driftMode = true;
             RefreshWheelFriction();
         }
-    } else if (!TheManager::driftExtremeMode && !vc.drifting) {
+    } else if (!TheManager::player.driftExtremeMode && !vc.drifting) {
         // Let go mid-slide, drift mode stays on: the drift scoring ends it with the slide.
-        TheManager::driftMode = false;
+        TheManager::player.driftMode = false;
         RefreshWheelFriction();
     }
     vc.handbrakeInput = down ? 1.0f : 0.0f;
@@ -68,19 +69,19 @@ void HandBrakeButton::OnPress(bool down) {
 }
 
 void NOSButton::OnPress(bool down) {
-    eng::VehicleController& vc = *TheManager::vehicleController;
-    pressed = down;
+    eng::VehicleController& vc = *TheManager::rig.vehicleController;
+    TheManager::controls.nosPressed = down;
     if (down) {
-        vc.boostInput = extraNos + 1.51f;
+        vc.boostInput = TheManager::controls.extraNos + 1.51f;
         if (vc.NoS > 10 && vc.gasInput > 0.5f) {
-            TheManager::boosting = true;
-            TheManager::lastFov = TheManager::mainGamePlayCam->fieldOfView;
-            TheManager::nosLightEffectParent->SetActive(true);
+            TheManager::rig.boosting = true;
+            TheManager::rig.lastFov = TheManager::rig.mainGamePlayCam->fieldOfView;
+            TheManager::rig.nosLightEffectParent->SetActive(true);
         }
     } else {
         vc.boostInput = 1;
-        TheManager::boosting = false;
-        TheManager::nosLightEffectParent->SetActive(false);
+        TheManager::rig.boosting = false;
+        TheManager::rig.nosLightEffectParent->SetActive(false);
     }
 }
 

@@ -20,9 +20,11 @@ void ArrowsControlButton::OnPress(bool down) {
 
 void ArrowsControlButton::Update() {
     const float dt = GetWorld().Clock().deltaTime;
-    if (right) rightInput = eng::Clamp01(rightInput + dt * (rpressing ? sensitivity : -gravity));
-    if (left) leftInput = eng::Clamp01(leftInput + dt * (lpressing ? sensitivity : -gravity));
-    if (eng::VehicleController* vc = TheManager::vehicleController.Get()) vc->steerInput = rightInput - leftInput;
+    ControlsState& c = TheManager::controls;
+    if (right) c.rightInput = eng::Clamp01(c.rightInput + dt * (rpressing ? c.arrowSensitivity : -gravity));
+    if (left) c.leftInput = eng::Clamp01(c.leftInput + dt * (lpressing ? c.arrowSensitivity : -gravity));
+    if (eng::VehicleController* vc = TheManager::rig.vehicleController.Get())
+        vc->steerInput = c.rightInput - c.leftInput;
 }
 
 float SteeringWheel::UnsignedAngle(eng::Vec2 point) const {
@@ -56,7 +58,7 @@ void SteeringWheel::OnDrag(eng::Vec3) { touchPos = eng::UISystem::Ensure(GetWorl
 void SteeringWheel::OnDragEnd() { isHold = false; }
 
 void SteeringWheel::Update() {
-    eng::VehicleController* vc = TheManager::vehicleController.Get();
+    eng::VehicleController* vc = TheManager::rig.vehicleController.Get();
     if (!vc) return;
     vc->steerInput = static_cast<float>(eng::RoundToEvenInt(wheelAngle / maxAngle * 100.0f)) / 100.0f;
     bool turnPicture = true;
@@ -90,8 +92,8 @@ void SteeringWheel::Update() {
 }
 
 void AccelerometerInputSetter::Update() {
-    if (eng::VehicleController* vc = TheManager::vehicleController.Get())
-        vc->steerInput = eng::Input::Acceleration().x * sensitivity;
+    if (eng::VehicleController* vc = TheManager::rig.vehicleController.Get())
+        vc->steerInput = eng::Input::Acceleration().x * TheManager::controls.tiltSensitivity;
 }
 
 CARSHOP_COMPONENT(ArrowsControlButton) {

@@ -1,13 +1,13 @@
 // How level points are weighted by the car, and how prices grow with the car's level.
-#include "engine/core/Errors.h"
 #include "engine/math/Rounding.h"
-#include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 
-float TheManager::currentCarPointMultiplier() { return Prefs::GetFloat(currentCarID + "CurrentCarPointMultiplier"); }
+float TheManager::currentCarPointMultiplier() {
+    return Prefs::GetFloat(car.currentCarID + "CurrentCarPointMultiplier");
+}
 
-float TheManager::currentCarAttraction() { return Prefs::GetFloat(currentCarID + "CurrentCarAttraction"); }
+float TheManager::currentCarAttraction() { return Prefs::GetFloat(car.currentCarID + "CurrentCarAttraction"); }
 
 float TheManager::currentLevelPointMultiplier() {
     return currentCarPointMultiplier() * ((currentCarAttraction() + 100.0f) / 100.0f);
@@ -15,23 +15,17 @@ float TheManager::currentLevelPointMultiplier() {
 
 void TheManager::AddLevelPoints(float levelPoint) {
     const float weighted = currentLevelPointMultiplier() * levelPoint;
-    Prefs::AddInt(currentPlayerName + "LevelPoint", eng::RoundToEvenInt(weighted));
+    Prefs::AddInt(player.currentPlayerName + "LevelPoint", eng::RoundToEvenInt(weighted));
 }
 
 int TheManager::partPrice(int price) {
-    const float level = static_cast<float>(currentCarLevel);
+    const float level = static_cast<float>(car.currentCarLevel);
     float p = level * level;
     p *= static_cast<float>(price);
     p *= 4.0f;
     return eng::RoundToEvenInt(p);
 }
 
-int TheManager::paintPrice(int price) { return eng::SatMul(price, currentCarLevel); }
+int TheManager::paintPrice(int price) { return eng::SatMul(price, car.currentCarLevel); }
 
 int TheManager::currentEventLevel() { return Prefs::GetInt("CurrentEventLevel"); }
-
-float TheManager::stockCarViewDistance() {
-    return eng::Need(carObject->GetComponent<StockCarProperties>(),
-                     "StockCarProperties on the live car " + carObject->name)
-        .stockCarViewDistance;
-}

@@ -4,6 +4,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/core/TheManager.h"
 #include "game/garage/MainGarageManager.h"
@@ -24,11 +25,11 @@ float TuningStanceSetter::HeightFromSlider() const { return heightSlider->value 
 void TuningStanceSetter::Update() {
     camberValue = CamberFromSlider();
     heightValue = HeightFromSlider();
-    TheManager::SetSuspension(camberValue, heightValue);
+    CarPerformance::SetSuspension(camberValue, heightValue);
 }
 
 void TuningStanceSetter::UpdateSliders() {
-    eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::vehicleController, 0);
+    eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::rig.vehicleController, 0);
     camberSlider->SetValue(frontLeft.camber / camberMultiplier);
     heightSlider->SetValue((frontLeft.suspensionDistance - 0.02f) * 5);
 }

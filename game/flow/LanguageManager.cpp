@@ -4,40 +4,26 @@
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/TheManager.h"
 
 using namespace eng;
 
-Language LanguageManager::mLanguage = Language::Chinese;
-bool LanguageManager::isLoad = false;
-
-namespace {
-std::string& LaunchLanguage() {
-    static std::string code;
-    return code;
-}
-}  // namespace
-
-void LanguageManager::SetLaunchLanguage(const std::string& code) { LaunchLanguage() = code; }
-
-void LanguageManager::ResetForTests() {
-    mLanguage = Language::Chinese;
-    isLoad = false;
-    LaunchLanguage().clear();
-}
+void LanguageManager::SetLaunchLanguage(const std::string& code) { TheManager::flow.launchLanguage = code; }
 
 void LanguageManager::Awake() {
-    if (isLoad) {
+    FlowState& flow = TheManager::flow;
+    if (flow.languageLoaded) {
         GetWorld().Destroy(OwnerObject());
         return;
     }
-    isLoad = true;
+    flow.languageLoaded = true;
     GetWorld().DontDestroyOnLoad(OwnerObject());
     // The command line outranks the scene's choice for this run.
-    if (LaunchLanguage() == "en")
+    if (flow.launchLanguage == "en")
         initLanguage = Language::English;
-    else if (LaunchLanguage() == "zh")
+    else if (flow.launchLanguage == "zh")
         initLanguage = Language::Chinese;
-    mLanguage = initLanguage;
+    flow.language = initLanguage;
     handlerId = GetWorld().AddSceneLoadedHandler([](const std::string&) { ChangLanguge(); });
 }
 
@@ -45,16 +31,17 @@ void LanguageManager::OnDestroy() {
     if (handlerId) {
         GetWorld().RemoveSceneLoadedHandler(handlerId);
         handlerId = 0;
-        isLoad = false;
+        TheManager::flow.languageLoaded = false;
     }
 }
 
 void LanguageManager::ChangLanguge() {
+    const Language language = TheManager::flow.language;
     World& w = World::Current();
     for (auto* c : w.FindComponents<LanguageImageComponent>())
-        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(language); });
     for (auto* c : w.FindComponents<LanguageTextBase>())
-        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(mLanguage); });
+        eng::Guard(c, "ChangLanguage", [&] { c->ChangLanguage(language); });
 }
 
 std::string LanguageLineBreaks(std::string text) {

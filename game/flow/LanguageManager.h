@@ -5,20 +5,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
+#include "game/core/TheManager.h"
 
 namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
 
-enum class Language { Chinese = 0, English = 1 };
-
-// The display language, chosen once by the first scene that carries a manager and kept for the run.
+// The display language, chosen once by the first scene that carries a manager and kept for the run
+// (TheManager::flow.language).
 class LanguageManager : public eng::Component {
    public:
-    static Language mLanguage;
-    static bool isLoad;
-
     Language initLanguage = Language::English;
 
     void Awake() override;
@@ -26,10 +23,9 @@ class LanguageManager : public eng::Component {
 
     // Re-applies the current language to every language component of the open scenes.
     static void ChangLanguge();
-    static bool IsChinese() { return mLanguage == Language::Chinese; }
+    static bool IsChinese() { return TheManager::flow.language == Language::Chinese; }
     // "--lang en|zh" for this run; "" keeps the scene's choice.
     static void SetLaunchLanguage(const std::string& code);
-    static void ResetForTests();
 
    private:
     int handlerId = 0;
@@ -44,7 +40,7 @@ class LanguageTextBase : public eng::Component {
     std::string ChineseText;
     std::string EnglishText;
 
-    void OnEnable() override { ChangLanguage(LanguageManager::mLanguage); }
+    void OnEnable() override { ChangLanguage(TheManager::flow.language); }
     void ChangLanguage(Language language);
 
    protected:

@@ -7,11 +7,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/TheManager.h"
 
 using namespace eng;
-
-float MenuPause::rememberedTimeScale = 1;
-float MenuPause::rememberedVolume = 1;
 
 void MenuPause::Awake() {}
 
@@ -31,16 +29,16 @@ void MenuPause::Start() {
 }
 
 void MenuPause::MenuOn() {
-    rememberedTimeScale = Time::TimeScale();
-    rememberedVolume = AudioListener::Volume();
+    TheManager::flow.rememberedTimeScale = Time::TimeScale();
+    TheManager::flow.rememberedVolume = AudioListener::Volume();
     Time::SetTimeScale(0);
     AudioListener::SetVolume(0);
     paused = true;
 }
 
 void MenuPause::MenuOff() {
-    Time::SetTimeScale(rememberedTimeScale);
-    AudioListener::SetVolume(rememberedVolume);
+    Time::SetTimeScale(TheManager::flow.rememberedTimeScale);
+    AudioListener::SetVolume(TheManager::flow.rememberedVolume);
     paused = false;
 }
 

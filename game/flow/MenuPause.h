@@ -26,9 +26,6 @@ class MenuPause : public eng::RaycastFilter {
     // A pointer counts on the image only where its picture is not see-through.
     bool IsRaycastLocationValid(eng::Vec2 screenPoint) const override;
 
-    static float rememberedTimeScale;
-    static float rememberedVolume;
-
    private:
     eng::Ref<eng::Sprite> image;
     bool readable = false;

@@ -5,17 +5,15 @@
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/data/StaticTargets.h"
+#include "game/car/CarPerformance.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/flow/MenuPause.h"
 
 using namespace eng;
 
-std::string SceneLoaderManager::sceneNameToLoad;
-std::string SceneLoaderManager::detourMessage;
-
 void SceneLoaderManager::Open(const std::string& sceneName) {
-    sceneNameToLoad = sceneName;
+    TheManager::flow.sceneNameToLoad = sceneName;
     World::Current().LoadScene("SceneLoader");
 }
 
@@ -26,8 +24,8 @@ void SceneLoaderManager::Start() {
     // opened first from the command line); the garage's start-up makes one. A current car that
     // cannot be mirrored (no template) is the garage's to mend: the loader goes on regardless.
     if (!Prefs::GetString("CurrentCarID").empty())
-        Guard(this, "GetCurrentCarValues", [] { TheManager::GetCurrentCarValues(true); });
-    target = sceneNameToLoad;
+        Guard(this, "GetCurrentCarValues", [] { CarPerformance::GetCurrentCarValues(true); });
+    target = TheManager::flow.sceneNameToLoad;
     if (!w.SceneExists(target)) {
         // A wrong name must not leave the player on an empty loader screen.
         Log::Warning("the scene \"" + target + "\" does not exist; back to " + fallbackScene);
@@ -47,7 +45,7 @@ void SceneLoaderManager::Update() {
         return;
     }
     Log::Warning("the scene \"" + target + "\" could not be opened; back to " + fallbackScene);
-    detourMessage = "THE MAP COULD NOT BE OPENED";
+    TheManager::flow.detourMessage = "THE MAP COULD NOT BE OPENED";
     target = fallbackScene;
     framesWaited = 0;
     GetWorld().LoadScene(target);
@@ -88,5 +86,5 @@ CARSHOP_COMPONENT(MainMenu) {
 CARSHOP_COMPONENT(QuitGameButton) { t.Method("OnClick", &QuitGameButton::OnClick); }
 
 CARSHOP_STATIC_TARGET_NAMED(SceneLoaderManager, "SceneLoader") {
-    t.Field("sceneNameToLoad", &SceneLoaderManager::sceneNameToLoad).Method("Open", &SceneLoaderManager::Open);
+    t.Field("sceneNameToLoad", &TheManager::flow.sceneNameToLoad).Method("Open", &SceneLoaderManager::Open);
 }

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/TheManager.h"
 
 // The loader scene's one component: frees what the last scene left, re-mirrors the current car
 // from the save and opens the scene asked for.
 class SceneLoaderManager : public eng::Component {
    public:
-    static std::string sceneNameToLoad;
+    // The scene to open next is class-wide: TheManager::flow.sceneNameToLoad.
     // Where a scene that cannot be opened sends the player instead.
     static constexpr const char* fallbackScene = "MainGarage";
 
@@ -16,8 +17,6 @@ class SceneLoaderManager : public eng::Component {
     void Update() override;
     // Every scene change goes through the loader.
     static void Open(const std::string& sceneName);
-    // What the garage tells the player when the loader had to bring them there instead.
-    static std::string detourMessage;
 
    private:
     std::string target;

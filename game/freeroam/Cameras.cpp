@@ -23,27 +23,27 @@ void SetShownIf(eng::Object* o, bool shown) {
 }  // namespace
 
 void MenuController::UseTPSCamera() {
-    TheManager::vehicleCamera->UseChaseMode();
+    TheManager::rig.vehicleCamera->UseChaseMode();
     currentCameraMode = "TPS";
-    CarKeeper* keeper = TheManager::carKeeper.Get();
+    CarKeeper* keeper = TheManager::rig.carKeeper.Get();
     if (keeper) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
         SetShownIf(keeper->insideCameraTransform.Get(), false);
         SetShownIf(keeper->wheelTransforms.Get(), true);
     }
-    if (headLightsOn) SetShownIf(TheManager::headLensFlares.Get(), true);
+    if (headLightsOn) SetShownIf(TheManager::rig.headLensFlares.Get(), true);
     currentCameraModeNumber = 0;
 }
 
 void MenuController::ParentRigTo(eng::Object& spot) {
-    eng::Object& rig = TheManager::vehicleCamera->GetObject();
+    eng::Object& rig = TheManager::rig.vehicleCamera->GetObject();
     rig.SetParent(&spot, false);
     rig.SetLocalPosition({0, 0, 3});
     rig.SetLocalRotation(eng::Quat::Identity());
 }
 
 void MenuController::UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode) {
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     const std::string what = std::string("the car's ") + mode + " camera spot";
     eng::Object& spot = eng::Need(anchor, what.c_str());
     spot.SetActive(true);
@@ -51,24 +51,24 @@ void MenuController::UseCarAnchor(eng::Object* anchor, eng::Object* other, const
     ParentRigTo(spot);
     currentCameraMode = mode;
     SetShownIf(other, false);
-    CarKeeper& keeper = *TheManager::carKeeper;
+    CarKeeper& keeper = *TheManager::rig.carKeeper;
     SetShownIf(keeper.wheelTransforms.Get(), false);
-    SetShownIf(TheManager::headLensFlares.Get(), false);
+    SetShownIf(TheManager::rig.headLensFlares.Get(), false);
 }
 
 void MenuController::UseHoodCamera() {
-    CarKeeper& keeper = *TheManager::carKeeper;
+    CarKeeper& keeper = *TheManager::rig.carKeeper;
     UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), "Hood");
 }
 
 void MenuController::UseInsideCamera() {
-    CarKeeper& keeper = *TheManager::carKeeper;
+    CarKeeper& keeper = *TheManager::rig.carKeeper;
     // The mode number stays: the camera button goes on from the last chase or hood view.
     UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), "Inside");
 }
 
 void MenuController::ChangeCamera() {
-    if (eng::CameraShake* shake = TheManager::vehicleCamera->shakeTween.Get()) shake->SetEnabled(false);
+    if (eng::CameraShake* shake = TheManager::rig.vehicleCamera->shakeTween.Get()) shake->SetEnabled(false);
     const int before = currentCameraModeNumber;
     currentCameraModeNumber = before + 1;
     if (before >= 1) {
@@ -83,17 +83,17 @@ void MenuController::ChangeCamera() {
 }
 
 void MenuController::UseCinematicCamera() {
-    eng::Object& spots = *TheManager::cinematicCameraPositionsParent;
+    eng::Object& spots = *TheManager::rig.cinematicCameraPositionsParent;
     usingCinematicCamera = true;
     spots.SetActive(true);
-    TheManager::vehicleCamera->cameraMode = eng::CameraMode::FirstPerson;
+    TheManager::rig.vehicleCamera->cameraMode = eng::CameraMode::FirstPerson;
     const int count = spots.ChildCount();
     previousCinematicRandom = eng::GlobalRandom().Range(0, std::max(1, count - 1));
     eng::Object& spot = eng::Need(spots.Child(previousCinematicRandom), "a cinematic camera spot");
     ParentRigTo(spot);
     spot.SetActive(true);
     currentCameraMode = "Cinematic";
-    if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
+    if (CarKeeper* keeper = TheManager::rig.carKeeper.Get()) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
         SetShownIf(keeper->insideCameraTransform.Get(), false);
         SetShownIf(keeper->wheelTransforms.Get(), true);
@@ -106,7 +106,7 @@ eng::Routine MenuController::ChangeCinematicCameraPositionCo() {
     Show(cinematicFade);
     pausemenu::RestartFade(*cinematicFade);
     co_await eng::WaitRealSeconds{1};
-    eng::Object& spots = *TheManager::cinematicCameraPositionsParent;
+    eng::Object& spots = *TheManager::rig.cinematicCameraPositionsParent;
     const int count = spots.ChildCount();
     // One spot leaves no other to move to: the view stays where it is.
     if (count < 2) co_return;
@@ -129,7 +129,7 @@ void MenuController::DisableMainCamera(float time) { StartRoutine(DisableMainCam
 
 eng::Routine MenuController::DisableMainCameraCo(float time) {
     co_await eng::WaitRealSeconds{time};
-    TheManager::mainGamePlayCam->SetEnabled(false);
+    TheManager::rig.mainGamePlayCam->SetEnabled(false);
 }
 
 void MenuController::DisableRenderTexture() { Hide(renderTexturePanel); }

@@ -33,16 +33,16 @@ CARSHOP_COMPONENT(CarCollision) {
         .Method("SetMenuController", &CarCollision::SetMenuController);
 }
 
-void CarCollision::Awake() { TheManager::carCollision = this; }
+void CarCollision::Awake() { TheManager::rig.carCollision = this; }
 
-void CarCollision::SetMenuController() { menuController = TheManager::menuController; }
+void CarCollision::SetMenuController() { menuController = TheManager::rig.menuController; }
 
-void CarCollision::Start() { vehicleController = TheManager::vehicleController; }
+void CarCollision::Start() { vehicleController = TheManager::rig.vehicleController; }
 
 void CarCollision::FixedUpdate() {
     eng::VehicleController& vc = *vehicleController;
     // The vehicle's own airborne push follows the same landing and take-off rule as `grounded`.
-    vc.dontApplyDownforce = TheManager::dontApplyDownforce;
+    vc.dontApplyDownforce = TheManager::rig.dontApplyDownforce;
     int wheels = 0, down = 0;
     for (eng::VehicleWheel* w : vc.Wheels()) {
         if (!w || !w->Collider()) continue;
@@ -59,21 +59,21 @@ void CarCollision::FixedUpdate() {
                 mc->resetingCar = false;
                 mc->restartingCar = false;
             }
-            if (eng::VehicleCamera* cam = TheManager::vehicleCamera.Get()) cam->CarGrounded();
+            if (eng::VehicleCamera* cam = TheManager::rig.vehicleCamera.Get()) cam->CarGrounded();
         }
         if (!grounded) return;
     }
     if (down == 0) {
         if (MenuController* mc = menuController.Get()) mc->jumpedPoint = GetObject().Position();
         grounded = false;
-        if (eng::VehicleCamera* cam = TheManager::vehicleCamera.Get()) cam->CarAirborne();
+        if (eng::VehicleCamera* cam = TheManager::rig.vehicleCamera.Get()) cam->CarAirborne();
         // The car flies on without the spin of its take-off.
         if (eng::Rigidbody* body = vc.Body()) body->SetAngularVelocity({0, 0, 0});
     }
 }
 
 void CarCollision::OnCollisionEnter(const eng::Collision& collision) {
-    if (TheManager::menu || grounded) return;
+    if (TheManager::player.menu || grounded) return;
     eng::Collider* other = collision.collider.Get();
     if (other && other->GetObject().tag == "destructibleProp") return;
     touched = true;
@@ -126,7 +126,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
             GetWorld().Instantiate(eng::Need(booster ? booster->Root() : nullptr, "template Misc/SpeedBooster"));
         boosterObject = b;
         eng::Need(b->GetComponent<SpeedBooster>(), "SpeedBooster").carRigidbody = vehicleController->Body();
-        eng::VehicleCamera& cam = *TheManager::vehicleCamera;
+        eng::VehicleCamera& cam = *TheManager::rig.vehicleCamera;
         cam.minimumFOV += 7;
         cam.maximumFOV += 7;
     } else if (tag == "tnt") {
@@ -171,7 +171,7 @@ void CarCollision::OnTriggerExit(eng::Collider* other) {
     } else if (tag == "speedBoost") {
         if (Object* b = boosterObject.Get()) GetWorld().Destroy(b);
         boosterObject.Reset();
-        eng::VehicleCamera& cam = *TheManager::vehicleCamera;
+        eng::VehicleCamera& cam = *TheManager::rig.vehicleCamera;
         cam.minimumFOV -= 7;
         cam.maximumFOV -= 7;
     } else if (tag == "lockedMap") {

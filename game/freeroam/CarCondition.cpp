@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarPerformance.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/MenuController.h"
@@ -40,7 +41,7 @@ eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc
 }  // namespace
 
 void MenuController::ResetCar() {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     // The car's own grounded flag stands in when it has no collision handler.
     const bool grounded =
         car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : vehicleController->grounded;
@@ -53,8 +54,8 @@ void MenuController::ResetCar() {
     SetCollisionFlag(car, "touched", false);
 }
 
-void MenuController::RepairCar() { TheManager::RepairCarBody(); }
-void MenuController::RepairButton() { TheManager::RepairCarBody(); }
+void MenuController::RepairCar() { CarPerformance::RepairCarBody(); }
+void MenuController::RepairButton() { CarPerformance::RepairCarBody(); }
 
 void MenuController::CrashedCar(float) { PlayCrashHuman(); }
 
@@ -75,7 +76,7 @@ void MenuController::CollidedCar() {
 
 void MenuController::CrashedCarFinished() {
     auto smoke = eng::LoadResource<eng::Template>("Misc/EngineCrashedSmoke");
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     engineCrashedSmoke = GetWorld().Instantiate(*eng::Need(smoke.get(), "template \"Misc/EngineCrashedSmoke\"").Root(),
                                                 car.Position(), car.Rotation(), &car);
     crashedCar = true;
@@ -97,8 +98,8 @@ void MenuController::BurnedTires() {
         outerRims[i]->SetLocalScale({1, 1, 1});
         if (i == 0) outerRims[i]->SetLocalRotation(eng::Quat::Identity());
     }
-    for (int i = 2; i < 4; ++i) Hide(TheManager::tires[static_cast<size_t>(i)]);
-    TheManager::burnedTires = true;
+    for (int i = 2; i < 4; ++i) Hide(TheManager::rig.tires[static_cast<size_t>(i)]);
+    TheManager::rig.burnedTires = true;
     vc.burnedTires = true;
     vc.rimSparkleClip = rimSparkleAudio;
     // Both rear curves become the rear-left forward curve at half stiffness, in this order.
@@ -118,12 +119,12 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     Show(tireCollectedEffect);
     if (trigger) trigger->SetActive(false);
     if (tireWarning) Hide(tireWarning);
-    if (!TheManager::burnedTires) return;
+    if (!TheManager::rig.burnedTires) return;
     for (ObjRef& o : rimSparkles)
         if (eng::Object* p = o.Get()) p->SetActive(false);
     for (ObjRef& o : outerRims)
         if (eng::Object* p = o.Get()) p->SetActive(false);
-    for (int i = 2; i < 4; ++i) Show(TheManager::tires[static_cast<size_t>(i)]);
+    for (int i = 2; i < 4; ++i) Show(TheManager::rig.tires[static_cast<size_t>(i)]);
     eng::VehicleController& vc = *vehicleController;
     eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
     curve.stiffness = defaultForwardFriction;
@@ -131,7 +132,7 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     curve = RearCollider(vc, 0).sidewaysFriction;
     curve.stiffness = defaultSidewaysFriction;
     RearCollider(vc, 0).forwardFriction = RearCollider(vc, 1).forwardFriction = curve;
-    TheManager::burnedTires = false;
+    TheManager::rig.burnedTires = false;
     vc.burnedTires = false;
 }
 

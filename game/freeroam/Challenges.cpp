@@ -14,6 +14,7 @@
 #include "engine/ui/TweenAlpha.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPerformance.h"
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
@@ -117,7 +118,7 @@ CARSHOP_COMPONENT(MenuController) {
 
 namespace {
 
-const std::string& Player() { return TheManager::currentPlayerName; }
+const std::string& Player() { return TheManager::player.currentPlayerName; }
 
 // Shows a panel that fades in from nothing.
 void FadeIn(const eng::Ref<eng::Object>& o) {
@@ -145,7 +146,7 @@ void MenuController::PressGas() {
 }
 
 void MenuController::SetTrafficCarsShown(bool shown) {
-    if (!TheManager::trafficMode) return;
+    if (!TheManager::player.trafficMode) return;
     if (eng::Object* cars = gpm->trafficCarsParent.Get()) cars->SetActive(shown);
 }
 
@@ -306,8 +307,8 @@ void MenuController::CommonChallengeSetUp() {
     EnableCarSounds(true);
     StartRoutine(KeepCarSamePlace());
     SetTrafficCarsShown(false);
-    TheManager::RefillNOSTank();
-    if (eng::Object* markers = TheManager::currentEventParent.Get()) markers->SetActive(false);
+    CarPerformance::RefillNOSTank();
+    if (eng::Object* markers = TheManager::rig.currentEventParent.Get()) markers->SetActive(false);
     Hide(freeroamParent);
     Hide(eventTriggerParent);
     freeroam::SetShownIfAny(pauseChallangeParent, true);
@@ -349,7 +350,7 @@ void MenuController::NoCastShadows(eng::Object& root) {
 }
 
 void MenuController::PlaceCarAt(const eng::Object& where) {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     // Put down, not thrown: no jump is scored until the car stands on its wheels again.
     resetingCar = true;
     car.SetPosition(where.Position() + eng::Vec3{0, 0.6f, 0});
@@ -361,7 +362,7 @@ void MenuController::PlaceCarAt(const eng::Object& where) {
 }
 
 void MenuController::TurnCameraRigTo(const eng::Quat& rotation) {
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     rig.GetObject().SetRotation(rotation);
     rig.Snap();
 }
@@ -475,8 +476,8 @@ void MenuController::EndKindOnSuccess() {
     } else if (kind == "StreetShow") {
         Hide(extraTimeSmashButton);
     } else if (kind == "DriftExtreme") {
-        TheManager::driftExtremeMode = false;
-        TheManager::driftMode = false;
+        TheManager::player.driftExtremeMode = false;
+        TheManager::player.driftMode = false;
         vehicleController->RefreshWheelFriction();
         Hide(wrongWayParent);
         Hide(doubleDriftButton);
@@ -490,7 +491,7 @@ void MenuController::EndKindOnSuccess() {
 
 void MenuController::FinishedEvent() {
     EventProperties& e = *eventProperties;
-    TheManager::dontApplyDownforce = false;
+    TheManager::rig.dontApplyDownforce = false;
     if (eng::Object* details = gpm->detailAreasParent.Get()) details->SetActive(true);
     activateWrongWay = false;
     if (eng::Object* cash = gpm->cashParent.Get()) cash->SetActive(true);
@@ -614,7 +615,7 @@ eng::Routine MenuController::FinishedContinueCo() {
     UseTPSCamera();
     Hide(topBarParent);
     EnableButton(openMarketButton, true);
-    if (!TheManager::rewardedGameplayWatched) Show(rewardedVideoGameplayButtonObject);
+    if (!TheManager::player.rewardedGameplayWatched) Show(rewardedVideoGameplayButtonObject);
     eng::Time::SetTimeScale(1);
     SetTrafficCarsShown(true);
     SetActiveAllButtons(true);
@@ -623,7 +624,7 @@ eng::Routine MenuController::FinishedContinueCo() {
     Show(gamePlayParent);
     vehicleController->handbrakeInput = 0;
     Hide(finishedParent);
-    if (eng::Object* markers = TheManager::currentEventParent.Get()) markers->SetActive(true);
+    if (eng::Object* markers = TheManager::rig.currentEventParent.Get()) markers->SetActive(true);
     Show(freeroamParent);
     DropCourse(true);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
@@ -661,7 +662,7 @@ eng::Routine MenuController::LeaveChallengeCo() {
     EnableButton(leaveEventbutton, false);
     co_await eng::WaitRealSeconds{0.2};
     vehicleController->SetEnabled(true);
-    TheManager::dontApplyDownforce = false;
+    TheManager::rig.dontApplyDownforce = false;
     Hide(eventFailedParent);
     Hide(eventFailedButtonsParent);
     Hide(finishedParent);
@@ -708,8 +709,8 @@ void MenuController::DropCourse(bool afterSuccess) {
         destroy(driftExtremeParent);
         Hide(driftExtremeDashboardParent);
         if (!afterSuccess) {
-            TheManager::driftExtremeMode = false;
-            TheManager::driftMode = false;
+            TheManager::player.driftExtremeMode = false;
+            TheManager::player.driftMode = false;
             driftEventMode = false;
             activateWrongWay = false;
             Hide(wrongWayParent);
@@ -723,7 +724,7 @@ void MenuController::CancelEvent() {
     vehicleController->SetEnabled(true);
     eventMenu = false;
     zeroLose = false;
-    TheManager::dontApplyDownforce = false;
+    TheManager::rig.dontApplyDownforce = false;
     eng::Time::SetTimeScale(1);
     if (eng::Object* details = gpm->detailAreasParent.Get()) details->SetActive(true);
     activateWrongWay = false;
@@ -735,7 +736,7 @@ void MenuController::CancelEvent() {
     checkpointCollider = nullptr;
     Hide(starterWaitParent);
     Show(gamePlayParent);
-    if (eng::Object* markers = TheManager::currentEventParent.Get()) markers->SetActive(true);
+    if (eng::Object* markers = TheManager::rig.currentEventParent.Get()) markers->SetActive(true);
     vehicleController->handbrakeInput = 0;
     Hide(finishedParent);
     Show(freeroamParent);
@@ -756,7 +757,7 @@ void MenuController::ShowRewardedVideoCash() {
     if (RewardedAdTimer::Ready()) Prefs::AddInt("Cash", 1000);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
-        TheManager::rewardedGameplayWatched = true;
+        TheManager::player.rewardedGameplayWatched = true;
     } else {
         EnableButton(rewardedVideoButton, false);
         RewardedAdTimer::Restart();
@@ -769,7 +770,7 @@ void MenuController::ShowRewardedVideoDiamond() {
     if (RewardedAdTimer::Ready()) Prefs::AddInt(Player() + "Diamond", 1);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
-        TheManager::rewardedGameplayWatched = true;
+        TheManager::player.rewardedGameplayWatched = true;
     } else {
         UpdateTopBar();
     }
@@ -783,7 +784,7 @@ void MenuController::DoubleCashAD() {
     Prefs::AddInt("Cash", totalReward);
     if (IsShown(gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
-        TheManager::rewardedGameplayWatched = true;
+        TheManager::player.rewardedGameplayWatched = true;
     } else {
         EnableButton(rewardedVideoButton, false);
         cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));

@@ -100,12 +100,12 @@ eng::Routine MenuController::StartDriftExtremeCo() {
     eng::VehicleController& vc = *vehicleController;
     vc.canControl = true;
     vc.handbrakeInput = 0;
-    TheManager::driftExtremeMode = true;
+    TheManager::player.driftExtremeMode = true;
     driftMultiplier = 1;
     Show(doubleDriftButton);
     // The double-drift button may carry its price as a label of its own.
     if (eng::Label* price = doubleDriftDiamondLabel.Get()) price->SetText(std::to_string(eventBoostDiamond()));
-    TheManager::driftMode = true;
+    TheManager::player.driftMode = true;
     vc.RefreshWheelFriction();
     PressGas();
 }
@@ -124,7 +124,7 @@ void MenuController::SetDriftExtremeDashboard() {
 }
 
 void MenuController::WrongWayWatch() {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     const float d = eng::Distance(checkpointCollider->Position(), car.Position());
     distanceFromCheckpoint = d;
     if (d < closestDistance) {

@@ -66,7 +66,7 @@ void EventIconRotator::Update() {
 }
 
 void CheckpointRotator::Start() {
-    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) ct = &cam->GetObject();
+    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get()) ct = &cam->GetObject();
 }
 
 void CheckpointRotator::Update() {
@@ -98,8 +98,8 @@ void NavArrow::LateUpdate() {
 void SpeedCameraKeeper::Start() {
     auto* record = GetObject().GetComponent<EventProperties>();
     std::string no = record ? record->eventNo : "";
-    std::string key = TheManager::currentPlayerName + std::to_string(TheManager::currentEventLevel()) + "SpeedCamera" +
-                      no + "LowerSpeed";
+    std::string key = TheManager::player.currentPlayerName + std::to_string(TheManager::currentEventLevel()) +
+                      "SpeedCamera" + no + "LowerSpeed";
     requiredSpeed -= 10.0f * static_cast<float>(Prefs::GetInt(key));
 }
 
@@ -112,7 +112,7 @@ void EventIconKeeper::Start() {
     // A sign may carry any of the three texts.
     if (eng::Label* name = eventNameLabel.Get()) name->SetText("SPEED CAMERA");
     if (eng::Label* purpose = eventPurposeLabel.Get())
-        purpose->SetText(std::to_string(static_cast<int>(std::ceil(required * TheManager::mileMultiplier))) + " " +
-                         TheManager::currentSpeedUnit);
+        purpose->SetText(std::to_string(static_cast<int>(std::ceil(required * TheManager::player.mileMultiplier))) +
+                         " " + TheManager::player.currentSpeedUnit);
     if (eng::Label* cash = eventCashLabel.Get()) cash->SetText(eng::FormatN0(record->cashReward));
 }

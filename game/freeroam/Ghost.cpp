@@ -136,7 +136,7 @@ bool GhostRun::SaveIfFaster(const std::string& file, const GhostRun& run) {
 // ---------------------------------------------------------------- recording and playback
 
 void GhostRecorder::Update() {
-    eng::Object* car = TheManager::carObject.Get();
+    eng::Object* car = TheManager::rig.carObject.Get();
     if (!car) return;
     clock += eng::Time::DeltaTime();
     if (run.poses.empty() || clock - run.poses.back().t >= kPoseStep - 1e-4f)

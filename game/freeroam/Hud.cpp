@@ -17,7 +17,7 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-const std::string& Player() { return TheManager::currentPlayerName; }
+const std::string& Player() { return TheManager::player.currentPlayerName; }
 }  // namespace
 
 int MenuController::NitroGaugeCount(float maxNosTank) {
@@ -64,14 +64,14 @@ void MenuController::Update() {
 }
 
 void MenuController::UpdateDriveKM() {
-    currentCarPosition = TheManager::carObject->Position();
+    currentCarPosition = TheManager::rig.carObject->Position();
     driveKM += eng::Distance(lastCarPosition, currentCarPosition) / 1000.0f;
     lastCarPosition = currentCarPosition;
 }
 
 void MenuController::SaveCurrentValues() {
     // Totals from the values read at the start, so saving twice never counts a kilometre twice.
-    const std::string& car = TheManager::currentCarID;
+    const std::string& car = TheManager::car.currentCarID;
     Prefs::SetFloat(Player() + "DriveKM", startedDriveKM + driveKM);
     Prefs::SetFloat(car + "TotalDrive", startedCarDriveKM + driveKM);
     Prefs::SetFloat(car + "TotalDrift", startedDriftKM + driftKM);
@@ -125,7 +125,7 @@ void MenuController::PlayGame() {
     ApplyChaseCamera();
     DisableBlur();
     paused = false;
-    TheManager::carObject->SetActive(true);
+    TheManager::rig.carObject->SetActive(true);
     UseTPSCamera();
     if (eng::AudioSource* music = musicSource.Get()) music->mute = false;
 }

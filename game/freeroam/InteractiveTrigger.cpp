@@ -7,13 +7,13 @@
 
 void InteractiveTrigger::Dispatch(eng::Collider* other, const std::string& operation) {
     if (operation.empty() || !other) return;
-    eng::Object* car = TheManager::carObject.Get();
+    eng::Object* car = TheManager::rig.carObject.Get();
     if (!car) return;
     eng::Object& hit = other->GetObject();
     if (&hit != car && !hit.IsChildOf(car)) return;
     if (car->GetComponentByName("CarCollision")) return;  // the car's own dispatcher calls it
     // Called before the next frame step, as a dispatched zone call is.
-    TheManager::menuController->Invoke(operation, 0);
+    TheManager::rig.menuController->Invoke(operation, 0);
 }
 
 void InteractiveTrigger::OnTriggerEnter(eng::Collider* other) { Dispatch(other, voidEnterName); }

@@ -33,12 +33,12 @@ void MenuController::OpenMarket() {
     eng::Time::SetTimeScale(0);
 
     eng::Object& self = GetObject();
-    if (!TheManager::marketParent) {
+    if (!TheManager::rig.marketParent) {
         auto& market = eng::Need(GetWorld().GetResources().Load<eng::Template>("MenuObjects/MarketParent"),
                                  "template \"MenuObjects/MarketParent\"");
-        TheManager::marketParent = GetWorld().Instantiate(*market.Root(), self.Position(), eng::Quat::Identity());
+        TheManager::rig.marketParent = GetWorld().Instantiate(*market.Root(), self.Position(), eng::Quat::Identity());
     }
-    eng::Object& market = *TheManager::marketParent;
+    eng::Object& market = *TheManager::rig.marketParent;
     TheManager::AlphaTweener(&market);
     market.SetPosition(self.Position());
     market.SetActive(true);
@@ -48,7 +48,7 @@ void MenuController::OpenMarket() {
     if (paused) Hide(pauseParent);
     if (eventMenu)
         if (eng::Object* offer = eventTriggerParent.Get()) offer->SetActive(false);
-    ShopManager& shop = *TheManager::shopManager;
+    ShopManager& shop = *TheManager::rig.shopManager;
     if (map) {
         Show(shop.background);
         shop.background->SetParent(&self);
@@ -63,8 +63,8 @@ void MenuController::OpenMarket() {
 }
 
 void MenuController::CloseMarket() {
-    ShopManager& shop = *TheManager::shopManager;
-    eng::Object& market = *TheManager::marketParent;
+    ShopManager& shop = *TheManager::rig.shopManager;
+    eng::Object& market = *TheManager::rig.marketParent;
     Hide(shop.background);
     shop.background->SetParent(&market);
     UpdateTopBar();

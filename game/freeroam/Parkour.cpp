@@ -76,7 +76,7 @@ eng::Routine MenuController::StartParkourCo() {
 
     ResetCarInputs();
     vehicleController->canControl = false;
-    TheManager::dontApplyDownforce = true;
+    TheManager::rig.dontApplyDownforce = true;
     CountDownChallenge();
 
     co_await eng::WaitSeconds{3.5};
@@ -90,7 +90,7 @@ void MenuController::ReturnParkour() {
     if (auto* tween = returnParkourButton->GetComponent<eng::TweenScale>()) tween->Stop();
     resetingCar = true;
     eng::Object& back = *lastCheckpointPosition;
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     car.SetPosition(back.Position() + eng::Vec3{0, 3, 0});
     car.SetRotation(back.Rotation());
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {
@@ -102,13 +102,13 @@ void MenuController::ReturnParkour() {
 }
 
 void MenuController::NextParkourCheckpoint() {
-    if (Prefs::GetInt(TheManager::currentPlayerName + "Diamond") <= 0) {
+    if (Prefs::GetInt(TheManager::player.currentPlayerName + "Diamond") <= 0) {
         OpenMarket();
         return;
     }
     MoveCheckpointCollider();
     ReturnParkour();
-    Prefs::AddInt(TheManager::currentPlayerName + "Diamond", -1);
+    Prefs::AddInt(TheManager::player.currentPlayerName + "Diamond", -1);
     ShowExtraTimeBanner(Localized("MOVED TO THE NEXT CHECKPOINT!"));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenService.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPaint.h"
 #include "game/controls/AccelerometerInputSetter.h"
 #include "game/controls/ArrowsControlButton.h"
 #include "game/controls/DriftFriction.h"
@@ -31,7 +32,7 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-const std::string& Player() { return TheManager::currentPlayerName; }
+const std::string& Player() { return TheManager::player.currentPlayerName; }
 void Colour(const MenuController::ButtonRef& b, eng::Color c) {
     eng::Button& button = *b;
     button.defaultColor = c;
@@ -55,7 +56,7 @@ void MenuController::PauseGame() {
     if (!vehicleController) return;
     AdvertisingSystem::ADShowNative();
     if (GamePlayManager* g = gpm.Get())
-        if (eng::Sky* s = g->sky.Get()) TheManager::theGameHour = s->hour;
+        if (eng::Sky* s = g->sky.Get()) TheManager::player.theGameHour = s->hour;
     vehicleController->SetEnabled(false);
     Show(topBarParent);
     if (auto* panel = topBarParent->GetComponent<eng::Panel>()) panel->SetAlpha(0);
@@ -77,8 +78,8 @@ void MenuController::PauseGame() {
     freeroam::SetShown(absOffIndicator, !vehicleController->ABS);
     freeroam::SetShown(espOnIndicator, vehicleController->ESP);
     freeroam::SetShown(espOffIndicator, !vehicleController->ESP);
-    freeroam::SetShown(driftIndicator, TheManager::driftExtremeMode);
-    freeroam::SetShown(gripIndicator, !TheManager::driftExtremeMode);
+    freeroam::SetShown(driftIndicator, TheManager::player.driftExtremeMode);
+    freeroam::SetShown(gripIndicator, !TheManager::player.driftExtremeMode);
     if (eng::BlurEffect* blur = constantBlurEffect.Get()) {
         blur->SetEnabled(true);
         blur->blurSize = 5;
@@ -143,7 +144,7 @@ void MenuController::SetCameraViewDistance(float value) {
 void MenuController::SetArrowSensitivity(float value) {
     const float stored = value - 0.5f;
     Prefs::SetFloat(Player() + "ArrowSensitivity", stored);
-    ArrowsControlButton::sensitivity = (stored * 1.5f + 1) * 2;
+    TheManager::controls.arrowSensitivity = (stored * 1.5f + 1) * 2;
 }
 
 void MenuController::SetSteeringWheelSensitivity(float value) {
@@ -156,7 +157,7 @@ void MenuController::SetSteeringWheelSensitivity(float value) {
 void MenuController::SetTiltSensitivity(float value) {
     const float stored = value - 0.5f;
     Prefs::SetFloat(Player() + "TiltSensitivity", stored);
-    AccelerometerInputSetter::sensitivity = stored * 1.5f + 0.8f;
+    TheManager::controls.tiltSensitivity = stored * 1.5f + 0.8f;
 }
 
 void MenuController::SetGuiSizeValue(float value) {
@@ -228,19 +229,19 @@ void MenuController::HeadLightsButton() {
 }
 
 void MenuController::EnableHeadLights() {
-    Show(TheManager::headLightsParent);
+    Show(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, eng::Color::White());
     // The flares would glare straight into a camera on the bonnet or in the cabin.
-    TheManager::headLensFlares->SetActive(currentCameraMode == "TPS");
+    TheManager::rig.headLensFlares->SetActive(currentCameraMode == "TPS");
     headLightsOn = true;
     if (headLightsOnIndicator) Show(headLightsOnIndicator);
     if (headLightsOffIndicator) Hide(headLightsOffIndicator);
 }
 
 void MenuController::DisableHeadLights() {
-    Hide(TheManager::headLightsParent);
+    Hide(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, {0.5f, 0.5f, 0.5f, 1});
-    if (eng::Object* flares = TheManager::headLensFlares.Get()) flares->SetActive(false);
+    if (eng::Object* flares = TheManager::rig.headLensFlares.Get()) flares->SetActive(false);
     headLightsOn = false;
     if (headLightsOnIndicator) Hide(headLightsOnIndicator);
     if (headLightsOffIndicator) Show(headLightsOffIndicator);
@@ -262,20 +263,20 @@ void MenuController::EspButton() {
 }
 
 void MenuController::DriftGripButton() {
-    TheManager::driftExtremeMode = !TheManager::driftExtremeMode;
-    TheManager::driftMode = !TheManager::driftMode;
+    TheManager::player.driftExtremeMode = !TheManager::player.driftExtremeMode;
+    TheManager::player.driftMode = !TheManager::player.driftMode;
     RefreshWheelFriction();
-    freeroam::SetShown(driftIndicator, TheManager::driftExtremeMode);
-    freeroam::SetShown(gripIndicator, !TheManager::driftExtremeMode);
+    freeroam::SetShown(driftIndicator, TheManager::player.driftExtremeMode);
+    freeroam::SetShown(gripIndicator, !TheManager::player.driftExtremeMode);
 }
 
 // ---- units ----
 
 void MenuController::UseKM() {
-    TheManager::currentSpeedUnit = "KPH";
-    TheManager::currentDistanceUnit = "KM";
+    TheManager::player.currentSpeedUnit = "KPH";
+    TheManager::player.currentDistanceUnit = "KM";
     mileMultiplier = 1;
-    TheManager::mileMultiplier = 1;
+    TheManager::player.mileMultiplier = 1;
     if (eng::VehicleController* vc = vehicleController.Get()) vc->mileMultiplier = 1;
     if (kmButton) Colour(kmButton, controllerActivatedColor);
     if (mileButton) Colour(mileButton, controllerDefaultColor);
@@ -288,10 +289,10 @@ void MenuController::UseKM() {
 }
 
 void MenuController::UseMile() {
-    TheManager::currentSpeedUnit = "MPH";
-    TheManager::currentDistanceUnit = "MI";
+    TheManager::player.currentSpeedUnit = "MPH";
+    TheManager::player.currentDistanceUnit = "MI";
     mileMultiplier = 0.621371f;
-    TheManager::mileMultiplier = 0.621371f;
+    TheManager::player.mileMultiplier = 0.621371f;
     if (eng::VehicleController* vc = vehicleController.Get()) vc->mileMultiplier = 0.621371f;
     if (mileButton) Colour(mileButton, controllerActivatedColor);
     if (kmButton) Colour(kmButton, controllerDefaultColor);
@@ -327,15 +328,15 @@ void MenuController::ResetCarInputs() {
     vc.handbrakeInput = 0;
     vc.boostInput = 1;
     vc.brakeInput = 0;
-    TheManager::SetActiveLensFlares(false);
-    GasButton::pressed = false;
+    CarPaint::SetActiveLensFlares(false);
+    TheManager::controls.gasPressed = false;
     vc.gasInput = 0;
-    TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
-    if (!TheManager::driftExtremeMode) TheManager::driftMode = false;
+    CarPaint::SetBrakeMaterial(TheManager::materials.brakeLightsOnDefaultEmmision);
+    if (!TheManager::player.driftExtremeMode) TheManager::player.driftMode = false;
     RefreshWheelFriction();
 }
 
-void MenuController::EnableCarSounds(bool enabled) { TheManager::EnableCarSounds(enabled); }
+void MenuController::EnableCarSounds(bool enabled) { CarPaint::EnableCarSounds(enabled); }
 
 // ---- ways out ----
 

@@ -43,13 +43,13 @@ void Praise(eng::Label& label, Color colour, const char* english) {
 
 std::string Metres(float score) { return eng::FormatN0(static_cast<double>(score)) + " m"; }
 
-CarCollision& Car() { return *TheManager::carCollision; }
+CarCollision& Car() { return *TheManager::rig.carCollision; }
 
 }  // namespace
 
 void MenuController::JumpWatch() {
     CarCollision& car = Car();
-    const eng::Vec3 position = TheManager::carObject->Position();
+    const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (!car.grounded && car.firstTimeGrounded && !car.touched && !resetingCar && !restartingCar && !driftActivated) {
         scoreToShow = eng::Distance(jumpedPoint, position);
         JumpedScore();
@@ -65,7 +65,7 @@ void MenuController::JumpWatch() {
 
 void MenuController::DriftWatch() {
     eng::VehicleController& vc = *vehicleController;
-    const eng::Vec3 position = TheManager::carObject->Position();
+    const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (vc.drifting && !jumpActivated) {
         if (!driftActivated) {
             prevDriftPoint = position;
@@ -90,8 +90,8 @@ eng::Routine MenuController::FinalizeDrifting() {
     if (vc.drifting || !driftActivated) co_return;
     FinishedScore();
     driftActivated = false;
-    if (!TheManager::driftExtremeMode) {
-        TheManager::driftMode = false;
+    if (!TheManager::player.driftExtremeMode) {
+        TheManager::player.driftMode = false;
         vc.SetDriftMode(false);
     }
 }
@@ -174,7 +174,7 @@ void MenuController::FinishedJumpScore() {
     // "0 m") a flight is no record, or every challenge would open with "BEST JUMP! 0".
     if (scoreType == "jump" && scoreToShow >= 1 && scoreToShow > bestJumpScore) {
         bestJumpScore = scoreToShow;
-        Prefs::SetFloat(TheManager::currentCarID + "BestJump", bestJumpScore);
+        Prefs::SetFloat(TheManager::car.currentCarID + "BestJump", bestJumpScore);
         ShowBestScore("BEST JUMP!");
     }
     scoreToShow = 0;
@@ -194,7 +194,7 @@ void MenuController::FinishedScore() {
         }
         if (scoreToShow > bestDriftScore) {
             bestDriftScore = scoreToShow;
-            Prefs::SetFloat(TheManager::currentCarID + "BestDrift", bestDriftScore);
+            Prefs::SetFloat(TheManager::car.currentCarID + "BestDrift", bestDriftScore);
             ShowBestScore("BEST DRIFT!");
         }
     }
@@ -205,7 +205,7 @@ void MenuController::FinishedScore() {
 
 void MenuController::ExtraNos() {
     eng::VehicleController& vc = *vehicleController;
-    nosDif = TheManager::maxNosTank - vc.NoS;
+    nosDif = TheManager::performance.maxNosTank - vc.NoS;
     if (nosDif <= 0) return;
     extraNos = std::clamp(scoreToShow * 0.5f, 0.0f, nosDif);
     extraNosLabel->SetText("+" + eng::FormatN0(static_cast<double>(extraNos)));
@@ -253,7 +253,7 @@ eng::Routine MenuController::LostDrift() {
 }
 
 void MenuController::DoubleDrift() {
-    const std::string key = TheManager::currentPlayerName + "Diamond";
+    const std::string key = TheManager::player.currentPlayerName + "Diamond";
     if (Prefs::GetInt(key) <= 0) {
         OpenMarket();
         return;

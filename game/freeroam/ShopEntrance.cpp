@@ -3,13 +3,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 
 CARSHOP_COMPONENT(ShopEntrance) { t.Field("garageOperation", &ShopEntrance::garageOperation); }
 
 void ShopEntrance::Awake() {
     GetWorld().DontDestroyOnLoad(&GetObject());
-    SceneLoaderManager::sceneNameToLoad = "MainGarage";
+    TheManager::flow.sceneNameToLoad = "MainGarage";
     GetWorld().LoadScene("SceneLoader");
 }
 

@@ -58,8 +58,8 @@ float RequiredSpeedOf(eng::Object& camera) {
 }
 // Speeds shown to the player: the camera's own figure rounded up, as on its sign.
 std::string SpeedSign(float kmh) {
-    return std::to_string(static_cast<int>(std::ceil(kmh * TheManager::mileMultiplier))) + " " +
-           TheManager::currentSpeedUnit;
+    return std::to_string(static_cast<int>(std::ceil(kmh * TheManager::player.mileMultiplier))) + " " +
+           TheManager::player.currentSpeedUnit;
 }
 void SetPanelAlpha(const eng::Ref<eng::Object>& o, float a) {
     if (auto* panel = o->GetComponent<eng::Panel>()) panel->alpha = a;
@@ -82,7 +82,7 @@ void MenuController::SpeedCamera() {
     eng::VehicleController& vc = *vehicleController;
     currentSpeed = std::fabs(vc.speed);
     if (currentSpeed >= requiredSpeed) {
-        eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+        eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
         UseTPSCamera();
         if (eng::CameraShake* shake = rig.shakeTween.Get()) shake->SetEnabled(false);
         eng::Time::SetTimeScale(0);
@@ -107,7 +107,7 @@ void MenuController::SpeedCamera() {
         rig.GetObject().SetEulerAngles({q.x, yaw, q.z});
         if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, -0.5f, 0.7f});
         ResetCarInputs();
-        Prefs::AddInt(TheManager::currentPlayerName + "TotalWin", 1);
+        Prefs::AddInt(TheManager::player.currentPlayerName + "TotalWin", 1);
         GetWorld().Destroy(RecordObject());
     } else if (currentSpeed >= 30) {
         if (!speedCapturedClip) speedCapturedClip = eng::LoadResource<eng::AudioClip>("Audios/SpeedCaptured");
@@ -138,7 +138,7 @@ void MenuController::DisableCapturedSpeed() {
     Hide(speedCapturedParent);
     Show(gamePlayParent);
     EnableCarSounds(true);
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, 0, 0});
     // The nitro button holds the boost input above 1 while it is pressed.
     if (vehicleController->boostInput > 1) rig.minimumFOV = defMinFOV;

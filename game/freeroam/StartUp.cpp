@@ -13,7 +13,10 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleCameraSettings.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
@@ -25,7 +28,7 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-const std::string& Player() { return TheManager::currentPlayerName; }
+const std::string& Player() { return TheManager::player.currentPlayerName; }
 
 void StopBody(eng::Object& car) {
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
@@ -57,20 +60,20 @@ void GamePlayManager::Awake() {
     for (eng::Object* o : world.FindObjectsWithTag("no")) nightObjects.emplace_back(o);
     SetActiveAllDetailAreas(false);
 
-    TheManager::currentScene = "Gameplay";
-    TheManager::menu = false;
-    TheManager::driftExtremeMode = false;
-    TheManager::driftMode = false;
+    TheManager::player.currentScene = "Gameplay";
+    TheManager::player.menu = false;
+    TheManager::player.driftExtremeMode = false;
+    TheManager::player.driftMode = false;
     eng::Time::SetTimeScale(1);
 
-    TheManager::CreateCarForGamePlay(carStartPositionMain.Get());
-    vehicleController = TheManager::vehicleController;
-    TheManager::EnableCarSounds(true);
+    CarAssembly::CreateCarForGamePlay(carStartPositionMain.Get());
+    vehicleController = TheManager::rig.vehicleController;
+    CarPaint::EnableCarSounds(true);
     // The keyboard works the on-screen controls through the key bindings.
 
     // The markers' icons turn with the chase camera, so they always face the driver.
-    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) EventIconRotator::target = &rig->GetObject();
-    TheManager::currentEventParent = eventsParent;
+    if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) EventIconRotator::target = &rig->GetObject();
+    TheManager::rig.currentEventParent = eventsParent;
 
     // A slot whose level has no template stays empty.
     for (const EventSlots& slot : eventStartersPath.empty() ? std::vector<EventSlots>{} : EventKinds()) {
@@ -84,20 +87,21 @@ void GamePlayManager::Awake() {
         }
     }
 
-    TheManager::RefillNOSTank();
+    CarPerformance::RefillNOSTank();
 
     const int layout = eng::GlobalRandom().Range(0, 5);
     const std::string cashPath = cashParentsPath + std::to_string(layout);
     auto& cash = eng::Need(eng::LoadResource<eng::Template>(cashPath), "cash layout \"" + cashPath + "\"");
     cashParent = world.Instantiate(*cash.Root(), eng::Vec3{0, 0, 0}, eng::Quat::Identity());
 
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
-    TheManager::mainGamePlayCam = rig.camera;
-    eng::Camera& cam = *TheManager::mainGamePlayCam;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
+    TheManager::rig.mainGamePlayCam = rig.camera;
+    eng::Camera& cam = *TheManager::rig.mainGamePlayCam;
 
     const int graphics = TheManager::currentGraphicsLevel();
     eng::Light& sun = *directionalLight;
-    eng::Object* shadowProjector = TheManager::carKeeper ? TheManager::carKeeper->shadowProjector.Get() : nullptr;
+    eng::Object* shadowProjector =
+        TheManager::rig.carKeeper ? TheManager::rig.carKeeper->shadowProjector.Get() : nullptr;
     if (graphics <= 0) {
         cam.farClip = 250;
         sun.shadows = eng::ShadowKind::None;
@@ -114,14 +118,14 @@ void GamePlayManager::Awake() {
 
     MenuController& mc = *menuController;
     mc.defaultCameraFar = cam.farClip;
-    TheManager::menuController = menuController;
+    TheManager::rig.menuController = menuController;
     mc.gpm = this;
-    TheManager::cameraPosition = &cam.GetObject();
+    TheManager::rig.cameraPosition = &cam.GetObject();
 
-    if (TheManager::trafficMode) {
+    if (TheManager::player.trafficMode) {
         auto& spawner =
             eng::Need(eng::LoadResource<eng::Template>("Misc/TrafficSpawner"), "template \"Misc/TrafficSpawner\"");
-        trafficSpawnerObject = world.Instantiate(*spawner.Root(), &*TheManager::carObject);
+        trafficSpawnerObject = world.Instantiate(*spawner.Root(), &*TheManager::rig.carObject);
         trafficSpawnerObject->SetLocalPosition({0, 0, 0});
     } else {
         if (eng::Object* traffic = trafficManager.Get()) world.Destroy(traffic);
@@ -134,8 +138,8 @@ void GamePlayManager::Start() {
         s.advanceTime = true;
         s.dayLengthMinutes = dayLengthMinutes;
     }
-    s.SetHour(ownHour >= 0 ? ownHour : TheManager::theGameHour);
-    carriedHour = TheManager::theGameHour;
+    s.SetHour(ownHour >= 0 ? ownHour : TheManager::player.theGameHour);
+    carriedHour = TheManager::player.theGameHour;
     if (s.IsDay()) ApplyDaySet();
     if (!s.IsDay()) ApplyNightSet();
 }
@@ -144,8 +148,8 @@ void GamePlayManager::Update() {
     eng::Sky& s = *sky;
     // The hour goes on from here in the next scene; a map's own light stays its own.
     if (ownHour < 0) {
-        if (TheManager::theGameHour != carriedHour) s.SetHour(TheManager::theGameHour);
-        TheManager::theGameHour = carriedHour = s.hour;
+        if (TheManager::player.theGameHour != carriedHour) s.SetHour(TheManager::player.theGameHour);
+        TheManager::player.theGameHour = carriedHour = s.hour;
     }
     directinalLightLensFlare->color = directionalLight->color;
     if (!s.IsDay() && !nightTime) {
@@ -187,7 +191,7 @@ void GamePlayManager::SetActiveAllDetailAreas(bool active) {
 
 MenuController::MenuController() = default;
 
-eng::Camera* MenuController::MainCamera() const { return &*TheManager::mainGamePlayCam; }
+eng::Camera* MenuController::MainCamera() const { return &*TheManager::rig.mainGamePlayCam; }
 
 eng::Vec2 MenuController::ScreenSize() const {
     if (auto* ui = GetWorld().GetSystem<eng::UISystem>()) return ui->ScreenSize();
@@ -230,18 +234,18 @@ void MenuController::Awake() {
     driftEventMode = false;
     stopScore = false;
     finished = false;
-    TheManager::burnedTires = false;
-    remainingTireTime = TheManager::tireTime;
-    remainingDurability = TheManager::durability;
+    TheManager::rig.burnedTires = false;
+    remainingTireTime = TheManager::rig.tireTime;
+    remainingDurability = TheManager::rig.durability;
     Show(faderpanel);
 
-    TheManager::GetCurrentCarValues(true);
+    CarPerformance::GetCurrentCarValues(true);
     ApplyControllerType(Prefs::GetInt(Player() + "CurrentControllerType"));
 
     pausedCount = 2;
     scorePopupDisabled = true;
     startedDriveKM = Prefs::GetFloat(Player() + "DriveKM");
-    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) {
+    if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) {
         defMinFOV = rig->minimumFOV;
         defMaxFOV = rig->maximumFOV;
     }
@@ -250,7 +254,7 @@ void MenuController::Awake() {
     generalClick = eng::LoadResource<eng::AudioClip>("Audios/GeneralClick");
 
     // The car's shadow editor only sets up its renderers once.
-    if (eng::Object* car = TheManager::carObject.Get())
+    if (eng::Object* car = TheManager::rig.carObject.Get())
         if (eng::Component* editor = car->GetComponentByName("MeshShadowEditor")) {
             editor->CallMethod("Apply");
             GetWorld().Destroy(editor);
@@ -268,46 +272,46 @@ void MenuController::Awake() {
     // The first frame shows frozen until the scene's first update lets go of it.
     const eng::Vec2 screen = ScreenSize();
     renderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
-    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get()) cam->targetTexture = renderTexture;
+    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get()) cam->targetTexture = renderTexture;
     if (auto* view = renderedTextureObject->GetComponent<eng::TextureView>()) view->SetTexture(renderTexture);
     Show(renderTexturePanel);
 
     burnedTires = false;
     crashedCar = false;
-    const std::string& car = TheManager::currentCarID;
+    const std::string& car = TheManager::car.currentCarID;
     startedCarDriveKM = Prefs::GetFloat(car + "TotalDrive");
     startedDriftKM = Prefs::GetFloat(car + "TotalDrift");
     startedJumpKM = Prefs::GetFloat(car + "TotalJump");
-    freeroam::SetShown(nosParent, TheManager::currentNitroLevel > 0);
+    freeroam::SetShown(nosParent, TheManager::car.currentNitroLevel > 0);
 }
 
 void MenuController::ApplyChaseCamera() {
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     const float m = Prefs::GetFloat(Player() + "CarViewDistanceMultiplier");
-    rig.chaseDistance = TheManager::stockCarViewDistance() * ((m - 0.87f) * 1.5f + 1);
+    rig.chaseDistance = CarPerformance::stockCarViewDistance() * ((m - 0.87f) * 1.5f + 1);
     rig.chaseHeight = stockTpsHeight * ((m - 0.9f) * 0.3f + 1);
 }
 
 void MenuController::Start() {
-    const std::string& car = TheManager::currentCarID;
+    const std::string& car = TheManager::car.currentCarID;
     bestDriftScore = Prefs::GetFloat(car + "BestDrift");
     bestJumpScore = Prefs::GetFloat(car + "BestJump");
-    if (eng::Light* head = TheManager::headLight.Get()) defaultRange = head->range;
+    if (eng::Light* head = TheManager::rig.headLight.Get()) defaultRange = head->range;
 
     const eng::Vec2 screen = ScreenSize();
     gameplayRenderTexture = eng::Texture::RenderTarget(int(screen.x), int(screen.y));
     MainCamera()->targetTexture = nullptr;
     StartRoutine(DisableRenderTextureLater());
 
-    TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
-    if (eng::Object* carObject = TheManager::carObject.Get())
+    CarPaint::SetBrakeMaterial(TheManager::materials.brakeLightsOnDefaultEmmision);
+    if (eng::Object* carObject = TheManager::rig.carObject.Get())
         if (eng::Component* collision = carObject->GetComponentByName("CarCollision"))
             collision->CallMethod("SetMenuController");
-    vehicleController = TheManager::vehicleController;
+    vehicleController = TheManager::rig.vehicleController;
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 0;
 
-    eng::Object& carObject = *TheManager::carObject;
+    eng::Object& carObject = *TheManager::rig.carObject;
     lastCarPosition = currentCarPosition = carObject.Position();
     InvokeRepeating("UpdateDriveKM", 0, 1);
 
@@ -316,8 +320,9 @@ void MenuController::Start() {
     if (settings) settings->distance *= m;
 
     StopBody(carObject);
-    freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 2);
-    freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()), NitroGaugeCount(TheManager::maxNosTank) >= 3);
+    freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::performance.maxNosTank) >= 2);
+    freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()),
+                       NitroGaugeCount(TheManager::performance.maxNosTank) >= 3);
     StartRoutine(KeepCarSamePlace());
 
     if (TheManager::currentGearShiftingType() == 1)
@@ -334,19 +339,19 @@ void MenuController::Start() {
     if (eng::Slider* slider = steeringWheelSensitivitySlider.Get()) slider->SetValue(s + 0.5f);
     if (eng::Slider* slider = tiltSensitivitySlider.Get()) slider->SetValue(t + 0.5f);
 
-    if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
+    if (CarKeeper* keeper = TheManager::rig.carKeeper.Get()) {
         if (eng::Object* hood = keeper->hoodCameraTransform.Get()) hood->SetActive(false);
         if (eng::Object* inside = keeper->insideCameraTransform.Get()) inside->SetActive(false);
     }
 
     SetGuiSizes();
-    stockTpsHeight = settings ? settings->height : TheManager::vehicleCamera->chaseHeight;
+    stockTpsHeight = settings ? settings->height : TheManager::rig.vehicleCamera->chaseHeight;
     UseTPSCamera();
     ApplyChaseCamera();
 
-    if (eng::Camera* cam = TheManager::mainGamePlayCam.Get())
+    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get())
         constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
-    vc.mileMultiplier = TheManager::mileMultiplier;
+    vc.mileMultiplier = TheManager::player.mileMultiplier;
     ResetCarInputs();
     StartRoutine(PlayLoop());
     // The pause menu's trial-ghost switch shows the saved choice.
@@ -361,7 +366,7 @@ eng::Routine MenuController::DisableRenderTextureLater() {
 
 eng::Routine MenuController::KeepCarSamePlace() {
     co_await eng::NextFrame{};
-    StopBody(*TheManager::carObject);
+    StopBody(*TheManager::rig.carObject);
 }
 
 eng::Routine MenuController::PlayLoop() {

@@ -103,13 +103,13 @@ eng::Routine MenuController::StartTimeTrialCo() {
 // ---------------------------------------------------------------- the ghost
 
 bool MenuController::GhostsEnabled() const {
-    const std::string key = TheManager::currentPlayerName + "GhostsEnabled";
+    const std::string key = TheManager::player.currentPlayerName + "GhostsEnabled";
     return !Prefs::HasKey(key) || Prefs::GetInt(key) != 0;
 }
 
 void MenuController::GhostButton() {
     const bool on = !GhostsEnabled();
-    Prefs::SetInt(TheManager::currentPlayerName + "GhostsEnabled", on ? 1 : 0);
+    Prefs::SetInt(TheManager::player.currentPlayerName + "GhostsEnabled", on ? 1 : 0);
     freeroam::SetShownIfAny(ghostOnIndicator, on);
     freeroam::SetShownIfAny(ghostOffIndicator, !on);
     if (eng::Object* ghost = ghostCar ? &ghostCar->GetObject() : nullptr) ghost->SetActive(on);
@@ -123,7 +123,7 @@ void MenuController::StartGhost() {
     EventProperties& e = *eventProperties;
     GhostRun best;
     if (GhostsEnabled() && GhostRun::Load(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), best))
-        ghostCar = GhostCar::Create(GetWorld(), *TheManager::carObject, std::move(best));
+        ghostCar = GhostCar::Create(GetWorld(), *TheManager::rig.carObject, std::move(best));
 }
 
 void MenuController::MarkGhostCheckpoint() {

@@ -24,7 +24,7 @@ using freeroam::Show;
 
 namespace {
 
-eng::Rigidbody& CarBody() { return eng::Need(TheManager::vehicleController->Body(), "car body"); }
+eng::Rigidbody& CarBody() { return eng::Need(TheManager::rig.vehicleController->Body(), "car body"); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void MenuController::GeneralCash(int cash) {
 void MenuController::DisableGeneralCash() { Hide(generalCashParent); }
 
 void MenuController::GeneralItem(const std::string& itemType, const std::string& itemID) {
-    Prefs::SetInt(TheManager::currentPlayerName + itemType + itemID, 1);
+    Prefs::SetInt(TheManager::player.currentPlayerName + itemType + itemID, 1);
     if (itemType == "CollectibleMap") MapCollected();
 }
 
@@ -55,7 +55,7 @@ void MenuController::MapCollected() {
 void MenuController::DisableMapCollected() { Hide(mapCollectedParent); }
 
 void MenuController::DiamondCollect(std::string diamondID) {
-    const std::string& player = TheManager::currentPlayerName;
+    const std::string& player = TheManager::player.currentPlayerName;
     // The balance and the taken mark go in together, so a diamond can never pay twice.
     Prefs::AddInt(player + "Diamond", 1);
     Prefs::SetInt(player + "DiamondCollected" + diamondID, 1);
@@ -106,7 +106,7 @@ eng::Routine MenuController::RestartZoneCar(eng::Ref<eng::Object> restartTransfo
     UseTPSCamera();
     vehicleController->canControl = true;
     eng::Object& place = *restartTransformCar;
-    TheManager::carObject->SetPositionAndRotation(place.Position() + eng::Vec3{0, 3, 0}, place.Rotation());
+    TheManager::rig.carObject->SetPositionAndRotation(place.Position() + eng::Vec3{0, 3, 0}, place.Rotation());
     rb.SetVelocity({0, 0, 0});
     rb.SetAngularVelocity({0, 0, 0});
 }

@@ -28,13 +28,13 @@ eng::Object* WorldBounds::NearestPlace(eng::Vec3 p) const {
 }
 
 void WorldBounds::CarryBack() {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     CarryTo(car.Position());
     ++carriedBack;
 }
 
 void WorldBounds::CarryTo(eng::Vec3 point) {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     eng::Object* place = NearestPlace(point);
     if (!place) return;
     car.SetPositionAndRotation(place->Position(), place->Rotation());
@@ -42,13 +42,13 @@ void WorldBounds::CarryTo(eng::Vec3 point) {
         rb->SetVelocity({0, 0, 0});
         rb->SetAngularVelocity({0, 0, 0});
     }
-    if (eng::VehicleCamera* rig = TheManager::vehicleCamera.Get()) rig->Snap();
+    if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) rig->Snap();
     // Being put back is no jump: the scoring waits until the car lands again.
-    if (MenuController* mc = TheManager::menuController.Get()) mc->resetingCar = true;
+    if (MenuController* mc = TheManager::rig.menuController.Get()) mc->resetingCar = true;
 }
 
 void WorldBounds::LateUpdate() {
-    eng::Object* car = TheManager::carObject.Get();
+    eng::Object* car = TheManager::rig.carObject.Get();
     if (!car || Inside(car->Position())) return;
     CarryBack();
 }

@@ -25,12 +25,12 @@ CARSHOP_COMPONENT(propcollision) {}
 CARSHOP_COMPONENT(bomsphere) {}
 
 void DiamondProperties::Awake() {
-    if (Prefs::GetInt(TheManager::currentPlayerName + "DiamondCollected" + diamondID) == 1)
+    if (Prefs::GetInt(TheManager::player.currentPlayerName + "DiamondCollected" + diamondID) == 1)
         GetWorld().Destroy(&GetObject());
 }
 
 void ItemProperties::Awake() {
-    if (Prefs::GetInt(TheManager::currentPlayerName + itemType + itemID) == 1) GetWorld().Destroy(&GetObject());
+    if (Prefs::GetInt(TheManager::player.currentPlayerName + itemType + itemID) == 1) GetWorld().Destroy(&GetObject());
 }
 
 void SpeedBooster::FixedUpdate() { carRigidbody->AddRelativeForce({0, 0, 50000}); }

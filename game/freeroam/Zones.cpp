@@ -37,7 +37,7 @@ void MenuController::DisableCity() {
         Show(g.airportOffroadConnection);
         Hide(g.cityAirportConnection);
         Hide(g.portCityConnection);
-        TheManager::headLight->range = 150;
+        TheManager::rig.headLight->range = 150;
         MainCamera()->farClip = defaultCameraFar * 2.2f;
     }
     if (IsShown(g.airportParent)) {
@@ -45,11 +45,11 @@ void MenuController::DisableCity() {
         Hide(g.portCityConnection);
         Hide(g.cityOffroadConnection);
         Show(g.cityAirportConnection);
-        TheManager::headLight->range = 150;
+        TheManager::rig.headLight->range = 150;
         MainCamera()->farClip = defaultCameraFar * 3;
     }
     Hide(g.cityParent);
-    if (TheManager::trafficMode) Hide(g.trafficCarsParent);
+    if (TheManager::player.trafficMode) Hide(g.trafficCarsParent);
     Hide(g.cityDetailsParent);
 }
 
@@ -57,9 +57,9 @@ void MenuController::EnableCity() {
     GamePlayManager& g = *gpm;
     Show(g.cityParent);
     MainCamera()->farClip = defaultCameraFar;
-    if (TheManager::trafficMode) Show(g.trafficCarsParent);
+    if (TheManager::player.trafficMode) Show(g.trafficCarsParent);
     Show(g.cityDetailsParent);
-    TheManager::headLight->range = defaultRange;
+    TheManager::rig.headLight->range = defaultRange;
 }
 
 void MenuController::DisableOffroad() {

@@ -148,9 +148,9 @@ void MainGarageManager::OpenPaintEditor(const PaintEditor& e) {
         tcs.colorToSet = MaterialOf(e.material).color();
     } else {
         tcs.paintingType = "fullBody";
-        tcs.colorToSet = MaterialOf(&TheManager::carMainMaterial).color();
+        tcs.colorToSet = MaterialOf(&TheManager::materials.carMainMaterial).color();
     }
-    const float saved = Prefs::GetFloat(TheManager::currentCarID + e.softnessKey);
+    const float saved = Prefs::GetFloat(TheManager::car.currentCarID + e.softnessKey);
     SetSoftnessSlider(saved);
     tcs.softness = saved;
     tcs.metallic = 0;  // paint takes a metal finish off
@@ -171,20 +171,22 @@ void MainGarageManager::OpenFullPaint() {
     OpenPaintEditor({"FULL BODY PAINT", nullptr, "CurrentBodySoftness", 5, -140, 1, 0.2f, -4, 1000});
 }
 void MainGarageManager::OpenRimPaint() {
-    OpenPaintEditor({"RIMS PAINT", &TheManager::rimMat, "CurrentRimSoftness", 5, -120, 1, 0.2f, -4, 1000});
+    OpenPaintEditor({"RIMS PAINT", &TheManager::materials.rimMat, "CurrentRimSoftness", 5, -120, 1, 0.2f, -4, 1000});
 }
 void MainGarageManager::OpenCaliperPaint() {
     OpenPaintEditor(
-        {"CALIPER PAINT", &TheManager::caliperMat, "CurrentCaliperSoftness", 5, -100, 0.8f, 0.2f, -4.5f, 50});
+        {"CALIPER PAINT", &TheManager::materials.caliperMat, "CurrentCaliperSoftness", 5, -100, 0.8f, 0.2f, -4.5f, 50});
 }
 void MainGarageManager::OpenHoodPaint() {
-    OpenPaintEditor({"HOOD PAINT", &TheManager::hoodMat, "CurrentHoodSoftness", 5, -155, 0.6f, 0.45f, -4, 100});
+    OpenPaintEditor(
+        {"HOOD PAINT", &TheManager::materials.hoodMat, "CurrentHoodSoftness", 5, -155, 0.6f, 0.45f, -4, 100});
 }
 void MainGarageManager::OpenRoofPaint() {
-    OpenPaintEditor({"ROOF PAINT", &TheManager::roofMat, "CurrentRoofSoftness", 5, -140, 0, 1, -2.5f, 100});
+    OpenPaintEditor({"ROOF PAINT", &TheManager::materials.roofMat, "CurrentRoofSoftness", 5, -140, 0, 1, -2.5f, 100});
 }
 void MainGarageManager::OpenSpoilerPaint() {
-    OpenPaintEditor({"SPOILER PAINT", &TheManager::spoilerMat, "CurrentSpoilerSoftness", 5, -20, 0, 0.5f, -4.5f, 100});
+    OpenPaintEditor(
+        {"SPOILER PAINT", &TheManager::materials.spoilerMat, "CurrentSpoilerSoftness", 5, -20, 0, 0.5f, -4.5f, 100});
 }
 
 // ---------------------------------------------------------------- metal editors
@@ -203,7 +205,7 @@ void MainGarageManager::OpenMetalEditor(const MetalEditor& e) {
     TweenCamera(e.ry, e.pz, e.py, e.px, e.rx);
     MoveTo(metalButtonsPivot, {K, -200, K}, 0.5f, "easeInOutCubic", true);
     if (e.material) tcs.materialToSet = *e.material;
-    const std::string c = TheManager::currentCarID;
+    const std::string c = TheManager::car.currentCarID;
     const float savedSoftness = Prefs::GetFloat(c + "Current" + e.part + "Softness");
     SetSoftnessSlider(savedSoftness);
     tcs.paintingType = e.material ? "metallicSingle" : "metallicFull";
@@ -226,19 +228,19 @@ void MainGarageManager::OpenFullMetal() {
     OpenMetalEditor({"FULL BODY METAL", nullptr, "Body", 5, -140, 0.7f, 0.2f, -4, 100});
 }
 void MainGarageManager::OpenRimMetal() {
-    OpenMetalEditor({"RIMS METAL", &TheManager::rimMat, "Rim", 5, -120, 0.6f, 0.2f, -4, 30});
+    OpenMetalEditor({"RIMS METAL", &TheManager::materials.rimMat, "Rim", 5, -120, 0.6f, 0.2f, -4, 30});
 }
 void MainGarageManager::OpenHoodMetal() {
-    OpenMetalEditor({"HOOD METAL", &TheManager::hoodMat, "Hood", 5, -155, 0.6f, 0.45f, -3.7f, 20});
+    OpenMetalEditor({"HOOD METAL", &TheManager::materials.hoodMat, "Hood", 5, -155, 0.6f, 0.45f, -3.7f, 20});
 }
 void MainGarageManager::OpenRoofMetal() {
-    OpenMetalEditor({"ROOF METAL", &TheManager::roofMat, "Roof", 5, -140, 0, 0.9f, -3, 20});
+    OpenMetalEditor({"ROOF METAL", &TheManager::materials.roofMat, "Roof", 5, -140, 0, 0.9f, -3, 20});
 }
 void MainGarageManager::OpenSpoilerMetal() {
-    OpenMetalEditor({"SPOILER METAL", &TheManager::spoilerMat, "Spoiler", 5, -20, 0, 0.5f, -4, 7});
+    OpenMetalEditor({"SPOILER METAL", &TheManager::materials.spoilerMat, "Spoiler", 5, -20, 0, 0.5f, -4, 7});
 }
 void MainGarageManager::OpenCaliperMetal() {
-    OpenMetalEditor({"CALIPER METAL", &TheManager::caliperMat, "Caliper", 5, -100, 0.7f, 0.2f, -4, 5});
+    OpenMetalEditor({"CALIPER METAL", &TheManager::materials.caliperMat, "Caliper", 5, -100, 0.7f, 0.2f, -4, 5});
 }
 
 // ---------------------------------------------------------------- LEDs and window tint
@@ -252,8 +254,8 @@ void MainGarageManager::OpenLeds() {
 
     TuningColorSetter& tcs = *tuningColorSetter;
     tcs.paintingType = "carLed";
-    tcs.materialToSet = TheManager::carLedMat;
-    tcs.colorToSet = MaterialOf(&TheManager::carLedMat).color();
+    tcs.materialToSet = TheManager::materials.carLedMat;
+    tcs.colorToSet = MaterialOf(&TheManager::materials.carLedMat).color();
     Show(colorSetterParent);
     tcs.SetThumpPositions();
     SetCustomizationCost(TheManager::paintPrice(2000));
@@ -282,7 +284,7 @@ void MainGarageManager::OpenWindowTint() {
     // touching only the opacity must not tint the glass another colour.
     TuningColorSetter& tcs = *tuningColorSetter;
     tcs.paintingType = "windows";
-    const eng::Color saved = Prefs::GetColor(TheManager::currentCarID + "CurrentWindowColor");
+    const eng::Color saved = Prefs::GetColor(TheManager::car.currentCarID + "CurrentWindowColor");
     tcs.colorToSet = {saved.r, saved.g, saved.b, 1};
     const float alpha = saved.a;
     eng::Need(tintSlider->GetComponent<eng::Slider>(), "Slider on the tint slider").SetValueWithoutNotify(alpha * 1.1f);
@@ -331,9 +333,9 @@ void MainGarageManager::OpenVinylEditor(const VinylEditor& e) {
     // A saved vinyl this family no longer has starts the list at its first texture.
     currentArrayNumber = 0;
     MakeSelectorDots(int(currentShowingTextures.size()));
-    if (TheManager::currentVinylType == e.family) {
+    if (TheManager::car.currentVinylType == e.family) {
         for (size_t i = 0; i < currentShowingTextures.size(); ++i)
-            if (currentShowingTextures[i]->Name() == TheManager::currentVinylID)
+            if (currentShowingTextures[i]->Name() == TheManager::car.currentVinylID)
                 currentArrayNumber = currentArrayNumberToRemember = int(i);
     } else {
         currentArrayNumber = 0;

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
 #include "engine/render/Texture.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -85,7 +86,7 @@ void MainGarageManager::ApplyChanges() {
     // The confirmation tested the balance when it opened; nothing is tested again.
     Prefs::AddInt("Cash", -currentCustomizationPrice);
     if (currentMenu == "Visual") {
-        const std::string c = TheManager::currentCarID;
+        const std::string c = TheManager::car.currentCarID;
         TuningColorSetter& tcs = *tuningColorSetter;
         const eng::Color picked = tcs.color.ToColor();
         const std::string& name = currentCustomizationName;
@@ -114,17 +115,17 @@ void MainGarageManager::ApplyChanges() {
             Prefs::SetString(c + "CurrentVinylType", family);
             Prefs::SetString(c + "CurrentVinylName", eng::At(currentShowingTextures, currentArrayNumber)->Name());
             Prefs::SetColor(c + "CurrentVinylColor", picked);
-            TheManager::GetCurrentCarValues(true);
+            CarPerformance::GetCurrentCarValues(true);
             PlayOnce(effectAudioSource, visualPaintClip, 1);
         }
         if (name == "RIMS") {
             eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
             auto* part = &eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path());
-            TheManager::currentRimID = part->partNo;
+            TheManager::car.currentRimID = part->partNo;
             PlayInstallClip();
             Prefs::SetString(c + "CurrentRimID", part->partNo);
             Prefs::SetString(c + "CurrentTireSizeID", selectedTireSizeID);
-            TheManager::currentTireSizeID = selectedTireSizeID;
+            TheManager::car.currentTireSizeID = selectedTireSizeID;
         }
         if (name == "TUNING STANCE") {
             TuningStanceSetter& stance = *tuningStanceSetter;

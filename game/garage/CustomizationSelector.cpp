@@ -79,7 +79,8 @@ void MainGarageManager::UpdateShowingTexture() {
     // The first texture of a family carries its own colours and takes none.
     colorSetterParent->SetActive(currentArrayNumber != 0);
     const auto& texture = eng::At(currentShowingTextures, currentArrayNumber);
-    for (auto* m : {&TheManager::carMainMaterial, &TheManager::hoodMat, &TheManager::roofMat}) {
+    for (auto* m :
+         {&TheManager::materials.carMainMaterial, &TheManager::materials.hoodMat, &TheManager::materials.roofMat}) {
         eng::Need(*m, "shared car material loaded").SetTexture("_OverlayMainTex", texture);
     }
     // Every newly shown vinyl starts white.

@@ -394,9 +394,6 @@ class MainGarageManager : public eng::Component {
 
     static constexpr float Keep = 1e30f;
 
-    // False until the first garage start of the process.
-    static bool hourSet;
-
    private:
     eng::Routine PlayLoop();
     eng::Routine KeepCarSamePlace();

@@ -81,8 +81,8 @@ void MainGarageManager::BuildMapList() {
         keeper.mapTexture->texture = eng::LoadResource<eng::Texture>("MapTextures/" + keeper.mapID);
         mapKMLabels[i] = keeper.totalDriftKMLabel;
         // A list built while miles are shown must not say KM until the next unit refresh.
-        if (!TheManager::currentDistanceUnit.empty())
-            SetText(keeper.totalDriftKMLabel, TheManager::currentDistanceUnit);
+        if (!TheManager::player.currentDistanceUnit.empty())
+            SetText(keeper.totalDriftKMLabel, TheManager::player.currentDistanceUnit);
         eng::Need(tile->GetComponent<MapButton>(), "map button on the map tile").mgm = this;
 
         if (Prefs::GetInt(MapKey(keeper.mapID)) != 1 && keeper.mapID != freeMapID) {
@@ -143,12 +143,12 @@ void MainGarageManager::SetActiveMapArrows() {
 void MainGarageManager::UnlockMap() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
     if (Prefs::GetInt(MapKey(keeper.mapID)) == 1 || currentMapArrayNo == 0) return;
-    AskMapPurchase(Prefs::GetInt(TheManager::currentPlayerName + "Cash"));
+    AskMapPurchase(Prefs::GetInt(TheManager::player.currentPlayerName + "Cash"));
 }
 
 void MainGarageManager::UnlockMapYes() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
-    Prefs::AddInt(TheManager::currentPlayerName + "Cash", -keeper.mapPrice);
+    Prefs::AddInt(TheManager::player.currentPlayerName + "Cash", -keeper.mapPrice);
     Prefs::SetInt(MapKey(keeper.mapID), 1);
     keeper.unlocked = true;
     Show(keeper.unlockedParent);
@@ -169,7 +169,7 @@ void MainGarageManager::SelectMap() {
     // The choose button is off on a locked tile; a call that gets here anyway drives nowhere.
     if (!keeper.unlocked) return;
     Prefs::SetString("LastMap", keeper.mapID);
-    TheManager::currentMapID = keeper.mapID;
+    TheManager::player.currentMapID = keeper.mapID;
     ChangeTitle("START");
     StartRoutine(SelectMapCoroutine(keeper.mapSceneName));
 }

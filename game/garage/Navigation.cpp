@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -113,7 +115,7 @@ void MainGarageManager::BackFromPaintEditor() {
     Hide(installButton);
     Hide(customizationCostParent);
     Hide(softnessSlider);
-    TheManager::SetPartColors();  // drops the unsaved preview
+    CarPaint::SetPartColors();  // drops the unsaved preview
     CameraHomeMove();
 }
 
@@ -125,7 +127,7 @@ void MainGarageManager::BackFromVinylEditor() {
     Hide(colorSetterParent);
     Hide(installButton);
     Hide(customizationCostParent);
-    TheManager::SetPartColors();
+    CarPaint::SetPartColors();
     CameraHomeMove();
 }
 
@@ -140,7 +142,7 @@ void MainGarageManager::BackFromMetalEditor() {
     Hide(customizationCostParent);
     Hide(metalSelectorParent);
     Hide(softnessSlider);
-    TheManager::SetPartColors();
+    CarPaint::SetPartColors();
     CameraHomeMove();
 }
 
@@ -154,7 +156,7 @@ void MainGarageManager::BackFromLightEditor(bool tint) {
     Hide(customizationCostParent);
     if (tint) {
         Hide(tintSlider);
-        TheManager::SetPartColors();
+        CarPaint::SetPartColors();
     } else {
         UpdateCarLeds();
     }
@@ -190,12 +192,12 @@ void MainGarageManager::BackFromStanceEditor() {
     Hide(installButton);
     MoveTo(cameraCenter, {K, 1, K}, 1);
     // Drops the unsaved stance preview.
-    TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
-                              Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+    CarPerformance::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
+                                  Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
     currentCustomizationMenu = "Main";
     TweenCamera(-140, cameraStartZ, 0, 0, 5);
     Hide(customizationCostParent);
-    GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
+    GarageCar::SetSteer(*TheManager::rig.vehicleController, -0.5f);
 }
 
 bool MainGarageManager::Owns(const std::string& carID) { return !carID.empty() && Prefs::GetInt(carID) == 1; }
@@ -302,7 +304,7 @@ void MainGarageManager::ShowSavedCurrentCar() {
         }
     }
     if (!found) eng::ThrowMissing("no car template for the current car \"" + saved + "\"");
-    TheManager::GetCurrentCarValues(true);
+    CarPerformance::GetCurrentCarValues(true);
     TakeCurrentCar(false);
 }
 
@@ -322,12 +324,12 @@ void MainGarageManager::DriveButton() {
 }
 
 void MainGarageManager::FreeModeButton() {
-    TheManager::trafficMode = false;
+    TheManager::player.trafficMode = false;
     StartRoutine(DriveCo());
 }
 
 void MainGarageManager::TrafficModeButton() {
-    TheManager::trafficMode = true;
+    TheManager::player.trafficMode = true;
     StartRoutine(DriveCo());
 }
 
@@ -335,7 +337,7 @@ eng::Routine MainGarageManager::DriveCo() {
     RestartTween(fadeClose, "TweenAlpha");
     Show(fadeClose);
     co_await eng::WaitSeconds{0.3};
-    SceneLoaderManager::sceneNameToLoad = "Freeroam";
+    TheManager::flow.sceneNameToLoad = "Freeroam";
     GetWorld().LoadScene("SceneLoader");
 }
 

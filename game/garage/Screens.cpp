@@ -32,6 +32,6 @@ void MainGarageManager::OpenMapsButton() {
     // Straight to the road from the showroom: no fade, the traffic choice stays as it was. The
     // owned car on the turntable is the one driven, as SELECT would make it.
     MakeShownCarCurrent();
-    SceneLoaderManager::sceneNameToLoad = "Freeroam";
+    TheManager::flow.sceneNameToLoad = "Freeroam";
     GetWorld().LoadScene("SceneLoader");
 }

@@ -38,8 +38,8 @@ void MainGarageManager::UseKM() {
     mileMultiplier = 1;
     SetButtonColor(*kmButton, activeButtonColor);
     SetButtonColor(*mileButton, deactiveButtonColor);
-    Prefs::SetString(TheManager::currentPlayerName + "DistanceUnit", "KM");
-    TheManager::currentDistanceUnit = "KM";
+    Prefs::SetString(TheManager::player.currentPlayerName + "DistanceUnit", "KM");
+    TheManager::player.currentDistanceUnit = "KM";
     for (auto& label : KMLabels)
         if (label) SetText(label, "KM");
     for (auto& label : KMHLabels)
@@ -53,8 +53,8 @@ void MainGarageManager::UseMile() {
     SetButtonColor(*kmButton, deactiveButtonColor);
     SetButtonColor(*mileButton, activeButtonColor);
     // Saved as "Mile", shown as "MI".
-    Prefs::SetString(TheManager::currentPlayerName + "DistanceUnit", "Mile");
-    TheManager::currentDistanceUnit = "MI";
+    Prefs::SetString(TheManager::player.currentPlayerName + "DistanceUnit", "Mile");
+    TheManager::player.currentDistanceUnit = "MI";
     for (auto& label : KMLabels)
         if (label) SetText(label, "MI");
     for (auto& label : KMHLabels)
@@ -66,9 +66,9 @@ void MainGarageManager::UseMile() {
 void MainGarageManager::UpdateKMLabels() {
     // The map tiles' labels exist once the map list was built.
     for (auto& label : mapKMLabels)
-        if (label) SetText(label, TheManager::currentDistanceUnit);
+        if (label) SetText(label, TheManager::player.currentDistanceUnit);
     for (auto& label : KMLabels)
-        if (label) SetText(label, TheManager::currentDistanceUnit);
+        if (label) SetText(label, TheManager::player.currentDistanceUnit);
 }
 
 void MainGarageManager::SetGraphicsQuality() {
@@ -105,17 +105,17 @@ void MainGarageManager::ActivateSteeringController() { ChooseControllerType(1); 
 void MainGarageManager::ActivateTiltController() { ChooseControllerType(2); }
 
 void MainGarageManager::ChooseControllerType(int type) {
-    Prefs::SetInt(TheManager::currentPlayerName + "CurrentControllerType", type);
+    Prefs::SetInt(TheManager::player.currentPlayerName + "CurrentControllerType", type);
     SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton}, type);
 }
 
 void MainGarageManager::SetCameraViewDistance() {
-    Prefs::SetFloat(TheManager::currentPlayerName + "CarViewDistanceMultiplier",
+    Prefs::SetFloat(TheManager::player.currentPlayerName + "CarViewDistanceMultiplier",
                     cameraViewDistanceSlider->value * 0.25f + 0.9f);
 }
 
 void MainGarageManager::SetAudioVolume() {
-    Prefs::SetFloat(TheManager::currentPlayerName + "AudioVolume", audioVolumeSlider->value);
+    Prefs::SetFloat(TheManager::player.currentPlayerName + "AudioVolume", audioVolumeSlider->value);
     // Heard at once: the garage's own sounds follow the slider, not only the next drive.
     ApplyAudioVolume(audioVolumeSlider->value);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -52,41 +53,44 @@ void MainGarageManager::UpdateCarValues() {
 }
 
 void MainGarageManager::UpdatePerformanceBars() {
-    TheManager::GetNormalizedPerformanceValues(true);
+    CarPerformance::GetNormalizedPerformanceValues(true);
     // A fully upgraded car may run a little past the bar's frame.
     auto bar = [](const ObjRef& o, float v) { o->SetLocalScale({std::clamp(v, 0.0f, 1.16f), 1, 1}); };
-    bar(accelerationBar, TheManager::normalizedTorque);
-    bar(handlingBar, TheManager::normalizedHandling);
-    bar(offroadBar, TheManager::normalizedOffroad);
+    bar(accelerationBar, TheManager::performance.normalizedTorque);
+    bar(handlingBar, TheManager::performance.normalizedHandling);
+    bar(offroadBar, TheManager::performance.normalizedOffroad);
 }
 
 void MainGarageManager::UpdateMaterials() {
     const StockCarProperties& s = *scp;
-    const auto body = {TheManager::carMainMaterial, TheManager::hoodMat, TheManager::roofMat, TheManager::spoilerMat};
+    const auto body = {TheManager::materials.carMainMaterial, TheManager::materials.hoodMat,
+                       TheManager::materials.roofMat, TheManager::materials.spoilerMat};
     for (auto& m : body) eng::Need(m, "shared car material loaded").SetMainColor(s.stockColor);
-    eng::Need(TheManager::caliperMat, "caliper material loaded").SetMainColor(s.stockCaliperColor);
+    eng::Need(TheManager::materials.caliperMat, "caliper material loaded").SetMainColor(s.stockCaliperColor);
 
     const auto plain = eng::LoadResource<eng::Texture>("Vinyls/Plain/000");
-    for (auto& m : {TheManager::carMainMaterial, TheManager::hoodMat, TheManager::roofMat})
+    for (auto& m :
+         {TheManager::materials.carMainMaterial, TheManager::materials.hoodMat, TheManager::materials.roofMat})
         eng::Need(m, "shared car material loaded").SetTexture("_OverlayMainTex", plain);
 
-    eng::Material& rim = eng::Need(TheManager::rimMat, "rim material loaded");
+    eng::Material& rim = eng::Need(TheManager::materials.rimMat, "rim material loaded");
     rim.SetMainColor(s.stockRimColor);
     rim.SetFloat("_Glossiness", s.stockRimSoftness);
     rim.SetFloat("_Metallic", s.stockRimMetallic);
 
     for (auto& m : body) {
         eng::Need(m, "shared car material loaded")
-            .SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
+            .SetFloat("_Glossiness", TheManager::materials.softnessMultiplier * s.stockBodySoftness);
         m->SetFloat("_ReflectionGlossiness", s.stockBodySoftness);
-        m->SetFloat("_Metallic", TheManager::paintMetallic);
+        m->SetFloat("_Metallic", TheManager::materials.paintMetallic);
     }
-    eng::Need(TheManager::caliperMat, "caliper material loaded")
-        .SetFloat("_Glossiness", TheManager::softnessMultiplier * s.stockBodySoftness);
-    TheManager::caliperMat->SetFloat("_Metallic", 0);
+    eng::Need(TheManager::materials.caliperMat, "caliper material loaded")
+        .SetFloat("_Glossiness", TheManager::materials.softnessMultiplier * s.stockBodySoftness);
+    TheManager::materials.caliperMat->SetFloat("_Metallic", 0);
 
-    eng::Need(TheManager::windowMat, "window material loaded").SetColor("_Color", s.stockWindowColor);
-    eng::Need(TheManager::sideBackWindowMat, "side and back window material loaded").SetMainColor(s.stockWindowColor);
+    eng::Need(TheManager::materials.windowMat, "window material loaded").SetColor("_Color", s.stockWindowColor);
+    eng::Need(TheManager::materials.sideBackWindowMat, "side and back window material loaded")
+        .SetMainColor(s.stockWindowColor);
 }
 
 void MainGarageManager::UpdateCarLeds() {
@@ -97,7 +101,7 @@ void MainGarageManager::UpdateCarLeds() {
     if (Prefs::GetInt(currentCarID + "CarLedEnabled") == 1) {
         led.SetActive(true);
         shadow.orthographicSize = ledProjector.orthographicSize * 0.7f;
-        eng::Need(TheManager::carLedMat, "LED material loaded")
+        eng::Need(TheManager::materials.carLedMat, "LED material loaded")
             .SetMainColor(Prefs::GetColor(currentCarID + "CurrentCarLedColor"));
     } else {
         led.SetActive(false);
@@ -128,23 +132,23 @@ void MainGarageManager::OpenMarket() {
 
     // The market outlives the scene once made (the free-roam scene shows the same one), so it is
     // a root of its own with its own canvas, not a child of this scene's UI.
-    if (!TheManager::marketParent) {
+    if (!TheManager::rig.marketParent) {
         auto& market = eng::Need(eng::LoadResource<eng::Template>("MenuObjects/MarketParent"),
                                  "template \"MenuObjects/MarketParent\"");
-        TheManager::marketParent = GetWorld().Instantiate(*market.Root(), uiRootObject->Position(), eng::Quat{});
+        TheManager::rig.marketParent = GetWorld().Instantiate(*market.Root(), uiRootObject->Position(), eng::Quat{});
     }
-    TheManager::marketParent->SetPosition(uiRootObject->Position());
-    FadeIn(TheManager::marketParent);
+    TheManager::rig.marketParent->SetPosition(uiRootObject->Position());
+    FadeIn(TheManager::rig.marketParent);
     Hide(mainMenuParent);
     // The frozen garage shows through the market, except over the map list.
-    TheManager::shopManager->background->SetActive(currentMenu == "Maps");
+    TheManager::rig.shopManager->background->SetActive(currentMenu == "Maps");
     Hide(bankAdvisorParent);
     Prefs::SetInt("BankOpened", 1);
 }
 
 void MainGarageManager::CloseMarket() {
     UpdateMainLabels();
-    Hide(TheManager::marketParent);
+    Hide(TheManager::rig.marketParent);
     DisableBlur();
     Show(mainMenuParent);
 }

@@ -5,6 +5,8 @@
 #include "engine/ui/Label.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
@@ -22,29 +24,29 @@ void MainGarageManager::UpdateShowingCar() {
     carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on the shown car");
     scp = &eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on the shown car");
     currentPartKeeper = &eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the shown car");
-    TheManager::currentCarID = scp->carID;
+    TheManager::car.currentCarID = scp->carID;
     currentCarID = scp->carID;
     car.SetActive(true);
     car.SetLocalPosition({0, 0, 0});
-    TheManager::vehicleController =
+    TheManager::rig.vehicleController =
         &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on the shown car");
-    TheManager::carObject = &car;
+    TheManager::rig.carObject = &car;
     currentPrice = scp->price;
-    TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
+    TheManager::materials.currentHeadLensFlareStrenght = scp->headLensStrenght;
 
     UpdateCarValues();
     SetActiveArrows();
 
     if (Prefs::GetInt(currentCarID) == 1) {
         // The shown car's own saved look, not the saved current car's.
-        TheManager::GetCurrentCarValues(false);
+        CarPerformance::GetCurrentCarValues(false);
         Show(customizationButtonsParent);
         Show(carDashboardParent);
         Hide(carLockedParent);
         SetButtonEnabled(*openMapsButton, true);
         // Only the distance takes the unit; drift and jump records are scores.
         ShowRecordLabels();
-        TheManager::SetPartColors();
+        CarPaint::SetPartColors();
     } else {
         // Browsing on between two cars not owned keeps the locked panel as it is.
         if (!carLockedParent->ActiveSelf()) {

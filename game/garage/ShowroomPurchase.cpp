@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Rounding.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -79,7 +80,7 @@ void MainGarageManager::BuyCarYes() {
     // The new-car defaults are written under currentCarID.
     currentCarID = id;
     SetCarPrefs();
-    TheManager::GetCurrentCarValues(true);
+    CarPerformance::GetCurrentCarValues(true);
 
     SetButtonEnabled(*openMapsButton, true);
     Hide(carLockedParent);

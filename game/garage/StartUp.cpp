@@ -9,7 +9,10 @@
 #include "engine/math/Rounding.h"
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
 #include "game/car/PartKeeperSimple.h"
@@ -22,12 +25,10 @@
 
 using eng::Vec3;
 
-bool MainGarageManager::hourSet = false;
-
 MainGarageManager::MainGarageManager() = default;
 
 namespace {
-const std::string& Player() { return TheManager::currentPlayerName; }
+const std::string& Player() { return TheManager::player.currentPlayerName; }
 }  // namespace
 
 void MainGarageManager::Awake() {
@@ -54,25 +55,25 @@ void MainGarageManager::Awake() {
 // The hour of the day carries over from the last drive; the first start of a run is at noon.
 void MainGarageManager::SetGarageHour() {
     eng::Sky& sky = eng::Need(garageSky->GetComponent<eng::Sky>(), "Sky on the garage sky");
-    if (hourSet) {
-        sky.SetHour(TheManager::theGameHour);
+    if (TheManager::player.hourSet) {
+        sky.SetHour(TheManager::player.theGameHour);
     } else {
         sky.SetHour(12);
-        TheManager::theGameHour = 12;
-        hourSet = true;
+        TheManager::player.theGameHour = 12;
+        TheManager::player.hourSet = true;
     }
 }
 
 void MainGarageManager::EnterGarage() {
-    TheManager::menu = true;
+    TheManager::player.menu = true;
     garageLoaded = false;
     cameraStartZ = myCamera->LocalPosition().z;
     currentMenu = "Garage";
     startedCameraCenterPos = cameraCenter->Position();
-    TheManager::currentPlayerName = "";
+    TheManager::player.currentPlayerName = "";
     GetWorld().SetTargetFrameRate(60);
-    TheManager::currentScene = "MainGarage";
-    TheManager::GetMaterials();
+    TheManager::player.currentScene = "MainGarage";
+    CarPaint::GetMaterials();
 }
 
 int MainGarageManager::CountGarageStart() {
@@ -101,8 +102,8 @@ void MainGarageManager::FirstTimeSetUp() {
 
 // The first start of a run fades in from black; later ones come back from the loader.
 bool MainGarageManager::FadeInThisStart() {
-    TheManager::mainGarageOpenedCount += 1;
-    const bool firstStartOfRun = TheManager::mainGarageOpenedCount == 1;
+    TheManager::player.mainGarageOpenedCount += 1;
+    const bool firstStartOfRun = TheManager::player.mainGarageOpenedCount == 1;
     if (firstStartOfRun) {
         Show(fadeStart);
         Hide(fadeLoading);
@@ -140,7 +141,7 @@ void MainGarageManager::ShowLabelsAndOptions() {
 void MainGarageManager::SetUpCameraAndLight() {
     camAnimStartPosition = cameraAnimPivot->LocalPosition();
     // Without a car on the turntable there is no brake-light material to set.
-    if (TheManager::brakeLightMat) TheManager::SetBrakeMaterial(0.5f);
+    if (TheManager::materials.brakeLightMat) CarPaint::SetBrakeMaterial(0.5f);
     eng::Need(directionalLight->GetComponent<eng::Light>(), "Light on the garage's directional light").shadows =
         eng::ShadowKind::None;
     blurEffect = myCamera->GetComponent<eng::BlurEffect>();
@@ -158,16 +159,16 @@ void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
 void MainGarageManager::ShowGarageTitle() {
     SetActiveArrows();
     SetText(mainTitleLabel, "GARAGE");
-    TheManager::cameraPosition = myCamera;
+    TheManager::rig.cameraPosition = myCamera;
 }
 
 void MainGarageManager::Start() {
     StartRoutine(PlayLoop());
     Hide(renderedTextureObject);
     // Brought here instead of where the player was going: say so.
-    if (!SceneLoaderManager::detourMessage.empty()) {
-        OpenMessage(SceneLoaderManager::detourMessage);
-        SceneLoaderManager::detourMessage.clear();
+    if (!TheManager::flow.detourMessage.empty()) {
+        OpenMessage(TheManager::flow.detourMessage);
+        TheManager::flow.detourMessage.clear();
     }
 }
 
@@ -256,10 +257,10 @@ void MainGarageManager::InstantiateCars() {
 bool MainGarageManager::PrepareCarLoading() {
     garageLoaded = true;
     currentCarID = Prefs::GetString("CurrentCarID");
-    TheManager::currentCarID = currentCarID;
-    TheManager::carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
-    TheManager::rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
-    TheManager::menu = true;
+    TheManager::car.currentCarID = currentCarID;
+    TheManager::materials.carMainMaterial = eng::LoadResource<eng::Material>("CarMaterials/carpaint_main");
+    TheManager::materials.rimMat = eng::LoadResource<eng::Material>("CarMaterials/rim");
+    TheManager::player.menu = true;
     return eng::Guard(this, "InstantiateCars", [&] { CarTemplates::CarTemplate(currentCarID); });
 }
 
@@ -281,7 +282,7 @@ bool MainGarageManager::BuildGarageCars() {
 void MainGarageManager::ShowCurrentCarOf(bool currentFound) {
     eng::Guard(this, "InstantiateCars", [&] {
         if (!currentFound) eng::ThrowMissing("no car template for the current car \"" + currentCarID + "\"");
-        TheManager::GetCurrentCarValues(true);
+        CarPerformance::GetCurrentCarValues(true);
         TakeCurrentCar(true);
     });
 }
@@ -297,31 +298,31 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     PartKeeperSimple& parts =
         eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + carTemplate->path);
     currentPartsPosition = parts.partsParentPosition;
-    TheManager::vehicleController =
+    TheManager::rig.vehicleController =
         &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on " + carTemplate->path);
-    TheManager::carObject = car;
-    TheManager::EnableCarSounds(false);
+    TheManager::rig.carObject = car;
+    CarPaint::EnableCarSounds(false);
 
     // The stance editor pushes the wheels out from where the template has them.
-    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
-    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 3);
-    TheManager::stockFrontPositionX = record.stockFrontPositionX;
-    TheManager::stockRearPositionX = record.stockRearPositionX;
+    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 1);
+    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 3);
+    TheManager::performance.stockFrontPositionX = record.stockFrontPositionX;
+    TheManager::performance.stockRearPositionX = record.stockRearPositionX;
 
     // Owned cars show their saved wheels and stance; the others their stock ones.
     float camber = 0, height = 0;
     if (Prefs::GetInt(record.carID) == 1) {
-        TheManager::currentCarID = record.carID;
-        TheManager::GetCurrentCarValues(false);
+        TheManager::car.currentCarID = record.carID;
+        CarPerformance::GetCurrentCarValues(false);
         camber = Prefs::GetFloat(record.carID + "CurrentCamberValue");
         height = Prefs::GetFloat(record.carID + "CurrentSuspensionHeightValue");
     } else {
-        TheManager::currentTireSizeID = record.stockTireSizeID;
-        TheManager::currentRimID = record.stockRimID;
+        TheManager::car.currentTireSizeID = record.stockTireSizeID;
+        TheManager::car.currentRimID = record.stockRimID;
         camber = record.stockCamber;
         height = record.stockSuspensionHeight;
     }
-    TheManager::SetSuspension(camber, height);
+    CarPerformance::SetSuspension(camber, height);
 
     ShowroomPose(*car);
 
@@ -330,9 +331,9 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
 
     MakeLedProjector();
 
-    TheManager::brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
-    TheManager::SetBrakeMaterial(0.5f);
-    GarageCar::Flares(*TheManager::carObject).brakelights->SetActive(true);
+    TheManager::materials.brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
+    CarPaint::SetBrakeMaterial(0.5f);
+    GarageCar::Flares(*TheManager::rig.carObject).brakelights->SetActive(true);
 
     if (record.carID != currentCarID)
         car->SetActive(false);
@@ -344,7 +345,7 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
 
 void MainGarageManager::ShowroomPose(eng::Object& car) {
     GarageCar::LockInShowroom(car);
-    GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);
+    GarageCar::SetSteer(*TheManager::rig.vehicleController, -0.5f);
     GarageCar::DisableCollisionHandler(car);
     LensFlaresArray& flares = GarageCar::Flares(car);
     flares.reverselights->SetActive(false);
@@ -361,7 +362,7 @@ void MainGarageManager::MakeLedProjector() {
     led->name = "LedProjector";
     eng::Projector& projector = eng::Need(led->GetComponent<eng::Projector>(), "Projector on the shadow projector");
     projector.orthographicSize *= 1.15f;
-    projector.material = TheManager::carLedMat;
+    projector.material = TheManager::materials.carLedMat;
     carLedProjector = led;
     carKeeper->ledProjector = led;
 }
@@ -379,27 +380,27 @@ void MainGarageManager::TakeCurrentCar(bool setFlareStrength) {
     eng::Object& car = *eng::At(cars, currentCarNumber);
     scp = &eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on the current car");
     car.SetActive(true);
-    TheManager::vehicleController =
+    TheManager::rig.vehicleController =
         &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on the current car");
-    TheManager::carObject = &car;
+    TheManager::rig.carObject = &car;
     PartKeeperSimple& parts = eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the current car");
     currentPartKeeper = &parts;
     carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on the current car");
-    FrontLens::pivot = carKeeper->headLensPivot;
-    RearLensFlare::pivot = carKeeper->rearLensPivot;
-    if (setFlareStrength) TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
+    TheManager::rig.frontLensPivot = carKeeper->headLensPivot;
+    TheManager::rig.rearLensPivot = carKeeper->rearLensPivot;
+    if (setFlareStrength) TheManager::materials.currentHeadLensFlareStrenght = scp->headLensStrenght;
     partsPivot = parts.partsParentPosition;
 
     UpdateCarValues();
     UpdateMaterials();
     UpdateCarLeds();
-    TheManager::SetPartColors();
+    CarPaint::SetPartColors();
     StartRoutine(KeepCarSamePlace());
 }
 
 void MainGarageManager::InstantiateCurrentCar() {
-    TheManager::GetCurrentCarValues(true);
-    currentCarID = TheManager::currentCarID;
+    CarPerformance::GetCurrentCarValues(true);
+    currentCarID = TheManager::car.currentCarID;
     eng::Object& place = *carPosition;
     eng::Object& original = *CarTemplates::CarTemplate(currentCarID).Root();
     eng::Object* car = GetWorld().Instantiate(original, place.Position(), place.Rotation(), &place);
@@ -411,24 +412,24 @@ void MainGarageManager::InstantiateCurrentCar() {
     carKeeper = &eng::Need(car->GetComponent<CarKeeper>(), "CarKeeper on the current car");
     PartKeeperSimple& parts = eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the current car");
     currentPartsPosition = parts.partsParentPosition;
-    TheManager::vehicleController =
+    TheManager::rig.vehicleController =
         &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on the current car");
-    TheManager::carObject = car;
-    TheManager::EnableCarSounds(false);
-    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 1);
-    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::vehicleController, 3);
-    TheManager::stockFrontPositionX = record.stockFrontPositionX;
-    TheManager::stockRearPositionX = record.stockRearPositionX;
-    TheManager::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
-                              Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
+    TheManager::rig.carObject = car;
+    CarPaint::EnableCarSounds(false);
+    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 1);
+    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 3);
+    TheManager::performance.stockFrontPositionX = record.stockFrontPositionX;
+    TheManager::performance.stockRearPositionX = record.stockRearPositionX;
+    CarPerformance::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
+                                  Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
     ShowroomPose(*car);
 
     // Wheels straight from the saved rim and tyre size.
-    const std::string rimPath = "Wheels/Rims/" + TheManager::currentRimID;
-    const std::string tirePath = "Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire";
+    const std::string rimPath = "Wheels/Rims/" + TheManager::car.currentRimID;
+    const std::string tirePath = "Wheels/Tires/Standard/" + TheManager::car.currentTireSizeID + "_Tire";
     auto& rim = eng::Need(eng::LoadResource<eng::Template>(rimPath), "template " + rimPath);
     auto& tire = eng::Need(eng::LoadResource<eng::Template>(tirePath), "template " + tirePath);
-    const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
+    const float s = CarAssembly::CurrentRimSize(TheManager::car.currentTireSizeID);
     for (int w = 0; w < 4; ++w) {
         eng::Object& anchor = *eng::At(parts.wheelPositions, w);
         const eng::Quat turn = eng::Quat::Euler({0, (w % 2 == 1) ? 180.0f : 0.0f, 0});
@@ -441,8 +442,8 @@ void MainGarageManager::InstantiateCurrentCar() {
     }
 
     MakeLedProjector();
-    TheManager::brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
-    TheManager::SetBrakeMaterial(0.5f);
+    TheManager::materials.brakeLightMat = eng::LoadResource<eng::Material>("BrakeLightMaterials/" + currentCarID);
+    CarPaint::SetBrakeMaterial(0.5f);
     GarageCar::Flares(*car).brakelights->SetActive(true);
     MakeLensPivots(*currentPartsPosition);
 
@@ -450,14 +451,14 @@ void MainGarageManager::InstantiateCurrentCar() {
     scp = &record;
     car->SetActive(true);
     currentPartKeeper = &parts;
-    FrontLens::pivot = carKeeper->headLensPivot;
-    RearLensFlare::pivot = carKeeper->rearLensPivot;
-    TheManager::currentHeadLensFlareStrenght = record.headLensStrenght;
+    TheManager::rig.frontLensPivot = carKeeper->headLensPivot;
+    TheManager::rig.rearLensPivot = carKeeper->rearLensPivot;
+    TheManager::materials.currentHeadLensFlareStrenght = record.headLensStrenght;
     partsPivot = parts.partsParentPosition;
     UpdateCarValues();
     UpdateMaterials();
     UpdateCarLeds();
-    TheManager::SetPartColors();
+    CarPaint::SetPartColors();
     StartRoutine(KeepCarSamePlace());
 }
 
@@ -465,7 +466,7 @@ eng::Routine MainGarageManager::KeepCarSamePlace() {
     // The car settles on its wheels while the physics wakes; hold it still meanwhile.
     for (int frame = 0; frame < 10; ++frame) {
         co_await eng::NextFrame{};
-        GarageCar::StopBody(*TheManager::carObject);
+        GarageCar::StopBody(*TheManager::rig.carObject);
     }
 }
 
@@ -485,7 +486,7 @@ eng::Routine MainGarageManager::PlayLoop() {
     co_await eng::WaitSeconds{0.1};
     // A market left open by the last scene is closed over the garage: now, before the intro, so
     // that a market the player opens meanwhile stays open.
-    if (TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy()) CloseMarket();
+    if (TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy()) CloseMarket();
     eng::AudioSource& music = *backgroundMusicSource;
     if (intro) {
         music.clip = intro;

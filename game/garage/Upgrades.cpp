@@ -9,6 +9,7 @@
 #include "engine/math/Rounding.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
@@ -33,31 +34,31 @@ struct MainGarageManager::UpgradeLine {
 MainGarageManager::UpgradeLine MainGarageManager::Line(Upgrade which) {
     switch (which) {
         case Upgrade::Engine:
-            return {"CurrentEngineLevel", TheManager::currentEngineLevel,
+            return {"CurrentEngineLevel", TheManager::car.currentEngineLevel,
                     engineMaxLevel,       enginePriceUnit,
                     engineLevelLabel,     enginePriceLabel,
                     engineMaxObject,      engineButton,
                     engineFillCircle};
         case Upgrade::Turbo:
-            return {"CurrentTurboLevel", TheManager::currentTurboLevel,
+            return {"CurrentTurboLevel", TheManager::car.currentTurboLevel,
                     turboMaxLevel,       turboPriceUnit,
                     turboLevelLabel,     turboPriceLabel,
                     turboMaxObject,      turboButton,
                     turboFillCircle};
         case Upgrade::Tires:
-            return {"CurrentTireLevel", TheManager::currentTireLevel,
+            return {"CurrentTireLevel", TheManager::car.currentTireLevel,
                     tiresMaxLevel,      tiresPriceUnit,
                     tiresLevelLabel,    tiresPriceLabel,
                     tiresMaxObject,     tiresButton,
                     tiresFillCircle};
         case Upgrade::Transmission:
-            return {"CurrentTransmissionLevel", TheManager::currentTransmissionLevel,
+            return {"CurrentTransmissionLevel", TheManager::car.currentTransmissionLevel,
                     transmissionMaxLevel,       transmissionPriceUnit,
                     transmissionLevelLabel,     transmissionPriceLabel,
                     transmissionMaxObject,      transmissionButton,
                     transmissionFillCircle};
         case Upgrade::Nitro:
-            return {"CurrentNitroLevel", TheManager::currentNitroLevel,
+            return {"CurrentNitroLevel", TheManager::car.currentNitroLevel,
                     nitroMaxLevel,       nitroPriceUnit,
                     nitroLevelLabel,     nitroPriceLabel,
                     nitroMaxObject,      nitroButton,
@@ -65,7 +66,7 @@ MainGarageManager::UpgradeLine MainGarageManager::Line(Upgrade which) {
         case Upgrade::Suspension:
             break;
     }
-    return {"CurrentSuspensionLevel", TheManager::currentSuspensionLevel,
+    return {"CurrentSuspensionLevel", TheManager::car.currentSuspensionLevel,
             suspensionMaxLevel,       suspensionPriceUnit,
             suspensionLevelLabel,     suspensionPriceLabel,
             suspensionMaxObject,      suspensionButton,
@@ -73,7 +74,7 @@ MainGarageManager::UpgradeLine MainGarageManager::Line(Upgrade which) {
 }
 
 int MainGarageManager::UpgradePrice(int priceUnit, int level) {
-    return eng::SatMul(eng::SatMul(priceUnit, eng::SatAdd(level, 1)), TheManager::currentCarLevel);
+    return eng::SatMul(eng::SatMul(priceUnit, eng::SatAdd(level, 1)), TheManager::car.currentCarLevel);
 }
 
 void MainGarageManager::OpenUpgrade() {
@@ -82,7 +83,7 @@ void MainGarageManager::OpenUpgrade() {
     // Upgrading the shown car makes it the current one.
     MakeShownCarCurrent();
     Hide(cameraRotateButton);
-    TheManager::GetCurrentCarValues(true);
+    CarPerformance::GetCurrentCarValues(true);
     currentMenu = "Upgrade";
     RotateTo(cameraCenter, {K, -145, -10}, 1);
     MoveTo(cameraCenter, {-1, 0.67f, 0}, 1);
@@ -91,7 +92,7 @@ void MainGarageManager::OpenUpgrade() {
     Hide(selectCarParent);
     Hide(topLeftButtonsParent);
     Show(backButtonObject);
-    TheManager::GetCurrentPerformanceValues();
+    CarPerformance::GetCurrentPerformanceValues();
 
     for (Upgrade which : {Upgrade::Engine, Upgrade::Turbo, Upgrade::Tires, Upgrade::Transmission, Upgrade::Nitro,
                           Upgrade::Suspension}) {
@@ -115,7 +116,7 @@ void MainGarageManager::BuyUpgrade(Upgrade which) {
         return;
     }
     Prefs::AddInt("Cash", -price);
-    Prefs::AddInt(TheManager::currentCarID + line.key, 1);
+    Prefs::AddInt(TheManager::car.currentCarID + line.key, 1);
     ++line.level;
 
     SetText(line.priceLabel, eng::FormatN0(UpgradePrice(line.priceUnit, line.level)));

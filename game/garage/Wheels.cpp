@@ -2,6 +2,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarAssembly.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
@@ -30,9 +31,9 @@ void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties
             copy->SetLocalEulerAngles({0, kWheelTurn[w], 0});
         }
     };
-    const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
-    fit("Wheels/Rims/" + TheManager::currentRimID, record->rimsFirst, {1, s, s});
-    fit("Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire", record->tiresFirst, {1, 1, 1});
+    const float s = CarAssembly::CurrentRimSize(TheManager::car.currentTireSizeID);
+    fit("Wheels/Rims/" + TheManager::car.currentRimID, record->rimsFirst, {1, s, s});
+    fit("Wheels/Tires/Standard/" + TheManager::car.currentTireSizeID + "_Tire", record->tiresFirst, {1, 1, 1});
 }
 
 void MainGarageManager::OpenParts() {

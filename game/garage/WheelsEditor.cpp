@@ -9,6 +9,7 @@
 #include "engine/math/Rounding.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarAssembly.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
@@ -110,7 +111,7 @@ void MainGarageManager::OpenRims() {
     currentArrayNumber = 0;
     MakeSelectorDots(int(currentShowingArray.size()));
     for (size_t i = 0; i < currentShowingArray.size(); ++i)
-        if (PartOf(currentShowingArray[i]).partNo == TheManager::currentRimID) currentArrayNumber = int(i);
+        if (PartOf(currentShowingArray[i]).partNo == TheManager::car.currentRimID) currentArrayNumber = int(i);
 
     partSelectorDots->SetLocalPosition({0, float(currentArrayNumber * dotDistance), 0});
     currentCustomizationName = "RIMS";
@@ -132,7 +133,7 @@ void MainGarageManager::InstantiateRims() {
     std::vector<ObjRef>* slots[4] = {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR};
     for (size_t i = 0; i < n; ++i) {
         eng::Object& rim = *showingRims[i]->Root();
-        const bool installed = PartOf(showingRims[i]).partNo == TheManager::currentRimID;
+        const bool installed = PartOf(showingRims[i]).partNo == TheManager::car.currentRimID;
         for (int w = 0; w < 4; ++w) {
             eng::Object& anchor = *eng::At(keeper.wheelPositions, w);
             eng::Object* copy = GetWorld().Instantiate(rim, anchor.Position(), anchor.Rotation(), &anchor);
@@ -144,7 +145,7 @@ void MainGarageManager::InstantiateRims() {
 }
 
 void MainGarageManager::InstantiateTires() {
-    TheManager::currentTireType = "Standard";
+    TheManager::car.currentTireType = "Standard";
     tires = eng::LoadAllResources<eng::Template>("Wheels/Tires/Standard");
     if (tires.empty()) eng::ThrowMissing("no tyre templates in Wheels/Tires/Standard");
     PartKeeperSimple& keeper =
@@ -184,7 +185,7 @@ void MainGarageManager::SetRimSize(std::string tireSizeID) {
         const bool shown = tireIDs[i] == tireSizeID;
         for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) eng::At(*copies, long(i))->SetActive(shown);
     }
-    const float s = TheManager::CurrentRimSize(tireSizeID);
+    const float s = CarAssembly::CurrentRimSize(tireSizeID);
     for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
         for (auto& copy : *copies) copy->SetLocalScale({1, s, s});
 }
@@ -229,9 +230,9 @@ void MainGarageManager::OpenTuningStance() {
     for (auto& b : allVisualButtons) Hide(b);
 
     // Wheels straight, so the camber reads true.
-    GarageCar::SetSteer(*TheManager::vehicleController, 0);
-    TheManager::stockFrontPositionX = scp->stockFrontPositionX;
-    TheManager::stockRearPositionX = scp->stockRearPositionX;
+    GarageCar::SetSteer(*TheManager::rig.vehicleController, 0);
+    TheManager::performance.stockFrontPositionX = scp->stockFrontPositionX;
+    TheManager::performance.stockRearPositionX = scp->stockRearPositionX;
 
     tuningStanceSetter->UpdateSliders();
     Show(tuningStanceParent);

@@ -8,38 +8,30 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITween.h"
+#include "game/core/TheManager.h"
 
 using namespace eng;
 
-float RewardedAdTimer::value = 0;
-double RewardedAdTimer::startedTime = 0;
-int RewardedAdTimer::opened = 0;
-
-void RewardedAdTimer::ResetForTests() {
-    value = 0;
-    startedTime = 0;
-    opened = 0;
-}
-
 void RewardedAdTimer::Restart() {
-    value = 0;
-    startedTime = Time::GameTime();
+    TheManager::flow.rewardedTimerValue = 0;
+    TheManager::flow.rewardedTimerStarted = Time::GameTime();
 }
 
 void RewardedAdTimer::Start() {
-    ++opened;
-    if (opened != 1) return;
+    ++TheManager::flow.rewardedTimerOpened;
+    if (TheManager::flow.rewardedTimerOpened != 1) return;
     // The first timer of the game starts full.
     sprite->SetFillAmount(1);
     button->SetIsEnabled(true);
-    value = 1;
-    startedTime = Time::GameTime();
+    TheManager::flow.rewardedTimerValue = 1;
+    TheManager::flow.rewardedTimerStarted = Time::GameTime();
 }
 
 void RewardedAdTimer::Update() {
-    if (value < 1) {
-        value = static_cast<float>((Time::GameTime() - startedTime) / CoolDownSeconds);
-        sprite->SetFillAmount(std::clamp(value, 0.0f, 1.0f));
+    if (TheManager::flow.rewardedTimerValue < 1) {
+        TheManager::flow.rewardedTimerValue =
+            static_cast<float>((Time::GameTime() - TheManager::flow.rewardedTimerStarted) / CoolDownSeconds);
+        sprite->SetFillAmount(std::clamp(TheManager::flow.rewardedTimerValue, 0.0f, 1.0f));
         button->SetIsEnabled(false);
     } else {
         button->SetIsEnabled(true);

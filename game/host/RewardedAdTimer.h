@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/TheManager.h"
 
 namespace eng {
 class Sprite;
@@ -16,18 +17,15 @@ class RewardedAdTimer : public eng::Component {
     eng::Ref<eng::Sprite> sprite;
     eng::Ref<eng::Button> button;
 
-    static float value;         // 0..1
-    static double startedTime;  // scaled game clock
-    static int opened;
+    // The fill, its start and the number of timers opened are class-wide: TheManager::flow.
 
     void Start() override;
     void Update() override;
 
     // A reward handler pays only above this.
-    static bool Ready() { return value > 0.9f; }
+    static bool Ready() { return TheManager::flow.rewardedTimerValue > 0.9f; }
     // A payout starts a new fill.
     static void Restart();
-    static void ResetForTests();
 };
 
 // The help button of a garage screen.

@@ -10,7 +10,7 @@
 void StoredSlider::OnEnable() {
     eng::Slider& slider = eng::Need(GetObject().GetComponent<eng::Slider>(), "slider beside the stored slider");
     if (scale == 0) eng::ThrowMissing("a scale of 0 for " + key);
-    slider.SetValueWithoutNotify((Prefs::GetFloat(TheManager::currentPlayerName + key) - offset) / scale);
+    slider.SetValueWithoutNotify((Prefs::GetFloat(TheManager::player.currentPlayerName + key) - offset) / scale);
 }
 
 CARSHOP_COMPONENT(StoredSlider) {

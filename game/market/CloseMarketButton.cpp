@@ -13,7 +13,7 @@ void CloseMarketButton::OnClick() {
     } else if (eng::Component* menu = GetWorld().FindComponentByName("MenuController", false)) {
         // The road's controller is looked up by name: the market does not depend on the road.
         eng::CallByName(*menu, "CloseMarket", {});
-    } else if (eng::Object* market = TheManager::marketParent.Get()) {
+    } else if (eng::Object* market = TheManager::rig.marketParent.Get()) {
         market->SetActive(false);
     }
 }

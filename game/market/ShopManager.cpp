@@ -34,13 +34,13 @@ constexpr GiftOutcome kGifts[4][3] = {
 
 }  // namespace
 
-void ShopManager::Awake() { TheManager::shopManager = this; }
+void ShopManager::Awake() { TheManager::rig.shopManager = this; }
 
 void ShopManager::OnEnable() { SetWalletValues(); }
 
 void ShopManager::SetWalletValues() {
-    market::SetText(cashLabel, eng::FormatN0(Prefs::GetInt(TheManager::currentPlayerName + "Cash")));
-    market::SetText(diamondLabel, eng::FormatN0(Prefs::GetInt(TheManager::currentPlayerName + "Diamond")));
+    market::SetText(cashLabel, eng::FormatN0(Prefs::GetInt(TheManager::player.currentPlayerName + "Cash")));
+    market::SetText(diamondLabel, eng::FormatN0(Prefs::GetInt(TheManager::player.currentPlayerName + "Diamond")));
 }
 
 void ShopManager::SetButtonsEnabled(bool enabled) {

@@ -39,7 +39,7 @@ void ExhaustParticleSpawner::SpawnParticle() {
     const std::string& scene = GetWorld().ActiveSceneName();
     if (scene == "TuningShop" || scene == "CarShop" || scene == "MainGarage") return;
     eng::Object& particle = *eng::Need(exhaustParticle, "exhaust particle template").Root();
-    eng::Object& chassis = *TheManager::vehicleController->chassis;
+    eng::Object& chassis = *TheManager::rig.vehicleController->chassis;
     eng::Object& self = GetObject();
     eng::Object* smoke = GetWorld().Instantiate(particle, self.Position(), self.Rotation());
     smoke->SetParent(&chassis);
@@ -73,7 +73,7 @@ void ParticleBurst::Start() {
 
 void ExhaustFitter::Start() {
     // A drive scene that fell back to the garage has no car to fit.
-    eng::VehicleController* car = TheManager::vehicleController.Get();
+    eng::VehicleController* car = TheManager::rig.vehicleController.Get();
     if (!car) return;
     eng::Object& chassis = *car->chassis;
     for (size_t k = 0; k < pipes.size(); ++k) {

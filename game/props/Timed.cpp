@@ -61,7 +61,7 @@ void SliderDecreaseValueOverTime::Update() { slider->SetValue(slider->value - en
 
 void DistanceDisableObject::Update() {
     // Scenes without a driving camera (the garage) simply leave the detail as it is.
-    eng::Camera* cam = TheManager::mainGamePlayCam.Get();
+    eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get();
     if (!cam) return;
     float d = (cam->GetObject().Position() - GetObject().Position()).Length();
     bool near = d < distance;

@@ -6,6 +6,7 @@
 #include "game/controls/CameraRotateAroundObject.h"
 #include "game/controls/CameraRotateButton.h"
 #include "game/controls/StaticCam.h"
+#include "game/core/TheManager.h"
 #include "tests/game/FreeroamFixture.h"
 
 namespace {
@@ -22,14 +23,14 @@ class CameraViewsTest : public FreeroamFixture {
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
         FreeroamFixture::TearDown();
     }
-    eng::Object& Rig() { return TheManager::vehicleCamera->GetObject(); }
+    eng::Object& Rig() { return TheManager::rig.vehicleCamera->GetObject(); }
     MenuController* mc = nullptr;
 };
 
 }  // namespace
 
 TEST_F(CameraViewsTest, TheCameraButtonTogglesChaseAndHoodAndTheInsideViewKeepsTheNumber) {
-    CarKeeper& keeper = *TheManager::carKeeper;
+    CarKeeper& keeper = *TheManager::rig.carKeeper;
     struct Step {
         const char* call;
         const char* mode;
@@ -52,15 +53,15 @@ TEST_F(CameraViewsTest, TheCameraButtonTogglesChaseAndHoodAndTheInsideViewKeepsT
             eng::Object* anchor = hood ? keeper.hoodCameraTransform.Get() : keeper.insideCameraTransform.Get();
             EXPECT_EQ(Rig().Parent(), anchor);
             EXPECT_LT(eng::Distance(Rig().LocalPosition(), {0, 0, 3}), 1e-4f);
-            EXPECT_EQ(TheManager::vehicleCamera->cameraMode, eng::CameraMode::FirstPerson);
+            EXPECT_EQ(TheManager::rig.vehicleCamera->cameraMode, eng::CameraMode::FirstPerson);
         } else {
-            EXPECT_EQ(TheManager::vehicleCamera->cameraMode, eng::CameraMode::Chase);
+            EXPECT_EQ(TheManager::rig.vehicleCamera->cameraMode, eng::CameraMode::Chase);
         }
     }
 }
 
 TEST_F(CameraViewsTest, TheCinematicViewUsesEverySpotButTheLastAndMovesOnAfterTheFade) {
-    eng::Object& spots = *TheManager::cinematicCameraPositionsParent;
+    eng::Object& spots = *TheManager::rig.cinematicCameraPositionsParent;
     const int count = spots.ChildCount();
     ASSERT_GE(count, 2);
     for (int round = 0; round < 6; ++round) {
@@ -85,7 +86,7 @@ TEST_F(CameraViewsTest, TheCinematicViewUsesEverySpotButTheLastAndMovesOnAfterTh
         EXPECT_LE(mc->previousCinematicRandom, 4);
     }
     mc->UseTPSCamera();
-    EXPECT_EQ(TheManager::vehicleCamera->cameraMode, eng::CameraMode::Chase);
+    EXPECT_EQ(TheManager::rig.vehicleCamera->cameraMode, eng::CameraMode::Chase);
 }
 
 TEST_F(CameraViewsTest, TheAerialOrbitStaysWithinAFullTurn) {

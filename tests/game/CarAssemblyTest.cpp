@@ -18,6 +18,7 @@
 #include "engine/vehicle/VehicleCameraSettings.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
@@ -48,8 +49,8 @@ class CarBuildTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ResetGameStateForTests();
-        FrontLens::pivot.Reset();
-        RearLensFlare::pivot.Reset();
+        TheManager::rig.frontLensPivot.Reset();
+        TheManager::rig.rearLensPivot.Reset();
         world.SetStore(store.get());
         start = world.CreateObject("CarStart");
         start->SetPosition({12, 0.2f, -30});
@@ -57,8 +58,8 @@ class CarBuildTest : public ::testing::Test {
     }
     void TearDown() override {
         ResetGameStateForTests();
-        FrontLens::pivot.Reset();
-        RearLensFlare::pivot.Reset();
+        TheManager::rig.frontLensPivot.Reset();
+        TheManager::rig.rearLensPivot.Reset();
     }
 
     void Save(const std::string& c, const Config& k) {
@@ -150,7 +151,7 @@ TEST(CarRimSize, EveryTyreStepHasItsRimScale) {
     const std::pair<const char*, float> steps[] = {{"010", 1.21f}, {"020", 1.17f}, {"030", 1.09f}, {"040", 1.0f},
                                                    {"050", 0.9f},  {"060", 0.8f},  {"070", 0.75f}, {"080", 1.0f},
                                                    {"", 1.0f},     {"40", 1.0f}};
-    for (auto [id, scale] : steps) EXPECT_EQ(TheManager::CurrentRimSize(id), scale) << id;
+    for (auto [id, scale] : steps) EXPECT_EQ(CarAssembly::CurrentRimSize(id), scale) << id;
 }
 
 TEST_P(EveryCar, BuildsForTheRoadFromItsTemplateAndTheSave) {
@@ -164,42 +165,42 @@ TEST_P(EveryCar, BuildsForTheRoadFromItsTemplateAndTheSave) {
     const float templateFrontX = templateWheel->GetObject().LocalPosition().x;
     const auto& templateStock = *carTemplate->Root()->GetComponent<StockCarProperties>();
 
-    TheManager::CreateCarForGamePlay(start);
+    CarAssembly::CreateCarForGamePlay(start);
     ASSERT_TRUE(Errors().empty()) << Errors().front();
 
-    Object& car = *TheManager::carObject;
+    Object& car = *TheManager::rig.carObject;
     ExpectNear(start->Position(), car.Position(), "placed at the start");
     EXPECT_NEAR(car.EulerAngles().y, 90, 1e-3f) << "turned to the start";
-    eng::VehicleController& vc = *TheManager::vehicleController;
+    eng::VehicleController& vc = *TheManager::rig.vehicleController;
     EXPECT_EQ(&vc.GetObject(), &car);
 
     // Camera rig: follows "c", chase distance from the car and the player's setting.
-    eng::VehicleCamera& rig = *TheManager::vehicleCamera;
+    eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     EXPECT_EQ(rig.playerCar.Get(), car.FindChild("c"));
     EXPECT_FLOAT_EQ(rig.chaseDistance, templateStock.stockCarViewDistance * 1.195f);
     EXPECT_FLOAT_EQ(rig.chaseHeight, car.GetComponent<eng::VehicleCameraSettings>()->height * 1.006f);
     EXPECT_NEAR(rig.GetObject().EulerAngles().y, 90, 1e-3f);
 
     // Lights: the back lights on, the rest off until the driving turns them on.
-    EXPECT_FALSE(TheManager::brakeLensFlares->ActiveSelf());
-    EXPECT_TRUE(TheManager::backLensFlares->ActiveSelf());
-    EXPECT_FALSE(TheManager::reverseLensFlares->ActiveSelf());
-    EXPECT_FALSE(TheManager::indicatorLensFlares->ActiveSelf());
-    EXPECT_FALSE(TheManager::headLensFlares->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.brakeLensFlares->ActiveSelf());
+    EXPECT_TRUE(TheManager::rig.backLensFlares->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.reverseLensFlares->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.indicatorLensFlares->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.headLensFlares->ActiveSelf());
     Object& chassis = *vc.chassis;
-    Object& headLight = *TheManager::headLightsParent;
+    Object& headLight = *TheManager::rig.headLightsParent;
     EXPECT_EQ(headLight.name, "HeadLight");
     EXPECT_EQ(headLight.Parent(), &chassis);
     EXPECT_EQ(headLight.LocalPosition().x, 0.0f);
     EXPECT_NEAR(headLight.LocalEulerAngles().x, 10, 1e-3f);
-    EXPECT_TRUE(TheManager::headLight);
-    EXPECT_EQ(TheManager::nosLights.size(), static_cast<size_t>(TheManager::brakeLensFlares->ChildCount()));
-    EXPECT_GT(TheManager::nosLights.size(), 0u);
-    for (auto& flame : TheManager::nosLights) EXPECT_TRUE(flame);
-    EXPECT_FALSE(TheManager::nosLightEffectParent->ActiveSelf());
-    EXPECT_EQ(TheManager::nosLightEffectParent->Parent(), &chassis);
-    Object& parts = *TheManager::currentPartsPosition;
-    EXPECT_EQ(TheManager::cinematicCameraPositionsParent->Parent(), &parts);
+    EXPECT_TRUE(TheManager::rig.headLight);
+    EXPECT_EQ(TheManager::rig.nosLights.size(), static_cast<size_t>(TheManager::rig.brakeLensFlares->ChildCount()));
+    EXPECT_GT(TheManager::rig.nosLights.size(), 0u);
+    for (auto& flame : TheManager::rig.nosLights) EXPECT_TRUE(flame);
+    EXPECT_FALSE(TheManager::rig.nosLightEffectParent->ActiveSelf());
+    EXPECT_EQ(TheManager::rig.nosLightEffectParent->Parent(), &chassis);
+    Object& parts = *TheManager::rig.currentPartsPosition;
+    EXPECT_EQ(TheManager::rig.cinematicCameraPositionsParent->Parent(), &parts);
     EXPECT_TRUE(vc.offroadAudioSource);
     EXPECT_FALSE(vc.offroadAudioSource->GetObject().ActiveSelf());
     EXPECT_TRUE(vc.defaultOffroadParticleSystem);
@@ -207,9 +208,9 @@ TEST_P(EveryCar, BuildsForTheRoadFromItsTemplateAndTheSave) {
     // Wheels: the saved rim at the saved size on every anchor, the right-hand ones turned.
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        Object& anchor = *TheManager::currentWheelPositions[i];
-        Object& rim = *TheManager::rims[i];
-        Object& tire = *TheManager::tires[i];
+        Object& anchor = *TheManager::rig.currentWheelPositions[i];
+        Object& rim = *TheManager::rig.rims[i];
+        Object& tire = *TheManager::rig.tires[i];
         EXPECT_EQ(rim.name, k.rim);
         EXPECT_EQ(tire.name, k.tireSize + "_Tire");
         EXPECT_EQ(rim.Parent(), &anchor);
@@ -219,24 +220,24 @@ TEST_P(EveryCar, BuildsForTheRoadFromItsTemplateAndTheSave) {
         EXPECT_NEAR(rim.LocalEulerAngles().y, i % 2 ? 180 : 0, 1e-3f);
         eng::VehicleWheel& wheel = *vc.Wheel(i);
         EXPECT_EQ(wheel.wheelModel.Get(), &anchor);
-        EXPECT_EQ(wheel.caliper.Get(), TheManager::calipers[i].Get());
+        EXPECT_EQ(wheel.caliper.Get(), TheManager::rig.calipers[i].Get());
         EXPECT_EQ(wheel.left, i % 2 == 0);
         EXPECT_TRUE(wheel.alignCaliper);
-        EXPECT_EQ(TheManager::calipers[i]->LocalScale().x, i % 2 ? -1.0f : 1.0f);
+        EXPECT_EQ(TheManager::rig.calipers[i]->LocalScale().x, i % 2 ? -1.0f : 1.0f);
         eng::WheelCollider& collider = *wheel.Collider();
         EXPECT_EQ(collider.suspensionSpring.damper, 3000.0f);
         EXPECT_EQ(collider.camber, k.camber);
         EXPECT_EQ(collider.suspensionDistance, 0.5f) << "the road build limits the ride height";
     }
-    EXPECT_EQ(TheManager::calipers.size(), 4u);
-    EXPECT_EQ(TheManager::stockFrontPositionX, templateFrontX);
+    EXPECT_EQ(TheManager::rig.calipers.size(), 4u);
+    EXPECT_EQ(TheManager::performance.stockFrontPositionX, templateFrontX);
     EXPECT_FLOAT_EQ(vc.Wheel(1)->Collider()->GetObject().LocalPosition().x, templateFrontX + k.camber / 400);
 
     // Under-glow instead of the ground shadow.
-    CarKeeper& keeper = *TheManager::carKeeper;
+    CarKeeper& keeper = *TheManager::rig.carKeeper;
     ASSERT_TRUE(keeper.ledProjector);
     auto& led = *keeper.ledProjector->GetComponent<eng::Projector>();
-    EXPECT_EQ(led.material, TheManager::carLedMat);
+    EXPECT_EQ(led.material, TheManager::materials.carLedMat);
     const float shadowSize =
         carTemplate->Root()->FindChild("Chassis/ShadowProjector")->GetComponent<eng::Projector>()->orthographicSize;
     EXPECT_FLOAT_EQ(led.orthographicSize, shadowSize * 1.15f);
@@ -245,12 +246,12 @@ TEST_P(EveryCar, BuildsForTheRoadFromItsTemplateAndTheSave) {
     ExpectNear({0, 1, 4.5f}, keeper.headLensPivot->LocalPosition(), "head pivot");
     ExpectNear({0, 1, -4.5f}, keeper.rearLensPivot->LocalPosition(), "rear pivot");
     EXPECT_EQ(keeper.headLensPivot->Parent(), &parts);
-    EXPECT_EQ(FrontLens::pivot, keeper.headLensPivot);
-    EXPECT_EQ(RearLensFlare::pivot, keeper.rearLensPivot);
+    EXPECT_EQ(TheManager::rig.frontLensPivot, keeper.headLensPivot);
+    EXPECT_EQ(TheManager::rig.rearLensPivot, keeper.rearLensPivot);
 
     EXPECT_EQ(vc.brakeTorque, 6000.0f);
     EXPECT_FLOAT_EQ(vc.engineTorque, templateStock.stockTorque / 1.4f);
-    EXPECT_EQ(TheManager::carMainMaterial->color(), k.body);
+    EXPECT_EQ(TheManager::materials.carMainMaterial->color(), k.body);
 
     // The built car drives on: a second of frames with the physics running raises nothing.
     world.RunFrames(60);
@@ -265,28 +266,28 @@ TEST_P(EveryCar, BuildsTheBodyModelForTheMenu) {
     k.rim = "030";
     k.tireSize = "070";
     Save(c, k);
-    TheManager::CreateCarForGamePlay(start);  // the live car the menu model borrows from
+    CarAssembly::CreateCarForGamePlay(start);  // the live car the menu model borrows from
     Object* place = world.CreateObject("Showcase");
     place->SetPosition({-4, 0, 8});
-    TheManager::CreateCarForMenu(place, true);
+    CarAssembly::CreateCarForMenu(place, true);
     ASSERT_TRUE(Errors().empty()) << Errors().front();
 
-    Object& model = *TheManager::carPartsSimple;
+    Object& model = *TheManager::rig.carPartsSimple;
     EXPECT_EQ(model.name, c + "_PartsSimple");
     ExpectNear(place->Position(), model.Position(), "at the showcase");
-    EXPECT_EQ(TheManager::currentPartKeeperSimple->partsParentPosition, TheManager::currentPartsPosition);
-    EXPECT_TRUE(TheManager::currentPartsPosition->IsChildOf(&model));
+    EXPECT_EQ(TheManager::rig.currentPartKeeperSimple->partsParentPosition, TheManager::rig.currentPartsPosition);
+    EXPECT_TRUE(TheManager::rig.currentPartsPosition->IsChildOf(&model));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TheManager::rims[i]->name, "030");
-        EXPECT_EQ(TheManager::rims[i]->LocalScale(), (Vec3{1, 0.75f, 0.75f}));
-        EXPECT_TRUE(TheManager::rims[i]->IsChildOf(&model));
-        EXPECT_EQ(TheManager::tires[i]->name, "070_Tire");
+        EXPECT_EQ(TheManager::rig.rims[i]->name, "030");
+        EXPECT_EQ(TheManager::rig.rims[i]->LocalScale(), (Vec3{1, 0.75f, 0.75f}));
+        EXPECT_TRUE(TheManager::rig.rims[i]->IsChildOf(&model));
+        EXPECT_EQ(TheManager::rig.tires[i]->name, "070_Tire");
     }
     Object* shadow = model.FindChild(c);
     ASSERT_TRUE(shadow) << "the ground shadow under the model";
     EXPECT_TRUE(shadow->GetComponentInChildren<eng::Projector>());
-    EXPECT_TRUE(AllOnLayer(*TheManager::currentPartsPosition, 9));
-    EXPECT_FALSE(TheManager::carKeeper->ledProjector) << "no LEDs fitted";
+    EXPECT_TRUE(AllOnLayer(*TheManager::rig.currentPartsPosition, 9));
+    EXPECT_FALSE(TheManager::rig.carKeeper->ledProjector) << "no LEDs fitted";
     world.RunFrames(3);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -295,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));
 
 TEST_F(CarBuildTest, ACarWithoutTemplatesStopsWithOneLineAndTheSceneRunsOn) {
     Save("999", {});
-    TheManager::CreateCarForGamePlay(start);
+    CarAssembly::CreateCarForGamePlay(start);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("CarPrefabs/999_Car"), std::string::npos) << Errors()[0];
-    EXPECT_TRUE(TheManager::vehicleCamera) << "the camera rig is there all the same";
-    EXPECT_FALSE(TheManager::carObject);
+    EXPECT_TRUE(TheManager::rig.vehicleCamera) << "the camera rig is there all the same";
+    EXPECT_FALSE(TheManager::rig.carObject);
     world.RunFrames(10);
     EXPECT_EQ(Errors().size(), 1u);
 }
@@ -317,21 +318,21 @@ TEST_F(CarBuildTest, AMissingRimOrTyreStopsOnlyThatStep) {
         log.Clear();
         TheManager::ResetForTests();
         Save("090", k.config);
-        TheManager::CreateCarForGamePlay(start);
+        CarAssembly::CreateCarForGamePlay(start);
         ASSERT_EQ(Errors().size(), 1u);
         EXPECT_NE(Errors()[0].find(k.missing), std::string::npos) << Errors()[0];
         // The rest of the build went on.
         const bool rimsMissing = k.config.rim == "999";
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(static_cast<bool>(TheManager::rims[i]), !rimsMissing);
-            EXPECT_EQ(static_cast<bool>(TheManager::tires[i]), rimsMissing);
+            EXPECT_EQ(static_cast<bool>(TheManager::rig.rims[i]), !rimsMissing);
+            EXPECT_EQ(static_cast<bool>(TheManager::rig.tires[i]), rimsMissing);
         }
         if (!rimsMissing) {
-            EXPECT_EQ(TheManager::rims[0]->LocalScale(), Vec3::One()) << "an unknown size scales by 1";
+            EXPECT_EQ(TheManager::rig.rims[0]->LocalScale(), Vec3::One()) << "an unknown size scales by 1";
         }
-        EXPECT_EQ(TheManager::calipers.size(), 4u);
-        EXPECT_EQ(TheManager::vehicleController->brakeTorque, 6000.0f);
-        EXPECT_TRUE(TheManager::carKeeper->headLensPivot);
+        EXPECT_EQ(TheManager::rig.calipers.size(), 4u);
+        EXPECT_EQ(TheManager::rig.vehicleController->brakeTorque, 6000.0f);
+        EXPECT_TRUE(TheManager::rig.carKeeper->headLensPivot);
         world.RunFrames(10);
         EXPECT_EQ(Errors().size(), 1u);
         for (auto& root : world.Roots())
@@ -348,17 +349,17 @@ TEST_F(CarBuildTest, MissingWheelKeysBuildTheStockWheels) {
         TheManager::ResetForTests();
         Save("090", {});
         store->SetString(std::string("090") + key, "");
-        TheManager::CreateCarForGamePlay(start);
+        CarAssembly::CreateCarForGamePlay(start);
         EXPECT_TRUE(Errors().empty()) << Errors()[0];
         const StockCarProperties& stock = CarTemplates::StockRecord("090");
         const std::string rim = std::string(key) == "CurrentRimID" ? stock.stockRimID : Config{}.rim;
         const std::string size = std::string(key) == "CurrentTireSizeID" ? stock.stockTireSizeID : Config{}.tireSize;
-        EXPECT_EQ(TheManager::currentRimID, rim);
-        EXPECT_EQ(TheManager::currentTireSizeID, size);
-        EXPECT_EQ(TheManager::currentTireType, "Standard");
+        EXPECT_EQ(TheManager::car.currentRimID, rim);
+        EXPECT_EQ(TheManager::car.currentTireSizeID, size);
+        EXPECT_EQ(TheManager::car.currentTireType, "Standard");
         for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(TheManager::rims[i]);
-            EXPECT_TRUE(TheManager::tires[i]);
+            EXPECT_TRUE(TheManager::rig.rims[i]);
+            EXPECT_TRUE(TheManager::rig.tires[i]);
         }
         for (auto& root : world.Roots())
             if (root->name != "CarStart") world.Destroy(root.get());
@@ -395,7 +396,7 @@ TEST_F(CarBuildTest, ATemplateWithoutOneOfItsRecordsStopsWithOneLine) {
         log.Clear();
         TheManager::ResetForTests();
         Save(id, {});
-        TheManager::CreateCarForGamePlay(start);
+        CarAssembly::CreateCarForGamePlay(start);
         ASSERT_EQ(Errors().size(), 1u);
         EXPECT_NE(Errors()[0].find(std::string("no ") + record + " on CarPrefabs/" + id + "_Car"), std::string::npos)
             << Errors()[0];

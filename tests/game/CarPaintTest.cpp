@@ -17,6 +17,7 @@
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarPaint.h"
 #include "game/car/LensFlares.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/car/WindowTransparencySetter.h"
@@ -42,13 +43,13 @@ class CarPaintTest : public ::testing::Test {
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());
-        FrontLens::pivot.Reset();
-        RearLensFlare::pivot.Reset();
+        TheManager::rig.frontLensPivot.Reset();
+        TheManager::rig.rearLensPivot.Reset();
     }
     void TearDown() override {
         ResetGameStateForTests();
-        FrontLens::pivot.Reset();
-        RearLensFlare::pivot.Reset();
+        TheManager::rig.frontLensPivot.Reset();
+        TheManager::rig.rearLensPivot.Reset();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
 
@@ -81,11 +82,11 @@ TEST_F(CarPaintTest, SavedPaintGoesOntoTheSharedMaterials) {
         bool reflection;
     };
     const Part parts[] = {
-        {"Body", [] { return TheManager::carMainMaterial.get(); }, {0.9f, 0.1f, 0.1f, 1}, 0.5f, 0.25f, true},
-        {"Hood", [] { return TheManager::hoodMat.get(); }, {0.1f, 0.9f, 0.1f, 1}, 0.6f, 0.35f, true},
-        {"Roof", [] { return TheManager::roofMat.get(); }, {0.1f, 0.1f, 0.9f, 1}, 0.7f, 0.45f, true},
-        {"Spoiler", [] { return TheManager::spoilerMat.get(); }, {0.5f, 0.5f, 0.1f, 1}, 0.8f, 0.55f, true},
-        {"Caliper", [] { return TheManager::caliperMat.get(); }, {0.2f, 0.3f, 0.4f, 1}, 0.9f, 0.65f, false},
+        {"Body", [] { return TheManager::materials.carMainMaterial.get(); }, {0.9f, 0.1f, 0.1f, 1}, 0.5f, 0.25f, true},
+        {"Hood", [] { return TheManager::materials.hoodMat.get(); }, {0.1f, 0.9f, 0.1f, 1}, 0.6f, 0.35f, true},
+        {"Roof", [] { return TheManager::materials.roofMat.get(); }, {0.1f, 0.1f, 0.9f, 1}, 0.7f, 0.45f, true},
+        {"Spoiler", [] { return TheManager::materials.spoilerMat.get(); }, {0.5f, 0.5f, 0.1f, 1}, 0.8f, 0.55f, true},
+        {"Caliper", [] { return TheManager::materials.caliperMat.get(); }, {0.2f, 0.3f, 0.4f, 1}, 0.9f, 0.65f, false},
     };
     for (const Part& p : parts) {
         Prefs::SetColor(c + "Current" + p.key + "Color", p.color);
@@ -100,16 +101,16 @@ TEST_F(CarPaintTest, SavedPaintGoesOntoTheSharedMaterials) {
     Prefs::SetInt(c + "CarLedEnabled", 1);
     Prefs::SetColor(c + "CurrentCarLedColor", {0, 1, 1, 1});
 
-    TheManager::GetMaterials();
-    ASSERT_TRUE(TheManager::brakeLightMat) << "one brake-light material per car";
-    TheManager::currentCarID = c;
-    TheManager::currentVinylType = "Plain";
-    TheManager::currentVinylID = "000";
+    CarPaint::GetMaterials();
+    ASSERT_TRUE(TheManager::materials.brakeLightMat) << "one brake-light material per car";
+    TheManager::car.currentCarID = c;
+    TheManager::car.currentVinylType = "Plain";
+    TheManager::car.currentVinylID = "000";
     // A paint preview left the caliper's reflection changed: the saved look puts the
     // material's own value back, not a saved softness.
-    const float ownReflection = TheManager::caliperMat->GetFloat("_ReflectionGlossiness");
-    TheManager::caliperMat->SetFloat("_ReflectionGlossiness", 0.123f);
-    TheManager::SetPartColors();
+    const float ownReflection = TheManager::materials.caliperMat->GetFloat("_ReflectionGlossiness");
+    TheManager::materials.caliperMat->SetFloat("_ReflectionGlossiness", 0.123f);
+    CarPaint::SetPartColors();
 
     for (const Part& p : parts) {
         Material& m = *p.material();
@@ -120,45 +121,48 @@ TEST_F(CarPaintTest, SavedPaintGoesOntoTheSharedMaterials) {
     }
     auto vinyl = world.GetResources().Load<eng::Texture>("Vinyls/Plain/000");
     ASSERT_TRUE(vinyl);
-    for (Material* m : {TheManager::carMainMaterial.get(), TheManager::hoodMat.get(), TheManager::roofMat.get()}) {
+    for (Material* m : {TheManager::materials.carMainMaterial.get(), TheManager::materials.hoodMat.get(),
+                        TheManager::materials.roofMat.get()}) {
         EXPECT_EQ(m->GetTexture("_OverlayMainTex"), vinyl);
         ExpectColor({1, 1, 0, 0.5f}, m->GetColor("_OverlayColor"), "vinyl tint");
     }
-    EXPECT_FALSE(TheManager::spoilerMat->GetTexture("_OverlayMainTex")) << "the spoiler never carries a vinyl";
-    ExpectColor({0, 0, 0.1f, 0.6f}, TheManager::windowMat->color(), "windows");
-    ExpectColor({0, 0, 0.1f, 0.6f}, TheManager::sideBackWindowMat->color(), "side windows");
-    ExpectColor({0.3f, 0.3f, 0.3f, 1}, TheManager::rimMat->color(), "rims");
-    EXPECT_FLOAT_EQ(TheManager::rimMat->GetFloat("_Glossiness"), 0.4f);
-    EXPECT_FLOAT_EQ(TheManager::rimMat->GetFloat("_Metallic"), 0.8f);
-    ExpectColor({0, 1, 1, 1}, TheManager::carLedMat->color(), "LEDs");
+    EXPECT_FALSE(TheManager::materials.spoilerMat->GetTexture("_OverlayMainTex"))
+        << "the spoiler never carries a vinyl";
+    ExpectColor({0, 0, 0.1f, 0.6f}, TheManager::materials.windowMat->color(), "windows");
+    ExpectColor({0, 0, 0.1f, 0.6f}, TheManager::materials.sideBackWindowMat->color(), "side windows");
+    ExpectColor({0.3f, 0.3f, 0.3f, 1}, TheManager::materials.rimMat->color(), "rims");
+    EXPECT_FLOAT_EQ(TheManager::materials.rimMat->GetFloat("_Glossiness"), 0.4f);
+    EXPECT_FLOAT_EQ(TheManager::materials.rimMat->GetFloat("_Metallic"), 0.8f);
+    ExpectColor({0, 1, 1, 1}, TheManager::materials.carLedMat->color(), "LEDs");
 }
 
 TEST_F(CarPaintTest, AnUnpaintedCarShowsTransparentBlackAndKeepsTheLastLedColour) {
-    TheManager::GetMaterials();
-    TheManager::carLedMat->SetMainColor({1, 0, 1, 1});
-    TheManager::currentCarID = "070";
-    TheManager::SetPartColors();
-    for (Material* m : {TheManager::carMainMaterial.get(), TheManager::hoodMat.get(), TheManager::roofMat.get(),
-                        TheManager::spoilerMat.get(), TheManager::caliperMat.get(), TheManager::rimMat.get()}) {
+    CarPaint::GetMaterials();
+    TheManager::materials.carLedMat->SetMainColor({1, 0, 1, 1});
+    TheManager::car.currentCarID = "070";
+    CarPaint::SetPartColors();
+    for (Material* m : {TheManager::materials.carMainMaterial.get(), TheManager::materials.hoodMat.get(),
+                        TheManager::materials.roofMat.get(), TheManager::materials.spoilerMat.get(),
+                        TheManager::materials.caliperMat.get(), TheManager::materials.rimMat.get()}) {
         ExpectColor(Color::Clear(), m->color(), "unpainted");
         EXPECT_EQ(m->GetFloat("_Glossiness"), 0.0f);
         EXPECT_EQ(m->GetFloat("_Metallic"), 0.0f);
     }
-    ExpectColor(Color::Clear(), TheManager::windowMat->color(), "untinted windows");
-    ExpectColor({1, 0, 1, 1}, TheManager::carLedMat->color(), "LED colour without LEDs fitted");
+    ExpectColor(Color::Clear(), TheManager::materials.windowMat->color(), "untinted windows");
+    ExpectColor({1, 0, 1, 1}, TheManager::materials.carLedMat->color(), "LED colour without LEDs fitted");
 }
 
 TEST_F(CarPaintTest, BrakeLightGlowIsTwiceTheValue) {
     Prefs::SetString("CurrentCarID", "040");
-    TheManager::GetMaterials();
-    TheManager::SetBrakeMaterial(0.5f);
-    EXPECT_FLOAT_EQ(TheManager::brakeLightMat->GetFloat("_Intensity"), 1.0f);
-    TheManager::SetBrakeMaterial(1.5f);
-    EXPECT_FLOAT_EQ(TheManager::brakeLightMat->GetFloat("_Intensity"), 3.0f);
+    CarPaint::GetMaterials();
+    CarPaint::SetBrakeMaterial(0.5f);
+    EXPECT_FLOAT_EQ(TheManager::materials.brakeLightMat->GetFloat("_Intensity"), 1.0f);
+    CarPaint::SetBrakeMaterial(1.5f);
+    EXPECT_FLOAT_EQ(TheManager::materials.brakeLightMat->GetFloat("_Intensity"), 3.0f);
 }
 
 TEST_F(CarPaintTest, PaintPreviewByPaintingTypeTellsThePickerEveryTime) {
-    TheManager::GetMaterials();
+    CarPaint::GetMaterials();
     eng::Object* picker = world.CreateObject("Picker");
     eng::Object* setterObject = world.CreateObject("Setter", picker);
     eng::Object* thumbs = world.CreateObject("Thumbs", picker);
@@ -167,8 +171,8 @@ TEST_F(CarPaintTest, PaintPreviewByPaintingTypeTellsThePickerEveryTime) {
 
     const Color red{1, 0, 0, 1}, gold{0.8f, 0.6f, 0.1f, 1}, marker{0.11f, 0.22f, 0.33f, 0.44f};
     auto body = [] {
-        return std::vector<Material*>{TheManager::carMainMaterial.get(), TheManager::hoodMat.get(),
-                                      TheManager::roofMat.get(), TheManager::spoilerMat.get()};
+        return std::vector<Material*>{TheManager::materials.carMainMaterial.get(), TheManager::materials.hoodMat.get(),
+                                      TheManager::materials.roofMat.get(), TheManager::materials.spoilerMat.get()};
     };
     struct Case {
         const char* type;
@@ -179,40 +183,45 @@ TEST_F(CarPaintTest, PaintPreviewByPaintingTypeTellsThePickerEveryTime) {
     };
     const Case cases[] = {
         {"fullBody", body, "_Color", red, true},
-        {"singlePart", [] { return std::vector<Material*>{TheManager::caliperMat.get()}; }, "_Color", red, true},
+        {"singlePart", [] { return std::vector<Material*>{TheManager::materials.caliperMat.get()}; }, "_Color", red,
+         true},
         {"windows",
          [] {
-             return std::vector<Material*>{TheManager::windowMat.get(), TheManager::sideBackWindowMat.get()};
+             return std::vector<Material*>{TheManager::materials.windowMat.get(),
+                                           TheManager::materials.sideBackWindowMat.get()};
          },
          "_Color",
          {1, 0, 0, 0.4f},
          false},
         {"vinyl",
          [] {
-             return std::vector<Material*>{TheManager::carMainMaterial.get(), TheManager::hoodMat.get(),
-                                           TheManager::roofMat.get()};
+             return std::vector<Material*>{TheManager::materials.carMainMaterial.get(),
+                                           TheManager::materials.hoodMat.get(), TheManager::materials.roofMat.get()};
          },
          "_OverlayColor",
          {1, 0, 0, 0.4f},
          false},
         {"metallicFull", body, "_Color", gold, true},
-        {"metallicSingle", [] { return std::vector<Material*>{TheManager::caliperMat.get()}; }, "_Color", gold, true},
-        {"carLed", [] { return std::vector<Material*>{TheManager::carLedMat.get()}; }, "_Color", red, false},
+        {"metallicSingle", [] { return std::vector<Material*>{TheManager::materials.caliperMat.get()}; }, "_Color",
+         gold, true},
+        {"carLed", [] { return std::vector<Material*>{TheManager::materials.carLedMat.get()}; }, "_Color", red, false},
         {"nothingKnown", [] { return std::vector<Material*>{}; }, "_Color", red, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
         // Every material starts from a marker so that an untouched one can be told apart.
-        for (Material* m : {TheManager::carMainMaterial.get(), TheManager::hoodMat.get(), TheManager::roofMat.get(),
-                            TheManager::spoilerMat.get(), TheManager::caliperMat.get(), TheManager::windowMat.get(),
-                            TheManager::sideBackWindowMat.get(), TheManager::carLedMat.get()}) {
+        for (Material* m : {TheManager::materials.carMainMaterial.get(), TheManager::materials.hoodMat.get(),
+                            TheManager::materials.roofMat.get(), TheManager::materials.spoilerMat.get(),
+                            TheManager::materials.caliperMat.get(), TheManager::materials.windowMat.get(),
+                            TheManager::materials.sideBackWindowMat.get(), TheManager::materials.carLedMat.get()}) {
             m->SetMainColor(marker);
             m->SetColor("_OverlayColor", marker);
             m->SetFloat("_Glossiness", -1);
         }
         probe->received.clear();
         setter->paintingType = k.type;
-        setter->materialToSet = k.type == std::string("carLed") ? TheManager::carLedMat : TheManager::caliperMat;
+        setter->materialToSet =
+            k.type == std::string("carLed") ? TheManager::materials.carLedMat : TheManager::materials.caliperMat;
         setter->color = {0, 1, 1, 1};  // red in hue, saturation, brightness
         setter->colorToSet = gold;
         setter->transparency = 0.4f;
@@ -230,7 +239,8 @@ TEST_F(CarPaintTest, PaintPreviewByPaintingTypeTellsThePickerEveryTime) {
             }
         }
         // What the type does not paint keeps its marker.
-        for (Material* m : {TheManager::spoilerMat.get(), TheManager::windowMat.get(), TheManager::carLedMat.get()})
+        for (Material* m : {TheManager::materials.spoilerMat.get(), TheManager::materials.windowMat.get(),
+                            TheManager::materials.carLedMat.get()})
             if (std::find(painted.begin(), painted.end(), m) == painted.end())
                 ExpectColor(marker, m->color(), "untouched");
 
@@ -241,7 +251,7 @@ TEST_F(CarPaintTest, PaintPreviewByPaintingTypeTellsThePickerEveryTime) {
 }
 
 TEST_F(CarPaintTest, PickerThumbsAndSlidersFeedThePreview) {
-    TheManager::GetMaterials();
+    CarPaint::GetMaterials();
     eng::Object* picker = world.CreateObject("Picker");
     auto* setter = world.CreateObject("Setter", picker)->AddComponent<TuningColorSetter>();
     auto* probe = world.CreateObject("Thumbs", picker)->AddComponent<ColorMessageProbe>();
@@ -249,9 +259,10 @@ TEST_F(CarPaintTest, PickerThumbsAndSlidersFeedThePreview) {
     setter->color = {0, 1, 1, 1};
 
     setter->SetHue(1.0f / 3.0f);  // green
-    ExpectColor({0, 1, 0, 1}, TheManager::carMainMaterial->color(), "after the hue");
+    ExpectColor({0, 1, 0, 1}, TheManager::materials.carMainMaterial->color(), "after the hue");
     setter->SetSaturationBrightness({0, 0.5f});  // mid grey
-    ExpectColor({0.5f, 0.5f, 0.5f, 1}, TheManager::carMainMaterial->color(), "after saturation and brightness");
+    ExpectColor({0.5f, 0.5f, 0.5f, 1}, TheManager::materials.carMainMaterial->color(),
+                "after saturation and brightness");
 
     probe->received.clear();
     setter->colorToSet = {0, 0, 1, 1};
@@ -274,12 +285,12 @@ TEST_F(CarPaintTest, PickerThumbsAndSlidersFeedThePreview) {
 
 TEST_F(CarPaintTest, LensFlaresFadeWithTheCameraDistance) {
     eng::Object* camera = world.CreateObject("Camera");
-    TheManager::cameraPosition = camera;
+    TheManager::rig.cameraPosition = camera;
     eng::Object* headPivot = world.CreateObject("HeadPivot");
     eng::Object* rearPivot = world.CreateObject("RearPivot");
-    FrontLens::pivot = headPivot;
-    RearLensFlare::pivot = rearPivot;
-    TheManager::currentHeadLensFlareStrenght = 0.8f;
+    TheManager::rig.frontLensPivot = headPivot;
+    TheManager::rig.rearLensPivot = rearPivot;
+    TheManager::materials.currentHeadLensFlareStrenght = 0.8f;
 
     eng::Object* head = world.CreateObject("Head");
     auto* headFlare = head->AddComponent<eng::LensFlare>();
@@ -310,9 +321,9 @@ TEST_F(CarPaintTest, BrakeOrReverseFlaresByDrivingDirection) {
     auto* controller = world.CreateObject("Car")->AddComponent<eng::VehicleController>();
     eng::Object* brake = world.CreateObject("Brake");
     eng::Object* reverse = world.CreateObject("Reverse");
-    TheManager::vehicleController = controller;
-    TheManager::brakeLensFlares = brake;
-    TheManager::reverseLensFlares = reverse;
+    TheManager::rig.vehicleController = controller;
+    TheManager::rig.brakeLensFlares = brake;
+    TheManager::rig.reverseLensFlares = reverse;
     struct Case {
         int direction;
         bool pressed, brakeShown, reverseShown;
@@ -323,7 +334,7 @@ TEST_F(CarPaintTest, BrakeOrReverseFlaresByDrivingDirection) {
         brake->SetActive(!k.brakeShown);
         reverse->SetActive(!k.reverseShown);
         controller->direction = k.direction;
-        TheManager::SetActiveLensFlares(k.pressed);
+        CarPaint::SetActiveLensFlares(k.pressed);
         EXPECT_EQ(brake->ActiveSelf(), k.brakeShown);
         EXPECT_EQ(reverse->ActiveSelf(), k.reverseShown);
     }
@@ -336,13 +347,13 @@ TEST_F(CarPaintTest, CarSoundsSwitchOnlyOnActiveParts) {
     eng::Object* offroad = world.CreateObject("Offroad", car);
     auto* rolling = offroad->AddComponent<eng::AudioSource>();
     offroad->SetActive(false);
-    TheManager::carObject = car;
+    TheManager::rig.carObject = car;
 
-    TheManager::EnableCarSounds(false);
+    CarPaint::EnableCarSounds(false);
     EXPECT_FALSE(engine->Enabled());
     EXPECT_FALSE(skid->Enabled());
     EXPECT_TRUE(rolling->Enabled()) << "an inactive part is not found and keeps its state";
-    TheManager::EnableCarSounds(true);
+    CarPaint::EnableCarSounds(true);
     EXPECT_TRUE(engine->Enabled());
     EXPECT_TRUE(skid->Enabled());
 }

@@ -8,6 +8,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
@@ -54,9 +55,9 @@ class CarPerformanceTest : public ::testing::Test {
             w->AddComponent<eng::WheelCollider>();
             *slots[i] = w->AddComponent<eng::VehicleWheel>();
         }
-        TheManager::vehicleController = controller;
-        TheManager::carKeeper = keeper;
-        TheManager::currentCarID = "900";
+        TheManager::rig.vehicleController = controller;
+        TheManager::rig.carKeeper = keeper;
+        TheManager::car.currentCarID = "900";
     }
     void TearDown() override {
         ResetGameStateForTests();
@@ -140,7 +141,7 @@ TEST_F(CarPerformanceTest, UpgradeLevelsBecomeTheControllerSettings) {
         controller->maxEngineSoundVolume = 0.2f;
         controller->wheelDrive = eng::WheelDrive::FWD;
         Save(k.levels);
-        TheManager::SetCarPerformance();
+        CarPerformance::SetCarPerformance();
         EXPECT_FLOAT_EQ(controller->engineTorque, k.torque);
         EXPECT_FLOAT_EQ(controller->maxSpeed, k.speed);
         EXPECT_FLOAT_EQ(controller->steerHelperStrength, k.steer);
@@ -148,29 +149,29 @@ TEST_F(CarPerformanceTest, UpgradeLevelsBecomeTheControllerSettings) {
         EXPECT_FLOAT_EQ(controller->turboMultiplier, k.turbo);
         EXPECT_EQ(controller->useTurbo, k.turboOn);
         EXPECT_EQ(controller->useNOS, k.nitroOn);
-        EXPECT_EQ(TheManager::maxNosTank, k.tank);
-        EXPECT_FLOAT_EQ(TheManager::extraNosToSet, k.extraNos);
+        EXPECT_EQ(TheManager::performance.maxNosTank, k.tank);
+        EXPECT_FLOAT_EQ(TheManager::performance.extraNosToSet, k.extraNos);
         EXPECT_FLOAT_EQ(controller->maxEngineSoundPitch, k.pitch);
         EXPECT_EQ(controller->brakeTorque, 6000.0f);
         EXPECT_EQ(controller->maxEngineSoundVolume, 1.0f);
         EXPECT_EQ(controller->wheelDrive, eng::WheelDrive::AWD);
     }
-    EXPECT_EQ(TheManager::carType, "Test");
-    EXPECT_EQ(TheManager::weight, 1234.0f);
+    EXPECT_EQ(TheManager::car.carType, "Test");
+    EXPECT_EQ(TheManager::car.weight, 1234.0f);
 }
 
 TEST_F(CarPerformanceTest, AFixedPitchCarKeepsItsOwnEngineSound) {
     keeper->updateEnginePitch = false;
     controller->maxEngineSoundPitch = 1.9f;
     Save({.engine = 12});
-    TheManager::SetCarPerformance();
+    CarPerformance::SetCarPerformance();
     EXPECT_EQ(controller->maxEngineSoundPitch, 1.9f);
 }
 
 TEST_F(CarPerformanceTest, WorkingValuesFollowTheTableInSinglePrecision) {
     Save({3, 5, 7, 11, 13, 17});
-    TheManager::GetStockPerformanceValues();
-    TheManager::GetPerformanceValues();
+    CarPerformance::GetStockPerformanceValues();
+    CarPerformance::GetPerformanceValues();
     // Each sum in float, in the order of the table.
     float torque = 1000.0f;
     torque += 3.0f * 90.0f;
@@ -183,14 +184,14 @@ TEST_F(CarPerformanceTest, WorkingValuesFollowTheTableInSinglePrecision) {
     steer += 17.0f / 70.0f + 7.0f / 60.0f + 11.0f / 60.0f;
     float offroad = 1.0f;
     offroad += 7.0f / 15.0f + 17.0f / 25.0f + 11.0f / 20.0f;
-    EXPECT_EQ(TheManager::engineTorqueToSet, torque);
-    EXPECT_EQ(TheManager::maxSpeedToSet, speed);
-    EXPECT_EQ(TheManager::steerHelperToSet, steer);
-    EXPECT_EQ(TheManager::gearDelayToSet, 0.5f + 11.0f / -30.0f);
-    EXPECT_EQ(TheManager::currentOffroadAbility, offroad);
-    EXPECT_EQ(TheManager::transmissionBarMultiplier, 11.0f * 0.01f);
-    EXPECT_EQ(TheManager::turboToSet, 5.0f / 14.0f);
-    EXPECT_EQ(TheManager::extraNosToSet, 13.0f / 40.0f);
+    EXPECT_EQ(TheManager::performance.engineTorqueToSet, torque);
+    EXPECT_EQ(TheManager::performance.maxSpeedToSet, speed);
+    EXPECT_EQ(TheManager::performance.steerHelperToSet, steer);
+    EXPECT_EQ(TheManager::performance.gearDelayToSet, 0.5f + 11.0f / -30.0f);
+    EXPECT_EQ(TheManager::performance.currentOffroadAbility, offroad);
+    EXPECT_EQ(TheManager::performance.transmissionBarMultiplier, 11.0f * 0.01f);
+    EXPECT_EQ(TheManager::performance.turboToSet, 5.0f / 14.0f);
+    EXPECT_EQ(TheManager::performance.extraNosToSet, 13.0f / 40.0f);
 }
 
 TEST_F(CarPerformanceTest, ShowroomBarsComeFromSpeedNitroHandlingAndOffroad) {
@@ -208,23 +209,23 @@ TEST_F(CarPerformanceTest, ShowroomBarsComeFromSpeedNitroHandlingAndOffroad) {
                                (0.5f + 20 / 70.0f + 20 / 60.0f) / 1.5f,
                                (0.2f + 20 / 15.0f + 20 / 25.0f) / 6.0f}}) {
         Save(k.levels);
-        TheManager::GetNormalizedPerformanceValues(true);
-        EXPECT_NEAR(TheManager::normalizedTorque, k.torque, 1e-6f);
-        EXPECT_NEAR(TheManager::normalizedHandling, k.handling, 1e-6f);
-        EXPECT_NEAR(TheManager::normalizedOffroad, k.offroad, 1e-6f);
+        CarPerformance::GetNormalizedPerformanceValues(true);
+        EXPECT_NEAR(TheManager::performance.normalizedTorque, k.torque, 1e-6f);
+        EXPECT_NEAR(TheManager::performance.normalizedHandling, k.handling, 1e-6f);
+        EXPECT_NEAR(TheManager::performance.normalizedOffroad, k.offroad, 1e-6f);
     }
 }
 
 TEST_F(CarPerformanceTest, StancePushesTheWheelsOutByCamberTheRearTwiceAsFar) {
-    TheManager::stockFrontPositionX = 0.7f;
-    TheManager::stockRearPositionX = 0.72f;
+    TheManager::performance.stockFrontPositionX = 0.7f;
+    TheManager::performance.stockRearPositionX = 0.72f;
     struct Case {
         float camber, height;
         float x[4];
     };
     for (const Case& k : {Case{0, 0.2f, {-0.7f, 0.7f, -0.72f, 0.72f}},
                           Case{8, 0.15f, {-0.7f - 0.02f, 0.7f + 0.02f, -0.72f - 0.04f, 0.72f + 0.04f}}}) {
-        TheManager::SetSuspension(k.camber, k.height);
+        CarPerformance::SetSuspension(k.camber, k.height);
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             eng::WheelCollider& w = *controller->Wheel(i)->Collider();
@@ -239,12 +240,12 @@ TEST_F(CarPerformanceTest, StancePushesTheWheelsOutByCamberTheRearTwiceAsFar) {
 
 TEST_F(CarPerformanceTest, NitroRefillAndRepairReachTheController) {
     Save({.nitro = 15});
-    TheManager::SetCarPerformance();
+    CarPerformance::SetCarPerformance();
     controller->NoS = 12;
-    TheManager::RefillNOSTank();
+    CarPerformance::RefillNOSTank();
     EXPECT_EQ(controller->NoS, 300.0f);
     controller->repairNow = false;
-    TheManager::RepairCarBody();
+    CarPerformance::RepairCarBody();
     EXPECT_TRUE(controller->repairNow);
 }
 
@@ -255,21 +256,21 @@ TEST_F(CarPerformanceTest, TheConfigurationIsMirroredFromTheSave) {
     Prefs::SetString("900CurrentTireType", "Standard");
     Prefs::SetString("900CurrentVinylName", "003");
     Prefs::SetString("900CurrentVinylType", "Camo");
-    TheManager::currentCarID = "something else";
-    TheManager::GetCurrentCarValues(true);
-    EXPECT_EQ(TheManager::currentCarID, "900");
-    EXPECT_EQ(TheManager::currentCarLevel, 4);
-    EXPECT_EQ(TheManager::currentRimID, "060");
-    EXPECT_EQ(TheManager::currentTireSizeID, "020");
-    EXPECT_EQ(TheManager::currentTireType, "Standard");
-    EXPECT_EQ(TheManager::currentVinylID, "003");
-    EXPECT_EQ(TheManager::currentVinylType, "Camo");
+    TheManager::car.currentCarID = "something else";
+    CarPerformance::GetCurrentCarValues(true);
+    EXPECT_EQ(TheManager::car.currentCarID, "900");
+    EXPECT_EQ(TheManager::car.currentCarLevel, 4);
+    EXPECT_EQ(TheManager::car.currentRimID, "060");
+    EXPECT_EQ(TheManager::car.currentTireSizeID, "020");
+    EXPECT_EQ(TheManager::car.currentTireType, "Standard");
+    EXPECT_EQ(TheManager::car.currentVinylID, "003");
+    EXPECT_EQ(TheManager::car.currentVinylType, "Camo");
 
     // Without re-reading, the garage's own choice of car stands.
-    TheManager::currentCarID = "900";
+    TheManager::car.currentCarID = "900";
     Prefs::SetString("CurrentCarID", "090");
-    TheManager::GetCurrentCarValues(false);
-    EXPECT_EQ(TheManager::currentCarID, "900");
+    CarPerformance::GetCurrentCarValues(false);
+    EXPECT_EQ(TheManager::car.currentCarID, "900");
 }
 
 TEST_F(CarPerformanceTest, ASavedLevelOutsideTheRangeIsClampedAndTheCarIsBuilt) {
@@ -281,9 +282,9 @@ TEST_F(CarPerformanceTest, ASavedLevelOutsideTheRangeIsClampedAndTheCarIsBuilt) 
         SCOPED_TRACE(c.saved);
         log.Clear();
         Save({.engine = c.saved, .nitro = c.saved});
-        TheManager::SetCarPerformance();
-        EXPECT_EQ(TheManager::currentEngineLevel, c.used);
-        EXPECT_EQ(TheManager::currentNitroLevel, c.used);
+        CarPerformance::SetCarPerformance();
+        EXPECT_EQ(TheManager::car.currentEngineLevel, c.used);
+        EXPECT_EQ(TheManager::car.currentNitroLevel, c.used);
         EXPECT_FLOAT_EQ(controller->maxEngineSoundPitch, 1.5f + 0.05f * c.used);
         EXPECT_EQ(log.Count("outside 0 to 20"), c.saved == c.used ? 0 : 2);
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();

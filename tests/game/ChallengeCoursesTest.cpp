@@ -8,6 +8,7 @@
 
 #include "ChallengeFixture.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class ChallengeCourses : public Challenges {
     // Drives toward `target` for one frame.
     void DriveToward(eng::Vec3 target, float cruise) {
         eng::VehicleController& vc = *mc->vehicleController;
-        eng::Object& car = *TheManager::carObject;
+        eng::Object& car = *TheManager::rig.carObject;
         const eng::Vec3 p = car.Position();
         const float desired = std::atan2(target.x - p.x, target.z - p.z) * 57.29578f;
         float err = desired - car.EulerAngles().y;
@@ -93,7 +94,7 @@ TEST_F(ChallengeCourses, EveryLevelZeroStreetShowIsWonByTheStarterCar) {
         const float limit = mc->eventProperties->time;
         while (!Won(key) && !Failed() && frames < (limit + 5) * 60) {
             // The nearest point box still standing ahead of the car.
-            eng::Object& car = *TheManager::carObject;
+            eng::Object& car = *TheManager::rig.carObject;
             const eng::Vec3 p = car.Position(), fwd = car.Forward();
             eng::Object* best = nullptr;
             float bestD = 1e9f;

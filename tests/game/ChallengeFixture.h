@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FreeroamFixture.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 
 class Challenges : public FreeroamFixture {
@@ -27,7 +28,7 @@ class Challenges : public FreeroamFixture {
         world->RunFrames(1);
     }
     eng::Object& Marker(const std::string& name) {
-        eng::Object* o = TheManager::currentEventParent->FindChild(name);
+        eng::Object* o = TheManager::rig.currentEventParent->FindChild(name);
         if (!o) throw std::runtime_error("no marker " + name);
         return *o;
     }
@@ -47,5 +48,5 @@ class Challenges : public FreeroamFixture {
     bool Shown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
     std::string Text(const MenuController::LabelRef& l) { return l->text; }
     void PassCheckpoint() { mc->MoveCheckpointCollider(); }
-    eng::Vec3 CarPosition() { return TheManager::carObject->Position(); }
+    eng::Vec3 CarPosition() { return TheManager::rig.carObject->Position(); }
 };

@@ -81,7 +81,7 @@ TEST_F(Challenges, TwoWinsRaiseTheLevelAndTheThirdLevelsWinRemovesTheMarker) {
         Seconds(8);
         mc->FinishedContinue();
         Seconds(1);
-        eng::Object* next = TheManager::currentEventParent->FindChild("TimeTrial0");
+        eng::Object* next = TheManager::rig.currentEventParent->FindChild("TimeTrial0");
         if (win < 2) {
             // The marker now comes from the next level's template: a higher stake.
             ASSERT_NE(next, nullptr);
@@ -177,12 +177,12 @@ TEST_F(Challenges, SkippingTheLastParkourCheckpointWinsAndCostsADiamond) {
     store->SetInt("Diamond", 2);
     Accept("Parkour0");
     RunToGo();
-    EXPECT_TRUE(TheManager::dontApplyDownforce);
+    EXPECT_TRUE(TheManager::rig.dontApplyDownforce);
     mc->currentCheckpointNumber = static_cast<int>(mc->checkpoints.size()) - 1;
     mc->NextParkourCheckpoint();
     EXPECT_EQ(store->GetInt("ParkourLevel0"), 1);
     EXPECT_EQ(store->GetInt("Diamond"), 1);
-    EXPECT_FALSE(TheManager::dontApplyDownforce);
+    EXPECT_FALSE(TheManager::rig.dontApplyDownforce);
 }
 
 TEST_F(Challenges, LeavingAParkourInsideZeroGravityRestoresGravity) {
@@ -190,13 +190,13 @@ TEST_F(Challenges, LeavingAParkourInsideZeroGravityRestoresGravity) {
     store->SetInt("Cash", 100000);
     Accept("Parkour1");
     RunToGo();
-    eng::Rigidbody& body = *TheManager::carObject->GetComponent<eng::Rigidbody>();
+    eng::Rigidbody& body = *TheManager::rig.carObject->GetComponent<eng::Rigidbody>();
     mc->EnterNoGravityZone();
     EXPECT_FALSE(body.useGravity);
     mc->LeaveButton();
     Seconds(1);
     EXPECT_TRUE(body.useGravity);
-    EXPECT_FALSE(TheManager::dontApplyDownforce);
+    EXPECT_FALSE(TheManager::rig.dontApplyDownforce);
     EXPECT_EQ(mc->parkourParent.Get(), nullptr);
 }
 
@@ -239,7 +239,7 @@ TEST_F(Challenges, TheWrongWayWatchAllowsTwelveMetres) {
     ASSERT_TRUE(Record("DriftExtreme1").driftCheckpointMode);
     RunToGo();
     ASSERT_TRUE(mc->activateWrongWay);
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     eng::Object& gate = *mc->checkpointCollider;
     // Park the car 50 m short of the gate, then back away along the same line.
     const eng::Vec3 g = gate.Position();
@@ -268,7 +268,7 @@ TEST_F(Challenges, ACheckpointDriftExtremeOnePointShortFails) {
     EXPECT_TRUE(Shown(mc->eventFailedParent));
     mc->LeaveButton();
     Seconds(1);
-    EXPECT_FALSE(TheManager::driftMode);
+    EXPECT_FALSE(TheManager::player.driftMode);
 }
 
 TEST_F(Challenges, SpeedCameraCaptureAndTooSlow) {
@@ -312,15 +312,15 @@ TEST_F(Challenges, SpeedCameraCaptureAndTooSlow) {
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
     world->RunFrames(2);
     // The captured camera is replaced by its level-1 template.
-    eng::Object* next = TheManager::currentEventParent->FindChild("SpeedCamera0");
+    eng::Object* next = TheManager::rig.currentEventParent->FindChild("SpeedCamera0");
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->GetComponent<SpeedCameraKeeper>()->requiredSpeed, 80);
 }
 
 TEST_F(Challenges, TheCameraSignReadsTheRequiredSpeedRoundedUpInMiles) {
     Open();
-    TheManager::mileMultiplier = 0.621371f;
-    TheManager::currentSpeedUnit = "MPH";
+    TheManager::player.mileMultiplier = 0.621371f;
+    TheManager::player.currentSpeedUnit = "MPH";
     eng::Object& camera = Marker("SpeedCamera0");
     SpeedCameraKeeper& keeper = *camera.GetComponent<SpeedCameraKeeper>();
     keeper.requiredSpeed = 100;
@@ -474,7 +474,7 @@ TEST_F(Challenges, TheCarPutDownAtTheStartSetsNoJumpRecord) {
 TEST_F(Challenges, TheCarsTriggersReachTheChallenges) {
     Open();
     store->SetInt("Cash", 100000);
-    CarCollision& car = *TheManager::carCollision;
+    CarCollision& car = *TheManager::rig.carCollision;
     // The collider tagged `tag` under `root`, as the car's trigger volume meets it.
     auto tagged = [](eng::Object& root, const std::string& tag) -> eng::Collider* {
         for (eng::Collider* c : root.GetComponentsInChildren<eng::Collider>(true))

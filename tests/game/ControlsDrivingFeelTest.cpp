@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPerformance.h"
 #include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
@@ -51,14 +52,14 @@ class DrivingFeel {
         car = world.Instantiate(*t->Root(), {0, 0.05f, -950}, eng::Quat::Identity());
         vc = car->GetComponent<eng::VehicleController>();
         rb = car->GetComponent<eng::Rigidbody>();
-        TheManager::vehicleController = vc;
-        TheManager::carKeeper = car->GetComponent<CarKeeper>();
-        TheManager::currentCarID = id;
+        TheManager::rig.vehicleController = vc;
+        TheManager::rig.carKeeper = car->GetComponent<CarKeeper>();
+        TheManager::car.currentCarID = id;
         Prefs::SetInt(id + "CurrentEngineLevel", levels.engine);
         Prefs::SetInt(id + "CurrentTurboLevel", levels.turbo);
         Prefs::SetInt(id + "CurrentTireLevel", levels.tire);
         Prefs::SetInt(id + "CurrentTransmissionLevel", levels.transmission);
-        TheManager::SetCarPerformance();
+        CarPerformance::SetCarPerformance();
         world.RunFrames(60, kFrame);
     }
     ~DrivingFeel() { ResetGameStateForTests(); }

@@ -46,18 +46,18 @@ class ControlsFixture : public ::testing::Test {
         car = world.Instantiate(*t->Root(), {0, 0.05f, -900}, eng::Quat::Identity());
         vc = car->GetComponent<eng::VehicleController>();
         rb = car->GetComponent<eng::Rigidbody>();
-        TheManager::vehicleController = vc;
-        TheManager::carObject = car;
+        TheManager::rig.vehicleController = vc;
+        TheManager::rig.carObject = car;
 
         // What the car build gives the lights and the nitro.
-        TheManager::brakeLightMat = std::make_shared<eng::Material>();
-        TheManager::brakeLensFlares = world.CreateObject("BrakeFlares", car);
-        TheManager::reverseLensFlares = world.CreateObject("ReverseFlares", car);
-        TheManager::nosLightEffectParent = world.CreateObject("NosLights", car);
-        TheManager::nosLightEffectParent->SetActive(false);
+        TheManager::materials.brakeLightMat = std::make_shared<eng::Material>();
+        TheManager::rig.brakeLensFlares = world.CreateObject("BrakeFlares", car);
+        TheManager::rig.reverseLensFlares = world.CreateObject("ReverseFlares", car);
+        TheManager::rig.nosLightEffectParent = world.CreateObject("NosLights", car);
+        TheManager::rig.nosLightEffectParent->SetActive(false);
         eng::Object* cam = world.CreateObject("MainGamePlayCamera");
-        TheManager::mainGamePlayCam = cam->AddComponent<eng::Camera>();
-        TheManager::mainGamePlayCam->fieldOfView = 63;
+        TheManager::rig.mainGamePlayCam = cam->AddComponent<eng::Camera>();
+        TheManager::rig.mainGamePlayCam->fieldOfView = 63;
 
         eng::Object* rootObject = world.CreateObject("UIRoot");
         rootObject->AddComponent<eng::UIRoot>();

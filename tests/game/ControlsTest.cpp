@@ -3,6 +3,7 @@
 
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleWheel.h"
+#include "game/core/TheManager.h"
 #include "tests/game/ControlsFixture.h"
 
 TEST_F(ControlsFixture, GasRampsUpAtEightAndDownAtTenPerSecond) {
@@ -15,9 +16,9 @@ TEST_F(ControlsFixture, GasRampsUpAtEightAndDownAtTenPerSecond) {
         SCOPED_TRACE(testing::Message() << c.pressedFrames << " frames held, " << c.releasedFrames << " let go");
         Down(gas);
         Frames(c.pressedFrames);
-        EXPECT_TRUE(GasButton::pressed);
+        EXPECT_TRUE(TheManager::controls.gasPressed);
         Up(gas);
-        EXPECT_FALSE(GasButton::pressed);
+        EXPECT_FALSE(TheManager::controls.gasPressed);
         Frames(c.releasedFrames);
         float up = std::min(1.0f, 8.0f * kFrame * c.pressedFrames);
         float expected = std::max(0.0f, up - 10.0f * kFrame * c.releasedFrames);
@@ -53,17 +54,18 @@ TEST_F(ControlsFixture, PedalPicturesSwingOverATenthOfASecond) {
 TEST_F(ControlsFixture, BrakePedalBrakesAndLightsTheBrakeLights) {
     Down(brake);
     EXPECT_FLOAT_EQ(vc->brakeInput, 1);
-    EXPECT_FLOAT_EQ(TheManager::brakeLightMat->GetFloat("_Intensity"), 2.0f);
-    EXPECT_TRUE(TheManager::brakeLensFlares->ActiveSelf());
+    EXPECT_FLOAT_EQ(TheManager::materials.brakeLightMat->GetFloat("_Intensity"), 2.0f);
+    EXPECT_TRUE(TheManager::rig.brakeLensFlares->ActiveSelf());
     Up(brake);
     EXPECT_FLOAT_EQ(vc->brakeInput, 0);
-    EXPECT_FLOAT_EQ(TheManager::brakeLightMat->GetFloat("_Intensity"), 2.0f * TheManager::brakeLightsOnDefaultEmmision);
-    EXPECT_FALSE(TheManager::brakeLensFlares->ActiveSelf());
+    EXPECT_FLOAT_EQ(TheManager::materials.brakeLightMat->GetFloat("_Intensity"),
+                    2.0f * TheManager::materials.brakeLightsOnDefaultEmmision);
+    EXPECT_FALSE(TheManager::rig.brakeLensFlares->ActiveSelf());
     // Holding the gas keeps the brake flares off even if something lit them.
-    TheManager::brakeLensFlares->SetActive(true);
+    TheManager::rig.brakeLensFlares->SetActive(true);
     Down(gas);
     Frames(1);
-    EXPECT_FALSE(TheManager::brakeLensFlares->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.brakeLensFlares->ActiveSelf());
     Up(gas);
 }
 
@@ -76,7 +78,7 @@ TEST_F(ControlsFixture, ArrowsRiseAtTheSensitivityFallAtGravityAndCancelOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sensitivity " << c.sensitivity << ", right " << c.rightFrames << ", left "
                                         << c.leftFrames);
-        ArrowsControlButton::sensitivity = c.sensitivity;
+        TheManager::controls.arrowSensitivity = c.sensitivity;
         if (c.rightFrames) Down(right, 1);
         if (c.leftFrames) Down(left, 2);
         int longest = std::max(c.rightFrames, c.leftFrames);
@@ -91,8 +93,8 @@ TEST_F(ControlsFixture, ArrowsRiseAtTheSensitivityFallAtGravityAndCancelOut) {
             return std::max(0.0f, v - right->gravity * kFrame * (longest - held));
         };
         float r = c.rightFrames ? side(c.rightFrames) : 0, l = c.leftFrames ? side(c.leftFrames) : 0;
-        EXPECT_NEAR(ArrowsControlButton::rightInput, r, 1e-5f);
-        EXPECT_NEAR(ArrowsControlButton::leftInput, l, 1e-5f);
+        EXPECT_NEAR(TheManager::controls.rightInput, r, 1e-5f);
+        EXPECT_NEAR(TheManager::controls.leftInput, l, 1e-5f);
         EXPECT_NEAR(vc->steerInput, r - l, 1e-5f);
         if (c.rightFrames == c.leftFrames) {
             EXPECT_FLOAT_EQ(vc->steerInput, 0);
@@ -173,23 +175,23 @@ TEST_F(ControlsFixture, NitroSetsTheBoostButStartsTheEffectOnlyWithTankAndGas) {
         bool effect;
     };
     const Case cases[] = {{100, 1, true}, {10, 1, false}, {10.5f, 0.6f, true}, {100, 0.5f, false}, {0, 0, false}};
-    NOSButton::extraNos = 0.25f;
+    TheManager::controls.extraNos = 0.25f;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tank " << c.tank << ", gas " << c.gasInput);
         vc->NoS = c.tank;
         vc->gasInput = c.gasInput;
-        TheManager::lastFov = 0;
+        TheManager::rig.lastFov = 0;
         Down(nos);
-        EXPECT_TRUE(NOSButton::pressed);
+        EXPECT_TRUE(TheManager::controls.nosPressed);
         EXPECT_FLOAT_EQ(vc->boostInput, 0.25f + 1.51f);
-        EXPECT_EQ(TheManager::boosting, c.effect);
-        EXPECT_EQ(TheManager::nosLightEffectParent->ActiveSelf(), c.effect);
-        EXPECT_FLOAT_EQ(TheManager::lastFov, c.effect ? 63.0f : 0.0f);
+        EXPECT_EQ(TheManager::rig.boosting, c.effect);
+        EXPECT_EQ(TheManager::rig.nosLightEffectParent->ActiveSelf(), c.effect);
+        EXPECT_FLOAT_EQ(TheManager::rig.lastFov, c.effect ? 63.0f : 0.0f);
         Up(nos);
-        EXPECT_FALSE(NOSButton::pressed);
+        EXPECT_FALSE(TheManager::controls.nosPressed);
         EXPECT_FLOAT_EQ(vc->boostInput, 1);
-        EXPECT_FALSE(TheManager::boosting);
-        EXPECT_FALSE(TheManager::nosLightEffectParent->ActiveSelf());
+        EXPECT_FALSE(TheManager::rig.boosting);
+        EXPECT_FALSE(TheManager::rig.nosLightEffectParent->ActiveSelf());
     }
 }
 
@@ -198,22 +200,22 @@ TEST_F(ControlsFixture, HandbrakeSwitchesTheDriftFrictionUnlessDriftExtremeHolds
     const eng::WheelFrictionCurve own = rear.sidewaysFriction;
     const eng::WheelFrictionCurve drift{0.4f, 1.0f, 0.5f, 0.75f, own.stiffness};
     Down(handBrake);
-    EXPECT_TRUE(TheManager::driftMode);
+    EXPECT_TRUE(TheManager::player.driftMode);
     EXPECT_FLOAT_EQ(vc->handbrakeInput, 1);
     EXPECT_EQ(rear.sidewaysFriction, drift);
     Up(handBrake);
-    EXPECT_FALSE(TheManager::driftMode) << "parked, not drifting: the lever takes drift mode with it";
+    EXPECT_FALSE(TheManager::player.driftMode) << "parked, not drifting: the lever takes drift mode with it";
     EXPECT_FLOAT_EQ(vc->handbrakeInput, 0);
     EXPECT_EQ(rear.sidewaysFriction, own);
 
     // Drift extreme keeps the friction where it is, both ways.
-    TheManager::driftExtremeMode = true;
+    TheManager::player.driftExtremeMode = true;
     Down(handBrake);
-    EXPECT_FALSE(TheManager::driftMode);
+    EXPECT_FALSE(TheManager::player.driftMode);
     EXPECT_EQ(rear.sidewaysFriction, own);
-    TheManager::driftMode = true;
+    TheManager::player.driftMode = true;
     Up(handBrake);
-    EXPECT_TRUE(TheManager::driftMode);
+    EXPECT_TRUE(TheManager::player.driftMode);
     EXPECT_FLOAT_EQ(vc->handbrakeInput, 0);
 }
 

@@ -18,6 +18,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/car/CarAssembly.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
@@ -159,10 +162,10 @@ class Customization : public GarageFixture {
     static Look LookNow() {
         Look l;
         const std::pair<const char*, std::shared_ptr<eng::Material>*> mats[] = {
-            {"body", &TheManager::carMainMaterial}, {"hood", &TheManager::hoodMat},
-            {"roof", &TheManager::roofMat},         {"spoiler", &TheManager::spoilerMat},
-            {"rim", &TheManager::rimMat},           {"caliper", &TheManager::caliperMat},
-            {"window", &TheManager::windowMat},     {"sideBack", &TheManager::sideBackWindowMat}};
+            {"body", &TheManager::materials.carMainMaterial}, {"hood", &TheManager::materials.hoodMat},
+            {"roof", &TheManager::materials.roofMat},         {"spoiler", &TheManager::materials.spoilerMat},
+            {"rim", &TheManager::materials.rimMat},           {"caliper", &TheManager::materials.caliperMat},
+            {"window", &TheManager::materials.windowMat},     {"sideBack", &TheManager::materials.sideBackWindowMat}};
         for (auto& [name, m] : mats) {
             for (auto& [k, v] : (*m)->colors) l.colors[std::string(name) + k] = v;
             for (auto& [k, v] : (*m)->floats) l.floats[std::string(name) + k] = v;
@@ -195,7 +198,7 @@ std::set<std::string> PartKeys(const std::string& car, std::initializer_list<con
 
 TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice) {
     StartOn("030", 1000000);  // a level 3 car
-    ASSERT_EQ(TheManager::currentCarLevel, 3);
+    ASSERT_EQ(TheManager::car.currentCarLevel, 3);
     struct Case {
         const char* list;
         const char* opener;
@@ -256,7 +259,7 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
         // The purchase ends with the back step: the list again, the car in its saved look.
         EXPECT_EQ(mg->currentCustomizationMenu, std::string(c.list) == "OpenPaint" ? "PaintMain" : "MetalMain");
         EXPECT_FALSE(Shown(mg->buyConfirmationParent));
-        EXPECT_EQ(TheManager::hoodMat->color(), Prefs::GetColor(car + "CurrentHoodColor"));
+        EXPECT_EQ(TheManager::materials.hoodMat->color(), Prefs::GetColor(car + "CurrentHoodColor"));
         EXPECT_EQ(mg->cashLabel->text, eng::FormatN0(store->GetInt("Cash")));
         mg->BackButton();
         Settle();
@@ -285,9 +288,9 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     EXPECT_EQ(store->GetString(car + "CurrentVinylType"), "Colorful");
     EXPECT_EQ(store->GetString(car + "CurrentVinylName"), "003");
     EXPECT_EQ(Prefs::GetColor(car + "CurrentVinylColor"), picked);
-    EXPECT_EQ(TheManager::currentVinylType, "Colorful");
-    EXPECT_EQ(TheManager::currentVinylID, "003");
-    EXPECT_EQ(TheManager::carMainMaterial->GetTexture("_OverlayMainTex")->path, "Vinyls/Colorful/003");
+    EXPECT_EQ(TheManager::car.currentVinylType, "Colorful");
+    EXPECT_EQ(TheManager::car.currentVinylID, "003");
+    EXPECT_EQ(TheManager::materials.carMainMaterial->GetTexture("_OverlayMainTex")->path, "Vinyls/Colorful/003");
     mg->BackButton();
     Settle();
 
@@ -306,7 +309,7 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     EXPECT_EQ(Prefs::GetColor(car + "CurrentCarLedColor"), led);
     EXPECT_EQ(store->GetInt(car + "CarLedEnabled"), 1);
     EXPECT_TRUE(mg->carKeeper->ledProjector->ActiveSelf());
-    EXPECT_EQ(TheManager::carLedMat->color(), led);
+    EXPECT_EQ(TheManager::materials.carLedMat->color(), led);
 
     // Window tint: a new colour keeps the saved opacity when the slider is left alone.
     const float opacity = Prefs::GetColor(car + "CurrentWindowColor").a;
@@ -324,7 +327,7 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     EXPECT_FLOAT_EQ(tint.a, opacity);
     const eng::Color rgb = eng::HSVToRGB(Setter().color.h, Setter().color.s, Setter().color.b);
     EXPECT_FLOAT_EQ(tint.r, rgb.r);
-    EXPECT_EQ(TheManager::windowMat->color(), tint);
+    EXPECT_EQ(TheManager::materials.windowMat->color(), tint);
 
     // Then the opacity alone: the slider's value over 1.1.
     Call("OpenWindowTint");
@@ -380,8 +383,8 @@ TEST_F(Customization, ShortOfCashOpensTheMarketAndSavesNothing) {
     const Save before = Saved();
     Click(mg->installButton);
     EXPECT_FALSE(Shown(mg->buyConfirmationParent));
-    ASSERT_TRUE(TheManager::marketParent);
-    EXPECT_TRUE(TheManager::marketParent->ActiveSelf());
+    ASSERT_TRUE(TheManager::rig.marketParent);
+    EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     // Opening the market notes that it was seen; nothing of the paint is written.
     const std::set<std::string> changed = Changed(before, Saved());
     EXPECT_TRUE(changed.empty() || changed == std::set<std::string>{"BankOpened"});
@@ -531,8 +534,8 @@ TEST_F(Customization, MetalEditorOffersNothingUntilAFinishIsChosen) {
         EXPECT_EQ(mg->installTextLabel->text, "PLATE");
         EXPECT_EQ(mg->currentCustomizationPrice, 100 * finish.priceMultiplier);
         // The car shows the finish at once.
-        EXPECT_EQ(TheManager::carMainMaterial->color(), finish.metallicColor);
-        EXPECT_FLOAT_EQ(TheManager::roofMat->GetFloat("_Metallic"), finish.metallic);
+        EXPECT_EQ(TheManager::materials.carMainMaterial->color(), finish.metallicColor);
+        EXPECT_FLOAT_EQ(TheManager::materials.roofMat->GetFloat("_Metallic"), finish.metallic);
     }
 }
 
@@ -544,13 +547,13 @@ TEST_F(Customization, PaintEditorStartsFromTheSavedPaintAndGloss) {
     Call("OpenHoodPaint");
     Settle();
     EXPECT_EQ(Setter().paintingType, "singlePart");
-    EXPECT_EQ(Setter().materialToSet, TheManager::hoodMat);
+    EXPECT_EQ(Setter().materialToSet, TheManager::materials.hoodMat);
     EXPECT_FLOAT_EQ(Setter().softness, 0.85f);
     EXPECT_FLOAT_EQ(Setter().metallic, 0.0f);
     EXPECT_NEAR(SliderOn(mg->softnessSlider).value, 0.4f, 1e-5f);
     EXPECT_EQ(mg->softnessPercentage->label->text, "% 40");
     // The picker shows the hood's colour.
-    const eng::ColorHSB hood = eng::ColorHSB::FromColor(TheManager::hoodMat->color());
+    const eng::ColorHSB hood = eng::ColorHSB::FromColor(TheManager::materials.hoodMat->color());
     EXPECT_NEAR(Setter().color.h, hood.h, 1e-5f);
     EXPECT_TRUE(Shown(mg->installButton));
     EXPECT_EQ(mg->installTextLabel->text, "PAINT");
@@ -559,7 +562,7 @@ TEST_F(Customization, PaintEditorStartsFromTheSavedPaintAndGloss) {
     // The gloss slider: 0 to 1 is softness 0.75 to 1, shown on the car as it moves.
     SliderOn(mg->softnessSlider).SetValue(1);
     EXPECT_FLOAT_EQ(Setter().softness, 1.0f);
-    EXPECT_FLOAT_EQ(TheManager::hoodMat->GetFloat("_ReflectionGlossiness"), 1.0f);
+    EXPECT_FLOAT_EQ(TheManager::materials.hoodMat->GetFloat("_ReflectionGlossiness"), 1.0f);
     EXPECT_EQ(mg->softnessPercentage->label->text, "% 100");
 }
 
@@ -567,8 +570,8 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     StartOn("090", 100000);
     store->SetString("090CurrentVinylType", "Camouflage");
     store->SetString("090CurrentVinylName", "002");
-    TheManager::GetCurrentCarValues(true);
-    TheManager::SetPartColors();
+    CarPerformance::GetCurrentCarValues(true);
+    CarPaint::SetPartColors();
 
     // The installed family: its texture is selected, nothing to buy yet.
     Call("OpenVinyls");
@@ -586,7 +589,7 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     world->RunSeconds(0.6f);
     EXPECT_TRUE(Shown(mg->installButton));
     EXPECT_FALSE(Shown(mg->installedSprite));
-    EXPECT_EQ(TheManager::roofMat->GetColor("_OverlayColor"), eng::Color::White());
+    EXPECT_EQ(TheManager::materials.roofMat->GetColor("_OverlayColor"), eng::Color::White());
     EXPECT_NEAR(mg->partSelectorDots->LocalPosition().y, 3 * 80, 1e-3f);
     PickColor(0.2f, 1, 1);
     Click(mg->selectorUpArrow->OwnerObject());
@@ -594,7 +597,7 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     EXPECT_FALSE(Shown(mg->installButton));
     EXPECT_FALSE(Shown(mg->customizationCostParent));
     EXPECT_TRUE(Shown(mg->installedSprite));
-    EXPECT_EQ(TheManager::carMainMaterial->GetColor("_OverlayColor"), eng::Color::White());
+    EXPECT_EQ(TheManager::materials.carMainMaterial->GetColor("_OverlayColor"), eng::Color::White());
     mg->BackButton();
     Settle();
     mg->BackButton();
@@ -608,7 +611,7 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     EXPECT_EQ(mg->currentArrayNumber, 0);
     EXPECT_EQ(mg->currentArrayNumberToRemember, -1000);
     EXPECT_FALSE(Shown(mg->colorSetterParent));
-    EXPECT_EQ(TheManager::hoodMat->GetTexture("_OverlayMainTex")->path, "Vinyls/Plain/000");
+    EXPECT_EQ(TheManager::materials.hoodMat->GetTexture("_OverlayMainTex")->path, "Vinyls/Plain/000");
     EXPECT_FALSE(mg->selectorUpArrow->isEnabled);  // the top of the list
     EXPECT_TRUE(mg->selectorDownArrow->isEnabled);
     // The bottom of the list stops the down arrow.
@@ -631,7 +634,7 @@ TEST_F(Customization, ColorControlsDriveThePaintApplier) {
     EXPECT_NEAR(Setter().color.h, 0.25f, 0.01f);
     EXPECT_NEAR(Setter().color.s, 0.75f, 0.01f);
     EXPECT_NEAR(Setter().color.b, 0.5f, 0.01f);
-    EXPECT_EQ(TheManager::spoilerMat->color(), Setter().color.ToColor());
+    EXPECT_EQ(TheManager::materials.spoilerMat->color(), Setter().color.ToColor());
     EXPECT_TRUE(Shown(mg->customizationCostParent));
     // The picker's own widgets keep their looks: only the area takes the hue.
     eng::Object& strip = *mg->colorSetterParent->FindChild("HueStrip");
@@ -667,7 +670,7 @@ TEST_F(Customization, RimScaleFollowsEveryTyreSizeStep) {
         EXPECT_EQ(mg->currentRimSizeLevel, step);
         EXPECT_EQ(mg->selectedTireSizeID, ids[step]);
         EXPECT_NEAR(mg->rimSizeBar->value, step * 0.166666f, 1e-5f);
-        const float s = TheManager::CurrentRimSize(ids[step]);
+        const float s = CarAssembly::CurrentRimSize(ids[step]);
         for (auto* copies : {&mg->showingRimsFL, &mg->showingRimsFR, &mg->showingRimsRL, &mg->showingRimsRR}) {
             ASSERT_EQ(copies->size(), mg->showingRims.size());
             for (auto& rim : *copies) EXPECT_EQ(rim->LocalScale(), (eng::Vec3{1, s, s}));
@@ -716,7 +719,7 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     EXPECT_EQ(store->GetInt("Cash"), 100000 - rim.price);
     // The car wears it: the browsing copies are gone, four new wheels of that rim and size.
     EXPECT_EQ(mg->currentCustomizationMenu, "Main");
-    const float s = TheManager::CurrentRimSize(size);
+    const float s = CarAssembly::CurrentRimSize(size);
     for (auto& r : mg->scp->rimsFirst) {
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->ActiveSelf());
@@ -756,7 +759,7 @@ TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {
     // A saved rim and size other than the car's stock ones, which the editor starts from.
     store->SetString("040CurrentTireSizeID", "010");
     store->SetString("040CurrentRimID", "070");
-    TheManager::GetCurrentCarValues(true);
+    CarPerformance::GetCurrentCarValues(true);
     const Save save = Saved();
     Call("OpenRims");
     Settle();
@@ -765,7 +768,7 @@ TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {
     mg->BackButton();
     Settle();
     EXPECT_EQ(Changed(save, Saved()), std::set<std::string>{});
-    const float s = TheManager::CurrentRimSize("010");
+    const float s = CarAssembly::CurrentRimSize("010");
     for (auto& r : mg->scp->rimsFirst) {
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->ActiveInHierarchy());
@@ -808,7 +811,7 @@ TEST_F(Customization, StancePurchaseWritesCamberAndRideHeightOverTheSlidersRange
         EXPECT_NEAR(store->GetFloat("090CurrentSuspensionHeightValue"), c.savedHeight, 1e-5f);
         EXPECT_EQ(mg->currentCustomizationMenu, "Main");
         // The car keeps the bought stance.
-        eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::vehicleController, 0);
+        eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::rig.vehicleController, 0);
         EXPECT_NEAR(frontLeft.camber, c.savedCamber, 1e-5f);
         EXPECT_NEAR(frontLeft.suspensionDistance, c.savedHeight, 1e-5f);
     }
@@ -819,7 +822,7 @@ TEST_F(Customization, StanceEditorPreviewsLiveAndLeavingRestoresTheSave) {
     const float camber = store->GetFloat("060CurrentCamberValue");
     const float height = store->GetFloat("060CurrentSuspensionHeightValue");
     ASSERT_GT(camber, 0.0f);
-    eng::VehicleController& controller = *TheManager::vehicleController;
+    eng::VehicleController& controller = *TheManager::rig.vehicleController;
     eng::WheelCollider& rearRight = CarTemplates::Collider(controller, 3);
     const float rearX = rearRight.GetObject().LocalPosition().x;
 

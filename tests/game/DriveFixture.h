@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Label.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/CarCollision.h"
 #include "game/freeroam/MenuController.h"
 
@@ -42,8 +43,8 @@ class DriveFixture : public GarageFixture {
         cc = world->FindComponent<CarCollision>();
         ASSERT_NE(mc, nullptr);
         ASSERT_NE(cc, nullptr);
-        vc = TheManager::vehicleController.Get();
-        car = TheManager::carObject.Get();
+        vc = TheManager::rig.vehicleController.Get();
+        car = TheManager::rig.carObject.Get();
         body = car->GetComponent<eng::Rigidbody>();
         ASSERT_TRUE(cc->grounded);
     }

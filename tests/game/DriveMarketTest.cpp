@@ -1,6 +1,7 @@
 #include "DriveFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/market/ShopManager.h"
@@ -15,17 +16,17 @@ TEST_F(DriveMarketTest, ATapBeforeTheCarIsBuiltDoesNothing) {
     eng::LogCapture log;
     eng::Ref<eng::VehicleController> car = mc->vehicleController;
     mc->vehicleController = {};
-    bool wasOpen = TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy();
+    bool wasOpen = TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy();
     mc->OpenMarket();
     mc->PauseGame();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
-    EXPECT_EQ(TheManager::marketParent && TheManager::marketParent->ActiveInHierarchy(), wasOpen);
+    EXPECT_EQ(TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy(), wasOpen);
     EXPECT_FALSE(mc->paused);
     EXPECT_EQ(eng::Time::TimeScale(), 1);
     mc->vehicleController = car;
     mc->OpenMarket();
-    ASSERT_TRUE(TheManager::marketParent);
-    EXPECT_TRUE(TheManager::marketParent->ActiveInHierarchy());
+    ASSERT_TRUE(TheManager::rig.marketParent);
+    EXPECT_TRUE(TheManager::rig.marketParent->ActiveInHierarchy());
     mc->CloseMarket();
 }
 
@@ -54,7 +55,7 @@ TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
             vc->SetEnabled(false);
         }
         mc->OpenMarket();
-        eng::Object& market = *TheManager::marketParent;
+        eng::Object& market = *TheManager::rig.marketParent;
         EXPECT_TRUE(market.ActiveInHierarchy());
         EXPECT_EQ(eng::Time::TimeScale(), 0);
         EXPECT_FALSE(vc->Enabled());
@@ -81,7 +82,7 @@ TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
 
 TEST_F(DriveMarketTest, ExactlyTheRequiredDiamondsBuyTheExchange) {
     mc->OpenMarket();
-    ShopManager& shop = *TheManager::shopManager;
+    ShopManager& shop = *TheManager::rig.shopManager;
     struct Case {
         int diamonds;
         bool enough;
@@ -120,7 +121,7 @@ TEST_F(DriveMarketTest, ShopPromptLeadsToTheShopScenes) {
                           {"CarShop", true, "车商店", "去买一辆新车"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        LanguageManager::mLanguage = c.chinese ? Language::Chinese : Language::English;
+        TheManager::flow.language = c.chinese ? Language::Chinese : Language::English;
         eng::Object* volume = world->CreateObject(c.shop);
         volume->tag = "ShopTrigger";
         eng::Collider* trigger = volume->AddComponent<eng::BoxCollider>();
@@ -134,12 +135,12 @@ TEST_F(DriveMarketTest, ShopPromptLeadsToTheShopScenes) {
         EXPECT_FALSE(mc->shopEnterParent->ActiveSelf());
         world->Destroy(volume);
     }
-    LanguageManager::mLanguage = Language::English;
+    TheManager::flow.language = Language::English;
     // Entering: the loader, then the garage on the shop's screen.
     cc->OnTriggerEnter(nullptr);
     mc->ShopTrigger("CarShop", true);
     mc->shopEnterButton->OnClick();
-    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "CarShop");
+    EXPECT_EQ(TheManager::flow.sceneNameToLoad, "CarShop");
     for (int i = 0; i < 600 && world->ActiveSceneName() != "MainGarage"; ++i) Frames(1);
     Frames(5);
     EXPECT_EQ(world->ActiveSceneName(), "MainGarage");

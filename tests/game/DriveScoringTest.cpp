@@ -6,6 +6,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 
 using eng::Vec3;
@@ -43,8 +44,8 @@ TEST_F(DriveScoringTest, TwelveMetreJumpPraisesPaysAndRefills) {
         StartDrive();
         TakeOff();
         const int cash = Prefs::GetInt("Cash");
-        vc->NoS = c.tankFull ? TheManager::maxNosTank : 0;
-        ASSERT_GT(TheManager::maxNosTank, 10);
+        vc->NoS = c.tankFull ? TheManager::performance.maxNosTank : 0;
+        ASSERT_GT(TheManager::performance.maxNosTank, 10);
         const float km = mc->jumpKM;
 
         FlyTo(6);
@@ -63,7 +64,7 @@ TEST_F(DriveScoringTest, TwelveMetreJumpPraisesPaysAndRefills) {
         EXPECT_FALSE(mc->jumpActivated);
         EXPECT_EQ(mc->scoreToShow, 0);
         EXPECT_NEAR(mc->jumpKM - km, 0.012f, 1e-5f);
-        EXPECT_NEAR(vc->NoS, c.tankFull ? TheManager::maxNosTank : 6, 1e-4f);
+        EXPECT_NEAR(vc->NoS, c.tankFull ? TheManager::performance.maxNosTank : 6, 1e-4f);
         EXPECT_EQ(mc->extraNosLabel->GetObject().ActiveSelf(), !c.tankFull);
         EXPECT_FLOAT_EQ(Prefs::GetFloat("090BestJump"), 12);
         EXPECT_EQ(Text(mc->bestScoreTextLabel), c.chinese ? "最佳跳跃!" : "BEST JUMP!");
@@ -73,7 +74,7 @@ TEST_F(DriveScoringTest, TwelveMetreJumpPraisesPaysAndRefills) {
         Seconds(0.2f);
         EXPECT_EQ(Prefs::GetInt("Cash"), cash + 120);
         EXPECT_FALSE(mc->cashBonusParent->ActiveSelf());
-        LanguageManager::ResetForTests();
+        TheManager::flow.language = FlowState{}.language;
     }
 }
 
@@ -252,7 +253,7 @@ TEST_F(DriveScoringTest, DoubleDriftCostsADiamondAndLastsTenSeconds) {
     HoldCar();
     Prefs::SetInt("Diamond", 0);
     mc->DoubleDrift();
-    EXPECT_TRUE(TheManager::marketParent->ActiveSelf());  // no diamonds: the market instead
+    EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());  // no diamonds: the market instead
     EXPECT_EQ(mc->driftMultiplier, 1);
     mc->CloseMarket();
     HoldCar();  // closing gave the car back to its controller

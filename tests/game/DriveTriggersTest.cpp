@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/WorldPickups.h"
 
@@ -147,7 +148,7 @@ TEST_F(DriveTriggersTest, BarrelsExplodeAndBoostPadsPush) {
         body->SetVelocity({0, 0, 0});
         body->SetAngularVelocity({0, 0, 0});
     }
-    eng::VehicleCamera& cam = *TheManager::vehicleCamera;
+    eng::VehicleCamera& cam = *TheManager::rig.vehicleCamera;
     const float fovMin = cam.minimumFOV, fovMax = cam.maximumFOV;
     eng::Object* pad = Place("Props/BoostPad", car->Position(), "Pad");
     Enter(*pad);
@@ -177,7 +178,7 @@ TEST_F(DriveTriggersTest, LockedMapNoticesInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
-        LanguageManager::mLanguage = c.chinese ? Language::Chinese : Language::English;
+        TheManager::flow.language = c.chinese ? Language::Chinese : Language::English;
         mc->lockedMapInfo->SetText("KEPT");
         eng::Object* barrier = world->CreateObject("Barrier");
         barrier->tag = "lockedMap";
@@ -191,7 +192,7 @@ TEST_F(DriveTriggersTest, LockedMapNoticesInBothLanguages) {
         EXPECT_FALSE(mc->lockedMapParent->ActiveSelf());
         world->Destroy(barrier);
     }
-    LanguageManager::mLanguage = Language::English;
+    TheManager::flow.language = Language::English;
 }
 
 TEST_F(DriveTriggersTest, ZeroGravityAreaAndItsSound) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/MenuPause.h"
 #include "game/flow/SceneFlow.h"
@@ -47,12 +48,12 @@ TEST_F(FlowTest, FirstLanguageManagerWinsAndTextsFollowIt) {
     EXPECT_EQ(world.Find("Early")->GetComponent<Label>()->text, "车库");
 
     Load(R"([{"name": "Lang", "components": [{"type": "LanguageManager", "initLanguage": 1}]}])");
-    EXPECT_EQ(LanguageManager::mLanguage, Language::English);
+    EXPECT_EQ(TheManager::flow.language, Language::English);
     Load(R"([{"name": "Lang2", "components": [{"type": "LanguageManager", "initLanguage": 0}]}])");
     world.Step(1 / 60.f);
     EXPECT_EQ(world.Find("Lang2"), nullptr);  // the second one destroyed itself
     EXPECT_NE(world.Find("Lang"), nullptr);
-    EXPECT_EQ(LanguageManager::mLanguage, Language::English);
+    EXPECT_EQ(TheManager::flow.language, Language::English);
 
     Load(R"([{"name": "Two", "components": [{"type": "Label"},
              {"type": "LanguageTextComponent", "ChineseText": "a*b", "EnglishText": "FREE\\nROAM*NOW"}]}])");
@@ -72,7 +73,7 @@ TEST_F(FlowTest, OpeningASceneWhilePausedArrivesAtTimeScaleOne) {
     Time::SetTimeScale(0);
     world.Find("Opener")->SendMessage("OnClick");
     EXPECT_EQ(Time::TimeScale(), 1);
-    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "MainGarage");
+    EXPECT_EQ(TheManager::flow.sceneNameToLoad, "MainGarage");
 }
 
 TEST_F(FlowTest, LeavingThePauseMenuTurnsItsToggleOffSoTheNextTapPausesAgain) {
@@ -105,13 +106,13 @@ TEST_F(FlowTest, RewardCoolDownIsSharedAcrossTimersAndScenes) {
     world.Step(1 / 60.f);
     auto* button = world.Find("Reward")->GetComponent<Button>();
     // The first timer of the game starts full and usable.
-    EXPECT_EQ(RewardedAdTimer::value, 1);
+    EXPECT_EQ(TheManager::flow.rewardedTimerValue, 1);
     EXPECT_TRUE(RewardedAdTimer::Ready());
     EXPECT_TRUE(button->isEnabled);
     // A payout restarts it: 40 s later it is half full and the button is off.
     RewardedAdTimer::Restart();
     world.RunSeconds(40);
-    EXPECT_NEAR(RewardedAdTimer::value, 0.5f, 0.01f);
+    EXPECT_NEAR(TheManager::flow.rewardedTimerValue, 0.5f, 0.01f);
     EXPECT_FALSE(button->isEnabled);
     EXPECT_NEAR(world.Find("Reward")->GetComponent<Sprite>()->fillAmount, 0.5f, 0.01f);
     // A timer in a later scene does not reset it.
@@ -119,12 +120,12 @@ TEST_F(FlowTest, RewardCoolDownIsSharedAcrossTimersAndScenes) {
     world.Step(1 / 60.f);
     Load(timer);
     world.Step(1 / 60.f);
-    EXPECT_NEAR(RewardedAdTimer::value, 0.5f, 0.01f);
-    EXPECT_EQ(RewardedAdTimer::opened, 2);
+    EXPECT_NEAR(TheManager::flow.rewardedTimerValue, 0.5f, 0.01f);
+    EXPECT_EQ(TheManager::flow.rewardedTimerOpened, 2);
     // Exactly 0.9 pays nothing; just above does.
-    RewardedAdTimer::value = 0.9f;
+    TheManager::flow.rewardedTimerValue = 0.9f;
     EXPECT_FALSE(RewardedAdTimer::Ready());
-    RewardedAdTimer::value = 0.9001f;
+    TheManager::flow.rewardedTimerValue = 0.9001f;
     EXPECT_TRUE(RewardedAdTimer::Ready());
 }
 

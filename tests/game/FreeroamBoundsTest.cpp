@@ -3,6 +3,7 @@
 
 #include "FreeroamFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/WorldBounds.h"
 
 TEST_F(FreeroamFixture, ACarOutsideTheWorldIsPutBackOnTheNearestRoadStandingStill) {
@@ -10,7 +11,7 @@ TEST_F(FreeroamFixture, ACarOutsideTheWorldIsPutBackOnTheNearestRoadStandingStil
     MenuController& mc = Open();
     auto* bounds = world->FindComponent<WorldBounds>();
     ASSERT_NE(bounds, nullptr);
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     auto* body = car.GetComponent<eng::Rigidbody>();
     ASSERT_NE(body, nullptr);
     struct Case {

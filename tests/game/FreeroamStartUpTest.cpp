@@ -9,6 +9,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/TimerObject.h"
 
 namespace {
@@ -171,13 +172,13 @@ TEST_F(FreeroamFixture, SavingTwiceWritesTheSameTotalsFromTheStartValues) {
     MenuController& mc = Open();
     // Drive straight on for a while: the sampler adds once a second.
     eng::VehicleController& vc = *mc.vehicleController;
-    const eng::Vec3 start = TheManager::carObject->Position();
+    const eng::Vec3 start = TheManager::rig.carObject->Position();
     for (int i = 0; i < 6 * 60; ++i) {
         vc.gasInput = 1;
         Frames(1);
     }
     mc.UpdateDriveKM();
-    const float driven = eng::Distance(start, TheManager::carObject->Position()) / 1000.0f;
+    const float driven = eng::Distance(start, TheManager::rig.carObject->Position()) / 1000.0f;
     ASSERT_GT(driven, 0.02f);
     // Straight, so the sum of the sampled segments is the distance from the start.
     EXPECT_NEAR(mc.driveKM, driven, 0.002f);
@@ -236,7 +237,7 @@ TEST_F(FreeroamFixture, GraphicsLevelSetsFarClipShadowsAndTheCarsProjector) {
         SavedGame();
         store->SetInt("CurrentGraphicsLevel", c.level);
         MenuController& mc = Open();
-        EXPECT_FLOAT_EQ(TheManager::mainGamePlayCam->farClip, c.farClip);
+        EXPECT_FLOAT_EQ(TheManager::rig.mainGamePlayCam->farClip, c.farClip);
         EXPECT_FLOAT_EQ(mc.defaultCameraFar, c.farClip);
         EXPECT_EQ(Gpm().directionalLight->shadows, c.shadows);
     }
@@ -251,16 +252,16 @@ TEST_F(FreeroamFixture, StartUpFreezesTheFirstFrameThenPlaysWithTheCarStill) {
     EXPECT_TRUE(mc.scorePopupDisabled);
     EXPECT_FLOAT_EQ(mc.mileMultiplier, 0.621371f);
     EXPECT_FLOAT_EQ(mc.vehicleController->mileMultiplier, 0.621371f);
-    EXPECT_EQ(TheManager::menuController.Get(), &mc);
+    EXPECT_EQ(TheManager::rig.menuController.Get(), &mc);
     EXPECT_EQ(mc.gpm.Get(), &Gpm());
     Seconds(0.2f);
     EXPECT_FALSE(mc.renderTexturePanel->ActiveSelf());
     Seconds(1.0f);
     EXPECT_EQ(mc.gearLabel->text, "1");
     EXPECT_EQ(mc.speedLabel->text, "0");
-    EXPECT_EQ(TheManager::currentScene, "Gameplay");
+    EXPECT_EQ(TheManager::player.currentScene, "Gameplay");
     // The car stands where the scene starts it.
-    const eng::Vec3 at = TheManager::carObject->Position();
+    const eng::Vec3 at = TheManager::rig.carObject->Position();
     const eng::Vec3 start = Obj("/CarStartPositionMain").Position();
     EXPECT_NEAR(at.x, start.x, 0.05f);
     EXPECT_NEAR(at.z, start.z, 0.05f);
@@ -269,7 +270,7 @@ TEST_F(FreeroamFixture, StartUpFreezesTheFirstFrameThenPlaysWithTheCarStill) {
 
 TEST_F(FreeroamFixture, DayAndNightSetsSwitchOncePerChangeOfTheSky) {
     SavedGame();
-    TheManager::theGameHour = 12;
+    TheManager::player.theGameHour = 12;
     Open();
     GamePlayManager& g = Gpm();
     eng::Material& building = *g.mainBuildingMaterial;
@@ -298,20 +299,20 @@ TEST_F(FreeroamFixture, DayAndNightSetsSwitchOncePerChangeOfTheSky) {
     Frames(1);
     EXPECT_FALSE(g.nightTime);
     EXPECT_EQ(building.GetTexture("_MainTex"), g.mainBuildingAtlasDay);
-    EXPECT_EQ(TheManager::theGameHour, g.sky->hour);
+    EXPECT_EQ(TheManager::player.theGameHour, g.sky->hour);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(FreeroamFixture, AnHourSetDuringTheDriveHoldsAndCarriesIntoTheNextLoad) {
     SavedGame();
-    TheManager::theGameHour = 12;
+    TheManager::player.theGameHour = 12;
     Open();
     Frames(2);
-    TheManager::theGameHour = 22;
+    TheManager::player.theGameHour = 22;
     Frames(2);
     EXPECT_NEAR(Gpm().sky->hour, 22, 0.01f);  // the sky's clock runs on
     EXPECT_TRUE(Gpm().nightTime);
-    EXPECT_FLOAT_EQ(TheManager::theGameHour, Gpm().sky->hour);
+    EXPECT_FLOAT_EQ(TheManager::player.theGameHour, Gpm().sky->hour);
     // The same world again, from inside itself.
     Open();
     EXPECT_NEAR(Gpm().sky->hour, 22, 0.01f);

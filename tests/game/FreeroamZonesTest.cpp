@@ -4,6 +4,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/traffic/TrafficSpawner.h"
+#include "game/core/TheManager.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST_F(FreeroamFixture, ZoneSwitchesShowAndHideZonesAndConnections) {
         SCOPED_TRACE(s.call);
         ASSERT_TRUE(mc.CallMethod(s.call));
         EXPECT_EQ(States(g), s.shown);
-        EXPECT_FLOAT_EQ(TheManager::mainGamePlayCam->farClip, far0 * s.farFactor);
-        EXPECT_FLOAT_EQ(TheManager::headLight->range, s.longLight ? 150.0f : range0);
+        EXPECT_FLOAT_EQ(TheManager::rig.mainGamePlayCam->farClip, far0 * s.farFactor);
+        EXPECT_FLOAT_EQ(TheManager::rig.headLight->range, s.longLight ? 150.0f : range0);
         EXPECT_EQ(g.cityDetailsParent->ActiveSelf(), s.shown[0] == 'C');
         if (g.offroadParent) {
             if (!hills) hills = g.offroadParent.Get();
@@ -92,7 +93,7 @@ TEST_F(FreeroamFixture, TrafficModePutsTheSpawnerUnderTheCarAndOtherwiseRemovesT
         TearDown();
         SetUp();
         SavedGame();
-        TheManager::trafficMode = traffic;
+        TheManager::player.trafficMode = traffic;
         MenuController& mc = Open();
         GamePlayManager& g = Gpm();
         Seconds(6);
@@ -105,7 +106,7 @@ TEST_F(FreeroamFixture, TrafficModePutsTheSpawnerUnderTheCarAndOtherwiseRemovesT
         }
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(g.trafficSpawnerObject);
-        EXPECT_EQ(g.trafficSpawnerObject->Parent(), TheManager::carObject.Get());
+        EXPECT_EQ(g.trafficSpawnerObject->Parent(), TheManager::rig.carObject.Get());
         const eng::Vec3 local = g.trafficSpawnerObject->LocalPosition();
         EXPECT_FLOAT_EQ(local.x * local.x + local.y * local.y + local.z * local.z, 0.0f);
         EXPECT_GT(manager->CarCount(), 0);

@@ -7,6 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(GarageNavigation, TitleChangesAfterAQuarterSecondInTheRunLanguage) {
     };
     for (Case c : {Case{false, "UPGRADE", "UPGRADE"}, Case{true, "UPGRADE", "升级"}, Case{true, "GARAGE", "车库"},
                    Case{true, "CUSTOMIZE", "定制"}, Case{true, "PARTS", "配件"}, Case{true, "LOOK", "LOOK"}}) {
-        LanguageManager::mLanguage = c.chinese ? Language::Chinese : Language::English;
+        TheManager::flow.language = c.chinese ? Language::Chinese : Language::English;
         mg->mainTitleLabel->SetText("BEFORE");
         mg->ChangeTitle(c.asked);
         world->RunFrames(6);  // 0.1 s
@@ -217,12 +218,12 @@ TEST_F(GarageNavigation, DriveModesChooseTrafficAndLeaveThroughTheLoader) {
     world->onSceneLoadFailed = [&](const std::string& name, const std::string&) { asked.push_back(name); };
     Click(world->Find(
         "/UIRoot/MainMenu/MainButtons/MainButtonsPivot/Drive/DriveModes/DriveModesPivot/TrafficModeButton"));
-    EXPECT_TRUE(TheManager::trafficMode);
+    EXPECT_TRUE(TheManager::player.trafficMode);
     EXPECT_TRUE(mg->fadeClose->ActiveSelf());
     world->RunSeconds(0.25f);
     EXPECT_TRUE(asked.empty());
     world->RunSeconds(0.1f);
-    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "Freeroam");
+    EXPECT_EQ(TheManager::flow.sceneNameToLoad, "Freeroam");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), "SceneLoader");
 }
@@ -245,8 +246,8 @@ TEST_F(GarageNavigation, LookModeHidesTheMenusAndComesBack) {
 
 TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
     Click(mg->openMarketButton->OwnerObject());
-    ASSERT_TRUE(TheManager::marketParent);
-    EXPECT_TRUE(TheManager::marketParent->ActiveSelf());
+    ASSERT_TRUE(TheManager::rig.marketParent);
+    EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("BankOpened"), 1);
     EXPECT_FALSE(mg->bankAdvisorParent->ActiveSelf());
     EXPECT_FALSE(mg->mainMenuParent->ActiveSelf());
@@ -258,7 +259,7 @@ TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
     // Cash bought meanwhile shows once the market closes.
     store->SetInt("Cash", 700);
     mg->CloseMarket();
-    EXPECT_FALSE(TheManager::marketParent->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_TRUE(mg->mainMenuParent->ActiveSelf());
     EXPECT_TRUE(mg->mainCamera->Enabled());
     EXPECT_FALSE(mg->blurEffect->Enabled());

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UISystem.h"
+#include "game/car/CarAssembly.h"
 #include "game/core/TheManager.h"
 #include "game/garage/PartProperties.h"
 
@@ -155,7 +156,7 @@ TEST_F(GarageFixture, RepeatStartsCountAndComeBackThroughTheLoadingFader) {
     MainGarageManager& mg = StartGarage();
     EXPECT_EQ(store->GetInt("MainGarageOpenedNew"), 2);
     EXPECT_EQ(Keys(*store), firstKeys);
-    EXPECT_EQ(TheManager::mainGarageOpenedCount, 2);
+    EXPECT_EQ(TheManager::player.mainGarageOpenedCount, 2);
     EXPECT_FALSE(mg.fadeStart->ActiveSelf());
     EXPECT_TRUE(mg.fadeLoading->ActiveSelf());
     // The bank was never opened: the hint shows, fading in from nothing.
@@ -277,7 +278,7 @@ TEST_F(GarageFixture, WheelsComeFromTheSavedRimAndTyreSize) {
         const auto& record = *car->GetComponent<StockCarProperties>();
         if (record.carID == "090") continue;
         check(record, record.stockRimID.c_str(), record.stockTireSizeID.c_str(),
-              TheManager::CurrentRimSize(record.stockTireSizeID));
+              CarAssembly::CurrentRimSize(record.stockTireSizeID));
     }
 
     // The one-car build makes a second instance with the same wheels.
@@ -301,7 +302,7 @@ TEST_F(GarageFixture, ShownCarGetsItsLedsBarsAndArrows) {
     const float ledSize = mg.carLedProjector->GetComponent<eng::Projector>()->orthographicSize;
     const float shadowSize = mg.carKeeper->shadowProjector->GetComponent<eng::Projector>()->orthographicSize;
     EXPECT_NEAR(shadowSize, ledSize * 0.7f, 1e-4f);
-    EXPECT_EQ(TheManager::carLedMat->color(), led);
+    EXPECT_EQ(TheManager::materials.carLedMat->color(), led);
     // Taken off again: the glow goes and the shadow is back to its own size.
     store->SetInt("090CarLedEnabled", 0);
     mg.UpdateCarLeds();
@@ -310,16 +311,20 @@ TEST_F(GarageFixture, ShownCarGetsItsLedsBarsAndArrows) {
                 1e-4f);
 
     // The bars follow the car's normalised performance, never past 1.16.
-    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::normalizedTorque, 0.0f, 1.16f), 1e-5f);
-    EXPECT_NEAR(mg.handlingBar->LocalScale().x, std::clamp(TheManager::normalizedHandling, 0.0f, 1.16f), 1e-5f);
-    EXPECT_NEAR(mg.offroadBar->LocalScale().x, std::clamp(TheManager::normalizedOffroad, 0.0f, 1.16f), 1e-5f);
+    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f),
+                1e-5f);
+    EXPECT_NEAR(mg.handlingBar->LocalScale().x, std::clamp(TheManager::performance.normalizedHandling, 0.0f, 1.16f),
+                1e-5f);
+    EXPECT_NEAR(mg.offroadBar->LocalScale().x, std::clamp(TheManager::performance.normalizedOffroad, 0.0f, 1.16f),
+                1e-5f);
     // Every line at its top overfills the bars' frames at most to 1.16; a level past the top
     // (an edited save) reads as the top.
     for (const char* line : {"Engine", "Turbo", "Nitro", "Tire", "Transmission", "Suspension"})
         store->SetInt(std::string("090Current") + line + "Level", 60);
     mg.UpdatePerformanceBars();
-    EXPECT_EQ(TheManager::currentNitroLevel, 20);
-    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::normalizedTorque, 0.0f, 1.16f), 1e-5f);
+    EXPECT_EQ(TheManager::car.currentNitroLevel, 20);
+    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f),
+                1e-5f);
     EXPECT_LE(mg.accelerationBar->LocalScale().x, 1.16f);
     EXPECT_LE(mg.handlingBar->LocalScale().x, 1.16f);
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/maps/MapKeeper.h"
 #include "game/maps/MapParentSizeSetter.h"
@@ -243,7 +244,7 @@ TEST_F(MapsTest, TooLittleCashOpensTheMarketAndChargesNothing) {
     Centre(mg, 1);
     Click(mg.mapParents[1].Get());
     EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
-    EXPECT_TRUE(TheManager::marketParent->ActiveSelf());
+    EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("Cash"), 24999);
     EXPECT_FALSE(store->HasKey("Map020"));
     EXPECT_FALSE(mg.mapKeepers[1]->unlocked);
@@ -290,14 +291,14 @@ TEST_F(MapsTest, ChoosingAMapSavesItAndOpensItsSceneThroughTheLoader) {
         Centre(mg, c.tile);
         Click(mg.nextMapButton->OwnerObject());
         EXPECT_EQ(store->GetString("LastMap"), c.id);
-        EXPECT_EQ(TheManager::currentMapID, c.id);
+        EXPECT_EQ(TheManager::player.currentMapID, c.id);
         EXPECT_TRUE(mg.fadeClose->ActiveSelf());
         world->RunSeconds(0.25f);
         EXPECT_TRUE(loaded.empty());  // the fade plays first
         world->RunSeconds(0.1f);
         ASSERT_FALSE(loaded.empty());
         EXPECT_EQ(loaded.front(), "SceneLoader");
-        EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, c.scene);
+        EXPECT_EQ(TheManager::flow.sceneNameToLoad, c.scene);
         if (std::string(c.scene) == "Freeroam") {
             world->RunFrames(3);
             EXPECT_EQ(world->ActiveSceneName(), "Freeroam");

@@ -27,12 +27,12 @@ class MarketTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ResetGameStateForTests();
-        TheManager::currentPlayerName = "";
+        TheManager::player.currentPlayerName = "";
         world.SetStore(store.get());
         auto market = world.GetResources().Load<eng::Template>("MenuObjects/MarketParent");
         ASSERT_TRUE(market) << "no MenuObjects/MarketParent template";
         root = world.Instantiate(*market->Root(), eng::Vec3{}, eng::Quat{});
-        shop = TheManager::shopManager.Get();
+        shop = TheManager::rig.shopManager.Get();
         ASSERT_NE(shop, nullptr) << "the shop manager did not register itself";
         world.RunFrames(1);
     }
@@ -233,7 +233,7 @@ TEST_F(MarketTest, TheMarketOutlivesASceneChangeAndShowsTheWalletWhenShownAgain)
     store->SetInt("Cash", 42);
     root->SetActive(false);
     ASSERT_TRUE(world.LoadSceneNow("Demo"));
-    EXPECT_EQ(TheManager::shopManager.Get(), shop) << "the same market after the scene change";
+    EXPECT_EQ(TheManager::rig.shopManager.Get(), shop) << "the same market after the scene change";
     store->SetInt("Cash", 43000);
     root->SetActive(true);
     EXPECT_EQ(Text(shop->cashLabel), "43,000");

@@ -12,6 +12,7 @@
 #include "game/controls/SteeringWheel.h"
 #include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
+#include "game/core/TheManager.h"
 #include "tests/game/FreeroamFixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ class PauseMenuTest : public FreeroamFixture {
         SavedGame();
         mc = &Open();
         Frames(30);
-        vc = TheManager::vehicleController.Get();
+        vc = TheManager::rig.vehicleController.Get();
         ASSERT_TRUE(vc);
     }
     void TearDown() override {
@@ -60,7 +61,7 @@ class PauseMenuTest : public FreeroamFixture {
         Ui().PointerDown(at, 1);
         Ui().PointerUp(at, 1);
     }
-    std::string Key(const std::string& k) { return TheManager::currentPlayerName + k; }
+    std::string Key(const std::string& k) { return TheManager::player.currentPlayerName + k; }
 
     MenuController* mc = nullptr;
     eng::VehicleController* vc = nullptr;
@@ -72,7 +73,7 @@ class PauseMenuTest : public FreeroamFixture {
 }  // namespace
 
 TEST_F(PauseMenuTest, OpenedAndClosedTwiceTimeStandsStillWhileItIsOpen) {
-    eng::Object& car = *TheManager::carObject;
+    eng::Object& car = *TheManager::rig.carObject;
     const std::string gas = "/UIRoot/GamePlay/Controls/Pedals/GasButton";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -98,7 +99,7 @@ TEST_F(PauseMenuTest, OpenedAndClosedTwiceTimeStandsStillWhileItIsOpen) {
         // Resuming lets go of the pedals: a finger still on the gas must press again.
         Frames(1);
         EXPECT_FLOAT_EQ(vc->gasInput, 0);
-        EXPECT_FALSE(GasButton::pressed);
+        EXPECT_FALSE(TheManager::controls.gasPressed);
         Ui().PointerUp(Centre(gas), 2);
         Frames(5);
     }
@@ -129,10 +130,10 @@ TEST_F(PauseMenuTest, EverySettingIsInTheSaveAtOnceAndReadOnTheNextDrive) {
         EXPECT_NEAR(store->GetFloat(Key(c.key)), c.stored, 2e-3f);
     }
     // Applied at once: the arrows' rise, the wheel's lock, the tilt factor, the controls' size.
-    EXPECT_NEAR(ArrowsControlButton::sensitivity, (-0.5f * 1.5f + 1) * 2, 1e-3f);
+    EXPECT_NEAR(TheManager::controls.arrowSensitivity, (-0.5f * 1.5f + 1) * 2, 1e-3f);
     auto* wheel = Any("/UIRoot/GamePlay/Controls/SteeringController/SteeringWheel").GetComponent<SteeringWheel>();
     EXPECT_NEAR(wheel->maxAngle, 300 / (0.5f * 1.5f + 1), 0.1f);
-    EXPECT_NEAR(AccelerometerInputSetter::sensitivity, 0.8f, 2e-3f) << "a sensitivity of 0 stored tilts by 0.8";
+    EXPECT_NEAR(TheManager::controls.tiltSensitivity, 0.8f, 2e-3f) << "a sensitivity of 0 stored tilts by 0.8";
     EXPECT_NEAR(Any("/UIRoot/GamePlay/Controls/Pedals/GasButton").LocalScale().x, (0.4f * 0.2f + 1) * 0.95f, 1e-3f);
     // The steering set and the gearbox from their buttons, the unit too.
     Tap(settings + "Steering/SteeringActivateButton");
@@ -149,18 +150,17 @@ TEST_F(PauseMenuTest, EverySettingIsInTheSaveAtOnceAndReadOnTheNextDrive) {
     Tap(resume);
 
     // The next drive starts with all of it.
-    ArrowsControlButton::ResetForTests();
-    AccelerometerInputSetter::ResetForTests();
+    TheManager::controls = ControlsState{};
     Open();
     Frames(5);
-    vc = TheManager::vehicleController.Get();
+    vc = TheManager::rig.vehicleController.Get();
     EXPECT_FALSE(vc->automaticGear);
     EXPECT_TRUE(Any("/UIRoot/GamePlay/Controls/SteeringController").ActiveSelf());
-    EXPECT_NEAR(ArrowsControlButton::sensitivity, 0.5f, 1e-3f);
-    EXPECT_NEAR(AccelerometerInputSetter::sensitivity, 0.8f, 2e-3f);
+    EXPECT_NEAR(TheManager::controls.arrowSensitivity, 0.5f, 1e-3f);
+    EXPECT_NEAR(TheManager::controls.tiltSensitivity, 0.8f, 2e-3f);
     wheel = Any("/UIRoot/GamePlay/Controls/SteeringController/SteeringWheel").GetComponent<SteeringWheel>();
     EXPECT_NEAR(wheel->maxAngle, 300 / 1.75f, 0.1f);
-    EXPECT_FLOAT_EQ(TheManager::mileMultiplier, 0.621371f);
+    EXPECT_FLOAT_EQ(TheManager::player.mileMultiplier, 0.621371f);
     Pause();
     Tap("/UIRoot/Pause/Frame/Tabs/SettingsTab");
     EXPECT_NEAR(Any(settings + "View/Slider").GetComponent<eng::Slider>()->value, 1, 2e-3f);
@@ -171,8 +171,8 @@ TEST_F(PauseMenuTest, ASensitivityOfZeroGivesTheBaseRates) {
     mc->SetArrowSensitivity(0.5f);
     mc->SetSteeringWheelSensitivity(0.5f);
     mc->SetTiltSensitivity(0.5f);
-    EXPECT_FLOAT_EQ(ArrowsControlButton::sensitivity, 2);
-    EXPECT_FLOAT_EQ(AccelerometerInputSetter::sensitivity, 0.8f);
+    EXPECT_FLOAT_EQ(TheManager::controls.arrowSensitivity, 2);
+    EXPECT_FLOAT_EQ(TheManager::controls.tiltSensitivity, 0.8f);
     for (auto& w : mc->steeringWheels) EXPECT_FLOAT_EQ(w->maxAngle, 300);
 }
 
@@ -211,16 +211,16 @@ TEST_F(PauseMenuTest, DriftGripDuringAHandbrakeDriftLeavesExtremeOnAndDriftOff) 
     eng::WheelCollider& rear = *vc->Wheel(2)->Collider();
     const eng::WheelFrictionCurve own = rear.sidewaysFriction;
     Ui().PointerDown(Centre(lever), 3);
-    ASSERT_TRUE(TheManager::driftMode);
+    ASSERT_TRUE(TheManager::player.driftMode);
     ASSERT_NE(rear.sidewaysFriction, own);
     mc->DriftGripButton();
-    EXPECT_TRUE(TheManager::driftExtremeMode);
-    EXPECT_FALSE(TheManager::driftMode);
+    EXPECT_TRUE(TheManager::player.driftExtremeMode);
+    EXPECT_FALSE(TheManager::player.driftMode);
     EXPECT_EQ(rear.sidewaysFriction, own);
     EXPECT_TRUE(mc->driftIndicator->ActiveSelf());
     EXPECT_FALSE(mc->gripIndicator->ActiveSelf());
     Ui().PointerUp(Centre(lever), 3);
-    EXPECT_FALSE(TheManager::driftMode) << "drift extreme keeps the lever from touching it";
+    EXPECT_FALSE(TheManager::player.driftMode) << "drift extreme keeps the lever from touching it";
 }
 
 TEST_F(PauseMenuTest, HeadlightsLightTheRoadInEveryViewButFlareOnlyInTheChaseView) {
@@ -233,14 +233,14 @@ TEST_F(PauseMenuTest, HeadlightsLightTheRoadInEveryViewButFlareOnlyInTheChaseVie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         mc->CallMethod(c.view);
-        EXPECT_TRUE(TheManager::headLightsParent->ActiveSelf());
-        EXPECT_EQ(TheManager::headLensFlares->ActiveSelf(), c.flares);
+        EXPECT_TRUE(TheManager::rig.headLightsParent->ActiveSelf());
+        EXPECT_EQ(TheManager::rig.headLensFlares->ActiveSelf(), c.flares);
         // Switched on again in that view: the same.
         mc->DisableHeadLights();
         mc->HeadLightsButton();
         EXPECT_TRUE(mc->headLightsOn);
-        EXPECT_TRUE(TheManager::headLightsParent->ActiveSelf());
-        EXPECT_EQ(TheManager::headLensFlares->ActiveSelf(), c.flares);
+        EXPECT_TRUE(TheManager::rig.headLightsParent->ActiveSelf());
+        EXPECT_EQ(TheManager::rig.headLensFlares->ActiveSelf(), c.flares);
     }
 }
 
@@ -252,19 +252,19 @@ TEST_F(PauseMenuTest, ATyrePickupWithoutBurnedTyresOnlyShowsItsEffect) {
     EXPECT_FALSE(pickup->ActiveSelf());
     EXPECT_TRUE(mc->tireCollectedEffect->ActiveSelf());
     EXPECT_EQ(car.Wheel(2)->Collider()->forwardFriction, forward);
-    EXPECT_TRUE(TheManager::tires[2]->ActiveSelf());
+    EXPECT_TRUE(TheManager::rig.tires[2]->ActiveSelf());
 
     // Burned, then picked up: the rear tyres and their grip come back.
     mc->BurnedTires();
-    EXPECT_TRUE(TheManager::burnedTires);
-    EXPECT_FALSE(TheManager::tires[2]->ActiveSelf());
+    EXPECT_TRUE(TheManager::rig.burnedTires);
+    EXPECT_FALSE(TheManager::rig.tires[2]->ActiveSelf());
     EXPECT_FLOAT_EQ(car.Wheel(3)->Collider()->sidewaysFriction.stiffness, 0.5f);
     EXPECT_FLOAT_EQ(mc->defaultSidewaysFriction, 0.5f);
     Frames(10);
     eng::Object* second = world->CreateObject("TyrePickup2");
     mc->TireTrigger(second);
-    EXPECT_FALSE(TheManager::burnedTires);
-    EXPECT_TRUE(TheManager::tires[2]->ActiveSelf());
+    EXPECT_FALSE(TheManager::rig.burnedTires);
+    EXPECT_TRUE(TheManager::rig.tires[2]->ActiveSelf());
     EXPECT_FLOAT_EQ(car.Wheel(2)->Collider()->sidewaysFriction.stiffness, forward.stiffness);
     EXPECT_FALSE(mc->rimSparkles[0]->ActiveSelf());
 }
@@ -276,14 +276,14 @@ TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
     ASSERT_TRUE(mc->crashedCar);
     eng::Object* smoke = mc->engineCrashedSmoke.Get();
     ASSERT_TRUE(smoke);
-    EXPECT_TRUE(smoke->IsChildOf(TheManager::carObject.Get()));
+    EXPECT_TRUE(smoke->IsChildOf(TheManager::rig.carObject.Get()));
     // A knock during a drift loses it, in red.
     mc->CollidedCar();
     EXPECT_EQ(mc->scoreTypeLabel->text, "LOST!");
-    LanguageManager::mLanguage = Language::Chinese;
+    TheManager::flow.language = Language::Chinese;
     mc->CollidedCar();
     EXPECT_EQ(mc->scoreTypeLabel->text, "失败!");
-    LanguageManager::ResetForTests();
+    TheManager::flow.language = FlowState{}.language;
     EXPECT_GT(mc->scoreLabel->color.r, 0.9f);
     EXPECT_LT(mc->scoreLabel->color.g, 0.3f);
     EXPECT_TRUE(mc->collidedDrifting);

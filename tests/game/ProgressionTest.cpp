@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/car/CarPerformance.h"
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/ResetGameState.h"
@@ -17,7 +18,7 @@ class ProgressionTest : public ::testing::Test {
     void SetUp() override {
         ResetGameStateForTests();
         world.SetStore(store.get());
-        TheManager::currentCarID = "090";
+        TheManager::car.currentCarID = "090";
     }
     void TearDown() override { ResetGameStateForTests(); }
 
@@ -59,7 +60,7 @@ TEST_F(ProgressionTest, LevelPointsGoToTheCurrentCarsMultiplierAndAccumulate) {
     Prefs::SetFloat("090CurrentCarPointMultiplier", 1);
     Prefs::SetFloat("010CurrentCarPointMultiplier", 3);
     TheManager::AddLevelPoints(10);
-    TheManager::currentCarID = "010";
+    TheManager::car.currentCarID = "010";
     TheManager::AddLevelPoints(10);
     EXPECT_EQ(Prefs::GetInt("LevelPoint"), 40);
     EXPECT_FLOAT_EQ(TheManager::currentLevelPointMultiplier(), 3);
@@ -79,7 +80,7 @@ TEST_F(ProgressionTest, PricesGrowWithTheCarLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << " base " << c.base);
-        TheManager::currentCarLevel = c.level;
+        TheManager::car.currentCarLevel = c.level;
         EXPECT_EQ(TheManager::partPrice(c.base), c.part);
         EXPECT_EQ(TheManager::paintPrice(c.base), c.paint);
     }
@@ -94,11 +95,11 @@ TEST_F(ProgressionTest, EventLevelIsTheSavedOne) {
 TEST_F(ProgressionTest, ViewDistanceComesFromTheLiveCarsStockRecord) {
     eng::Object* car = world.CreateObject("090_Car");
     car->AddComponent<StockCarProperties>()->stockCarViewDistance = 5.6f;
-    TheManager::carObject = car;
-    EXPECT_FLOAT_EQ(TheManager::stockCarViewDistance(), 5.6f);
+    TheManager::rig.carObject = car;
+    EXPECT_FLOAT_EQ(CarPerformance::stockCarViewDistance(), 5.6f);
 
-    TheManager::carObject = world.CreateObject("NotACar");
-    EXPECT_THROW(TheManager::stockCarViewDistance(), eng::MissingError);
-    TheManager::carObject.Reset();
-    EXPECT_THROW(TheManager::stockCarViewDistance(), eng::MissingError);
+    TheManager::rig.carObject = world.CreateObject("NotACar");
+    EXPECT_THROW(CarPerformance::stockCarViewDistance(), eng::MissingError);
+    TheManager::rig.carObject.Reset();
+    EXPECT_THROW(CarPerformance::stockCarViewDistance(), eng::MissingError);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
+#include "game/core/TheManager.h"
 #include "game/props/Movers.h"
 #include "game/props/Timed.h"
 
@@ -182,7 +183,7 @@ TEST_F(PropsMotionTest, DetailShowsOnlyNearTheGameplayCamera) {
     eng::Object& lights = Obj("Tower/Lights");
     Frames(2);
     EXPECT_TRUE(lights.ActiveSelf());  // no gameplay camera yet: left alone
-    TheManager::mainGamePlayCam = Obj("Cam").GetComponent<eng::Camera>();
+    TheManager::rig.mainGamePlayCam = Obj("Cam").GetComponent<eng::Camera>();
     struct Case {
         float z;
         bool active;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/WorldPickups.h"
 #include "game/props/MeshTools.h"
 #include "game/props/Spawners.h"
@@ -70,7 +71,7 @@ TEST_F(PropsSpawnTest, ExhaustSmokeOnlyOutsideTheShowrooms) {
         eng::World w;
         w.dataDirectory = data.string();
         ASSERT_TRUE(w.LoadSceneNow(c.scene));
-        TheManager::vehicleController = w.FindComponent<eng::VehicleController>();
+        TheManager::rig.vehicleController = w.FindComponent<eng::VehicleController>();
         w.Find("Car/Pipe")->SendMessage("SpawnParticle");
         eng::Object* smoke = w.Find("Car/Body")->FindChild("Smoke");
         EXPECT_EQ(smoke != nullptr, c.smoke);

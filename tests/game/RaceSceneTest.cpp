@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/race/AiControl.h"
@@ -320,7 +321,7 @@ TEST_F(RaceStartTest, TheRacesOwnTextsComeInTheChosenLanguage) {
         }
         EXPECT_EQ(UiManager::FinalText(1), c.first);
         EXPECT_EQ(UiManager::FinalText(4), c.fourth);
-        LanguageManager::ResetForTests();
+        TheManager::flow.language = FlowState{}.language;
     }
 }
 
@@ -373,7 +374,7 @@ TEST_F(RaceSceneTest, TheGateTakesThePlayersCarToTheRaceThroughTheLoader) {
         bool opens;
     } cases[] = {{"Untagged", false}, {"Player", true}};
     for (const auto& k : cases) {
-        SceneLoaderManager::sceneNameToLoad.clear();
+        TheManager::flow.sceneNameToLoad.clear();
         Load(
             R"([{"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
           {"name": "Gate", "template": "Misc/RaceEntrance", "position": [0, 0, 0]},
@@ -383,12 +384,12 @@ TEST_F(RaceSceneTest, TheGateTakesThePlayersCarToTheRaceThroughTheLoader) {
         Frames(2);
         Get<Rigidbody>("Car")->SetVelocity({0, 0, 15});
         world.RunSeconds(2);
-        EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, k.opens ? "Race" : "") << k.tag;
+        EXPECT_EQ(TheManager::flow.sceneNameToLoad, k.opens ? "Race" : "") << k.tag;
         EXPECT_EQ(world.ActiveSceneName() == "SceneLoader" || world.ActiveSceneName() == "Race", k.opens) << k.tag;
         for (auto& r : world.Roots()) world.Destroy(r.get());
         Frames(1);
     }
-    SceneLoaderManager::sceneNameToLoad.clear();
+    TheManager::flow.sceneNameToLoad.clear();
 }
 
 }  // namespace

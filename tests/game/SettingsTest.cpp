@@ -15,6 +15,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/TheManager.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(SettingsTest, MilesAndBackRestoreTheKilometreLabels) {
     ASSERT_FALSE(mg.KMLabels.empty());
     mg.UseMile();
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
-    EXPECT_EQ(TheManager::currentDistanceUnit, "MI");
+    EXPECT_EQ(TheManager::player.currentDistanceUnit, "MI");
     EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");  // saved as "Mile", shown as "MI"
     EXPECT_TRUE(Active(mg.mileButton, mg));
     for (auto& l : mg.KMLabels) {
@@ -200,7 +201,7 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
 
     MainGarageManager& mg = StartGarage();
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
-    EXPECT_EQ(TheManager::currentDistanceUnit, "MI");
+    EXPECT_EQ(TheManager::player.currentDistanceUnit, "MI");
     EXPECT_TRUE(Active(mg.mileButton, mg));
     EXPECT_TRUE(Active(mg.lowGraphicsButton, mg));
     EXPECT_FALSE(Active(mg.mediumGraphicsButton, mg));

@@ -13,6 +13,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/ResetGameState.h"
+#include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/host/RewardedAdTimer.h"
 #include "game/market/ShopManager.h"
@@ -84,7 +85,7 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     Click(mg.leftArrowCars);
     EXPECT_EQ(mg.currentDirection, -1);
     EXPECT_EQ(mg.currentCarID, "080");
-    EXPECT_EQ(TheManager::currentCarID, "080");
+    EXPECT_EQ(TheManager::car.currentCarID, "080");
     EXPECT_TRUE(mg.cars[mg.currentCarNumber]->ActiveSelf());
     EXPECT_FALSE(mg.cars[IndexOf(mg, "090")]->ActiveSelf());
     const StockCarProperties& stock080 = StockRecordOf("080");
@@ -96,7 +97,7 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     EXPECT_FALSE(Shown(mg.customizationButtonsParent));
     EXPECT_FALSE(Shown(mg.carDashboardParent));
     EXPECT_FALSE(mg.openMapsButton->isEnabled);
-    ExpectColor(stock080.stockColor, TheManager::carMainMaterial->color(), "stock paint");
+    ExpectColor(stock080.stockColor, TheManager::materials.carMainMaterial->color(), "stock paint");
     EXPECT_FALSE(mg.carKeeper->ledProjector->ActiveSelf());
 
     // On to another car not owned: the locked panel stays as it is, its fade not restarted.
@@ -119,9 +120,9 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     EXPECT_EQ(Text(mg.totalDriveLabel), eng::FormatN0(double(1000 * 0.621371f)));
     EXPECT_EQ(Text(mg.bestDriftLabel), "200");
     EXPECT_EQ(Text(mg.bestJumpLabel), "30");
-    ExpectColor({0.1f, 0.2f, 0.3f, 1}, TheManager::carMainMaterial->color(), "saved paint");
+    ExpectColor({0.1f, 0.2f, 0.3f, 1}, TheManager::materials.carMainMaterial->color(), "saved paint");
     EXPECT_TRUE(mg.carKeeper->ledProjector->ActiveSelf());
-    ExpectColor({0.9f, 0.1f, 0.8f, 1}, TheManager::carLedMat->color(), "LED colour");
+    ExpectColor({0.9f, 0.1f, 0.8f, 1}, TheManager::materials.carLedMat->color(), "LED colour");
 
     // Browsing alone never changes the saved current car.
     EXPECT_EQ(store->GetString("CurrentCarID"), "090");
@@ -176,8 +177,8 @@ TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
         Click(mg.carLockedParent->FindChild("BuyButton"));
         if (!c.enough) {
             EXPECT_FALSE(Shown(mg.buyConfirmationParent));
-            ASSERT_TRUE(TheManager::marketParent);
-            EXPECT_TRUE(Shown(TheManager::marketParent));
+            ASSERT_TRUE(TheManager::rig.marketParent);
+            EXPECT_TRUE(Shown(TheManager::rig.marketParent));
             EXPECT_TRUE(mg.blurEffect->Enabled());
             EXPECT_EQ(store->GetInt("Cash"), cash);
             EXPECT_EQ(store->GetInt(c.car), 0);
@@ -201,7 +202,7 @@ TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
         EXPECT_EQ(store->GetInt("Diamond"), inDiamonds ? c.diamonds : diamonds);
         EXPECT_EQ(store->GetInt(c.car), 1);
         EXPECT_EQ(store->GetString("CurrentCarID"), c.car);
-        EXPECT_EQ(TheManager::currentCarID, c.car);
+        EXPECT_EQ(TheManager::car.currentCarID, c.car);
         EXPECT_EQ(Text(mg.cashLabel), eng::FormatN0(store->GetInt("Cash")));
         EXPECT_EQ(Text(mg.diamondLabel), eng::FormatN0(store->GetInt("Diamond")));
 
@@ -299,8 +300,8 @@ TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) 
     MainGarageManager& mg = StartGarage();
     world->RunFrames(2);
     Click(mg.openMarketButton);
-    ASSERT_TRUE(TheManager::marketParent);
-    eng::Object& market = *TheManager::marketParent;
+    ASSERT_TRUE(TheManager::rig.marketParent);
+    eng::Object& market = *TheManager::rig.marketParent;
     EXPECT_EQ(market.Parent(), nullptr) << "a root of its own, so it can outlive the scene";
     EXPECT_TRUE(market.KeptAlive());
     EXPECT_TRUE(market.ActiveInHierarchy());
@@ -308,7 +309,7 @@ TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) 
     EXPECT_FLOAT_EQ(mg.blurEffect->blurSize, 6);
     EXPECT_FALSE(Shown(mg.mainMenuParent));
     EXPECT_FALSE(Shown(mg.bankAdvisorParent));
-    EXPECT_FALSE(Shown(TheManager::shopManager->background));
+    EXPECT_FALSE(Shown(TheManager::rig.shopManager->background));
     EXPECT_EQ(store->GetInt("BankOpened"), 1);
     world->RunFrames(3);
     EXPECT_FALSE(mg.mainCamera->Enabled()) << "the garage picture is frozen under the market";
@@ -327,8 +328,8 @@ TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) 
     // Opened again from the map list: the same market, now with its own backdrop.
     mg.currentMenu = "Maps";
     mg.OpenMarket();
-    EXPECT_EQ(TheManager::marketParent.Get(), &market);
-    EXPECT_TRUE(Shown(TheManager::shopManager->background));
+    EXPECT_EQ(TheManager::rig.marketParent.Get(), &market);
+    EXPECT_TRUE(Shown(TheManager::rig.shopManager->background));
     EXPECT_EQ(world->FindComponents<ShopManager>(true).size(), 1u);
 }
 
@@ -344,15 +345,15 @@ TEST_F(ShowroomTest, TheRewardedDiamondPaysOnlyAboveNineTenthsButAlwaysThanks) {
         store->SetInt("Diamond", 4);
         MainGarageManager& mg = OpenShowroom();
         world->RunFrames(300);
-        RewardedAdTimer::value = c.timer;
-        RewardedAdTimer::startedTime = eng::Time::GameTime() - c.timer * RewardedAdTimer::CoolDownSeconds;
+        TheManager::flow.rewardedTimerValue = c.timer;
+        TheManager::flow.rewardedTimerStarted = eng::Time::GameTime() - c.timer * RewardedAdTimer::CoolDownSeconds;
         mg.ShowRewardedVideo();
         EXPECT_EQ(store->GetInt("Diamond"), 4 + c.paid);
         EXPECT_TRUE(Shown(mg.rewardAdSuccesParent));
         EXPECT_FALSE(Shown(mg.adLoadingParent));
         EXPECT_FALSE(mg.rewardedVideoButton->isEnabled);
-        EXPECT_FLOAT_EQ(RewardedAdTimer::value, 0);
-        EXPECT_DOUBLE_EQ(RewardedAdTimer::startedTime, eng::Time::GameTime());
+        EXPECT_FLOAT_EQ(TheManager::flow.rewardedTimerValue, 0);
+        EXPECT_DOUBLE_EQ(TheManager::flow.rewardedTimerStarted, eng::Time::GameTime());
         EXPECT_EQ(Text(mg.diamondLabel), eng::FormatN0(4 + c.paid));
         Click(mg.rewardAdSuccesParent->FindChild("Frame/OkButton"));
         EXPECT_FALSE(Shown(mg.rewardAdSuccesParent));
@@ -407,7 +408,7 @@ TEST_F(ShowroomTest, DriveFromTheShowroomDrivesTheOwnedCarOnTheTurntable) {
     world->RunSeconds(0.5f);
     Click(world->Find("/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/CarsMenu/OpenMapsButton"));
     EXPECT_EQ(store->GetString("CurrentCarID"), "060");
-    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "Freeroam");
+    EXPECT_EQ(TheManager::flow.sceneNameToLoad, "Freeroam");
 }
 
 TEST_F(ShowroomTest, OnlyAnOwnedCarIsEverMadeCurrent) {

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "game/core/Texts.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 
 namespace {
 
 class TextsTest : public ::testing::Test {
    protected:
-    void TearDown() override { LanguageManager::ResetForTests(); }
-    static void Speak(bool chinese) { LanguageManager::mLanguage = chinese ? Language::Chinese : Language::English; }
+    void TearDown() override { TheManager::flow.language = FlowState{}.language; }
+    static void Speak(bool chinese) { TheManager::flow.language = chinese ? Language::Chinese : Language::English; }
 };
 
 TEST_F(TextsTest, LooksTextsUpInTheDisplayLanguage) {

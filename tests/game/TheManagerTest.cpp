@@ -198,10 +198,10 @@ TEST_F(SaveTest, StringArrayLengthsCountCharactersNotBytes) {
 }
 
 TEST_F(SaveTest, PlayerPrefixedKeysAreTheBareKeys) {
-    Prefs::SetInt(TheManager::currentPlayerName + "Cash", 1500);  // before the garage ever set the prefix
+    Prefs::SetInt(TheManager::player.currentPlayerName + "Cash", 1500);  // before the garage ever set the prefix
     EXPECT_EQ(Prefs::GetInt("Cash"), 1500);
-    TheManager::currentPlayerName = "";
-    Prefs::SetInt("Cash", Prefs::GetInt(TheManager::currentPlayerName + "Cash") + 1);
+    TheManager::player.currentPlayerName = "";
+    Prefs::SetInt("Cash", Prefs::GetInt(TheManager::player.currentPlayerName + "Cash") + 1);
     EXPECT_EQ(Prefs::GetInt("Cash"), 1501);
 }
 
@@ -266,28 +266,38 @@ TEST(Prefs, WithoutAStoreReadsAreAbsentAndEachWriteSaysItWasDropped) {
 TEST(TheManagerRecord, ResetPutsEveryFieldBackToItsInitialValue) {
     eng::World world;
     eng::Object* car = world.CreateObject("Car");
-    TheManager::carObject = car;
-    TheManager::rims[2] = car;
-    TheManager::tires.clear();
-    TheManager::lastWatchedRewarded = 5;
-    TheManager::softnessMultiplier = 1;
-    TheManager::brakeLightsOnDefaultEmmision = 0;
-    TheManager::currentCarID = "010";
-    TheManager::mainGarageOpenedCount = 3;
-    TheManager::menu = true;
+    TheManager::rig.carObject = car;
+    TheManager::rig.rims[2] = car;
+    TheManager::rig.tires.clear();
+    TheManager::player.lastWatchedRewarded = 5;
+    TheManager::materials.softnessMultiplier = 1;
+    TheManager::materials.brakeLightsOnDefaultEmmision = 0;
+    TheManager::car.currentCarID = "010";
+    TheManager::player.mainGarageOpenedCount = 3;
+    TheManager::player.menu = true;
+    TheManager::controls.arrowSensitivity = 7;
+    TheManager::controls.gasPressed = true;
+    TheManager::flow.sceneNameToLoad = "Race";
+    TheManager::flow.language = Language::English;
 
     TheManager::ResetForTests();
-    EXPECT_FALSE(TheManager::carObject);
-    ASSERT_EQ(TheManager::rims.size(), 4u);
-    ASSERT_EQ(TheManager::tires.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(TheManager::rims[i] || TheManager::tires[i]);
-    EXPECT_EQ(TheManager::lastWatchedRewarded, -1800.0f);
-    EXPECT_EQ(TheManager::softnessMultiplier, 0.92f);
-    EXPECT_EQ(TheManager::brakeLightsOnDefaultEmmision, 0.5f);
-    EXPECT_EQ(TheManager::currentCarID, "");
-    EXPECT_EQ(TheManager::mainGarageOpenedCount, 0);
-    EXPECT_FALSE(TheManager::menu);
-    EXPECT_EQ(&TheManager::currentCarID, &TheManager::state.currentCarID);
+    EXPECT_FALSE(TheManager::rig.carObject);
+    ASSERT_EQ(TheManager::rig.rims.size(), 4u);
+    ASSERT_EQ(TheManager::rig.tires.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(TheManager::rig.rims[i] || TheManager::rig.tires[i]);
+    EXPECT_EQ(TheManager::player.lastWatchedRewarded, -1800.0f);
+    EXPECT_EQ(TheManager::materials.softnessMultiplier, 0.92f);
+    EXPECT_EQ(TheManager::materials.brakeLightsOnDefaultEmmision, 0.5f);
+    EXPECT_EQ(TheManager::car.currentCarID, "");
+    EXPECT_EQ(TheManager::player.mainGarageOpenedCount, 0);
+    EXPECT_FALSE(TheManager::player.menu);
+    EXPECT_EQ(TheManager::controls.arrowSensitivity, 2.0f);
+    EXPECT_FALSE(TheManager::controls.gasPressed);
+    EXPECT_EQ(TheManager::flow.sceneNameToLoad, "");
+    EXPECT_EQ(TheManager::flow.language, Language::Chinese);
+    // The groups by name are the record's own: the reset reaches what code reads through them.
+    EXPECT_EQ(&TheManager::car, &TheManager::state.car);
+    EXPECT_EQ(&TheManager::controls, &TheManager::state.controls);
 }
 
 TEST(TheManagerRecord, SceneReferencesReadEmptyOnceTheirObjectIsGone) {
@@ -295,14 +305,14 @@ TEST(TheManagerRecord, SceneReferencesReadEmptyOnceTheirObjectIsGone) {
     {
         eng::World world;
         eng::Object* car = world.CreateObject("Car");
-        TheManager::carObject = car;
-        TheManager::marketParent = world.CreateObject("Market");
+        TheManager::rig.carObject = car;
+        TheManager::rig.marketParent = world.CreateObject("Market");
         world.Destroy(car);
         world.Step(1.0f / 60);
-        EXPECT_FALSE(TheManager::carObject);
-        EXPECT_TRUE(TheManager::marketParent);
+        EXPECT_FALSE(TheManager::rig.carObject);
+        EXPECT_TRUE(TheManager::rig.marketParent);
     }
-    EXPECT_FALSE(TheManager::marketParent);  // its world, and so its scene, is gone
-    EXPECT_THROW((void)TheManager::carObject->name, eng::MissingError);
+    EXPECT_FALSE(TheManager::rig.marketParent);  // its world, and so its scene, is gone
+    EXPECT_THROW((void)TheManager::rig.carObject->name, eng::MissingError);
     TheManager::ResetForTests();
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Rounding.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/TheManager.h"
 
 namespace {
 
@@ -26,19 +27,19 @@ struct Line {
 using M = MainGarageManager;
 const Line kLines[] = {
     {"Engine", "CurrentEngineLevel", 400, &M::engineLevelLabel, &M::enginePriceLabel, &M::engineMaxObject,
-     &M::engineButton, &M::engineFillCircle, []() -> int& { return TheManager::currentEngineLevel; }},
+     &M::engineButton, &M::engineFillCircle, []() -> int& { return TheManager::car.currentEngineLevel; }},
     {"Turbo", "CurrentTurboLevel", 300, &M::turboLevelLabel, &M::turboPriceLabel, &M::turboMaxObject, &M::turboButton,
-     &M::turboFillCircle, []() -> int& { return TheManager::currentTurboLevel; }},
+     &M::turboFillCircle, []() -> int& { return TheManager::car.currentTurboLevel; }},
     {"Tires", "CurrentTireLevel", 250, &M::tiresLevelLabel, &M::tiresPriceLabel, &M::tiresMaxObject, &M::tiresButton,
-     &M::tiresFillCircle, []() -> int& { return TheManager::currentTireLevel; }},
+     &M::tiresFillCircle, []() -> int& { return TheManager::car.currentTireLevel; }},
     {"Transmission", "CurrentTransmissionLevel", 300, &M::transmissionLevelLabel, &M::transmissionPriceLabel,
      &M::transmissionMaxObject, &M::transmissionButton, &M::transmissionFillCircle,
-     []() -> int& { return TheManager::currentTransmissionLevel; }},
+     []() -> int& { return TheManager::car.currentTransmissionLevel; }},
     {"Nitro", "CurrentNitroLevel", 500, &M::nitroLevelLabel, &M::nitroPriceLabel, &M::nitroMaxObject, &M::nitroButton,
-     &M::nitroFillCircle, []() -> int& { return TheManager::currentNitroLevel; }},
+     &M::nitroFillCircle, []() -> int& { return TheManager::car.currentNitroLevel; }},
     {"Suspension", "CurrentSuspensionLevel", 200, &M::suspensionLevelLabel, &M::suspensionPriceLabel,
      &M::suspensionMaxObject, &M::suspensionButton, &M::suspensionFillCircle,
-     []() -> int& { return TheManager::currentSuspensionLevel; }},
+     []() -> int& { return TheManager::car.currentSuspensionLevel; }},
 };
 
 class UpgradeTest : public GarageFixture {
@@ -105,7 +106,7 @@ TEST_F(UpgradeTest, ALevelCostsExactlyItsPriceAndTooLittleOpensTheMarketInstead)
     EXPECT_EQ(mg.currentCustomizationPrice, 6000);
     EXPECT_EQ(store->GetInt("Cash"), 0);
     EXPECT_EQ(store->GetInt("030CurrentEngineLevel"), 5);
-    EXPECT_EQ(TheManager::currentEngineLevel, 5);
+    EXPECT_EQ(TheManager::car.currentEngineLevel, 5);
     EXPECT_EQ(mg.engineLevelLabel->text, "5");
     EXPECT_FLOAT_EQ(mg.engineFillCircle->fillAmount, 0.25f);
     EXPECT_EQ(mg.enginePriceLabel->text, "7,200");
@@ -129,11 +130,11 @@ TEST_F(UpgradeTest, ALevelCostsExactlyItsPriceAndTooLittleOpensTheMarketInstead)
 
     // Nothing left: the market opens and nothing is bought.
     Buy(mg, engine);
-    ASSERT_TRUE(TheManager::marketParent);
-    EXPECT_TRUE(Shown(TheManager::marketParent));
+    ASSERT_TRUE(TheManager::rig.marketParent);
+    EXPECT_TRUE(Shown(TheManager::rig.marketParent));
     EXPECT_EQ(store->GetInt("Cash"), 0);
     EXPECT_EQ(store->GetInt("030CurrentEngineLevel"), 5);
-    EXPECT_EQ(TheManager::currentEngineLevel, 5);
+    EXPECT_EQ(TheManager::car.currentEngineLevel, 5);
     EXPECT_EQ(mg.engineLevelLabel->text, "5");
 }
 
@@ -178,5 +179,5 @@ TEST_F(UpgradeTest, ACarOfRequiredLevelZeroUpgradesForFree) {
     for (const Line& line : kLines) Buy(mg, line);
     for (const Line& line : kLines) EXPECT_EQ(store->GetInt(std::string("090") + line.key), 1) << line.name;
     EXPECT_EQ(store->GetInt("Cash"), 0);
-    EXPECT_FALSE(TheManager::marketParent) << "a free level never sends the player to the market";
+    EXPECT_FALSE(TheManager::rig.marketParent) << "a free level never sends the player to the market";
 }
