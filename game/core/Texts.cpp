@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "game/flow/LanguageManager.h"
+#include "game/core/TheManager.h"
 
 const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
     static const std::vector<std::pair<std::string, std::string>> table = {
@@ -105,7 +105,7 @@ const std::string* ChineseOf(const std::string& english) {
 }  // namespace
 
 std::string Localized(const std::string& english) {
-    if (!LanguageManager::IsChinese()) return english;
+    if (TheManager::flow.language != Language::Chinese) return english;
     const std::string* chinese = ChineseOf(english);
     return chinese ? *chinese : english;
 }
@@ -124,7 +124,7 @@ std::string LocalizedFormat(const std::string& englishPattern, std::initializer_
 }
 
 std::string LocalizedOrdinal(int place) {
-    if (LanguageManager::IsChinese()) return std::to_string(place);
+    if ((TheManager::flow.language == Language::Chinese)) return std::to_string(place);
     static const char* const suffix[] = {"th", "st", "nd", "rd"};
     const int tens = place % 100;
     const int ones = place % 10;
