@@ -43,7 +43,7 @@ TEST_F(GarageNavigation, CustomizationListsStepBackOneLevelAtATime) {
     for (Case c : {Case{"PaintMain", "Main"}, Case{"VinylsMain", "Main"}, Case{"MetalMain", "Main"},
                    Case{"Paint", "PaintMain"}, Case{"Vinyls", "VinylsMain"}, Case{"Metal", "MetalMain"},
                    Case{"Leds", "Main"}, Case{"WindowTint", "Main"}, Case{"TuningStance", "Main"}}) {
-        mg->OpenVisual();
+        mg->customization->OpenVisual();
         world->RunFrames(2);
         mg->currentCustomizationMenu = c.from;
         Back();
@@ -63,7 +63,7 @@ TEST_F(GarageNavigation, CustomizationListsStepBackOneLevelAtATime) {
 }
 
 TEST_F(GarageNavigation, BackFromPaintListReachesTheGarageInTwoPresses) {
-    mg->OpenVisual();
+    mg->customization->OpenVisual();
     world->RunSeconds(0.5f);
     mg->currentCustomizationMenu = "PaintMain";
     mg->BackButton();
@@ -94,8 +94,8 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
     } cases[] = {
         {"first menu", "arrow", [] {}, &MainGarageManager::firstMenuParent},
         {"first menu", "cross", [] {}, &MainGarageManager::firstMenuParent},
-        {"showroom", "arrow", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
-        {"showroom", "cross", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"showroom", "arrow", [&] { mg->showroom->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"showroom", "cross", [&] { mg->showroom->OpenCars(); }, &MainGarageManager::carsMenuParent},
         {"drive modes", "arrow", [&] { mg->DriveButton(); }, &MainGarageManager::driveParent},
         {"first menu after the drive modes", "arrow",
          [&] {
@@ -111,7 +111,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
         c.open();
         world->RunSeconds(1.2f);
         const bool dashboard = mg->performanceDashboardParent->ActiveSelf();
-        Click(mg->settingsButton->OwnerObject());
+        Click(mg->showroom->settingsButton->OwnerObject());
         EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
         EXPECT_TRUE(mg->settingsParent->ActiveSelf());
         EXPECT_FALSE(mg->performanceDashboardParent->ActiveInHierarchy()) << "the stats show beside the panel";
@@ -138,7 +138,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
 }
 
 TEST_F(GarageNavigation, BackFromUpgradeReturnsToTheGarage) {
-    mg->OpenUpgrade();
+    mg->upgrades->OpenUpgrade();
     world->RunSeconds(0.5f);
     EXPECT_EQ(mg->currentMenu, "Upgrade");
     EXPECT_FALSE(mg->cameraRotateButton->ActiveSelf());
@@ -149,7 +149,7 @@ TEST_F(GarageNavigation, BackFromUpgradeReturnsToTheGarage) {
     EXPECT_TRUE(mg->performanceBarsParent->ActiveSelf());
     EXPECT_EQ(mg->mainTitleLabel->text, "GARAGE");
     // The parts screen shows the arrow: it leaves as DONE does.
-    mg->OpenParts();
+    mg->wheels->OpenParts();
     world->RunSeconds(0.5f);
     EXPECT_TRUE(mg->backButtonObject->ActiveSelf());
     Click(mg->backButtonObject);
@@ -244,7 +244,7 @@ TEST_F(GarageNavigation, LookModeHidesTheMenusAndComesBack) {
 }
 
 TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
-    Click(mg->openMarketButton->OwnerObject());
+    Click(mg->showroom->openMarketButton->OwnerObject());
     ASSERT_TRUE(TheManager::marketParent);
     EXPECT_TRUE(TheManager::marketParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("BankOpened"), 1);
@@ -257,7 +257,7 @@ TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
 
     // Cash bought meanwhile shows once the market closes.
     store->SetInt("Cash", 700);
-    mg->CloseMarket();
+    mg->showroom->CloseMarket();
     EXPECT_FALSE(TheManager::marketParent->ActiveSelf());
     EXPECT_TRUE(mg->mainMenuParent->ActiveSelf());
     EXPECT_TRUE(mg->mainCamera->Enabled());
