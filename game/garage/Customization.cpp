@@ -79,7 +79,7 @@ eng::Material& MaterialOf(MaterialSlot slot) {
 // ---------------------------------------------------------------- the three lists
 
 void Customization::OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel,
-                                  const char* menu) {
+                                  CustomizationMenu menu) {
     currentTuningType = "Visual";
     for (auto& b : allVisualButtons) Hide(b);
     for (auto& b : buttons) Show(b);
@@ -91,11 +91,15 @@ void Customization::OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& ro
     garage->currentCustomizationMenu = menu;
 }
 
-void Customization::OpenPaint() { OpenPaintList(allPaintButtons, paintButtonsPivot, paintButtonsParent, "PaintMain"); }
-void Customization::OpenVinyls() {
-    OpenPaintList(allVinylButtons, vinylButtonsPivot, vinylButtonsParent, "VinylsMain");
+void Customization::OpenPaint() {
+    OpenPaintList(allPaintButtons, paintButtonsPivot, paintButtonsParent, CustomizationMenu::PaintMain);
 }
-void Customization::OpenMetal() { OpenPaintList(allMetalButtons, metalButtonsPivot, metalButtonsParent, "MetalMain"); }
+void Customization::OpenVinyls() {
+    OpenPaintList(allVinylButtons, vinylButtonsPivot, vinylButtonsParent, CustomizationMenu::VinylsMain);
+}
+void Customization::OpenMetal() {
+    OpenPaintList(allMetalButtons, metalButtonsPivot, metalButtonsParent, CustomizationMenu::MetalMain);
+}
 
 // ---------------------------------------------------------------- shared editor steps
 
@@ -149,7 +153,7 @@ void Customization::OpenPaintEditor(const PaintEditor& e) {
     tcs.SetThumpPositions();
     Show(installButton);
     SetText(installTextLabel, "PAINT");
-    garage->currentCustomizationMenu = "Paint";
+    garage->currentCustomizationMenu = CustomizationMenu::Paint;
     SetCustomizationCost(TheManager::paintPrice(e.basePrice));
     currentCustomizationName = e.name;
     ShowCustomizationPanel();
@@ -199,7 +203,7 @@ void Customization::OpenMetalEditor(const MetalEditor& e) {
     tcs.metallic = Prefs::GetFloat(c + "Current" + e.part + "Metallic");
     Show(metalSelectorParent);
     currentMetalPrice = e.metalPrice;
-    garage->currentCustomizationMenu = "Metal";
+    garage->currentCustomizationMenu = CustomizationMenu::Metal;
     // The badge tells of a finish the part has; a part without one shows none.
     if (tcs.metallic > 0)
         Show(paintedSprite);
@@ -235,7 +239,7 @@ void Customization::OpenLeds() {
     currentTuningType = "Visual";
     for (auto& b : allVisualButtons) Hide(b);
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "Leds";
+    garage->currentCustomizationMenu = CustomizationMenu::Leds;
     garage->TweenCamera(-130, -4, 0.2f, 1.1f, 5);
 
     TuningColorSetter& tcs = *tuningColorSetter;
@@ -263,7 +267,7 @@ void Customization::OpenLeds() {
 void Customization::OpenWindowTint() {
     currentTuningType = "Visual";
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "WindowTint";
+    garage->currentCustomizationMenu = CustomizationMenu::WindowTint;
     garage->TweenCamera(-130, -4, 0.5f, 0.6f, 9);
 
     // The picker starts from the saved window colour, not from whatever editor was open before:
@@ -299,7 +303,7 @@ struct Customization::VinylEditor {
 void Customization::OpenVinylEditor(const VinylEditor& e) {
     for (auto& b : allVinylButtons) Show(b);
     MoveTo(vinylButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "Vinyls";
+    garage->currentCustomizationMenu = CustomizationMenu::Vinyls;
     garage->TweenCamera(-130, -5, 0.2f, 1.1f, 9);
 
     if (e.textures->empty()) *e.textures = eng::LoadAllResources<eng::Texture>(e.folder);
@@ -358,20 +362,23 @@ void Customization::LeaveEditorsForBack() {
 }
 void Customization::BackFromVisual() {
     Hide(paintedSprite);
-    const std::string& sub = garage->currentCustomizationMenu;
-    if (sub == "Main") BackFromVisualMain();
-    if (sub == "PaintMain" || sub == "VinylsMain" || sub == "MetalMain") BackFromEditorRow(sub);
-    if (sub == "Paint") BackFromPaintEditor();
-    if (sub == "Vinyls") BackFromVinylEditor();
-    if (sub == "Metal") BackFromMetalEditor();
-    if (sub == "Leds" || sub == "WindowTint") BackFromLightEditor(sub == "WindowTint");
-    if (sub == "Rims") garage->wheels->BackFromRimEditor();
-    if (sub == "TuningStance") garage->wheels->BackFromStanceEditor();
+    const CustomizationMenu sub = garage->currentCustomizationMenu;
+    if (sub == CustomizationMenu::Main) BackFromVisualMain();
+    if (sub == CustomizationMenu::PaintMain || sub == CustomizationMenu::VinylsMain ||
+        sub == CustomizationMenu::MetalMain)
+        BackFromEditorRow(sub);
+    if (sub == CustomizationMenu::Paint) BackFromPaintEditor();
+    if (sub == CustomizationMenu::Vinyls) BackFromVinylEditor();
+    if (sub == CustomizationMenu::Metal) BackFromMetalEditor();
+    if (sub == CustomizationMenu::Leds || sub == CustomizationMenu::WindowTint)
+        BackFromLightEditor(sub == CustomizationMenu::WindowTint);
+    if (sub == CustomizationMenu::Rims) garage->wheels->BackFromRimEditor();
+    if (sub == CustomizationMenu::TuningStance) garage->wheels->BackFromStanceEditor();
 }
 void Customization::BackFromVisualMain() {
     garage->ChangeTitle("GARAGE");
     Show(garage->performanceDashboardParent);
-    garage->currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
     garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
     Hide(garage->visualParent);
     Show(garage->selectCarParent);
@@ -380,20 +387,20 @@ void Customization::BackFromVisualMain() {
     RotateTo(garage->cameraCenter, {K, -145, 0}, 1);
     MoveTo(garage->cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
 }
-void Customization::BackFromEditorRow(const std::string& row) {
+void Customization::BackFromEditorRow(CustomizationMenu row) {
     for (auto& b : allVisualButtons) Show(b);
     for (auto& b : allPaintButtons) Hide(b);
-    const ObjRef& pivot = row == "PaintMain"    ? paintButtonsPivot
-                          : row == "VinylsMain" ? vinylButtonsPivot
-                                                : metalButtonsPivot;
+    const ObjRef& pivot = row == CustomizationMenu::PaintMain    ? paintButtonsPivot
+                          : row == CustomizationMenu::VinylsMain ? vinylButtonsPivot
+                                                                 : metalButtonsPivot;
     MoveTo(pivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
     MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "Main";
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
 }
 void Customization::BackFromPaintEditor() {
     for (auto& b : allPaintButtons) Show(b);
     MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "PaintMain";
+    garage->currentCustomizationMenu = CustomizationMenu::PaintMain;
     Hide(colorSetterParent);
     Hide(installButton);
     Hide(customizationCostParent);
@@ -404,7 +411,7 @@ void Customization::BackFromPaintEditor() {
 void Customization::BackFromVinylEditor() {
     for (auto& b : allPaintButtons) Show(b);
     MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "VinylsMain";
+    garage->currentCustomizationMenu = CustomizationMenu::VinylsMain;
     Hide(selectorDotsParent);
     Hide(colorSetterParent);
     Hide(installButton);
@@ -416,7 +423,7 @@ void Customization::BackFromMetalEditor() {
     for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
     metalButtonsPivot->SetLocalPosition({0, -200, 0});
     MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "MetalMain";
+    garage->currentCustomizationMenu = CustomizationMenu::MetalMain;
     Hide(selectorDotsParent);
     Hide(colorSetterParent);
     Hide(installButton);
@@ -429,7 +436,7 @@ void Customization::BackFromMetalEditor() {
 void Customization::BackFromLightEditor(bool tint) {
     for (auto& b : allVisualButtons) Show(b);
     MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    garage->currentCustomizationMenu = "Main";
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
     Hide(selectorDotsParent);
     Hide(colorSetterParent);
     Hide(installButton);
@@ -447,8 +454,8 @@ void Customization::OpenVisual() {
     garage->ChangeTitle("CUSTOMIZE");
     Hide(garage->performanceDashboardParent);
     garage->MakeShownCarCurrent();
-    garage->currentMenu = "Visual";
-    garage->currentCustomizationMenu = "Main";
+    garage->currentMenu = GarageMenu::Visual;
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
     MoveTo(garage->cameraCenter, {K, 1, K}, 1);
     FadeIn(garage->visualParent);
     Hide(garage->selectCarParent);

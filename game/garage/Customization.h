@@ -24,6 +24,7 @@
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
 #include "game/garage/CameraRotateAround.h"
+#include "game/garage/MainGarageManager.h"
 
 class MainGarageManager;
 
@@ -96,7 +97,7 @@ class Customization : public eng::Component, public CustomizationHost {
     struct PaintEditor;
     struct MetalEditor;
     struct VinylEditor;
-    void OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel, const char* menu);
+    void OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel, CustomizationMenu menu);
     void OpenPaintEditor(const PaintEditor& editor);
     void OpenMetalEditor(const MetalEditor& editor);
     void OpenVinylEditor(const VinylEditor& editor);
@@ -130,7 +131,7 @@ class Customization : public eng::Component, public CustomizationHost {
 
    private:
     void BackFromVisualMain();
-    void BackFromEditorRow(const std::string& row);
+    void BackFromEditorRow(CustomizationMenu row);
     void BackFromPaintEditor();
     void BackFromVinylEditor();
     void BackFromMetalEditor();

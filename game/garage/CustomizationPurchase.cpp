@@ -130,11 +130,11 @@ bool KnownPurchase(const std::string& name) {
 
 void Customization::ApplyChanges() {
     // Paid for and not saved would be the worst outcome: an editor without a row charges nothing.
-    if (garage->currentMenu == "Visual" && !KnownPurchase(currentCustomizationName))
+    if (garage->currentMenu == GarageMenu::Visual && !KnownPurchase(currentCustomizationName))
         eng::ThrowMissing("no purchase called \"" + currentCustomizationName + "\"");
     // The confirmation tested the balance when it opened; nothing is tested again.
     Prefs::AddInt("Cash", -garage->currentCustomizationPrice);
-    if (garage->currentMenu == "Visual") {
+    if (garage->currentMenu == GarageMenu::Visual) {
         const std::string c = TheManager::currentCarID;
         TuningColorSetter& tcs = *tuningColorSetter;
         const eng::Color picked = tcs.color.ToColor();

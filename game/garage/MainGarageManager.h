@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -23,6 +24,25 @@
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
 #include "game/garage/CameraRotateAround.h"
+
+// The garage's screens and the customisation screen's sub-screens; scene data and scripts spell them by name.
+enum class GarageMenu { Garage, Upgrade, Visual, Parts, Maps, Drive, LookCar };
+CARSHOP_ENUM_NAMES(GarageMenu, "Garage", "Upgrade", "Visual", "Parts", "Maps", "Drive", "LookCar");
+enum class CustomizationMenu {
+    Main,
+    PaintMain,
+    VinylsMain,
+    MetalMain,
+    Paint,
+    Vinyls,
+    Metal,
+    Leds,
+    WindowTint,
+    Rims,
+    TuningStance
+};
+CARSHOP_ENUM_NAMES(CustomizationMenu, "Main", "PaintMain", "VinylsMain", "MetalMain", "Paint", "Vinyls", "Metal",
+                   "Leds", "WindowTint", "Rims", "TuningStance");
 
 class Showroom;
 class Upgrades;
@@ -86,9 +106,9 @@ class MainGarageManager : public eng::Component {
     int currentCustomizationPrice = 0;
     eng::Object& ShownCar();
     // ---- menu state ----
-    std::string currentMenu = "Garage";
+    GarageMenu currentMenu = GarageMenu::Garage;
     std::string currentAltMenu;
-    std::string currentCustomizationMenu = "Main";
+    CustomizationMenu currentCustomizationMenu = CustomizationMenu::Main;
     // ---- camera rig ----
     ObjRef myCamera;
     eng::Ref<eng::Camera> mainCamera;

@@ -78,7 +78,7 @@ std::string MapKey(const std::string& mapID) { return "Map" + mapID; }
 void MapList::OpenMaps() { StartRoutine(OpenMapsCo()); }
 
 eng::Routine MapList::OpenMapsCo() {
-    garage->currentMenu = "Maps";
+    garage->currentMenu = GarageMenu::Maps;
     FadeIn(nextFade);
     SetButtonEnabled(*garage->showroom->rightArrowCars, false);
     SetButtonEnabled(*garage->showroom->leftArrowCars, false);
@@ -238,7 +238,7 @@ eng::Routine MapList::BackCars() {
     SetButtonEnabled(*leftMapArrow, false);
     SetButtonEnabled(*rightMapArrow, false);
     garage->ChangeTitle("GARAGE");
-    garage->currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
     co_await eng::WaitSeconds{0.35f};
     SetActiveMapArrows();
     Show(garage->carsMenuParent);

@@ -70,9 +70,9 @@ constexpr float K = GarageUi::Keep;
 void MainGarageManager::BackButton() {
     customization->LeaveEditorsForBack();
     if (currentAltMenu == "SettingsMenu") settings->BackFromSettings();
-    if (currentMenu == "Upgrade") upgrades->BackFromUpgrade();
-    if (currentMenu == "Visual") customization->BackFromVisual();
-    if (currentMenu == "Parts") wheels->CloseParts();
+    if (currentMenu == GarageMenu::Upgrade) upgrades->BackFromUpgrade();
+    if (currentMenu == GarageMenu::Visual) customization->BackFromVisual();
+    if (currentMenu == GarageMenu::Parts) wheels->CloseParts();
     // "Garage", "Maps", "Drive" and "LookCar" have ways back of their own.
 }
 
@@ -137,7 +137,7 @@ void MainGarageManager::DisableCareerCreatedParent() { Hide(newCareerCreatedPare
 
 void MainGarageManager::LookButton() {
     Show(cameraAroundButton);
-    currentMenu = "LookCar";
+    currentMenu = GarageMenu::LookCar;
     showroom->SetActiveAllButtons(false);
     MoveTo(mainButtonsPivot, {K, -300, K}, 0.5f, "easeInOutCubic", true);
     PlayAlpha(*mainButtonsParent, 1, 0);
@@ -148,7 +148,7 @@ void MainGarageManager::LookButton() {
 void MainGarageManager::LeaveLookButton() {
     Hide(cameraAroundButton);
     Hide(lookMenuParent);
-    currentMenu = "Garage";
+    currentMenu = GarageMenu::Garage;
     showroom->SetActiveAllButtons(true);
     MoveTo(mainButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
     PlayAlpha(*mainButtonsParent, 0, 1);
@@ -201,7 +201,7 @@ void MainGarageManager::DriveButton() {
     RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
     RestartTween(driveModesPivot, "TweenPosition");
     driveModesPivot->SetLocalPosition({250, 0, 0});
-    currentMenu = "Drive";
+    currentMenu = GarageMenu::Drive;
 }
 
 void MainGarageManager::FreeModeButton() {

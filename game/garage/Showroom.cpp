@@ -78,7 +78,7 @@ void Showroom::OpenCars() {
     garage->cameraRotateAround->reset = true;
     RotateTo(garage->cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
     SetActiveArrows();
-    garage->currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
 }
 
 void Showroom::SelectCarButton() {
@@ -186,7 +186,7 @@ void Showroom::OpenMarket() {
     FadeIn(TheManager::marketParent);
     Hide(garage->mainMenuParent);
     // The frozen garage shows through the market, except over the map list.
-    TheManager::shopManager->background->SetActive(garage->currentMenu == "Maps");
+    TheManager::shopManager->background->SetActive(garage->currentMenu == GarageMenu::Maps);
     Hide(garage->bankAdvisorParent);
     Prefs::SetInt("BankOpened", 1);
 }

@@ -103,15 +103,15 @@ void Showroom::BuyNo() { Hide(buyConfirmationParent); }
 
 // One confirmation panel serves every purchase of the garage; the open screen decides what yes buys.
 void Showroom::ConfirmYes() {
-    if (garage->currentMenu == "Garage") {
+    if (garage->currentMenu == GarageMenu::Garage) {
         BuyCarYes();
     }
     // Customisation, wheels and stance: the open editor's change.
-    else if (garage->currentMenu == "Visual" || garage->currentMenu == "Parts") {
+    else if (garage->currentMenu == GarageMenu::Visual || garage->currentMenu == GarageMenu::Parts) {
         garage->customization->ApplyChanges();
     }
     // The map list: the centred map.
-    else if (garage->currentMenu == "Maps") {
+    else if (garage->currentMenu == GarageMenu::Maps) {
         garage->maps->UnlockMapYes();
     }
     Hide(buyConfirmationParent);

@@ -124,7 +124,7 @@ void MainGarageManager::EnterGarage() {
     TheManager::menu = true;
     garageLoaded = false;
     cameraStartZ = myCamera->LocalPosition().z;
-    currentMenu = "Garage";
+    currentMenu = GarageMenu::Garage;
     startedCameraCenterPos = cameraCenter->Position();
     TheManager::currentPlayerName = "";
     GetWorld().SetTargetFrameRate(60);

@@ -131,7 +131,7 @@ void Upgrades::OpenUpgrade() {
     garage->MakeShownCarCurrent();
     Hide(garage->cameraRotateButton);
     TheManager::GetCurrentCarValues(true);
-    garage->currentMenu = "Upgrade";
+    garage->currentMenu = GarageMenu::Upgrade;
     RotateTo(garage->cameraCenter, {K, -145, -10}, 1);
     MoveTo(garage->cameraCenter, {-1, 0.67f, 0}, 1);
     RotateTo(garage->cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
@@ -208,7 +208,7 @@ void Upgrades::BackFromUpgrade() {
     Hide(garage->backButtonObject);
     RotateTo(garage->cameraCenter, {K, -145, 0}, 1);
     MoveTo(garage->cameraCenter, garage->startedCameraCenterPos, 1);
-    garage->currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
     Show(garage->cameraRotateButton);
     garage->cameraRotateAround->reset = true;
     Show(garage->performanceBarsParent);

@@ -94,8 +94,8 @@ void Wheels::InstantiateCurrentRims(int carNumber, StockCarProperties* record) {
 void Wheels::OpenParts() {
     garage->ChangeTitle("PARTS");
     garage->MakeShownCarCurrent();
-    garage->currentMenu = "Parts";
-    garage->currentCustomizationMenu = "Main";
+    garage->currentMenu = GarageMenu::Parts;
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
     MoveTo(garage->cameraCenter, {Keep, 1, Keep}, 1);
     FadeIn(garage->partsParent);
     Hide(garage->selectCarParent);
@@ -110,7 +110,7 @@ void Wheels::BackFromRimEditor() {
     for (auto& b : garage->customization->allVisualButtons) Show(b);
     Hide(garage->customization->installButton);
     MoveTo(garage->cameraCenter, {K, 1, K}, 1);
-    garage->currentCustomizationMenu = "Main";
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
     garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
     rimEditing = false;
     Hide(garage->customization->customizationCostParent);
@@ -134,7 +134,7 @@ void Wheels::BackFromStanceEditor() {
     // Drops the unsaved stance preview.
     TheManager::SetSuspension(Prefs::GetFloat(garage->currentCarID + "CurrentCamberValue"),
                               Prefs::GetFloat(garage->currentCarID + "CurrentSuspensionHeightValue"));
-    garage->currentCustomizationMenu = "Main";
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
     garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
     Hide(garage->customization->customizationCostParent);
     GarageCar::SetSteer(*TheManager::vehicleController, -0.5f);

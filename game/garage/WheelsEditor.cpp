@@ -99,7 +99,7 @@ void Wheels::OpenRims() {
     Show(garage->customization->installButton);
     Show(garage->customization->customizationCostParent);
     rimEditing = true;
-    garage->currentCustomizationMenu = "Rims";
+    garage->currentCustomizationMenu = CustomizationMenu::Rims;
     Show(garage->customization->selectorDotsParent);
     Show(rimSizeSetterParent);
     garage->TweenCamera(-130, -4.5f, 0.2f, 0, 5);
@@ -247,7 +247,7 @@ void Wheels::OpenTuningStance() {
     garage->customization->currentTuningType = "Parts";
     garage->scp =
         &eng::Need(garage->ShownCar().GetComponent<StockCarProperties>(), "StockCarProperties on the shown car");
-    garage->currentCustomizationMenu = "TuningStance";
+    garage->currentCustomizationMenu = CustomizationMenu::TuningStance;
     garage->TweenCamera(-140, -4.5f, 0.2f, 0, 5);
     for (auto& b : garage->customization->allVisualButtons) Hide(b);
 
@@ -274,7 +274,7 @@ void Wheels::CloseParts() {
     // As the customisation screen's last back step: the garage title, menu and camera again.
     garage->ChangeTitle("GARAGE");
     Show(garage->performanceDashboardParent);
-    garage->currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
     Hide(garage->partsParent);
     Show(garage->selectCarParent);
     Show(garage->topLeftButtonsParent);

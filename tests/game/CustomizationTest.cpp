@@ -255,7 +255,8 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
             EXPECT_FLOAT_EQ(Prefs::GetFloat(key + "Metallic"), finish ? finish->metallic : 0.0f) << p;
         }
         // The purchase ends with the back step: the list again, the car in its saved look.
-        EXPECT_EQ(mg->currentCustomizationMenu, std::string(c.list) == "OpenPaint" ? "PaintMain" : "MetalMain");
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu),
+                  std::string(c.list) == "OpenPaint" ? "PaintMain" : "MetalMain");
         EXPECT_FALSE(Shown(mg->showroom->buyConfirmationParent));
         EXPECT_EQ(TheManager::hoodMat->color(), Prefs::GetColor(car + "CurrentHoodColor"));
         EXPECT_EQ(mg->cashLabel->text, eng::FormatN0(store->GetInt("Cash")));
@@ -483,7 +484,7 @@ TEST_F(Customization, LeavingAnyEditorWithoutBuyingRestoresTheSavedLook) {
             mg->BackButton();
             Settle();
         }
-        EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
         EXPECT_TRUE(LookNow() == saved) << Describe(saved, LookNow());
         EXPECT_FALSE(mg->carKeeper->ledProjector->ActiveSelf());  // the LEDs were never bought
         EXPECT_FALSE(Shown(mg->customization->customizationPanel));
@@ -515,7 +516,7 @@ TEST_F(Customization, MetalEditorOffersNothingUntilAFinishIsChosen) {
     Settle();
     Call("OpenFullMetal");
     Settle();
-    EXPECT_EQ(mg->currentCustomizationMenu, "Metal");
+    EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Metal");
     EXPECT_TRUE(Shown(mg->customization->metalSelectorParent));
     EXPECT_FALSE(Shown(mg->customization->paintedSprite));  // a body with no finish has no saved-finish badge
     EXPECT_FALSE(Shown(mg->customization->installButton));
@@ -721,7 +722,7 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     EXPECT_EQ(store->GetString("090CurrentTireSizeID"), size);
     EXPECT_EQ(store->GetInt("Cash"), 100000 - rim.price);
     // The car wears it: the browsing copies are gone, four new wheels of that rim and size.
-    EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+    EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
     const float s = TheManager::CurrentRimSize(size);
     for (auto& r : mg->scp->rimsFirst) {
         ASSERT_TRUE(r);
@@ -812,7 +813,7 @@ TEST_F(Customization, StancePurchaseWritesCamberAndRideHeightOverTheSlidersRange
                   (std::set<std::string>{"Cash", "090CurrentCamberValue", "090CurrentSuspensionHeightValue"}));
         EXPECT_NEAR(store->GetFloat("090CurrentCamberValue"), c.savedCamber, 1e-5f);
         EXPECT_NEAR(store->GetFloat("090CurrentSuspensionHeightValue"), c.savedHeight, 1e-5f);
-        EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
         // The car keeps the bought stance.
         eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::vehicleController, 0);
         EXPECT_NEAR(frontLeft.camber, c.savedCamber, 1e-5f);
@@ -866,12 +867,12 @@ TEST_F(Customization, PartsScreenLeadsBackToTheGarage) {
     Settle();
     mg->wheels->OpenParts();
     Settle();
-    EXPECT_EQ(mg->currentMenu, "Parts");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Parts");
     EXPECT_TRUE(Shown(mg->partsParent));
     EXPECT_FALSE(Shown(mg->selectCarParent));
     Click(mg->partsParent->FindChild("Frame/DoneButton"));
     Settle();
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     EXPECT_FALSE(Shown(mg->partsParent));
     EXPECT_TRUE(Shown(mg->selectCarParent));
     EXPECT_TRUE(Shown(mg->topLeftButtonsParent));

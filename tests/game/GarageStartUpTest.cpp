@@ -105,7 +105,7 @@ TEST_F(GarageFixture, FreshSaveWritesTheFirstTimeDefaultsInOrder) {
     // The screen a new player sees.
     EXPECT_EQ(mg.cashLabel->text, "0");
     EXPECT_EQ(mg.diamondLabel->text, "0");
-    EXPECT_EQ(mg.currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Garage");
     EXPECT_EQ(mg.currentCarID, "090");
     EXPECT_EQ(mg.scp->carID, "090");
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 1.0f);

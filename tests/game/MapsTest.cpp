@@ -55,7 +55,7 @@ class MapsTest : public GarageFixture {
 TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
     MainGarageManager& mg = OpenMaps();
 
-    EXPECT_EQ(mg.currentMenu, "Maps");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Maps");
     EXPECT_TRUE(mg.mapsMenuParent->ActiveInHierarchy());
     EXPECT_FALSE(mg.carsMenuParent->ActiveSelf());
     EXPECT_FALSE(mg.carPosition->ActiveSelf());
@@ -102,7 +102,7 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
 
     // Back to the showroom and in again: the same tiles, not a second strip.
     Click(world->Find("/UIRoot/MainMenu/MapsMenu/BackButton"));
-    EXPECT_EQ(mg.currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Garage");
     world->RunSeconds(0.5f);
     EXPECT_TRUE(mg.carsMenuParent->ActiveSelf());
     EXPECT_FALSE(mg.mapsMenuParent->ActiveSelf());

@@ -268,7 +268,7 @@ TEST_F(ShowroomTest, TheConfirmationBuysACarOnlyFromTheShowroomAndNoBuysNothing)
 
     // Another screen's confirmation does not buy the car on the turntable.
     mg.showroom->CarBuy();
-    mg.currentMenu = "Upgrade";
+    ASSERT_TRUE(eng::EnumFromName("Upgrade", mg.currentMenu));
     mg.showroom->ConfirmYes();
     EXPECT_FALSE(Shown(mg.showroom->buyConfirmationParent));
     EXPECT_EQ(store->GetInt("020"), 0);
@@ -326,7 +326,7 @@ TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) 
     EXPECT_EQ(Text(mg.cashLabel), "4,321");
 
     // Opened again from the map list: the same market, now with its own backdrop.
-    mg.currentMenu = "Maps";
+    ASSERT_TRUE(eng::EnumFromName("Maps", mg.currentMenu));
     mg.showroom->OpenMarket();
     EXPECT_EQ(TheManager::marketParent.Get(), &market);
     EXPECT_TRUE(Shown(TheManager::shopManager->background));

@@ -77,7 +77,7 @@ TEST_F(UpgradeTest, OpeningShowsEachLinesLevelFillPriceAndBadge) {
     mg.upgrades->OpenUpgrade();
     const int carLevel = StockRecordOf("030").requiredLevel;
     ASSERT_EQ(carLevel, 3);
-    EXPECT_EQ(mg.currentMenu, "Upgrade");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Upgrade");
     EXPECT_EQ(store->GetString("CurrentCarID"), "030");
     EXPECT_TRUE(Shown(mg.upgradeParent));
     for (const Line& line : kLines) {
