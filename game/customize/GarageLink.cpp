@@ -3,9 +3,9 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/garage/MainGarageManager.h"
+#include "game/customize/CustomizationHost.h"
 
-MainGarageManager& LinkedGarage(eng::Ref<MainGarageManager>& mgm, const eng::Component& control) {
-    if (!mgm) mgm = control.GetWorld().FindComponent<MainGarageManager>();
-    return eng::Need(mgm.Get(), "garage controller for " + control.GetObject().Path());
+CustomizationHost& LinkedCustomization(const eng::Component& control) {
+    return eng::Need(control.GetWorld().FindComponent<CustomizationHost>(),
+                     "customisation screen for " + control.GetObject().Path());
 }

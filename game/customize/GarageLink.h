@@ -1,9 +1,10 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
-class MainGarageManager;
+namespace eng {
+class Component;
+}
+class CustomizationHost;
 
-// The customisation controls live in a template, which cannot name the scene's garage
-// controller: a control's `mgm` left empty by the data is the open garage's controller.
-MainGarageManager& LinkedGarage(eng::Ref<MainGarageManager>& mgm, const eng::Component& control);
+// The customisation screen of the open scene, for a control of it; stops the control's operation
+// when there is none.
+CustomizationHost& LinkedCustomization(const eng::Component& control);

@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
-class MainGarageManager;
 class TuningColorSetter;
 
 // One metal finish of the metal editors: pressed, the car shows it and the price follows the
@@ -14,7 +13,6 @@ class MetallicButton : public eng::Component {
     eng::Color metallicColor{0.85f, 0.86f, 0.88f, 1};
     float metallic = 1;
     int priceMultiplier = 1;
-    eng::Ref<MainGarageManager> mgm;
 
     void OnClick();
 };

@@ -1,19 +1,19 @@
 #include "game/customize/PartSelector.h"
 
 #include "engine/core/Reflection.h"
+#include "game/customize/CustomizationHost.h"
 #include "game/customize/GarageLink.h"
-#include "game/garage/MainGarageManager.h"
 
 CARSHOP_COMPONENT(PartSelector) {
-    t.Field("mgm", &PartSelector::mgm)
-        .Field("arrayUp", &PartSelector::arrayUp)
+    t.Field("arrayUp", &PartSelector::arrayUp)
         .Field("arrayDown", &PartSelector::arrayDown)
         .Method("OnClick", &PartSelector::OnClick);
 }
 
 void PartSelector::OnClick() {
-    MainGarageManager& garage = LinkedGarage(mgm, *this);
-    if (arrayUp) garage.currentDirection = 1;
-    if (arrayDown) garage.currentDirection = -1;
-    garage.SelectorArrow();
+    // Down wins when both are set; neither keeps the last direction.
+    int direction = 0;
+    if (arrayUp) direction = 1;
+    if (arrayDown) direction = -1;
+    LinkedCustomization(*this).StepSelector(direction);
 }

@@ -2,12 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class MainGarageManager;
-
 // An arrow of the item selector: steps the shown vinyl or rim up or down the list.
 class PartSelector : public eng::Component {
    public:
-    eng::Ref<MainGarageManager> mgm;
     bool arrayUp = false;
     bool arrayDown = false;
 

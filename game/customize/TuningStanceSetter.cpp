@@ -7,11 +7,9 @@
 #include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/core/TheManager.h"
-#include "game/garage/MainGarageManager.h"
 
 CARSHOP_COMPONENT(TuningStanceSetter) {
-    t.Field("mgm", &TuningStanceSetter::mgm)
-        .Field("heightSlider", &TuningStanceSetter::heightSlider)
+    t.Field("heightSlider", &TuningStanceSetter::heightSlider)
         .Field("camberSlider", &TuningStanceSetter::camberSlider)
         .Field("camberValue", &TuningStanceSetter::camberValue)
         .Field("heightValue", &TuningStanceSetter::heightValue)

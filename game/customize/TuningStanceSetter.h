@@ -5,13 +5,11 @@
 namespace eng {
 class Slider;
 }
-class MainGarageManager;
 
 // The stance editor: while shown, its two sliders set the camber and ride height of the car's
 // wheels live.
 class TuningStanceSetter : public eng::Component {
    public:
-    eng::Ref<MainGarageManager> mgm;
     eng::Ref<eng::Slider> heightSlider;
     eng::Ref<eng::Slider> camberSlider;
     float camberValue = 0;

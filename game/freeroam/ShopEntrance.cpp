@@ -5,6 +5,9 @@
 #include "engine/core/World.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/MainGarageManager.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
 
 CARSHOP_COMPONENT(ShopEntrance) { t.Field("garageOperation", &ShopEntrance::garageOperation); }
 
@@ -19,7 +22,9 @@ void ShopEntrance::Update() {
     if (world.ActiveSceneName() != "MainGarage") return;
     // The garage opens its first menu when it starts; the shop's screen comes after that.
     if (++garageFrames < 3) return;
-    if (eng::Component* garage = world.FindComponentByName("MainGarageManager", false))
-        eng::CallByName(*garage, garageOperation, {});
+    if (MainGarageManager* garage = world.FindComponent<MainGarageManager>()) {
+        if (garageOperation == ShopScreen::OpenCars) garage->showroom->OpenCars();
+        if (garageOperation == ShopScreen::OpenUpgrade) garage->upgrades->OpenUpgrade();
+    }
     world.Destroy(&GetObject());
 }

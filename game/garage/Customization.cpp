@@ -1,82 +1,75 @@
 // Customisation screen: the paint, vinyl and metal lists and their editors, the LED and window
 // tint editors. Every editor previews on the shared car materials and buys through the shared
 // confirmation (CustomizationPurchase.cpp); the back step puts the saved look back.
+#include "game/garage/Customization.h"
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarPaint.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
 
-CARSHOP_COMPONENT(MainGarageManager) {
-    t.Field("currentTuningType", &MainGarageManager::currentTuningType)
-        .Field("currentCustomizationName", &MainGarageManager::currentCustomizationName)
-        .Field("currentMetalPrice", &MainGarageManager::currentMetalPrice)
-        .Field("paintButtonsParent", &MainGarageManager::paintButtonsParent)
-        .Field("vinylButtonsParent", &MainGarageManager::vinylButtonsParent)
-        .Field("metalButtonsParent", &MainGarageManager::metalButtonsParent)
-        .Field("installedSprite", &MainGarageManager::installedSprite)
-        .Field("allVinylButtons", &MainGarageManager::allVinylButtons)
-        .Field("customizationCostLabel", &MainGarageManager::customizationCostLabel)
-        .Field("installTextLabel", &MainGarageManager::installTextLabel)
-        .Field("customizationNameLabel", &MainGarageManager::customizationNameLabel)
-        .Field("softnessPercentage", &MainGarageManager::softnessPercentage)
-        .Field("transparencyPercentage", &MainGarageManager::transparencyPercentage)
-        .Field("tuningColorSetter", &MainGarageManager::tuningColorSetter)
-        .Field("visualSelectorClip", &MainGarageManager::visualSelectorClip)
-        .Field("visualPaintClip", &MainGarageManager::visualPaintClip)
-        .Field("bodyPartsSelectorClip", &MainGarageManager::bodyPartsSelectorClip)
-        .Field("currentArrayNumber", &MainGarageManager::currentArrayNumber)
-        .Field("currentArrayNumberToRemember", &MainGarageManager::currentArrayNumberToRemember)
-        .Field("currentTextureSelectingType", &MainGarageManager::currentTextureSelectingType)
-        .Field("selectorDot", &MainGarageManager::selectorDot)
-        .Field("partSelectorDots", &MainGarageManager::partSelectorDots)
-        .Field("selectorUpArrow", &MainGarageManager::selectorUpArrow)
-        .Field("selectorDownArrow", &MainGarageManager::selectorDownArrow)
-        .Method("OpenPaint", &MainGarageManager::OpenPaint)
-        .Method("OpenVinyls", &MainGarageManager::OpenVinyls)
-        .Method("OpenMetal", &MainGarageManager::OpenMetal)
-        .Method("OpenFullPaint", &MainGarageManager::OpenFullPaint)
-        .Method("OpenRimPaint", &MainGarageManager::OpenRimPaint)
-        .Method("OpenCaliperPaint", &MainGarageManager::OpenCaliperPaint)
-        .Method("OpenHoodPaint", &MainGarageManager::OpenHoodPaint)
-        .Method("OpenRoofPaint", &MainGarageManager::OpenRoofPaint)
-        .Method("OpenSpoilerPaint", &MainGarageManager::OpenSpoilerPaint)
-        .Method("OpenFullMetal", &MainGarageManager::OpenFullMetal)
-        .Method("OpenRimMetal", &MainGarageManager::OpenRimMetal)
-        .Method("OpenHoodMetal", &MainGarageManager::OpenHoodMetal)
-        .Method("OpenRoofMetal", &MainGarageManager::OpenRoofMetal)
-        .Method("OpenSpoilerMetal", &MainGarageManager::OpenSpoilerMetal)
-        .Method("OpenCaliperMetal", &MainGarageManager::OpenCaliperMetal)
-        .Method("OpenPlainVinyls", &MainGarageManager::OpenPlainVinyls)
-        .Method("OpenColorfulVinyls", &MainGarageManager::OpenColorfulVinyls)
-        .Method("OpenCamouflageVinyls", &MainGarageManager::OpenCamouflageVinyls)
-        .Method("OpenLeds", &MainGarageManager::OpenLeds)
-        .Method("OpenWindowTint", &MainGarageManager::OpenWindowTint)
-        .Method("SelectorArrow", &MainGarageManager::SelectorArrow)
-        .Method("DisableSelectorArrow", &MainGarageManager::DisableSelectorArrow)
-        .Method("UpdateShowingTexture", &MainGarageManager::UpdateShowingTexture)
-        .Method("ConfirmationAskCustomization", &MainGarageManager::ConfirmationAskCustomization)
-        .Method("BuyCustomizationYes", &MainGarageManager::BuyCustomizationYes)
-        .Method("ApplyChanges", &MainGarageManager::ApplyChanges);
-}
+using namespace GarageUi;
 
 using eng::Vec3;
 namespace {
-constexpr float K = MainGarageManager::Keep;
+constexpr float K = GarageUi::Keep;
 using MaterialSlot = std::shared_ptr<eng::Material>*;
 
 eng::Material& MaterialOf(MaterialSlot slot) {
@@ -86,42 +79,42 @@ eng::Material& MaterialOf(MaterialSlot slot) {
 
 // ---------------------------------------------------------------- the three lists
 
-void MainGarageManager::OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel,
-                                      const char* menu) {
+void Customization::OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel,
+                                  CustomizationMenu menu) {
     currentTuningType = "Visual";
     for (auto& b : allVisualButtons) Hide(b);
     for (auto& b : buttons) Show(b);
-    TweenCamera(-140, -4.5f, 0.2f, 0, 5);
+    garage->TweenCamera(-140, -4.5f, 0.2f, 0, 5);
     row->SetLocalPosition({0, -200, 0});
     MoveTo(row, {K, 0, K}, 0.6f, "easeInOutCubic", true);
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
     Show(panel);
-    currentCustomizationMenu = menu;
+    garage->currentCustomizationMenu = menu;
 }
 
-void MainGarageManager::OpenPaint() {
-    OpenPaintList(allPaintButtons, paintButtonsPivot, paintButtonsParent, "PaintMain");
+void Customization::OpenPaint() {
+    OpenPaintList(allPaintButtons, paintButtonsPivot, paintButtonsParent, CustomizationMenu::PaintMain);
 }
-void MainGarageManager::OpenVinyls() {
-    OpenPaintList(allVinylButtons, vinylButtonsPivot, vinylButtonsParent, "VinylsMain");
+void Customization::OpenVinyls() {
+    OpenPaintList(allVinylButtons, vinylButtonsPivot, vinylButtonsParent, CustomizationMenu::VinylsMain);
 }
-void MainGarageManager::OpenMetal() {
-    OpenPaintList(allMetalButtons, metalButtonsPivot, metalButtonsParent, "MetalMain");
+void Customization::OpenMetal() {
+    OpenPaintList(allMetalButtons, metalButtonsPivot, metalButtonsParent, CustomizationMenu::MetalMain);
 }
 
 // ---------------------------------------------------------------- shared editor steps
 
-void MainGarageManager::ShowCustomizationPanel() {
+void Customization::ShowCustomizationPanel() {
     if (customizationNameLabel) SetText(customizationNameLabel, currentCustomizationName);
     Show(customizationPanel);
 }
 
-void MainGarageManager::SetCustomizationCost(int price) {
-    currentCustomizationPrice = price;
+void Customization::SetCustomizationCost(int price) {
+    garage->currentCustomizationPrice = price;
     SetText(customizationCostLabel, eng::FormatN0(price));
 }
 
-void MainGarageManager::SetSoftnessSlider(float savedSoftness) {
+void Customization::SetSoftnessSlider(float savedSoftness) {
     // Quietly: the slider's own change calls would paint the car before the editor has set up
     // its paint applier; the editor sets the applier's softness itself.
     eng::Need(softnessSlider->GetComponent<eng::Slider>(), "Slider on the softness slider")
@@ -130,7 +123,7 @@ void MainGarageManager::SetSoftnessSlider(float savedSoftness) {
 
 // ---------------------------------------------------------------- paint editors
 
-struct MainGarageManager::PaintEditor {
+struct Customization::PaintEditor {
     const char* name;
     MaterialSlot material;  // null: the full body (body, hood, roof and spoiler)
     const char* softnessKey;
@@ -138,10 +131,10 @@ struct MainGarageManager::PaintEditor {
     int basePrice;
 };
 
-void MainGarageManager::OpenPaintEditor(const PaintEditor& e) {
+void Customization::OpenPaintEditor(const PaintEditor& e) {
     TuningColorSetter& tcs = *tuningColorSetter;
     for (auto& b : allPaintButtons) Hide(b);
-    TweenCamera(e.ry, e.pz, e.py, e.px, e.rx);
+    garage->TweenCamera(e.ry, e.pz, e.py, e.px, e.rx);
     if (e.material) {
         tcs.paintingType = "singlePart";
         tcs.materialToSet = *e.material;
@@ -161,37 +154,37 @@ void MainGarageManager::OpenPaintEditor(const PaintEditor& e) {
     tcs.SetThumpPositions();
     Show(installButton);
     SetText(installTextLabel, "PAINT");
-    currentCustomizationMenu = "Paint";
+    garage->currentCustomizationMenu = CustomizationMenu::Paint;
     SetCustomizationCost(TheManager::paintPrice(e.basePrice));
     currentCustomizationName = e.name;
     ShowCustomizationPanel();
 }
 
-void MainGarageManager::OpenFullPaint() {
+void Customization::OpenFullPaint() {
     OpenPaintEditor({"FULL BODY PAINT", nullptr, "CurrentBodySoftness", 5, -140, 1, 0.2f, -4, 1000});
 }
-void MainGarageManager::OpenRimPaint() {
+void Customization::OpenRimPaint() {
     OpenPaintEditor({"RIMS PAINT", &TheManager::materials.rimMat, "CurrentRimSoftness", 5, -120, 1, 0.2f, -4, 1000});
 }
-void MainGarageManager::OpenCaliperPaint() {
+void Customization::OpenCaliperPaint() {
     OpenPaintEditor(
         {"CALIPER PAINT", &TheManager::materials.caliperMat, "CurrentCaliperSoftness", 5, -100, 0.8f, 0.2f, -4.5f, 50});
 }
-void MainGarageManager::OpenHoodPaint() {
+void Customization::OpenHoodPaint() {
     OpenPaintEditor(
         {"HOOD PAINT", &TheManager::materials.hoodMat, "CurrentHoodSoftness", 5, -155, 0.6f, 0.45f, -4, 100});
 }
-void MainGarageManager::OpenRoofPaint() {
+void Customization::OpenRoofPaint() {
     OpenPaintEditor({"ROOF PAINT", &TheManager::materials.roofMat, "CurrentRoofSoftness", 5, -140, 0, 1, -2.5f, 100});
 }
-void MainGarageManager::OpenSpoilerPaint() {
+void Customization::OpenSpoilerPaint() {
     OpenPaintEditor(
         {"SPOILER PAINT", &TheManager::materials.spoilerMat, "CurrentSpoilerSoftness", 5, -20, 0, 0.5f, -4.5f, 100});
 }
 
 // ---------------------------------------------------------------- metal editors
 
-struct MainGarageManager::MetalEditor {
+struct Customization::MetalEditor {
     const char* name;
     MaterialSlot material;  // null: the full body
     const char* part;       // "Body", "Rim", ...: the softness and metallic keys
@@ -199,10 +192,10 @@ struct MainGarageManager::MetalEditor {
     int metalPrice;
 };
 
-void MainGarageManager::OpenMetalEditor(const MetalEditor& e) {
+void Customization::OpenMetalEditor(const MetalEditor& e) {
     TuningColorSetter& tcs = *tuningColorSetter;
     for (auto& b : allMetalButtons) Hide(b);
-    TweenCamera(e.ry, e.pz, e.py, e.px, e.rx);
+    garage->TweenCamera(e.ry, e.pz, e.py, e.px, e.rx);
     MoveTo(metalButtonsPivot, {K, -200, K}, 0.5f, "easeInOutCubic", true);
     if (e.material) tcs.materialToSet = *e.material;
     const std::string c = TheManager::car.currentCarID;
@@ -213,7 +206,7 @@ void MainGarageManager::OpenMetalEditor(const MetalEditor& e) {
     tcs.metallic = Prefs::GetFloat(c + "Current" + e.part + "Metallic");
     Show(metalSelectorParent);
     currentMetalPrice = e.metalPrice;
-    currentCustomizationMenu = "Metal";
+    garage->currentCustomizationMenu = CustomizationMenu::Metal;
     // The badge tells of a finish the part has; a part without one shows none.
     if (tcs.metallic > 0)
         Show(paintedSprite);
@@ -224,33 +217,33 @@ void MainGarageManager::OpenMetalEditor(const MetalEditor& e) {
     ShowCustomizationPanel();
 }
 
-void MainGarageManager::OpenFullMetal() {
+void Customization::OpenFullMetal() {
     OpenMetalEditor({"FULL BODY METAL", nullptr, "Body", 5, -140, 0.7f, 0.2f, -4, 100});
 }
-void MainGarageManager::OpenRimMetal() {
+void Customization::OpenRimMetal() {
     OpenMetalEditor({"RIMS METAL", &TheManager::materials.rimMat, "Rim", 5, -120, 0.6f, 0.2f, -4, 30});
 }
-void MainGarageManager::OpenHoodMetal() {
+void Customization::OpenHoodMetal() {
     OpenMetalEditor({"HOOD METAL", &TheManager::materials.hoodMat, "Hood", 5, -155, 0.6f, 0.45f, -3.7f, 20});
 }
-void MainGarageManager::OpenRoofMetal() {
+void Customization::OpenRoofMetal() {
     OpenMetalEditor({"ROOF METAL", &TheManager::materials.roofMat, "Roof", 5, -140, 0, 0.9f, -3, 20});
 }
-void MainGarageManager::OpenSpoilerMetal() {
+void Customization::OpenSpoilerMetal() {
     OpenMetalEditor({"SPOILER METAL", &TheManager::materials.spoilerMat, "Spoiler", 5, -20, 0, 0.5f, -4, 7});
 }
-void MainGarageManager::OpenCaliperMetal() {
+void Customization::OpenCaliperMetal() {
     OpenMetalEditor({"CALIPER METAL", &TheManager::materials.caliperMat, "Caliper", 5, -100, 0.7f, 0.2f, -4, 5});
 }
 
 // ---------------------------------------------------------------- LEDs and window tint
 
-void MainGarageManager::OpenLeds() {
+void Customization::OpenLeds() {
     currentTuningType = "Visual";
     for (auto& b : allVisualButtons) Hide(b);
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    currentCustomizationMenu = "Leds";
-    TweenCamera(-130, -4, 0.2f, 1.1f, 5);
+    garage->currentCustomizationMenu = CustomizationMenu::Leds;
+    garage->TweenCamera(-130, -4, 0.2f, 1.1f, 5);
 
     TuningColorSetter& tcs = *tuningColorSetter;
     tcs.paintingType = "carLed";
@@ -261,9 +254,9 @@ void MainGarageManager::OpenLeds() {
     SetCustomizationCost(TheManager::paintPrice(2000));
 
     // The under-glow shows while it is chosen, with the car's shadow dimmed beneath it.
-    eng::Object& led = *carKeeper->ledProjector;
+    eng::Object& led = *garage->carKeeper->ledProjector;
     led.SetActive(true);
-    eng::Object& shadowObject = *carKeeper->shadowProjector;
+    eng::Object& shadowObject = *garage->carKeeper->shadowProjector;
     auto& shadow = eng::Need(shadowObject.GetComponent<eng::Projector>(), "Projector on the shadow projector");
     shadow.orthographicSize =
         eng::Need(led.GetComponent<eng::Projector>(), "Projector on the LED projector").orthographicSize * 0.7f;
@@ -274,11 +267,11 @@ void MainGarageManager::OpenLeds() {
     ShowCustomizationPanel();
 }
 
-void MainGarageManager::OpenWindowTint() {
+void Customization::OpenWindowTint() {
     currentTuningType = "Visual";
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    currentCustomizationMenu = "WindowTint";
-    TweenCamera(-130, -4, 0.5f, 0.6f, 9);
+    garage->currentCustomizationMenu = CustomizationMenu::WindowTint;
+    garage->TweenCamera(-130, -4, 0.5f, 0.6f, 9);
 
     // The picker starts from the saved window colour, not from whatever editor was open before:
     // touching only the opacity must not tint the glass another colour.
@@ -302,7 +295,7 @@ void MainGarageManager::OpenWindowTint() {
 
 // ---------------------------------------------------------------- vinyl editors
 
-struct MainGarageManager::VinylEditor {
+struct Customization::VinylEditor {
     const char* name;
     std::vector<std::shared_ptr<eng::Texture>>* textures;
     const char* folder;
@@ -310,11 +303,11 @@ struct MainGarageManager::VinylEditor {
     int basePrice;
 };
 
-void MainGarageManager::OpenVinylEditor(const VinylEditor& e) {
+void Customization::OpenVinylEditor(const VinylEditor& e) {
     for (auto& b : allVinylButtons) Show(b);
     MoveTo(vinylButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    currentCustomizationMenu = "Vinyls";
-    TweenCamera(-130, -5, 0.2f, 1.1f, 9);
+    garage->currentCustomizationMenu = CustomizationMenu::Vinyls;
+    garage->TweenCamera(-130, -5, 0.2f, 1.1f, 9);
 
     if (e.textures->empty()) *e.textures = eng::LoadAllResources<eng::Texture>(e.folder);
     if (e.textures->empty()) eng::ThrowMissing(std::string("no vinyl textures in ") + e.folder);
@@ -351,12 +344,225 @@ void MainGarageManager::OpenVinylEditor(const VinylEditor& e) {
     DisableSelectorArrow();
 }
 
-void MainGarageManager::OpenPlainVinyls() {
+void Customization::OpenPlainVinyls() {
     OpenVinylEditor({"PLAIN VINYLS", &plainVinyls, "Vinyls/Plain", "Plain", 2000});
 }
-void MainGarageManager::OpenColorfulVinyls() {
+void Customization::OpenColorfulVinyls() {
     OpenVinylEditor({"COLORFUL VINYLS", &colorfulVinyls, "Vinyls/Colorful", "Colorful", 2500});
 }
-void MainGarageManager::OpenCamouflageVinyls() {
+void Customization::OpenCamouflageVinyls() {
     OpenVinylEditor({"CAMOUFLAGE VINYLS", &camouflageVinyls, "Vinyls/Camouflage", "Camouflage", 2500});
+}
+
+void Customization::LeaveEditorsForBack() {
+    AdvertisingSystem::ADShowTable();
+    Hide(customizationPanel);
+    Show(normalCustomizationParent);
+    for (auto& dot : selectorDots) garage->DestroyIfThere(dot);
+    selectorDots.clear();
+    garage->showroom->SetActiveAllButtons(true);
+    garage->cameraRotateAround->reset = true;
+}
+void Customization::BackFromVisual() {
+    Hide(paintedSprite);
+    const CustomizationMenu sub = garage->currentCustomizationMenu;
+    if (sub == CustomizationMenu::Main) BackFromVisualMain();
+    if (sub == CustomizationMenu::PaintMain || sub == CustomizationMenu::VinylsMain ||
+        sub == CustomizationMenu::MetalMain)
+        BackFromEditorRow(sub);
+    if (sub == CustomizationMenu::Paint) BackFromPaintEditor();
+    if (sub == CustomizationMenu::Vinyls) BackFromVinylEditor();
+    if (sub == CustomizationMenu::Metal) BackFromMetalEditor();
+    if (sub == CustomizationMenu::Leds || sub == CustomizationMenu::WindowTint)
+        BackFromLightEditor(sub == CustomizationMenu::WindowTint);
+    if (sub == CustomizationMenu::Rims) garage->wheels->BackFromRimEditor();
+    if (sub == CustomizationMenu::TuningStance) garage->wheels->BackFromStanceEditor();
+}
+void Customization::BackFromVisualMain() {
+    garage->ChangeTitle("GARAGE");
+    Show(garage->performanceDashboardParent);
+    garage->currentMenu = GarageMenu::Garage;
+    garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
+    Hide(garage->visualParent);
+    Show(garage->selectCarParent);
+    Show(garage->topLeftButtonsParent);
+    Hide(garage->backButtonObject);
+    RotateTo(garage->cameraCenter, {K, -145, 0}, 1);
+    MoveTo(garage->cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
+}
+void Customization::BackFromEditorRow(CustomizationMenu row) {
+    for (auto& b : allVisualButtons) Show(b);
+    for (auto& b : allPaintButtons) Hide(b);
+    const ObjRef& pivot = row == CustomizationMenu::PaintMain    ? paintButtonsPivot
+                          : row == CustomizationMenu::VinylsMain ? vinylButtonsPivot
+                                                                 : metalButtonsPivot;
+    MoveTo(pivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+}
+void Customization::BackFromPaintEditor() {
+    for (auto& b : allPaintButtons) Show(b);
+    MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    garage->currentCustomizationMenu = CustomizationMenu::PaintMain;
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    Hide(softnessSlider);
+    CarPaint::SetPartColors();  // drops the unsaved preview
+    garage->CameraHomeMove();
+}
+void Customization::BackFromVinylEditor() {
+    for (auto& b : allPaintButtons) Show(b);
+    MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    garage->currentCustomizationMenu = CustomizationMenu::VinylsMain;
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    CarPaint::SetPartColors();
+    garage->CameraHomeMove();
+}
+void Customization::BackFromMetalEditor() {
+    for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
+    metalButtonsPivot->SetLocalPosition({0, -200, 0});
+    MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    garage->currentCustomizationMenu = CustomizationMenu::MetalMain;
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    Hide(metalSelectorParent);
+    Hide(softnessSlider);
+    CarPaint::SetPartColors();
+    garage->CameraHomeMove();
+}
+void Customization::BackFromLightEditor(bool tint) {
+    for (auto& b : allVisualButtons) Show(b);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+    Hide(selectorDotsParent);
+    Hide(colorSetterParent);
+    Hide(installButton);
+    Hide(customizationCostParent);
+    if (tint) {
+        Hide(tintSlider);
+        CarPaint::SetPartColors();
+    } else {
+        garage->showroom->UpdateCarLeds();
+    }
+    garage->CameraHomeMove();
+}
+void Customization::OpenVisual() {
+    AdvertisingSystem::ADShowNative();
+    garage->ChangeTitle("CUSTOMIZE");
+    Hide(garage->performanceDashboardParent);
+    garage->MakeShownCarCurrent();
+    garage->currentMenu = GarageMenu::Visual;
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+    MoveTo(garage->cameraCenter, {K, 1, K}, 1);
+    FadeIn(garage->visualParent);
+    Hide(garage->selectCarParent);
+    Hide(garage->topLeftButtonsParent);
+    Show(garage->backButtonObject);
+    SetCaption(installButton, "PAINT");
+}
+
+void Customization::ColorPicked() {
+    Show(installButton);
+    Hide(installedSprite);
+    Show(customizationCostParent);
+}
+
+void Customization::FinishTouched() {
+    Hide(paintedSprite);
+    Show(installButton);
+    Show(customizationCostParent);
+}
+
+void Customization::MetallicChosen(int priceMultiplier) {
+    Show(softnessSlider);
+    softnessPercentage->UpdateLabel();
+    Show(installButton);
+    Hide(paintedSprite);
+    garage->currentCustomizationPrice = TheManager::paintPrice(currentMetalPrice * priceMultiplier);
+    customizationCostLabel->SetText(eng::FormatN0(garage->currentCustomizationPrice));
+    Show(customizationCostParent);
+}
+
+void Customization::StepSelector(int direction) {
+    if (direction != 0) garage->currentDirection = direction;
+    SelectorArrow();
+}
+
+CARSHOP_COMPONENT(Customization) {
+    t.Field("currentTuningType", &Customization::currentTuningType)
+        .Field("currentCustomizationName", &Customization::currentCustomizationName)
+        .Field("currentMetalPrice", &Customization::currentMetalPrice)
+        .Field("paintButtonsParent", &Customization::paintButtonsParent)
+        .Field("vinylButtonsParent", &Customization::vinylButtonsParent)
+        .Field("metalButtonsParent", &Customization::metalButtonsParent)
+        .Field("installedSprite", &Customization::installedSprite)
+        .Field("allVinylButtons", &Customization::allVinylButtons)
+        .Field("customizationCostLabel", &Customization::customizationCostLabel)
+        .Field("installTextLabel", &Customization::installTextLabel)
+        .Field("customizationNameLabel", &Customization::customizationNameLabel)
+        .Field("softnessPercentage", &Customization::softnessPercentage)
+        .Field("transparencyPercentage", &Customization::transparencyPercentage)
+        .Field("tuningColorSetter", &Customization::tuningColorSetter)
+        .Field("visualSelectorClip", &Customization::visualSelectorClip)
+        .Field("visualPaintClip", &Customization::visualPaintClip)
+        .Field("bodyPartsSelectorClip", &Customization::bodyPartsSelectorClip)
+        .Field("currentArrayNumber", &Customization::currentArrayNumber)
+        .Field("currentArrayNumberToRemember", &Customization::currentArrayNumberToRemember)
+        .Field("currentTextureSelectingType", &Customization::currentTextureSelectingType)
+        .Field("selectorDot", &Customization::selectorDot)
+        .Field("partSelectorDots", &Customization::partSelectorDots)
+        .Field("selectorUpArrow", &Customization::selectorUpArrow)
+        .Field("selectorDownArrow", &Customization::selectorDownArrow)
+        .Method("OpenPaint", &Customization::OpenPaint)
+        .Method("OpenVinyls", &Customization::OpenVinyls)
+        .Method("OpenMetal", &Customization::OpenMetal)
+        .Method("OpenFullPaint", &Customization::OpenFullPaint)
+        .Method("OpenRimPaint", &Customization::OpenRimPaint)
+        .Method("OpenCaliperPaint", &Customization::OpenCaliperPaint)
+        .Method("OpenHoodPaint", &Customization::OpenHoodPaint)
+        .Method("OpenRoofPaint", &Customization::OpenRoofPaint)
+        .Method("OpenSpoilerPaint", &Customization::OpenSpoilerPaint)
+        .Method("OpenFullMetal", &Customization::OpenFullMetal)
+        .Method("OpenRimMetal", &Customization::OpenRimMetal)
+        .Method("OpenHoodMetal", &Customization::OpenHoodMetal)
+        .Method("OpenRoofMetal", &Customization::OpenRoofMetal)
+        .Method("OpenSpoilerMetal", &Customization::OpenSpoilerMetal)
+        .Method("OpenCaliperMetal", &Customization::OpenCaliperMetal)
+        .Method("OpenPlainVinyls", &Customization::OpenPlainVinyls)
+        .Method("OpenColorfulVinyls", &Customization::OpenColorfulVinyls)
+        .Method("OpenCamouflageVinyls", &Customization::OpenCamouflageVinyls)
+        .Method("OpenLeds", &Customization::OpenLeds)
+        .Method("OpenWindowTint", &Customization::OpenWindowTint)
+        .Method("SelectorArrow", &Customization::SelectorArrow)
+        .Method("DisableSelectorArrow", &Customization::DisableSelectorArrow)
+        .Method("UpdateShowingTexture", &Customization::UpdateShowingTexture)
+        .Method("ConfirmationAskCustomization", &Customization::ConfirmationAskCustomization)
+        .Method("BuyCustomizationYes", &Customization::BuyCustomizationYes)
+        .Method("ApplyChanges", &Customization::ApplyChanges)
+        .Field("customizationPanel", &Customization::customizationPanel)
+        .Field("normalCustomizationParent", &Customization::normalCustomizationParent)
+        .Field("paintedSprite", &Customization::paintedSprite)
+        .Field("colorSetterParent", &Customization::colorSetterParent)
+        .Field("customizationCostParent", &Customization::customizationCostParent)
+        .Field("softnessSlider", &Customization::softnessSlider)
+        .Field("selectorDotsParent", &Customization::selectorDotsParent)
+        .Field("metalSelectorParent", &Customization::metalSelectorParent)
+        .Field("tintSlider", &Customization::tintSlider)
+        .Field("visualButtonsPivot", &Customization::visualButtonsPivot)
+        .Field("paintButtonsPivot", &Customization::paintButtonsPivot)
+        .Field("vinylButtonsPivot", &Customization::vinylButtonsPivot)
+        .Field("metalButtonsPivot", &Customization::metalButtonsPivot)
+        .Field("allVisualButtons", &Customization::allVisualButtons)
+        .Field("allPaintButtons", &Customization::allPaintButtons)
+        .Field("allMetalButtons", &Customization::allMetalButtons)
+        .Field("selectorDots", &Customization::selectorDots)
+        .Field("installButton", &Customization::installButton)
+        .Field("dotDistance", &Customization::dotDistance)
+        .Method("OpenVisual", &Customization::OpenVisual);
 }

@@ -1,44 +1,94 @@
 // Buying the open editor's change: always cash, through the shared confirmation. The change is
 // written under the shown car's keys, and the back step then shows the saved look again.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
 #include "game/garage/PartProperties.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
 
-void MainGarageManager::ConfirmationAskCustomization() {
+using namespace GarageUi;
+
+void Customization::ConfirmationAskCustomization() {
     const int balance = Prefs::GetInt("Cash");
-    if (balance < currentCustomizationPrice) {
-        NotEnoughCash();
+    if (balance < garage->currentCustomizationPrice) {
+        garage->showroom->NotEnoughCash();
         return;
     }
-    FadeIn(buyConfirmationParent);
-    RestartTween(buyConfirmationPivot, "TweenScale");
-    SetActiveAllButtons(false);
-    SetText(buyPriceLabel, eng::FormatN0(currentCustomizationPrice));
-    SetText(buyBankLabel, eng::FormatN0(balance));
-    Hide(diamondPriceConfirmationParent);
-    Show(cashPriceConfirmationParent);
+    FadeIn(garage->showroom->buyConfirmationParent);
+    RestartTween(garage->showroom->buyConfirmationPivot, "TweenScale");
+    garage->showroom->SetActiveAllButtons(false);
+    SetText(garage->showroom->buyPriceLabel, eng::FormatN0(garage->currentCustomizationPrice));
+    SetText(garage->showroom->buyBankLabel, eng::FormatN0(balance));
+    Hide(garage->showroom->diamondPriceConfirmationParent);
+    Show(garage->showroom->cashPriceConfirmationParent);
 }
 
-void MainGarageManager::BuyCustomizationYes() {
-    Hide(buyConfirmationParent);
+void Customization::BuyCustomizationYes() {
+    Hide(garage->showroom->buyConfirmationParent);
     ApplyChanges();
 }
 
-void MainGarageManager::PlayInstallClip() {
-    if (installPartClips.empty()) eng::ThrowMissing("no install sound clips");
-    const int pick = eng::GlobalRandom().Range(0, int(installPartClips.size()));
-    PlayOnce(effectAudioSource, installPartClips[size_t(pick)], 0.7f);
+void Customization::PlayInstallClip() {
+    if (garage->installPartClips.empty()) eng::ThrowMissing("no install sound clips");
+    const int pick = eng::GlobalRandom().Range(0, int(garage->installPartClips.size()));
+    PlayOnce(garage->effectAudioSource, garage->installPartClips[size_t(pick)], 0.7f);
 }
 
 namespace {
@@ -79,13 +129,13 @@ bool KnownPurchase(const std::string& name) {
 }
 }  // namespace
 
-void MainGarageManager::ApplyChanges() {
+void Customization::ApplyChanges() {
     // Paid for and not saved would be the worst outcome: an editor without a row charges nothing.
-    if (currentMenu == "Visual" && !KnownPurchase(currentCustomizationName))
+    if (garage->currentMenu == GarageMenu::Visual && !KnownPurchase(currentCustomizationName))
         eng::ThrowMissing("no purchase called \"" + currentCustomizationName + "\"");
     // The confirmation tested the balance when it opened; nothing is tested again.
-    Prefs::AddInt("Cash", -currentCustomizationPrice);
-    if (currentMenu == "Visual") {
+    Prefs::AddInt("Cash", -garage->currentCustomizationPrice);
+    if (garage->currentMenu == GarageMenu::Visual) {
         const std::string c = TheManager::car.currentCarID;
         TuningColorSetter& tcs = *tuningColorSetter;
         const eng::Color picked = tcs.color.ToColor();
@@ -98,13 +148,13 @@ void MainGarageManager::ApplyChanges() {
                 Prefs::SetFloat(key + "Softness", tcs.softness);
                 Prefs::SetFloat(key + "Metallic", tcs.metallic);
             }
-            PlayOnce(effectAudioSource, visualPaintClip, 1);
+            PlayOnce(garage->effectAudioSource, visualPaintClip, 1);
         }
         if (name == "WINDOW TINT") {
             eng::Color tint = picked;
             tint.a = tcs.transparency;  // the tint slider may have moved since the colour was applied
             Prefs::SetColor(c + "CurrentWindowColor", tint);
-            PlayOnce(effectAudioSource, visualPaintClip, 1);
+            PlayOnce(garage->effectAudioSource, visualPaintClip, 1);
         }
         if (name == "LEDS") {
             Prefs::SetColor(c + "CurrentCarLedColor", picked);
@@ -116,23 +166,23 @@ void MainGarageManager::ApplyChanges() {
             Prefs::SetString(c + "CurrentVinylName", eng::At(currentShowingTextures, currentArrayNumber)->Name());
             Prefs::SetColor(c + "CurrentVinylColor", picked);
             CarPerformance::GetCurrentCarValues(true);
-            PlayOnce(effectAudioSource, visualPaintClip, 1);
+            PlayOnce(garage->effectAudioSource, visualPaintClip, 1);
         }
         if (name == "RIMS") {
-            eng::Object& rim = *eng::At(currentShowingArray, currentArrayNumber)->Root();
+            eng::Object& rim = *eng::At(garage->wheels->currentShowingArray, currentArrayNumber)->Root();
             auto* part = &eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path());
             TheManager::car.currentRimID = part->partNo;
             PlayInstallClip();
             Prefs::SetString(c + "CurrentRimID", part->partNo);
-            Prefs::SetString(c + "CurrentTireSizeID", selectedTireSizeID);
-            TheManager::car.currentTireSizeID = selectedTireSizeID;
+            Prefs::SetString(c + "CurrentTireSizeID", garage->wheels->selectedTireSizeID);
+            TheManager::car.currentTireSizeID = garage->wheels->selectedTireSizeID;
         }
         if (name == "TUNING STANCE") {
-            TuningStanceSetter& stance = *tuningStanceSetter;
+            TuningStanceSetter& stance = *garage->wheels->tuningStanceSetter;
             Prefs::SetFloat(c + "CurrentCamberValue", stance.CamberFromSlider());
             Prefs::SetFloat(c + "CurrentSuspensionHeightValue", stance.HeightFromSlider());
             PlayInstallClip();
         }
     }
-    BackButton();
+    garage->BackButton();
 }

@@ -1,6 +1,7 @@
 #include "game/garage/GarageCall.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "game/garage/MainGarageManager.h"
@@ -10,5 +11,8 @@ CARSHOP_COMPONENT(GarageCall) { t.Field("method", &GarageCall::method).Method("C
 void GarageCall::Call() {
     MainGarageManager& garage =
         eng::Need(GetWorld().FindComponent<MainGarageManager>(), "garage controller in the open scene for " + method);
-    if (!garage.CallMethod(method)) eng::ThrowMissing("the garage controller has no operation " + method);
+    // The controller and its screens share one object; the one that has the operation answers.
+    for (const auto& c : garage.GetObject().Components())
+        if (c->CallMethod(method)) return;
+    eng::ThrowMissing("the garage has no operation " + method);
 }

@@ -1,18 +1,76 @@
 // The garage controller's fields and operations as scene data, buttons and scripts see them.
 #include "game/garage/MainGarageManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
+#include "game/core/Prefs.h"
+#include "game/core/Texts.h"
+#include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
 #include "game/garage/CameraRotateAround.h"
+#include "game/garage/Customization.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
+#include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
+
+eng::Object& MainGarageManager::ShownCar() { return *eng::At(cars, currentCarNumber); }
 
 CARSHOP_COMPONENT(MainGarageManager) {
-    t.Field("currentMenu", &MainGarageManager::currentMenu)
+    t.Field("installPartClips", &MainGarageManager::installPartClips)
+        .Field("clickAudioSource", &MainGarageManager::clickAudioSource)
+        .Field("currentMenu", &MainGarageManager::currentMenu)
         .Field("currentAltMenu", &MainGarageManager::currentAltMenu)
         .Field("currentCustomizationMenu", &MainGarageManager::currentCustomizationMenu)
         .Field("myCamera", &MainGarageManager::myCamera)
@@ -67,8 +125,6 @@ CARSHOP_COMPONENT(MainGarageManager) {
         .Field("lookMenuParent", &MainGarageManager::lookMenuParent)
         .Field("cameraAroundButton", &MainGarageManager::cameraAroundButton)
         .Field("bankAdvisorParent", &MainGarageManager::bankAdvisorParent)
-        .Field("askForEnyingParent", &MainGarageManager::askForEnyingParent)
-        .Field("askForEnyingPivot", &MainGarageManager::askForEnyingPivot)
         .Field("messageParent", &MainGarageManager::messageParent)
         .Field("messagePivot", &MainGarageManager::messagePivot)
         .Field("newCareerCreatedParent", &MainGarageManager::newCareerCreatedParent)
@@ -78,51 +134,6 @@ CARSHOP_COMPONENT(MainGarageManager) {
         .Field("fadeLoading", &MainGarageManager::fadeLoading)
         .Field("fadeClose", &MainGarageManager::fadeClose)
         .Field("renderedTextureObject", &MainGarageManager::renderedTextureObject)
-        .Field("rightArrowCars", &MainGarageManager::rightArrowCars)
-        .Field("leftArrowCars", &MainGarageManager::leftArrowCars)
-        .Field("rightArrow", &MainGarageManager::rightArrow)
-        .Field("leftArrow", &MainGarageManager::leftArrow)
-        .Field("settingsButton", &MainGarageManager::settingsButton)
-        .Field("openMarketButton", &MainGarageManager::openMarketButton)
-        .Field("openMapsButton", &MainGarageManager::openMapsButton)
-        .Field("priceLabel", &MainGarageManager::priceLabel)
-        .Field("diamondPriceLabel", &MainGarageManager::diamondPriceLabel)
-        .Field("cashPriceParent", &MainGarageManager::cashPriceParent)
-        .Field("diamondPriceParent", &MainGarageManager::diamondPriceParent)
-        .Field("carLockedParent", &MainGarageManager::carLockedParent)
-        .Field("customizationButtonsParent", &MainGarageManager::customizationButtonsParent)
-        .Field("carDashboardParent", &MainGarageManager::carDashboardParent)
-        .Field("accelerationBar", &MainGarageManager::accelerationBar)
-        .Field("handlingBar", &MainGarageManager::handlingBar)
-        .Field("offroadBar", &MainGarageManager::offroadBar)
-        .Field("customizationPanel", &MainGarageManager::customizationPanel)
-        .Field("normalCustomizationParent", &MainGarageManager::normalCustomizationParent)
-        .Field("paintedSprite", &MainGarageManager::paintedSprite)
-        .Field("colorSetterParent", &MainGarageManager::colorSetterParent)
-        .Field("customizationCostParent", &MainGarageManager::customizationCostParent)
-        .Field("softnessSlider", &MainGarageManager::softnessSlider)
-        .Field("selectorDotsParent", &MainGarageManager::selectorDotsParent)
-        .Field("metalSelectorParent", &MainGarageManager::metalSelectorParent)
-        .Field("tintSlider", &MainGarageManager::tintSlider)
-        .Field("rimSizeSetterParent", &MainGarageManager::rimSizeSetterParent)
-        .Field("tuningStanceParent", &MainGarageManager::tuningStanceParent)
-        .Field("visualButtonsPivot", &MainGarageManager::visualButtonsPivot)
-        .Field("paintButtonsPivot", &MainGarageManager::paintButtonsPivot)
-        .Field("vinylButtonsPivot", &MainGarageManager::vinylButtonsPivot)
-        .Field("metalButtonsPivot", &MainGarageManager::metalButtonsPivot)
-        .Field("allVisualButtons", &MainGarageManager::allVisualButtons)
-        .Field("allPaintButtons", &MainGarageManager::allPaintButtons)
-        .Field("allMetalButtons", &MainGarageManager::allMetalButtons)
-        .Field("selectorDots", &MainGarageManager::selectorDots)
-        .Field("rimEditing", &MainGarageManager::rimEditing)
-        .Field("tiresFL", &MainGarageManager::tiresFL)
-        .Field("tiresFR", &MainGarageManager::tiresFR)
-        .Field("tiresRL", &MainGarageManager::tiresRL)
-        .Field("tiresRR", &MainGarageManager::tiresRR)
-        .Field("showingRimsFL", &MainGarageManager::showingRimsFL)
-        .Field("showingRimsFR", &MainGarageManager::showingRimsFR)
-        .Field("showingRimsRL", &MainGarageManager::showingRimsRL)
-        .Field("showingRimsRR", &MainGarageManager::showingRimsRR)
         .Field("mainTitleLabel", &MainGarageManager::mainTitleLabel)
         .Field("messageLabel", &MainGarageManager::messageLabel)
         .Field("cashLabel", &MainGarageManager::cashLabel)
@@ -130,38 +141,13 @@ CARSHOP_COMPONENT(MainGarageManager) {
         .Field("totalDriveLabel", &MainGarageManager::totalDriveLabel)
         .Field("bestDriftLabel", &MainGarageManager::bestDriftLabel)
         .Field("bestJumpLabel", &MainGarageManager::bestJumpLabel)
-        .Field("KMLabels", &MainGarageManager::KMLabels)
-        .Field("KMHLabels", &MainGarageManager::KMHLabels)
-        .Field("mapKMLabels", &MainGarageManager::mapKMLabels)
-        .Field("arrowsActivateButton", &MainGarageManager::arrowsActivateButton)
-        .Field("steeringactivateButton", &MainGarageManager::steeringactivateButton)
-        .Field("tiltActivateButton", &MainGarageManager::tiltActivateButton)
-        .Field("lowGraphicsButton", &MainGarageManager::lowGraphicsButton)
-        .Field("mediumGraphicsButton", &MainGarageManager::mediumGraphicsButton)
-        .Field("highGraphicsButton", &MainGarageManager::highGraphicsButton)
-        .Field("kmButton", &MainGarageManager::kmButton)
-        .Field("mileButton", &MainGarageManager::mileButton)
         .Field("cameraRotateButton", &MainGarageManager::cameraRotateButton)
-        .Field("installButton", &MainGarageManager::installButton)
         .Field("activeButtonColor", &MainGarageManager::activeButtonColor)
         .Field("deactiveButtonColor", &MainGarageManager::deactiveButtonColor)
         .Field("backgroundMusicSource", &MainGarageManager::backgroundMusicSource)
         .Field("intro", &MainGarageManager::intro)
         .Field("loop", &MainGarageManager::loop)
         .Field("renderTexture", &MainGarageManager::renderTexture)
-        .Field("engineMaxLevel", &MainGarageManager::engineMaxLevel)
-        .Field("turboMaxLevel", &MainGarageManager::turboMaxLevel)
-        .Field("tiresMaxLevel", &MainGarageManager::tiresMaxLevel)
-        .Field("transmissionMaxLevel", &MainGarageManager::transmissionMaxLevel)
-        .Field("nitroMaxLevel", &MainGarageManager::nitroMaxLevel)
-        .Field("suspensionMaxLevel", &MainGarageManager::suspensionMaxLevel)
-        .Field("enginePriceUnit", &MainGarageManager::enginePriceUnit)
-        .Field("turboPriceUnit", &MainGarageManager::turboPriceUnit)
-        .Field("tiresPriceUnit", &MainGarageManager::tiresPriceUnit)
-        .Field("transmissionPriceUnit", &MainGarageManager::transmissionPriceUnit)
-        .Field("nitroPriceUnit", &MainGarageManager::nitroPriceUnit)
-        .Field("suspensionPriceUnit", &MainGarageManager::suspensionPriceUnit)
-        .Field("dotDistance", &MainGarageManager::dotDistance)
         .Method("SetFirstTimeSettings", &MainGarageManager::SetFirstTimeSettings)
         .Method("SetCarPrefs", &MainGarageManager::SetCarPrefs)
         .Method("InstantiateCars", &MainGarageManager::InstantiateCars)
@@ -181,26 +167,9 @@ CARSHOP_COMPONENT(MainGarageManager) {
         .Method("DriveButton", &MainGarageManager::DriveButton)
         .Method("FreeModeButton", &MainGarageManager::FreeModeButton)
         .Method("TrafficModeButton", &MainGarageManager::TrafficModeButton)
-        .Method("OpenCars", &MainGarageManager::OpenCars)
-        .Method("SelectCarButton", &MainGarageManager::SelectCarButton)
-        .Method("OpenMarket", &MainGarageManager::OpenMarket)
-        .Method("CloseMarket", &MainGarageManager::CloseMarket)
-        .Method("UpdateCarValues", &MainGarageManager::UpdateCarValues)
-        .Method("UpdatePerformanceBars", &MainGarageManager::UpdatePerformanceBars)
-        .Method("UpdateMaterials", &MainGarageManager::UpdateMaterials)
-        .Method("UpdateCarLeds", &MainGarageManager::UpdateCarLeds)
-        .Method("SetActiveArrows", &MainGarageManager::SetActiveArrows)
-        .Method("OpenUpgrade", &MainGarageManager::OpenUpgrade)
-        .Method("OpenVisual", &MainGarageManager::OpenVisual)
-        .Method("OpenParts", &MainGarageManager::OpenParts)
         .Method("OpenMapsButton", &MainGarageManager::OpenMapsButton)
-        .Method("OpenSettings", &MainGarageManager::OpenSettings)
-        .Method("UseKM", &MainGarageManager::UseKM)
-        .Method("UseMile", &MainGarageManager::UseMile)
-        .Method("SetGraphicsQuality", &MainGarageManager::SetGraphicsQuality)
-        .Method("UpdateKMLabels", &MainGarageManager::UpdateKMLabels)
-        .Method("DisableEnyingAsk", &MainGarageManager::DisableEnyingAsk)
         .Method("ChangeTitle", &MainGarageManager::ChangeTitle)
         .Method("OpenMessage", &MainGarageManager::OpenMessage)
-        .Method("SetActiveAllButtons", &MainGarageManager::SetActiveAllButtons);
+        .Field("effectAudioSource", &MainGarageManager::effectAudioSource)
+        .Field("currentCustomizationPrice", &MainGarageManager::currentCustomizationPrice);
 }

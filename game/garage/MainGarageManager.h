@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -24,11 +25,36 @@
 #include "game/customize/TuningStanceSetter.h"
 #include "game/garage/CameraRotateAround.h"
 
-class MapKeeper;
+// The garage's screens and the customisation screen's sub-screens; scene data and scripts spell them by name.
+enum class GarageMenu { Garage, Upgrade, Visual, Parts, Maps, Drive, LookCar };
+CARSHOP_ENUM_NAMES(GarageMenu, "Garage", "Upgrade", "Visual", "Parts", "Maps", "Drive", "LookCar");
+enum class CustomizationMenu {
+    Main,
+    PaintMain,
+    VinylsMain,
+    MetalMain,
+    Paint,
+    Vinyls,
+    Metal,
+    Leds,
+    WindowTint,
+    Rims,
+    TuningStance
+};
+CARSHOP_ENUM_NAMES(CustomizationMenu, "Main", "PaintMain", "VinylsMain", "MetalMain", "Paint", "Vinyls", "Metal",
+                   "Leds", "WindowTint", "Rims", "TuningStance");
+
+class Showroom;
+class Upgrades;
+class Customization;
+class Wheels;
+class MapList;
+class GarageSettings;
 
 // The garage scene's controller: start-up, the car set on the turntable, menus and the back
-// button, titles, camera moves, the message box and the way out to the road. Every garage screen
-// is a group of operations of this one class, in a file named after the screen.
+// button, titles, camera moves, the message box and the way out to the road. Each screen is a
+// component of its own on the same object (Showroom, Upgrades, Customization, Wheels, MapList,
+// GarageSettings) that reaches this shared state through its `garage` reference.
 class MainGarageManager : public eng::Component {
    public:
     using ObjRef = eng::Ref<eng::Object>;
@@ -45,7 +71,6 @@ class MainGarageManager : public eng::Component {
     void InstantiateCars();
     void InstantiateCurrentCar();
     void UpdateMainLabels();
-
     // ---- navigation (Navigation.cpp) ----
     void BackButton();
     void DisableBlur();
@@ -66,250 +91,24 @@ class MainGarageManager : public eng::Component {
     void DriveButton();
     void FreeModeButton();
     void TrafficModeButton();
-
-    // ---- showroom (Showroom.cpp) ----
-    void OpenCars();
-    void SelectCarButton();
-    void OpenMarket();
-    void CloseMarket();
-    void UpdateCarValues();
-    void UpdatePerformanceBars();
-    void UpdateMaterials();
-    void UpdateCarLeds();
-    void SetActiveArrows();
-    void SetActiveAllButtons(bool active);
-
-    // ---- other screens' entries (Upgrades.cpp, Customization.cpp, Wheels.cpp, Maps.cpp) ----
-    void OpenUpgrade();
-    void OpenVisual();
-    void OpenParts();
+    // Straight to the road from the showroom.
     void OpenMapsButton();
-    void BackToCarsButton();  // with the map list
-    void InstantiateCurrentRims(int carNumber, StockCarProperties* record);
 
-    // ---- showroom purchase and upgrades (ShowroomBrowse.cpp, ShowroomPurchase.cpp, Upgrades.cpp) ----
-    void UpdateShowingCar();
-    void BuyCar();
-    void CarBuy();
-    void ConfirmYes();
-    void BuyCarYes();
-    void BuyNo();
-    void NotEnoughCash();
-    void ClosePurchased();
-    void ShowRewardedVideo();
-    void HandleShowResult();
-    void CloseRewardedAdSucces();
-    void DisableArrows();
-    void UpdateButtonLabel();
-    void UpgradeEngine();
-    void UpgradeTurbo();
-    void UpgradeTires();
-    void UpgradeTransmission();
-    void UpgradeNitro();
-    void UpgradeSuspension();
-    void UpgradePerformanceVisual(eng::Object* pos);
-    void DisableUpgradeVisual();
-    // The shared purchase confirmation and its cash and diamond variants.
-    ObjRef buyConfirmationParent, buyConfirmationPivot, cashPriceConfirmationParent, diamondPriceConfirmationParent;
-    LabelRef buyPriceLabel, buyBankLabel, diamondConfirmPriceLabel, diamondConfirmBankLabel;
-    ObjRef purchasedCarParent, purchasedCarPivot, purchasedBackground, purchasedCarVortex;
-    eng::Ref<eng::AudioSource> effectAudioSource, clickAudioSource;
-    std::shared_ptr<eng::AudioClip> carPurchasedClip, upgradeClip;
-    std::vector<std::shared_ptr<eng::AudioClip>> installPartClips;
-    ObjRef rewardAdSuccesParent, adLoadingParent;
-    ButtonRef rewardedVideoButton;
-    // A carousel of the scene: its page, pages and name.
-    int currentButtonNumber = 0;
-    std::vector<std::shared_ptr<eng::Texture>> buttonSprites;
-    LabelRef buttonNameLabel;
-    std::string currentButtonName;
+    // The screens, found on this object when the garage wakes.
+    eng::Ref<Showroom> showroom;
+    eng::Ref<Upgrades> upgrades;
+    eng::Ref<Customization> customization;
+    eng::Ref<Wheels> wheels;
+    eng::Ref<MapList> maps;
+    eng::Ref<GarageSettings> settings;
+
     // The price of the purchase being made (upgrades, customisation, parts).
     int currentCustomizationPrice = 0;
-    // The six upgrade lines.
-    LabelRef engineLevelLabel, enginePriceLabel, turboLevelLabel, turboPriceLabel, tiresLevelLabel, tiresPriceLabel,
-        transmissionLevelLabel, transmissionPriceLabel, nitroLevelLabel, nitroPriceLabel, suspensionLevelLabel,
-        suspensionPriceLabel;
-    ObjRef engineMaxObject, engineButton, turboMaxObject, turboButton, tiresMaxObject, tiresButton,
-        transmissionMaxObject, transmissionButton, nitroMaxObject, nitroButton, suspensionMaxObject, suspensionButton;
-    eng::Ref<eng::Sprite> engineFillCircle, turboFillCircle, tiresFillCircle, transmissionFillCircle, nitroFillCircle,
-        suspensionFillCircle;
-    ObjRef upgradeEffectParent, upgradeEffectArrow;
-
-   private:
-    enum class Upgrade { Engine, Turbo, Tires, Transmission, Nitro, Suspension };
-    struct UpgradeLine;
-    UpgradeLine Line(Upgrade which);
-    // The next level's price: the unit times the next level times the car's required level.
-    static int UpgradePrice(int priceUnit, int level);
-    void BuyUpgrade(Upgrade which);
-    eng::Routine UpdateButtonLabelCo();
-
-   public:
-    // ---- customisation, wheels and stance (Customization*.cpp, WheelsEditor.cpp) ----
-    // The lists and the editors of the customisation screen.
-    void OpenPaint();
-    void OpenVinyls();
-    void OpenMetal();
-    void OpenFullPaint();
-    void OpenRimPaint();
-    void OpenCaliperPaint();
-    void OpenHoodPaint();
-    void OpenRoofPaint();
-    void OpenSpoilerPaint();
-    void OpenFullMetal();
-    void OpenRimMetal();
-    void OpenHoodMetal();
-    void OpenRoofMetal();
-    void OpenSpoilerMetal();
-    void OpenCaliperMetal();
-    void OpenPlainVinyls();
-    void OpenColorfulVinyls();
-    void OpenCamouflageVinyls();
-    void OpenLeds();
-    void OpenWindowTint();
-    // The item selector of the vinyl and rim editors.
-    void SelectorArrow();
-    void DisableSelectorArrow();
-    void UpdateShowingTexture();
-    // The purchase of the open editor's change (the price is currentCustomizationPrice).
-    void ConfirmationAskCustomization();
-    void BuyCustomizationYes();
-    void ApplyChanges();
-    // Rims, rim size and stance.
-    void OpenRims();
-    void OpenTuningStance();
-    void InstantiateRims();
-    void InstantiateTires();
-    void UpdateShowingRim();
-    void SetRimSize(std::string tireSizeID);
-    void LargerRimButton();
-    void SmallerRimButton();
-    void SetRimSizeSlider();
-    void SetActiveRimSizeButtons();
-    void UpdateTireSizeButton();
-    // The parts screen's own way back to the garage (the back step has none for it).
-    void CloseParts();
-    // Rim size step 0 to 6 and its tyre size "070" to "010"; anything else is step 3, "040".
-    static std::string getTireSizeID(int rimSizeLevel);
-    static int getRimSizeLevel(std::string tireSizeID);
-
-    std::string currentTuningType = "Visual";  // "Visual": textures are browsed; "Parts": rims
-    std::string currentCustomizationName;      // the open editor, the key of its purchase
-    int currentMetalPrice = 0;
-    ObjRef paintButtonsParent, vinylButtonsParent, metalButtonsParent, installedSprite;
-    std::vector<ObjRef> allVinylButtons;
-    LabelRef customizationCostLabel, installTextLabel;
-    LabelRef customizationNameLabel;  // shows currentCustomizationName over the editor
-    eng::Ref<SliderPercentage> softnessPercentage, transparencyPercentage;
-    eng::Ref<TuningColorSetter> tuningColorSetter;
-    std::shared_ptr<eng::AudioClip> visualSelectorClip, visualPaintClip, bodyPartsSelectorClip;
-
-    // Item selector: the vinyl families are loaded on first use and kept for the scene.
-    std::vector<std::shared_ptr<eng::Texture>> plainVinyls, colorfulVinyls, camouflageVinyls, currentShowingTextures;
-    int currentArrayNumber = 0;
-    int currentArrayNumberToRemember = -1000;  // the installed item's index; -1000 when not listed
-    std::string currentTextureSelectingType;
-    std::shared_ptr<eng::Template> selectorDot;
-    ObjRef partSelectorDots;
-    ButtonRef selectorUpArrow, selectorDownArrow;
-
-    // Rim editor and stance editor.
-    std::vector<std::string> tireIDs;
-    int currentTireSizeArrayNumber = 0;
-    std::string selectedTireSizeID;
-    int currentRimSizeLevel = 3;
-    eng::Ref<eng::Slider> rimSizeBar;
-    ButtonRef largerRimButton, smallerRimButton;
-    std::vector<std::shared_ptr<eng::Template>> currentShowingArray;
-    eng::Ref<TuningStanceSetter> tuningStanceSetter;
-    eng::Ref<SliderPercentage> camberPercentage, heightPercentage;
-
-   private:
-    struct PaintEditor;
-    struct MetalEditor;
-    struct VinylEditor;
-    void OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel, const char* menu);
-    void OpenPaintEditor(const PaintEditor& editor);
-    void OpenMetalEditor(const MetalEditor& editor);
-    void OpenVinylEditor(const VinylEditor& editor);
-    void ShowCustomizationPanel();
-    void SetCustomizationCost(int price);
-    void SetSoftnessSlider(float savedSoftness);
-    void PlayInstallClip();
-    void PlayOnce(const eng::Ref<eng::AudioSource>& source, const std::shared_ptr<eng::AudioClip>& clip, float volume);
-    void MakeSelectorDots(int count);
-    void MoveSelectorDots(float seconds);
     eng::Object& ShownCar();
-
-   public:
-    // ---- settings (Settings.cpp) ----
-    void OpenSettings();
-    void UseKM();
-    void UseMile();
-    void SetGraphicsQuality();
-    void UpdateKMLabels();
-    void DisableEnyingAsk();
-
-    // ---- map list and settings panel (Maps.cpp, Settings.cpp) ----
-    void OpenMaps();
-    void UiCenterMap();
-    void ClickedMapArrowRight();
-    void ClickedMapArrowLeft();
-    void SetActiveMapArrows();
-    void UnlockMap();
-    void UnlockMapYes();
-    void SelectMap();
-    void ClickedMapSelectButton();
-    std::vector<std::shared_ptr<eng::Template>> mapObjects;
-    std::vector<ObjRef> mapParents;  // the tiles, left to right
-    std::vector<eng::Ref<MapKeeper>> mapKeepers;
-    int currentMapArrayNo = 0;  // the centred tile
-    eng::Ref<eng::ScrollView> mapScroll;
-    std::shared_ptr<eng::Template> mapMenuObject;  // the tile
-    ObjRef mapMenuPivot;                           // there until the list is built
-    ButtonRef leftMapArrow, rightMapArrow, nextMapButton;
-    ObjRef nextFade, mapUnlockedParent, mapUnlockedPivot, mapUnlockedBackground, mapUnlockedVortex;
-
-    void LowGraphics();
-    void MediumGraphics();
-    void HighGraphics();
-    void ActivateArrowsController();
-    void ActivateSteeringController();
-    void ActivateTiltController();
-    void SetCameraViewDistance();
-    void SetAudioVolume();
-    void EnyingButton();
-    void NotEnyingButton();
-    void ReviewButton();
-    void NoReviewButton();
-    void OpenFacebookFromWindow();
-    void OpenTwitterFromWindow();
-    void AskForFollowing();
-    void OpenFacebookFromWindowAsk();
-    void OpenTwitterFromWindowAsk();
-    void DisableFollowAsk();
-    eng::Ref<eng::Slider> cameraViewDistanceSlider, audioVolumeSlider;
-    ObjRef enyingPivot, notEnyingPivot, enyingFollowPivot, thanksForEnyingPivot, askForFollowingParent,
-        askForFollowingPivot, thanksForFollowingPivot;
-
-   private:
-    eng::Routine OpenMapsCo();
-    eng::Routine UiCenterMapCo(int tile);
-    eng::Routine SelectMapCoroutine(std::string sceneName);
-    eng::Routine BackCars();
-    void BuildMapList();
-    void FillMapRecords(MapKeeper& keeper);  // best score and total drift of an open map
-    void AskMapPurchase(int cash);           // the market, or the shared confirmation
-    void ChooseGraphicsLevel(int level);
-    void ChooseControllerType(int type);
-    void ShowNextPrompt(const ObjRef& next, const ObjRef& previous);
-
-   public:
     // ---- menu state ----
-    std::string currentMenu = "Garage";
+    GarageMenu currentMenu = GarageMenu::Garage;
     std::string currentAltMenu;
-    std::string currentCustomizationMenu = "Main";
-
+    CustomizationMenu currentCustomizationMenu = CustomizationMenu::Main;
     // ---- camera rig ----
     ObjRef myCamera;
     eng::Ref<eng::Camera> mainCamera;
@@ -318,11 +117,9 @@ class MainGarageManager : public eng::Component {
     eng::Ref<eng::BlurEffect> blurEffect;
     ObjRef directionalLight;  // its shadows are switched off while the garage runs
     ObjRef garageSky;         // carries the sky whose hour the garage sets
-
     // Home positions recorded at start-up.
     float cameraStartZ = 0;
     eng::Vec3 startedCameraCenterPos{}, startCamCenterPosition{}, startCamPivotPosition{}, camAnimStartPosition{};
-
     // ---- the garage's cars ----
     std::vector<ObjRef> cars;
     ObjRef carPosition;
@@ -335,99 +132,47 @@ class MainGarageManager : public eng::Component {
     bool garageLoaded = false;
     int currentDirection = 0;
     int currentPrice = 0;
-
     // ---- status ----
     int currentGameStatus = 0;
     float mileMultiplier = 1;
-
     // ---- panels ----
     ObjRef firstMenuParent, carsMenuParent, selectCarParent, driveParent, driveModesPivot, settingsParent,
         upgradeParent, visualParent, partsParent, mapsMenuParent, topLeftButtonsParent, backButtonObject,
         performanceBarsParent, performanceDashboardParent, mainButtonsParent, mainButtonsPivot, mainMenuParent,
-        uiRootObject, lookMenuParent, cameraAroundButton, bankAdvisorParent, askForEnyingParent, askForEnyingPivot,
-        messageParent, messagePivot, newCareerCreatedParent, exitGameConfirmation, exitGamePivot, fadeStart,
-        fadeLoading, fadeClose, renderedTextureObject;
-
-    // Showroom.
-    ButtonRef rightArrowCars, leftArrowCars, rightArrow, leftArrow, settingsButton, openMarketButton, openMapsButton;
-    LabelRef priceLabel, diamondPriceLabel;
-    ObjRef cashPriceParent, diamondPriceParent, carLockedParent, customizationButtonsParent, carDashboardParent;
-    ObjRef accelerationBar, handlingBar, offroadBar;
-
-    // Customisation screen: what the back step hides, shows and moves.
-    ObjRef customizationPanel, normalCustomizationParent, paintedSprite, colorSetterParent, customizationCostParent,
-        softnessSlider, selectorDotsParent, metalSelectorParent, tintSlider, rimSizeSetterParent, tuningStanceParent;
-    ObjRef visualButtonsPivot, paintButtonsPivot, vinylButtonsPivot, metalButtonsPivot;
-    std::vector<ObjRef> allVisualButtons, allPaintButtons, allMetalButtons, selectorDots;
-    bool rimEditing = false;
-
-    // Rim editor browsing copies (built by the rim editor; the back step destroys them).
-    std::vector<std::shared_ptr<eng::Template>> tires, showingRims;
-    std::vector<ObjRef> tiresFL, tiresFR, tiresRL, tiresRR;
-    std::vector<ObjRef> showingRimsFL, showingRimsFR, showingRimsRL, showingRimsRR;
-
+        uiRootObject, lookMenuParent, cameraAroundButton, bankAdvisorParent, messageParent, messagePivot,
+        newCareerCreatedParent, exitGameConfirmation, exitGamePivot, fadeStart, fadeLoading, fadeClose,
+        renderedTextureObject;
     // ---- labels ----
     LabelRef mainTitleLabel, messageLabel, cashLabel, diamondLabel, totalDriveLabel, bestDriftLabel, bestJumpLabel;
-    std::vector<LabelRef> KMLabels, KMHLabels, mapKMLabels;
-
-    // ---- buttons ----
-    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton, lowGraphicsButton, mediumGraphicsButton,
-        highGraphicsButton, kmButton, mileButton;
-    ObjRef cameraRotateButton, installButton;
+    ObjRef cameraRotateButton;
     eng::Color activeButtonColor{1.0f, 0.55f, 0.12f, 1};
     eng::Color deactiveButtonColor{0.32f, 0.35f, 0.42f, 1};
-
     // ---- sound ----
-    eng::Ref<eng::AudioSource> backgroundMusicSource;
+    eng::Ref<eng::AudioSource> backgroundMusicSource, effectAudioSource, clickAudioSource;
     std::shared_ptr<eng::AudioClip> intro, loop;
-
+    std::vector<std::shared_ptr<eng::AudioClip>> installPartClips;
     // ---- freeze frame ----
     std::shared_ptr<eng::Texture> renderTexture;
     eng::RoutineHandle freezeCo;
-
-    // ---- upgrade and customisation constants (read by their screens) ----
-    int engineMaxLevel = 20, turboMaxLevel = 20, tiresMaxLevel = 20, transmissionMaxLevel = 20, nitroMaxLevel = 20,
-        suspensionMaxLevel = 20;
-    int enginePriceUnit = 400, turboPriceUnit = 300, tiresPriceUnit = 250, transmissionPriceUnit = 300,
-        nitroPriceUnit = 500, suspensionPriceUnit = 200;
-    int dotDistance = 80;
-
-    static constexpr float Keep = 1e30f;
+    // The garage picture stands still under an open panel (the market, the settings).
+    void StartFreezeFrame();
 
    private:
+    void FindScreens();
     eng::Routine PlayLoop();
     eng::Routine KeepCarSamePlace();
     eng::Routine FreezeFrame();
     eng::Routine DriveCo();
     eng::Routine ChangeTitleCo(std::string text);
-
     // The current car is always one the player owns: the shown car becomes current only if owned.
     static bool Owns(const std::string& carID);
+
+   public:
     bool MakeShownCarCurrent();
+
+   private:
     void ShowSavedCurrentCar();
     void KeepCurrentCarOwned();
-    // The tyre size the shown car wears: the saved one, else its stock size.
-    std::string FittedTireSizeID() const;
-
-    void ApplyAudioVolume(float volume);
-    std::map<const eng::AudioSource*, float> authoredVolumes;
-
-    // The back step, one screen at a time.
-    void LeaveEditorsForBack();
-    void BackFromSettings();
-    void BackFromUpgrade();
-    void BackFromVisual();
-    void BackFromVisualMain();
-    void BackFromEditorRow(const std::string& row);
-    void BackFromPaintEditor();
-    void BackFromVinylEditor();
-    void BackFromMetalEditor();
-    void BackFromLightEditor(bool tint);
-    void BackFromRimEditor();
-    void BackFromStanceEditor();
-    // The menus the settings panel hid when it opened, shown again when it closes.
-    bool settingsCoveredCars = false, settingsCoveredDrive = false, settingsCoveredDashboard = false;
-
     // The garage start-up, in the order Awake takes it.
     void SetGarageHour();
     void EnterGarage();
@@ -452,29 +197,13 @@ class MainGarageManager : public eng::Component {
     void ShowroomPose(eng::Object& car);
     void MakeLedProjector();
     void MakeLensPivots(eng::Object& partsParent);
+
+   public:
     void ShowRecordLabels();
-    void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
     void CameraHomeMove();
     void DestroyIfThere(const ObjRef& o);
 
-    // Small wrappers over the UI toolkit, so each screen reads as the steps it takes.
-    static void Show(const ObjRef& o);
-    static void Hide(const ObjRef& o);
-    static void SetAlpha(const ObjRef& o, float alpha);
-    static void SetText(const LabelRef& label, const std::string& text);
-    static void FadeIn(const ObjRef& o);  // alpha 0, shown, its alpha tween restarted
-    // Plays the object's preset tween of that kind ("TweenAlpha", "TweenScale", ...) from its start.
-    static void RestartTween(const ObjRef& o, const char* tweenType);
-    static void PlayAlpha(eng::Object& o, float from, float to);  // its alpha tween, run between the two
-    static void SetButtonEnabled(eng::Button& button, bool enabled);
-    static void SetButtonColor(eng::Button& button, eng::Color color);
-    static void SetCaption(const ObjRef& button, const std::string& text);
-    static void ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture);
+   private:
     eng::Vec2 ScreenSize() const;
-    // Tween-service moves; a coordinate given as Keep keeps its value at the time of the call.
-    static void MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease = "easeInOutCubic",
-                       bool local = false);
-    static void RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease = "easeInOutCubic",
-                         bool local = false);
     float ScreenAspect() const;
 };

@@ -1,204 +1,86 @@
 // Garage navigation: the back step, titles, camera moves, message box, look mode, exit, the drive road.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/car/CarPaint.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/garage/CameraRotateAround.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 using eng::Vec3;
-constexpr float K = MainGarageManager::Keep;
+constexpr float K = GarageUi::Keep;
 
 void MainGarageManager::BackButton() {
-    LeaveEditorsForBack();
-    if (currentAltMenu == "SettingsMenu") BackFromSettings();
-    if (currentMenu == "Upgrade") BackFromUpgrade();
-    if (currentMenu == "Visual") BackFromVisual();
-    if (currentMenu == "Parts") CloseParts();
+    customization->LeaveEditorsForBack();
+    if (currentAltMenu == "SettingsMenu") settings->BackFromSettings();
+    if (currentMenu == GarageMenu::Upgrade) upgrades->BackFromUpgrade();
+    if (currentMenu == GarageMenu::Visual) customization->BackFromVisual();
+    if (currentMenu == GarageMenu::Parts) wheels->CloseParts();
     // "Garage", "Maps", "Drive" and "LookCar" have ways back of their own.
-}
-
-void MainGarageManager::LeaveEditorsForBack() {
-    AdvertisingSystem::ADShowTable();
-    Hide(customizationPanel);
-    Show(normalCustomizationParent);
-    for (auto& dot : selectorDots) DestroyIfThere(dot);
-    selectorDots.clear();
-    SetActiveAllButtons(true);
-    cameraRotateAround->reset = true;
 }
 
 // The settings panel lies over a screen: close only the panel and show again the menu it
 // covered (the first menu shares "Garage" with the showroom, so the menu state cannot tell).
-void MainGarageManager::BackFromSettings() {
-    Hide(settingsParent);
-    if (settingsCoveredCars) {
-        Show(selectCarParent);
-        Show(carsMenuParent);
-    }
-    if (settingsCoveredDrive) Show(driveParent);
-    if (settingsCoveredDashboard) Show(performanceDashboardParent);
-    settingsCoveredCars = settingsCoveredDrive = settingsCoveredDashboard = false;
-    Show(topLeftButtonsParent);
-    Hide(backButtonObject);
-    DisableBlur();
-    currentAltMenu = "";
-    UpdateKMLabels();
-}
-
-void MainGarageManager::BackFromUpgrade() {
-    ChangeTitle("GARAGE");
-    Hide(upgradeParent);
-    Show(selectCarParent);
-    Show(topLeftButtonsParent);
-    Hide(backButtonObject);
-    RotateTo(cameraCenter, {K, -145, 0}, 1);
-    MoveTo(cameraCenter, startedCameraCenterPos, 1);
-    currentMenu = "Garage";
-    Show(cameraRotateButton);
-    cameraRotateAround->reset = true;
-    Show(performanceBarsParent);
-}
 
 // Each case sees the sub-screen the case before it left.
-void MainGarageManager::BackFromVisual() {
-    Hide(paintedSprite);
-    const std::string& sub = currentCustomizationMenu;
-    if (sub == "Main") BackFromVisualMain();
-    if (sub == "PaintMain" || sub == "VinylsMain" || sub == "MetalMain") BackFromEditorRow(sub);
-    if (sub == "Paint") BackFromPaintEditor();
-    if (sub == "Vinyls") BackFromVinylEditor();
-    if (sub == "Metal") BackFromMetalEditor();
-    if (sub == "Leds" || sub == "WindowTint") BackFromLightEditor(sub == "WindowTint");
-    if (sub == "Rims") BackFromRimEditor();
-    if (sub == "TuningStance") BackFromStanceEditor();
-}
-
-void MainGarageManager::BackFromVisualMain() {
-    ChangeTitle("GARAGE");
-    Show(performanceDashboardParent);
-    currentMenu = "Garage";
-    TweenCamera(-140, cameraStartZ, 0, 0, 5);
-    Hide(visualParent);
-    Show(selectCarParent);
-    Show(topLeftButtonsParent);
-    Hide(backButtonObject);
-    RotateTo(cameraCenter, {K, -145, 0}, 1);
-    MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
-}
-
-void MainGarageManager::BackFromEditorRow(const std::string& row) {
-    for (auto& b : allVisualButtons) Show(b);
-    for (auto& b : allPaintButtons) Hide(b);
-    const ObjRef& pivot = row == "PaintMain"    ? paintButtonsPivot
-                          : row == "VinylsMain" ? vinylButtonsPivot
-                                                : metalButtonsPivot;
-    MoveTo(pivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
-    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    currentCustomizationMenu = "Main";
-}
-
-void MainGarageManager::BackFromPaintEditor() {
-    for (auto& b : allPaintButtons) Show(b);
-    MoveTo(paintButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    currentCustomizationMenu = "PaintMain";
-    Hide(colorSetterParent);
-    Hide(installButton);
-    Hide(customizationCostParent);
-    Hide(softnessSlider);
-    CarPaint::SetPartColors();  // drops the unsaved preview
-    CameraHomeMove();
-}
-
-void MainGarageManager::BackFromVinylEditor() {
-    for (auto& b : allPaintButtons) Show(b);
-    MoveTo(vinylButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    currentCustomizationMenu = "VinylsMain";
-    Hide(selectorDotsParent);
-    Hide(colorSetterParent);
-    Hide(installButton);
-    Hide(customizationCostParent);
-    CarPaint::SetPartColors();
-    CameraHomeMove();
-}
-
-void MainGarageManager::BackFromMetalEditor() {
-    for (size_t i = 0; i < allPaintButtons.size(); ++i) Show(eng::At(allMetalButtons, long(i)));
-    metalButtonsPivot->SetLocalPosition({0, -200, 0});
-    MoveTo(metalButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    currentCustomizationMenu = "MetalMain";
-    Hide(selectorDotsParent);
-    Hide(colorSetterParent);
-    Hide(installButton);
-    Hide(customizationCostParent);
-    Hide(metalSelectorParent);
-    Hide(softnessSlider);
-    CarPaint::SetPartColors();
-    CameraHomeMove();
-}
-
-void MainGarageManager::BackFromLightEditor(bool tint) {
-    for (auto& b : allVisualButtons) Show(b);
-    MoveTo(visualButtonsPivot, {K, 0, K}, 0.6f, "easeInOutCubic", true);
-    currentCustomizationMenu = "Main";
-    Hide(selectorDotsParent);
-    Hide(colorSetterParent);
-    Hide(installButton);
-    Hide(customizationCostParent);
-    if (tint) {
-        Hide(tintSlider);
-        CarPaint::SetPartColors();
-    } else {
-        UpdateCarLeds();
-    }
-    CameraHomeMove();
-}
-
-void MainGarageManager::BackFromRimEditor() {
-    Hide(selectorDotsParent);
-    MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-    for (auto& b : allVisualButtons) Show(b);
-    Hide(installButton);
-    MoveTo(cameraCenter, {K, 1, K}, 1);
-    currentCustomizationMenu = "Main";
-    TweenCamera(-140, cameraStartZ, 0, 0, 5);
-    rimEditing = false;
-    Hide(customizationCostParent);
-    Hide(rimSizeSetterParent);
-    // The browsing copies go with the editor; the car's own wheels are fitted anew.
-    for (size_t i = 0; i < tires.size(); ++i)
-        for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) DestroyIfThere(eng::At(*copies, long(i)));
-    for (auto& t : scp->tiresFirst) DestroyIfThere(t);
-    for (auto& r : scp->rimsFirst) DestroyIfThere(r);
-    InstantiateCurrentRims(currentCarNumber, scp.Get());
-    for (size_t i = 0; i < showingRims.size(); ++i)
-        for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
-            DestroyIfThere(eng::At(*copies, long(i)));
-}
-
-void MainGarageManager::BackFromStanceEditor() {
-    Hide(tuningStanceParent);
-    MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-    for (auto& b : allVisualButtons) Show(b);
-    Hide(installButton);
-    MoveTo(cameraCenter, {K, 1, K}, 1);
-    // Drops the unsaved stance preview.
-    CarPerformance::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
-                                  Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
-    currentCustomizationMenu = "Main";
-    TweenCamera(-140, cameraStartZ, 0, 0, 5);
-    Hide(customizationCostParent);
-    GarageCar::SetSteer(*TheManager::rig.vehicleController, -0.5f);
-}
 
 bool MainGarageManager::Owns(const std::string& carID) { return !carID.empty() && Prefs::GetInt(carID) == 1; }
 
@@ -256,8 +138,8 @@ void MainGarageManager::DisableCareerCreatedParent() { Hide(newCareerCreatedPare
 
 void MainGarageManager::LookButton() {
     Show(cameraAroundButton);
-    currentMenu = "LookCar";
-    SetActiveAllButtons(false);
+    currentMenu = GarageMenu::LookCar;
+    showroom->SetActiveAllButtons(false);
     MoveTo(mainButtonsPivot, {K, -300, K}, 0.5f, "easeInOutCubic", true);
     PlayAlpha(*mainButtonsParent, 1, 0);
     Show(lookMenuParent);
@@ -267,8 +149,8 @@ void MainGarageManager::LookButton() {
 void MainGarageManager::LeaveLookButton() {
     Hide(cameraAroundButton);
     Hide(lookMenuParent);
-    currentMenu = "Garage";
-    SetActiveAllButtons(true);
+    currentMenu = GarageMenu::Garage;
+    showroom->SetActiveAllButtons(true);
     MoveTo(mainButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
     PlayAlpha(*mainButtonsParent, 0, 1);
     MoveTo(cameraAnimPivot, camAnimStartPosition, 1, "easeInOutCubic", true);
@@ -320,7 +202,7 @@ void MainGarageManager::DriveButton() {
     RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
     RestartTween(driveModesPivot, "TweenPosition");
     driveModesPivot->SetLocalPosition({250, 0, 0});
-    currentMenu = "Drive";
+    currentMenu = GarageMenu::Drive;
 }
 
 void MainGarageManager::FreeModeButton() {
@@ -340,6 +222,8 @@ eng::Routine MainGarageManager::DriveCo() {
     TheManager::flow.sceneNameToLoad = "Freeroam";
     GetWorld().LoadScene("SceneLoader");
 }
+
+void MainGarageManager::StartFreezeFrame() { freezeCo = StartRoutine(FreezeFrame()); }
 
 eng::Routine MainGarageManager::FreezeFrame() {
     // The garage picture stands still under an open panel, at no drawing cost.
@@ -364,4 +248,8 @@ void MainGarageManager::DisableBlur() {
 float MainGarageManager::ScreenAspect() const {
     const eng::Vec2 screen = ScreenSize();
     return screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+}
+
+eng::Vec2 MainGarageManager::ScreenSize() const {
+    return eng::Need(uiRootObject->GetComponent<eng::UIRoot>(), "UI root on " + uiRootObject->Path()).ScreenSize();
 }

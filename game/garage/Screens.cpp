@@ -1,32 +1,70 @@
 // Entries of the upgrade and customisation screens and the road from the showroom; the screens
 // themselves come with their own parts of the garage.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
 
-constexpr float K = MainGarageManager::Keep;
+using namespace GarageUi;
 
-void MainGarageManager::OpenVisual() {
-    AdvertisingSystem::ADShowNative();
-    ChangeTitle("CUSTOMIZE");
-    Hide(performanceDashboardParent);
-    MakeShownCarCurrent();
-    currentMenu = "Visual";
-    currentCustomizationMenu = "Main";
-    MoveTo(cameraCenter, {K, 1, K}, 1);
-    FadeIn(visualParent);
-    Hide(selectCarParent);
-    Hide(topLeftButtonsParent);
-    Show(backButtonObject);
-    SetCaption(installButton, "PAINT");
-}
+constexpr float K = GarageUi::Keep;
 
 void MainGarageManager::OpenMapsButton() {
     // Straight to the road from the showroom: no fade, the traffic choice stays as it was. The

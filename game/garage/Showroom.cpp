@@ -1,58 +1,106 @@
 // Showroom: opening it, price and performance bars, the stock look, LEDs, arrows, the market over the garage.
-#include <algorithm>
+#include "game/garage/Showroom.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
 #include "game/garage/CameraRotateAround.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
 #include "game/market/ShopManager.h"
 
+using namespace GarageUi;
+
 using eng::Vec3;
-constexpr float K = MainGarageManager::Keep;
+constexpr float K = GarageUi::Keep;
 
-void MainGarageManager::OpenCars() {
+void Showroom::OpenCars() {
     AdvertisingSystem::ADShowTable();
-    Hide(firstMenuParent);
-    Hide(driveParent);
-    Show(carsMenuParent);
-    RotateTo(cameraCenter, {K, -145, 0}, 1);
-    MoveTo(cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
-    cameraRotateAround->reset = true;
-    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
+    Hide(garage->firstMenuParent);
+    Hide(garage->driveParent);
+    Show(garage->carsMenuParent);
+    RotateTo(garage->cameraCenter, {K, -145, 0}, 1);
+    MoveTo(garage->cameraCenter, {-0.818f, 1.25f, 0.5f}, 1);
+    garage->cameraRotateAround->reset = true;
+    RotateTo(garage->cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
     SetActiveArrows();
-    currentMenu = "Garage";
+    garage->currentMenu = GarageMenu::Garage;
 }
 
-void MainGarageManager::SelectCarButton() {
-    MakeShownCarCurrent();
-    OpenFirstMenu();
+void Showroom::SelectCarButton() {
+    garage->MakeShownCarCurrent();
+    garage->OpenFirstMenu();
 }
 
-void MainGarageManager::UpdateCarValues() {
-    if (scp->diamondPrice) {
-        SetText(diamondPriceLabel, eng::FormatN0(scp->price));
+void Showroom::UpdateCarValues() {
+    if (garage->scp->diamondPrice) {
+        SetText(diamondPriceLabel, eng::FormatN0(garage->scp->price));
         Show(diamondPriceParent);
         Hide(cashPriceParent);
     } else {
-        SetText(priceLabel, eng::FormatN0(scp->price));
+        SetText(priceLabel, eng::FormatN0(garage->scp->price));
         Show(cashPriceParent);
         Hide(diamondPriceParent);
     }
     UpdatePerformanceBars();
 }
 
-void MainGarageManager::UpdatePerformanceBars() {
+void Showroom::UpdatePerformanceBars() {
     CarPerformance::GetNormalizedPerformanceValues(true);
     // A fully upgraded car may run a little past the bar's frame.
     auto bar = [](const ObjRef& o, float v) { o->SetLocalScale({std::clamp(v, 0.0f, 1.16f), 1, 1}); };
@@ -61,8 +109,8 @@ void MainGarageManager::UpdatePerformanceBars() {
     bar(offroadBar, TheManager::performance.normalizedOffroad);
 }
 
-void MainGarageManager::UpdateMaterials() {
-    const StockCarProperties& s = *scp;
+void Showroom::UpdateMaterials() {
+    const StockCarProperties& s = *garage->scp;
     const auto body = {TheManager::materials.carMainMaterial, TheManager::materials.hoodMat,
                        TheManager::materials.roofMat, TheManager::materials.spoilerMat};
     for (auto& m : body) eng::Need(m, "shared car material loaded").SetMainColor(s.stockColor);
@@ -93,30 +141,30 @@ void MainGarageManager::UpdateMaterials() {
         .SetMainColor(s.stockWindowColor);
 }
 
-void MainGarageManager::UpdateCarLeds() {
-    eng::Object& led = *carKeeper->ledProjector;
+void Showroom::UpdateCarLeds() {
+    eng::Object& led = *garage->carKeeper->ledProjector;
     eng::Projector& ledProjector = eng::Need(led.GetComponent<eng::Projector>(), "Projector on the LED projector");
-    eng::Projector& shadow =
-        eng::Need(carKeeper->shadowProjector->GetComponent<eng::Projector>(), "Projector on the shadow projector");
-    if (Prefs::GetInt(currentCarID + "CarLedEnabled") == 1) {
+    eng::Projector& shadow = eng::Need(garage->carKeeper->shadowProjector->GetComponent<eng::Projector>(),
+                                       "Projector on the shadow projector");
+    if (Prefs::GetInt(garage->currentCarID + "CarLedEnabled") == 1) {
         led.SetActive(true);
         shadow.orthographicSize = ledProjector.orthographicSize * 0.7f;
         eng::Need(TheManager::materials.carLedMat, "LED material loaded")
-            .SetMainColor(Prefs::GetColor(currentCarID + "CurrentCarLedColor"));
+            .SetMainColor(Prefs::GetColor(garage->currentCarID + "CurrentCarLedColor"));
     } else {
         led.SetActive(false);
         shadow.orthographicSize = ledProjector.orthographicSize / 1.15f;
     }
 }
 
-void MainGarageManager::SetActiveArrows() {
+void Showroom::SetActiveArrows() {
     SetButtonEnabled(*rightArrowCars, true);
     SetButtonEnabled(*leftArrowCars, true);
-    if (currentCarNumber + 1 == int(cars.size())) SetButtonEnabled(*rightArrowCars, false);
-    if (currentCarNumber == 0) SetButtonEnabled(*leftArrowCars, false);
+    if (garage->currentCarNumber + 1 == int(garage->cars.size())) SetButtonEnabled(*rightArrowCars, false);
+    if (garage->currentCarNumber == 0) SetButtonEnabled(*leftArrowCars, false);
 }
 
-void MainGarageManager::SetActiveAllButtons(bool active) {
+void Showroom::SetActiveAllButtons(bool active) {
     SetButtonEnabled(*rightArrow, active);
     SetButtonEnabled(*leftArrow, active);
     SetButtonEnabled(*settingsButton, active);
@@ -124,31 +172,95 @@ void MainGarageManager::SetActiveAllButtons(bool active) {
     SetActiveArrows();
 }
 
-void MainGarageManager::OpenMarket() {
+void Showroom::OpenMarket() {
     AdvertisingSystem::ADShowNative();
-    blurEffect->blurSize = 6;
-    blurEffect->SetEnabled(true);
-    freezeCo = StartRoutine(FreezeFrame());
+    garage->blurEffect->blurSize = 6;
+    garage->blurEffect->SetEnabled(true);
+    garage->StartFreezeFrame();
 
     // The market outlives the scene once made (the free-roam scene shows the same one), so it is
     // a root of its own with its own canvas, not a child of this scene's UI.
     if (!TheManager::rig.marketParent) {
         auto& market = eng::Need(eng::LoadResource<eng::Template>("MenuObjects/MarketParent"),
                                  "template \"MenuObjects/MarketParent\"");
-        TheManager::rig.marketParent = GetWorld().Instantiate(*market.Root(), uiRootObject->Position(), eng::Quat{});
+        TheManager::rig.marketParent =
+            GetWorld().Instantiate(*market.Root(), garage->uiRootObject->Position(), eng::Quat{});
     }
-    TheManager::rig.marketParent->SetPosition(uiRootObject->Position());
+    TheManager::rig.marketParent->SetPosition(garage->uiRootObject->Position());
     FadeIn(TheManager::rig.marketParent);
-    Hide(mainMenuParent);
+    Hide(garage->mainMenuParent);
     // The frozen garage shows through the market, except over the map list.
-    TheManager::rig.shopManager->background->SetActive(currentMenu == "Maps");
-    Hide(bankAdvisorParent);
+    TheManager::rig.shopManager->background->SetActive(garage->currentMenu == GarageMenu::Maps);
+    Hide(garage->bankAdvisorParent);
     Prefs::SetInt("BankOpened", 1);
 }
 
-void MainGarageManager::CloseMarket() {
-    UpdateMainLabels();
+void Showroom::CloseMarket() {
+    garage->UpdateMainLabels();
     Hide(TheManager::rig.marketParent);
-    DisableBlur();
-    Show(mainMenuParent);
+    garage->DisableBlur();
+    Show(garage->mainMenuParent);
+}
+
+CARSHOP_COMPONENT(Showroom) {
+    t.Field("rightArrowCars", &Showroom::rightArrowCars)
+        .Field("leftArrowCars", &Showroom::leftArrowCars)
+        .Field("rightArrow", &Showroom::rightArrow)
+        .Field("leftArrow", &Showroom::leftArrow)
+        .Field("settingsButton", &Showroom::settingsButton)
+        .Field("openMarketButton", &Showroom::openMarketButton)
+        .Field("openMapsButton", &Showroom::openMapsButton)
+        .Field("priceLabel", &Showroom::priceLabel)
+        .Field("diamondPriceLabel", &Showroom::diamondPriceLabel)
+        .Field("cashPriceParent", &Showroom::cashPriceParent)
+        .Field("diamondPriceParent", &Showroom::diamondPriceParent)
+        .Field("carLockedParent", &Showroom::carLockedParent)
+        .Field("customizationButtonsParent", &Showroom::customizationButtonsParent)
+        .Field("carDashboardParent", &Showroom::carDashboardParent)
+        .Field("accelerationBar", &Showroom::accelerationBar)
+        .Field("handlingBar", &Showroom::handlingBar)
+        .Field("offroadBar", &Showroom::offroadBar)
+        .Method("OpenCars", &Showroom::OpenCars)
+        .Method("SelectCarButton", &Showroom::SelectCarButton)
+        .Method("OpenMarket", &Showroom::OpenMarket)
+        .Method("CloseMarket", &Showroom::CloseMarket)
+        .Method("UpdateCarValues", &Showroom::UpdateCarValues)
+        .Method("UpdatePerformanceBars", &Showroom::UpdatePerformanceBars)
+        .Method("UpdateMaterials", &Showroom::UpdateMaterials)
+        .Method("UpdateCarLeds", &Showroom::UpdateCarLeds)
+        .Method("SetActiveArrows", &Showroom::SetActiveArrows)
+        .Method("SetActiveAllButtons", &Showroom::SetActiveAllButtons)
+        .Field("buyConfirmationParent", &Showroom::buyConfirmationParent)
+        .Field("buyConfirmationPivot", &Showroom::buyConfirmationPivot)
+        .Field("cashPriceConfirmationParent", &Showroom::cashPriceConfirmationParent)
+        .Field("diamondPriceConfirmationParent", &Showroom::diamondPriceConfirmationParent)
+        .Field("buyPriceLabel", &Showroom::buyPriceLabel)
+        .Field("buyBankLabel", &Showroom::buyBankLabel)
+        .Field("diamondConfirmPriceLabel", &Showroom::diamondConfirmPriceLabel)
+        .Field("diamondConfirmBankLabel", &Showroom::diamondConfirmBankLabel)
+        .Field("purchasedCarParent", &Showroom::purchasedCarParent)
+        .Field("purchasedCarPivot", &Showroom::purchasedCarPivot)
+        .Field("purchasedBackground", &Showroom::purchasedBackground)
+        .Field("purchasedCarVortex", &Showroom::purchasedCarVortex)
+        .Field("carPurchasedClip", &Showroom::carPurchasedClip)
+        .Field("rewardAdSuccesParent", &Showroom::rewardAdSuccesParent)
+        .Field("adLoadingParent", &Showroom::adLoadingParent)
+        .Field("rewardedVideoButton", &Showroom::rewardedVideoButton)
+        .Field("currentButtonNumber", &Showroom::currentButtonNumber)
+        .Field("buttonSprites", &Showroom::buttonSprites)
+        .Field("buttonNameLabel", &Showroom::buttonNameLabel)
+        .Field("currentButtonName", &Showroom::currentButtonName)
+        .Method("UpdateShowingCar", &Showroom::UpdateShowingCar)
+        .Method("BuyCar", &Showroom::BuyCar)
+        .Method("CarBuy", &Showroom::CarBuy)
+        .Method("ConfirmYes", &Showroom::ConfirmYes)
+        .Method("BuyCarYes", &Showroom::BuyCarYes)
+        .Method("BuyNo", &Showroom::BuyNo)
+        .Method("NotEnoughCash", &Showroom::NotEnoughCash)
+        .Method("ClosePurchased", &Showroom::ClosePurchased)
+        .Method("ShowRewardedVideo", &Showroom::ShowRewardedVideo)
+        .Method("HandleShowResult", &Showroom::HandleShowResult)
+        .Method("CloseRewardedAdSucces", &Showroom::CloseRewardedAdSucces)
+        .Method("DisableArrows", &Showroom::DisableArrows)
+        .Method("UpdateButtonLabel", &Showroom::UpdateButtonLabel);
 }

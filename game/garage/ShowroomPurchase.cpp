@@ -1,76 +1,128 @@
 // Buying the shown car, the shared purchase confirmation, and the garage's rewarded diamond.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
 #include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 namespace {
 const char* BalanceKey(const StockCarProperties& record) { return record.diamondPrice ? "Diamond" : "Cash"; }
 }  // namespace
 
-void MainGarageManager::BuyCar() {
+void Showroom::BuyCar() {
     // Exactly the price is enough.
-    if (Prefs::GetInt(BalanceKey(*scp)) < currentPrice)
+    if (Prefs::GetInt(BalanceKey(*garage->scp)) < garage->currentPrice)
         NotEnoughCash();
     else
         CarBuy();
 }
 
-void MainGarageManager::NotEnoughCash() {
+void Showroom::NotEnoughCash() {
     // The market itself is the answer: no message.
     OpenMarket();
     Hide(buyConfirmationParent);
 }
 
-void MainGarageManager::CarBuy() {
+void Showroom::CarBuy() {
     SetAlpha(buyConfirmationParent, 0);
     RestartTween(buyConfirmationParent, "TweenAlpha");
     RestartTween(buyConfirmationPivot, "TweenScale");
     Show(buyConfirmationParent);
-    if (scp->diamondPrice) {
-        SetText(diamondConfirmPriceLabel, eng::FormatN0(currentPrice));
+    if (garage->scp->diamondPrice) {
+        SetText(diamondConfirmPriceLabel, eng::FormatN0(garage->currentPrice));
         SetText(diamondConfirmBankLabel, eng::FormatN0(Prefs::GetInt("Diamond")));
         Show(diamondPriceConfirmationParent);
         Hide(cashPriceConfirmationParent);
     } else {
-        SetText(buyPriceLabel, eng::FormatN0(currentPrice));
+        SetText(buyPriceLabel, eng::FormatN0(garage->currentPrice));
         SetText(buyBankLabel, eng::FormatN0(Prefs::GetInt("Cash")));
         Show(cashPriceConfirmationParent);
         Hide(diamondPriceConfirmationParent);
     }
 }
 
-void MainGarageManager::BuyNo() { Hide(buyConfirmationParent); }
+void Showroom::BuyNo() { Hide(buyConfirmationParent); }
 
 // One confirmation panel serves every purchase of the garage; the open screen decides what yes buys.
-void MainGarageManager::ConfirmYes() {
-    if (currentMenu == "Garage") {
+void Showroom::ConfirmYes() {
+    if (garage->currentMenu == GarageMenu::Garage) {
         BuyCarYes();
     }
     // Customisation, wheels and stance: the open editor's change.
-    else if (currentMenu == "Visual" || currentMenu == "Parts") {
-        ApplyChanges();
+    else if (garage->currentMenu == GarageMenu::Visual || garage->currentMenu == GarageMenu::Parts) {
+        garage->customization->ApplyChanges();
     }
     // The map list: the centred map.
-    else if (currentMenu == "Maps") {
-        UnlockMapYes();
+    else if (garage->currentMenu == GarageMenu::Maps) {
+        garage->maps->UnlockMapYes();
     }
     Hide(buyConfirmationParent);
-    UpdateMainLabels();
+    garage->UpdateMainLabels();
 }
 
-void MainGarageManager::BuyCarYes() {
-    scp = &eng::Need(eng::At(cars, currentCarNumber)->GetComponent<StockCarProperties>(),
-                     "StockCarProperties on the shown car");
-    const StockCarProperties& bought = *scp;
+void Showroom::BuyCarYes() {
+    garage->scp = &eng::Need(eng::At(garage->cars, garage->currentCarNumber)->GetComponent<StockCarProperties>(),
+                             "StockCarProperties on the shown car");
+    const StockCarProperties& bought = *garage->scp;
     const std::string id = bought.carID;
 
     // The confirmation opened only after the balance test passed: no second test here.
@@ -78,16 +130,16 @@ void MainGarageManager::BuyCarYes() {
     Prefs::SetInt(id, 1);
     Prefs::SetString("CurrentCarID", id);
     // The new-car defaults are written under currentCarID.
-    currentCarID = id;
-    SetCarPrefs();
+    garage->currentCarID = id;
+    garage->SetCarPrefs();
     CarPerformance::GetCurrentCarValues(true);
 
     SetButtonEnabled(*openMapsButton, true);
     Hide(carLockedParent);
     Show(carDashboardParent);
-    SetText(totalDriveLabel, "0");
-    SetText(bestDriftLabel, "0");
-    SetText(bestJumpLabel, "0");
+    SetText(garage->totalDriveLabel, "0");
+    SetText(garage->bestDriftLabel, "0");
+    SetText(garage->bestJumpLabel, "0");
 
     SetAlpha(purchasedCarParent, 0);
     Show(purchasedCarParent);
@@ -99,64 +151,26 @@ void MainGarageManager::BuyCarYes() {
     RestartTween(purchasedCarVortex, "TweenRotation");
 
     Show(customizationButtonsParent);
-    effectAudioSource->PlayOneShot(carPurchasedClip);
+    garage->effectAudioSource->PlayOneShot(carPurchasedClip);
 }
 
-void MainGarageManager::ClosePurchased() {
+void Showroom::ClosePurchased() {
     Hide(purchasedCarParent);
     SetActiveAllButtons(true);
 }
 
 // ---- rewarded diamond ----
 
-void MainGarageManager::ShowRewardedVideo() { HandleShowResult(); }
+void Showroom::ShowRewardedVideo() { HandleShowResult(); }
 
-void MainGarageManager::HandleShowResult() {
+void Showroom::HandleShowResult() {
     Hide(adLoadingParent);
     if (RewardedAdTimer::Ready()) Prefs::AddInt("Diamond", 1);
     // The thanks show even when the cool-down was too short to pay.
     Show(rewardAdSuccesParent);
     SetButtonEnabled(*rewardedVideoButton, false);
     RewardedAdTimer::Restart();
-    UpdateMainLabels();
+    garage->UpdateMainLabels();
 }
 
-void MainGarageManager::CloseRewardedAdSucces() { Hide(rewardAdSuccesParent); }
-
-CARSHOP_COMPONENT(MainGarageManager) {
-    t.Field("buyConfirmationParent", &MainGarageManager::buyConfirmationParent)
-        .Field("buyConfirmationPivot", &MainGarageManager::buyConfirmationPivot)
-        .Field("cashPriceConfirmationParent", &MainGarageManager::cashPriceConfirmationParent)
-        .Field("diamondPriceConfirmationParent", &MainGarageManager::diamondPriceConfirmationParent)
-        .Field("buyPriceLabel", &MainGarageManager::buyPriceLabel)
-        .Field("buyBankLabel", &MainGarageManager::buyBankLabel)
-        .Field("diamondConfirmPriceLabel", &MainGarageManager::diamondConfirmPriceLabel)
-        .Field("diamondConfirmBankLabel", &MainGarageManager::diamondConfirmBankLabel)
-        .Field("purchasedCarParent", &MainGarageManager::purchasedCarParent)
-        .Field("purchasedCarPivot", &MainGarageManager::purchasedCarPivot)
-        .Field("purchasedBackground", &MainGarageManager::purchasedBackground)
-        .Field("purchasedCarVortex", &MainGarageManager::purchasedCarVortex)
-        .Field("effectAudioSource", &MainGarageManager::effectAudioSource)
-        .Field("carPurchasedClip", &MainGarageManager::carPurchasedClip)
-        .Field("rewardAdSuccesParent", &MainGarageManager::rewardAdSuccesParent)
-        .Field("adLoadingParent", &MainGarageManager::adLoadingParent)
-        .Field("rewardedVideoButton", &MainGarageManager::rewardedVideoButton)
-        .Field("currentButtonNumber", &MainGarageManager::currentButtonNumber)
-        .Field("buttonSprites", &MainGarageManager::buttonSprites)
-        .Field("buttonNameLabel", &MainGarageManager::buttonNameLabel)
-        .Field("currentButtonName", &MainGarageManager::currentButtonName)
-        .Field("currentCustomizationPrice", &MainGarageManager::currentCustomizationPrice)
-        .Method("UpdateShowingCar", &MainGarageManager::UpdateShowingCar)
-        .Method("BuyCar", &MainGarageManager::BuyCar)
-        .Method("CarBuy", &MainGarageManager::CarBuy)
-        .Method("ConfirmYes", &MainGarageManager::ConfirmYes)
-        .Method("BuyCarYes", &MainGarageManager::BuyCarYes)
-        .Method("BuyNo", &MainGarageManager::BuyNo)
-        .Method("NotEnoughCash", &MainGarageManager::NotEnoughCash)
-        .Method("ClosePurchased", &MainGarageManager::ClosePurchased)
-        .Method("ShowRewardedVideo", &MainGarageManager::ShowRewardedVideo)
-        .Method("HandleShowResult", &MainGarageManager::HandleShowResult)
-        .Method("CloseRewardedAdSucces", &MainGarageManager::CloseRewardedAdSucces)
-        .Method("DisableArrows", &MainGarageManager::DisableArrows)
-        .Method("UpdateButtonLabel", &MainGarageManager::UpdateButtonLabel);
-}
+void Showroom::CloseRewardedAdSucces() { Hide(rewardAdSuccesParent); }

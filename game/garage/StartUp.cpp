@@ -1,27 +1,70 @@
 // Garage start-up: the first-time set-up of a new save, the car set on the turntable, labels, music.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarPaint.h"
 #include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 using eng::Vec3;
 
@@ -32,6 +75,7 @@ const std::string& Player() { return TheManager::player.currentPlayerName; }
 }  // namespace
 
 void MainGarageManager::Awake() {
+    FindScreens();
     SetGarageHour();
     EnterGarage();
     const int openedBefore = CountGarageStart();
@@ -49,7 +93,20 @@ void MainGarageManager::Awake() {
     OfferEnjoyPrompt(openedBefore);
     ShowGarageTitle();
     if (!cars.empty()) ShowRecordLabels();
-    SetGraphicsQuality();
+    settings->SetGraphicsQuality();
+}
+
+// The screens may wake after this component: they are handed the garage before anything runs.
+void MainGarageManager::FindScreens() {
+    eng::Object& self = GetObject();
+    showroom = &eng::Need(self.GetComponent<Showroom>(), "Showroom beside the garage controller");
+    upgrades = &eng::Need(self.GetComponent<Upgrades>(), "Upgrades beside the garage controller");
+    customization = &eng::Need(self.GetComponent<Customization>(), "Customization beside the garage controller");
+    wheels = &eng::Need(self.GetComponent<Wheels>(), "Wheels beside the garage controller");
+    maps = &eng::Need(self.GetComponent<MapList>(), "MapList beside the garage controller");
+    settings = &eng::Need(self.GetComponent<GarageSettings>(), "GarageSettings beside the garage controller");
+    showroom->garage = upgrades->garage = customization->garage = wheels->garage = maps->garage = settings->garage =
+        this;
 }
 
 // The hour of the day carries over from the last drive; the first start of a run is at noon.
@@ -68,7 +125,7 @@ void MainGarageManager::EnterGarage() {
     TheManager::player.menu = true;
     garageLoaded = false;
     cameraStartZ = myCamera->LocalPosition().z;
-    currentMenu = "Garage";
+    currentMenu = GarageMenu::Garage;
     startedCameraCenterPos = cameraCenter->Position();
     TheManager::player.currentPlayerName = "";
     GetWorld().SetTargetFrameRate(60);
@@ -122,20 +179,22 @@ void MainGarageManager::PlaceCars() {
 
 void MainGarageManager::ApplySavedUnitAndVolume() {
     const std::string unit = Prefs::GetString(Player() + "DistanceUnit");
-    if (unit == "KM") UseKM();
-    if (unit == "Mile") UseMile();
+    if (unit == "KM") settings->UseKM();
+    if (unit == "Mile") settings->UseMile();
 
     // A save from before the sound setting plays at full volume.
     const std::string volumeKey = Player() + "AudioVolume";
-    ApplyAudioVolume(Prefs::HasKey(volumeKey) ? Prefs::GetFloat(volumeKey) : 1.0f);
+    settings->ApplyAudioVolume(Prefs::HasKey(volumeKey) ? Prefs::GetFloat(volumeKey) : 1.0f);
 }
 
 void MainGarageManager::ShowLabelsAndOptions() {
     UpdateMainLabels();
-    SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
-                     Prefs::GetInt(Player() + "CurrentControllerType"));
-    SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
-                     Prefs::GetInt("CurrentGraphicsLevel"));
+    settings->SetOptionButtons(
+        {settings->arrowsActivateButton, settings->steeringactivateButton, settings->tiltActivateButton},
+        Prefs::GetInt(Player() + "CurrentControllerType"));
+    settings->SetOptionButtons(
+        {settings->lowGraphicsButton, settings->mediumGraphicsButton, settings->highGraphicsButton},
+        Prefs::GetInt("CurrentGraphicsLevel"));
 }
 
 void MainGarageManager::SetUpCameraAndLight() {
@@ -150,14 +209,14 @@ void MainGarageManager::SetUpCameraAndLight() {
 // The enjoy prompt comes once, at the fourth garage start of the save.
 void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
     if (openedBefore != 3) return;
-    FadeIn(askForEnyingParent);
-    RestartTween(askForEnyingPivot, "TweenPosition");
+    FadeIn(settings->askForEnyingParent);
+    RestartTween(settings->askForEnyingPivot, "TweenPosition");
     blurEffect->SetEnabled(true);
     blurEffect->blurSize = 0;
 }
 
 void MainGarageManager::ShowGarageTitle() {
-    SetActiveArrows();
+    showroom->SetActiveArrows();
     SetText(mainTitleLabel, "GARAGE");
     TheManager::rig.cameraPosition = myCamera;
 }
@@ -327,7 +386,7 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     ShowroomPose(*car);
 
     // A missing rim or tyre leaves this car without wheels, nothing more.
-    eng::Guard(this, "InstantiateCurrentRims", [&] { InstantiateCurrentRims(index, &record); });
+    eng::Guard(this, "InstantiateCurrentRims", [&] { wheels->InstantiateCurrentRims(index, &record); });
 
     MakeLedProjector();
 
@@ -391,9 +450,9 @@ void MainGarageManager::TakeCurrentCar(bool setFlareStrength) {
     if (setFlareStrength) TheManager::materials.currentHeadLensFlareStrenght = scp->headLensStrenght;
     partsPivot = parts.partsParentPosition;
 
-    UpdateCarValues();
-    UpdateMaterials();
-    UpdateCarLeds();
+    showroom->UpdateCarValues();
+    showroom->UpdateMaterials();
+    showroom->UpdateCarLeds();
     CarPaint::SetPartColors();
     StartRoutine(KeepCarSamePlace());
 }
@@ -455,9 +514,9 @@ void MainGarageManager::InstantiateCurrentCar() {
     TheManager::rig.rearLensPivot = carKeeper->rearLensPivot;
     TheManager::materials.currentHeadLensFlareStrenght = record.headLensStrenght;
     partsPivot = parts.partsParentPosition;
-    UpdateCarValues();
-    UpdateMaterials();
-    UpdateCarLeds();
+    showroom->UpdateCarValues();
+    showroom->UpdateMaterials();
+    showroom->UpdateCarLeds();
     CarPaint::SetPartColors();
     StartRoutine(KeepCarSamePlace());
 }
@@ -486,7 +545,7 @@ eng::Routine MainGarageManager::PlayLoop() {
     co_await eng::WaitSeconds{0.1};
     // A market left open by the last scene is closed over the garage: now, before the intro, so
     // that a market the player opens meanwhile stays open.
-    if (TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy()) CloseMarket();
+    if (TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy()) showroom->CloseMarket();
     eng::AudioSource& music = *backgroundMusicSource;
     if (intro) {
         music.clip = intro;

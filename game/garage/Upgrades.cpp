@@ -1,27 +1,75 @@
 // Performance upgrades: six lines of levels bought one at a time for the current car.
+#include "game/garage/Upgrades.h"
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 namespace {
-constexpr float K = MainGarageManager::Keep;
+constexpr float K = GarageUi::Keep;
 }
 
 // What one line of the screen is made of; the six lines differ only in these.
-struct MainGarageManager::UpgradeLine {
+struct Upgrades::UpgradeLine {
     const char* key;  // saved under the car ID followed by this
     int& level;       // the current car's level, mirrored in TheManager
     int maxLevel;
@@ -31,7 +79,7 @@ struct MainGarageManager::UpgradeLine {
     eng::Ref<eng::Sprite> fillCircle;
 };
 
-MainGarageManager::UpgradeLine MainGarageManager::Line(Upgrade which) {
+Upgrades::UpgradeLine Upgrades::Line(Upgrade which) {
     switch (which) {
         case Upgrade::Engine:
             return {"CurrentEngineLevel", TheManager::car.currentEngineLevel,
@@ -73,25 +121,25 @@ MainGarageManager::UpgradeLine MainGarageManager::Line(Upgrade which) {
             suspensionFillCircle};
 }
 
-int MainGarageManager::UpgradePrice(int priceUnit, int level) {
+int Upgrades::UpgradePrice(int priceUnit, int level) {
     return eng::SatMul(eng::SatMul(priceUnit, eng::SatAdd(level, 1)), TheManager::car.currentCarLevel);
 }
 
-void MainGarageManager::OpenUpgrade() {
+void Upgrades::OpenUpgrade() {
     AdvertisingSystem::ADShowNative();
-    ChangeTitle("UPGRADE");
+    garage->ChangeTitle("UPGRADE");
     // Upgrading the shown car makes it the current one.
-    MakeShownCarCurrent();
-    Hide(cameraRotateButton);
+    garage->MakeShownCarCurrent();
+    Hide(garage->cameraRotateButton);
     CarPerformance::GetCurrentCarValues(true);
-    currentMenu = "Upgrade";
-    RotateTo(cameraCenter, {K, -145, -10}, 1);
-    MoveTo(cameraCenter, {-1, 0.67f, 0}, 1);
-    RotateTo(cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
-    FadeIn(upgradeParent);
-    Hide(selectCarParent);
-    Hide(topLeftButtonsParent);
-    Show(backButtonObject);
+    garage->currentMenu = GarageMenu::Upgrade;
+    RotateTo(garage->cameraCenter, {K, -145, -10}, 1);
+    MoveTo(garage->cameraCenter, {-1, 0.67f, 0}, 1);
+    RotateTo(garage->cameraRotatePivot, {0, 0, 0}, 1, "easeInOutCubic", true);
+    FadeIn(garage->upgradeParent);
+    Hide(garage->selectCarParent);
+    Hide(garage->topLeftButtonsParent);
+    Show(garage->backButtonObject);
     CarPerformance::GetCurrentPerformanceValues();
 
     for (Upgrade which : {Upgrade::Engine, Upgrade::Turbo, Upgrade::Tires, Upgrade::Transmission, Upgrade::Nitro,
@@ -106,13 +154,13 @@ void MainGarageManager::OpenUpgrade() {
     }
 }
 
-void MainGarageManager::BuyUpgrade(Upgrade which) {
+void Upgrades::BuyUpgrade(Upgrade which) {
     const UpgradeLine line = Line(which);
     const int price = UpgradePrice(line.priceUnit, line.level);
-    currentCustomizationPrice = price;
+    garage->currentCustomizationPrice = price;
     // Exactly the price is enough.
     if (Prefs::GetInt("Cash") < price) {
-        OpenMarket();
+        garage->showroom->OpenMarket();
         return;
     }
     Prefs::AddInt("Cash", -price);
@@ -128,22 +176,22 @@ void MainGarageManager::BuyUpgrade(Upgrade which) {
         Show(line.maxObject);
         Hide(line.button);
     }
-    UpdatePerformanceBars();
-    UpdateMainLabels();
+    garage->showroom->UpdatePerformanceBars();
+    garage->UpdateMainLabels();
 }
 
-void MainGarageManager::UpgradeEngine() { BuyUpgrade(Upgrade::Engine); }
-void MainGarageManager::UpgradeTurbo() { BuyUpgrade(Upgrade::Turbo); }
-void MainGarageManager::UpgradeTires() { BuyUpgrade(Upgrade::Tires); }
-void MainGarageManager::UpgradeTransmission() { BuyUpgrade(Upgrade::Transmission); }
-void MainGarageManager::UpgradeNitro() { BuyUpgrade(Upgrade::Nitro); }
-void MainGarageManager::UpgradeSuspension() { BuyUpgrade(Upgrade::Suspension); }
+void Upgrades::UpgradeEngine() { BuyUpgrade(Upgrade::Engine); }
+void Upgrades::UpgradeTurbo() { BuyUpgrade(Upgrade::Turbo); }
+void Upgrades::UpgradeTires() { BuyUpgrade(Upgrade::Tires); }
+void Upgrades::UpgradeTransmission() { BuyUpgrade(Upgrade::Transmission); }
+void Upgrades::UpgradeNitro() { BuyUpgrade(Upgrade::Nitro); }
+void Upgrades::UpgradeSuspension() { BuyUpgrade(Upgrade::Suspension); }
 
-void MainGarageManager::UpgradePerformanceVisual(eng::Object* pos) {
+void Upgrades::UpgradePerformanceVisual(eng::Object* pos) {
     const eng::Vec3 at = eng::Need(pos, "line to show the upgrade at").Position();
-    const int pick = eng::GlobalRandom().Range(0, int(installPartClips.size()));
-    effectAudioSource->PlayOneShot(eng::At(installPartClips, pick), 0.5f);
-    clickAudioSource->PlayOneShot(upgradeClip, 0.7f);
+    const int pick = eng::GlobalRandom().Range(0, int(garage->installPartClips.size()));
+    garage->effectAudioSource->PlayOneShot(eng::At(garage->installPartClips, pick), 0.5f);
+    garage->clickAudioSource->PlayOneShot(upgradeClip, 0.7f);
     upgradeEffectParent->SetPosition(at);
     SetAlpha(upgradeEffectParent, 0);
     RestartTween(upgradeEffectParent, "TweenAlpha");
@@ -151,50 +199,75 @@ void MainGarageManager::UpgradePerformanceVisual(eng::Object* pos) {
     RestartTween(upgradeEffectArrow, "TweenPosition");
 }
 
-void MainGarageManager::DisableUpgradeVisual() { Hide(upgradeEffectParent); }
+void Upgrades::DisableUpgradeVisual() { Hide(upgradeEffectParent); }
 
-CARSHOP_COMPONENT(MainGarageManager) {
-    t.Field("engineLevelLabel", &MainGarageManager::engineLevelLabel)
-        .Field("enginePriceLabel", &MainGarageManager::enginePriceLabel)
-        .Field("engineMaxObject", &MainGarageManager::engineMaxObject)
-        .Field("engineButton", &MainGarageManager::engineButton)
-        .Field("engineFillCircle", &MainGarageManager::engineFillCircle)
-        .Field("turboLevelLabel", &MainGarageManager::turboLevelLabel)
-        .Field("turboPriceLabel", &MainGarageManager::turboPriceLabel)
-        .Field("turboMaxObject", &MainGarageManager::turboMaxObject)
-        .Field("turboButton", &MainGarageManager::turboButton)
-        .Field("turboFillCircle", &MainGarageManager::turboFillCircle)
-        .Field("tiresLevelLabel", &MainGarageManager::tiresLevelLabel)
-        .Field("tiresPriceLabel", &MainGarageManager::tiresPriceLabel)
-        .Field("tiresMaxObject", &MainGarageManager::tiresMaxObject)
-        .Field("tiresButton", &MainGarageManager::tiresButton)
-        .Field("tiresFillCircle", &MainGarageManager::tiresFillCircle)
-        .Field("transmissionLevelLabel", &MainGarageManager::transmissionLevelLabel)
-        .Field("transmissionPriceLabel", &MainGarageManager::transmissionPriceLabel)
-        .Field("transmissionMaxObject", &MainGarageManager::transmissionMaxObject)
-        .Field("transmissionButton", &MainGarageManager::transmissionButton)
-        .Field("transmissionFillCircle", &MainGarageManager::transmissionFillCircle)
-        .Field("nitroLevelLabel", &MainGarageManager::nitroLevelLabel)
-        .Field("nitroPriceLabel", &MainGarageManager::nitroPriceLabel)
-        .Field("nitroMaxObject", &MainGarageManager::nitroMaxObject)
-        .Field("nitroButton", &MainGarageManager::nitroButton)
-        .Field("nitroFillCircle", &MainGarageManager::nitroFillCircle)
-        .Field("suspensionLevelLabel", &MainGarageManager::suspensionLevelLabel)
-        .Field("suspensionPriceLabel", &MainGarageManager::suspensionPriceLabel)
-        .Field("suspensionMaxObject", &MainGarageManager::suspensionMaxObject)
-        .Field("suspensionButton", &MainGarageManager::suspensionButton)
-        .Field("suspensionFillCircle", &MainGarageManager::suspensionFillCircle)
-        .Field("upgradeEffectParent", &MainGarageManager::upgradeEffectParent)
-        .Field("upgradeEffectArrow", &MainGarageManager::upgradeEffectArrow)
-        .Field("installPartClips", &MainGarageManager::installPartClips)
-        .Field("clickAudioSource", &MainGarageManager::clickAudioSource)
-        .Field("upgradeClip", &MainGarageManager::upgradeClip)
-        .Method("UpgradeEngine", &MainGarageManager::UpgradeEngine)
-        .Method("UpgradeTurbo", &MainGarageManager::UpgradeTurbo)
-        .Method("UpgradeTires", &MainGarageManager::UpgradeTires)
-        .Method("UpgradeTransmission", &MainGarageManager::UpgradeTransmission)
-        .Method("UpgradeNitro", &MainGarageManager::UpgradeNitro)
-        .Method("UpgradeSuspension", &MainGarageManager::UpgradeSuspension)
-        .Method("UpgradePerformanceVisual", &MainGarageManager::UpgradePerformanceVisual)
-        .Method("DisableUpgradeVisual", &MainGarageManager::DisableUpgradeVisual);
+void Upgrades::BackFromUpgrade() {
+    garage->ChangeTitle("GARAGE");
+    Hide(garage->upgradeParent);
+    Show(garage->selectCarParent);
+    Show(garage->topLeftButtonsParent);
+    Hide(garage->backButtonObject);
+    RotateTo(garage->cameraCenter, {K, -145, 0}, 1);
+    MoveTo(garage->cameraCenter, garage->startedCameraCenterPos, 1);
+    garage->currentMenu = GarageMenu::Garage;
+    Show(garage->cameraRotateButton);
+    garage->cameraRotateAround->reset = true;
+    Show(garage->performanceBarsParent);
+}
+
+CARSHOP_COMPONENT(Upgrades) {
+    t.Field("engineLevelLabel", &Upgrades::engineLevelLabel)
+        .Field("enginePriceLabel", &Upgrades::enginePriceLabel)
+        .Field("engineMaxObject", &Upgrades::engineMaxObject)
+        .Field("engineButton", &Upgrades::engineButton)
+        .Field("engineFillCircle", &Upgrades::engineFillCircle)
+        .Field("turboLevelLabel", &Upgrades::turboLevelLabel)
+        .Field("turboPriceLabel", &Upgrades::turboPriceLabel)
+        .Field("turboMaxObject", &Upgrades::turboMaxObject)
+        .Field("turboButton", &Upgrades::turboButton)
+        .Field("turboFillCircle", &Upgrades::turboFillCircle)
+        .Field("tiresLevelLabel", &Upgrades::tiresLevelLabel)
+        .Field("tiresPriceLabel", &Upgrades::tiresPriceLabel)
+        .Field("tiresMaxObject", &Upgrades::tiresMaxObject)
+        .Field("tiresButton", &Upgrades::tiresButton)
+        .Field("tiresFillCircle", &Upgrades::tiresFillCircle)
+        .Field("transmissionLevelLabel", &Upgrades::transmissionLevelLabel)
+        .Field("transmissionPriceLabel", &Upgrades::transmissionPriceLabel)
+        .Field("transmissionMaxObject", &Upgrades::transmissionMaxObject)
+        .Field("transmissionButton", &Upgrades::transmissionButton)
+        .Field("transmissionFillCircle", &Upgrades::transmissionFillCircle)
+        .Field("nitroLevelLabel", &Upgrades::nitroLevelLabel)
+        .Field("nitroPriceLabel", &Upgrades::nitroPriceLabel)
+        .Field("nitroMaxObject", &Upgrades::nitroMaxObject)
+        .Field("nitroButton", &Upgrades::nitroButton)
+        .Field("nitroFillCircle", &Upgrades::nitroFillCircle)
+        .Field("suspensionLevelLabel", &Upgrades::suspensionLevelLabel)
+        .Field("suspensionPriceLabel", &Upgrades::suspensionPriceLabel)
+        .Field("suspensionMaxObject", &Upgrades::suspensionMaxObject)
+        .Field("suspensionButton", &Upgrades::suspensionButton)
+        .Field("suspensionFillCircle", &Upgrades::suspensionFillCircle)
+        .Field("upgradeEffectParent", &Upgrades::upgradeEffectParent)
+        .Field("upgradeEffectArrow", &Upgrades::upgradeEffectArrow)
+        .Field("upgradeClip", &Upgrades::upgradeClip)
+        .Method("UpgradeEngine", &Upgrades::UpgradeEngine)
+        .Method("UpgradeTurbo", &Upgrades::UpgradeTurbo)
+        .Method("UpgradeTires", &Upgrades::UpgradeTires)
+        .Method("UpgradeTransmission", &Upgrades::UpgradeTransmission)
+        .Method("UpgradeNitro", &Upgrades::UpgradeNitro)
+        .Method("UpgradeSuspension", &Upgrades::UpgradeSuspension)
+        .Method("UpgradePerformanceVisual", &Upgrades::UpgradePerformanceVisual)
+        .Method("DisableUpgradeVisual", &Upgrades::DisableUpgradeVisual)
+        .Field("engineMaxLevel", &Upgrades::engineMaxLevel)
+        .Field("turboMaxLevel", &Upgrades::turboMaxLevel)
+        .Field("tiresMaxLevel", &Upgrades::tiresMaxLevel)
+        .Field("transmissionMaxLevel", &Upgrades::transmissionMaxLevel)
+        .Field("nitroMaxLevel", &Upgrades::nitroMaxLevel)
+        .Field("suspensionMaxLevel", &Upgrades::suspensionMaxLevel)
+        .Field("enginePriceUnit", &Upgrades::enginePriceUnit)
+        .Field("turboPriceUnit", &Upgrades::turboPriceUnit)
+        .Field("tiresPriceUnit", &Upgrades::tiresPriceUnit)
+        .Field("transmissionPriceUnit", &Upgrades::transmissionPriceUnit)
+        .Field("nitroPriceUnit", &Upgrades::nitroPriceUnit)
+        .Field("suspensionPriceUnit", &Upgrades::suspensionPriceUnit)
+        .Method("OpenUpgrade", &Upgrades::OpenUpgrade);
 }

@@ -1,23 +1,80 @@
 // Wheels and the parts screen: a car's four wheels from the current rim and tyre size.
+#include "game/garage/Wheels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarAssembly.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/CarPerformance.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
+#include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
+#include "game/maps/MapButton.h"
+#include "game/maps/MapKeeper.h"
+#include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 namespace {
+constexpr float K = GarageUi::Keep;
 // Front left, front right, rear left, rear right: the right-hand wheels face the other way.
 constexpr float kWheelTurn[4] = {0, 180, 0, 180};
 }  // namespace
 
-void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties* record) {
+void Wheels::InstantiateCurrentRims(int carNumber, StockCarProperties* record) {
     eng::Need(record, "stock record for the wheels of car " + std::to_string(carNumber));
-    eng::Object& car = *eng::At(cars, carNumber);
+    eng::Object& car = *eng::At(garage->cars, carNumber);
     PartKeeperSimple& parts = eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the car");
     auto fit = [&](const std::string& path, std::vector<ObjRef>& slots, eng::Vec3 scale) {
         auto& part = eng::Need(eng::LoadResource<eng::Template>(path), "template " + path);
@@ -36,15 +93,88 @@ void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties
     fit("Wheels/Tires/Standard/" + TheManager::car.currentTireSizeID + "_Tire", record->tiresFirst, {1, 1, 1});
 }
 
-void MainGarageManager::OpenParts() {
-    ChangeTitle("PARTS");
-    MakeShownCarCurrent();
-    currentMenu = "Parts";
-    currentCustomizationMenu = "Main";
-    MoveTo(cameraCenter, {Keep, 1, Keep}, 1);
-    FadeIn(partsParent);
-    Hide(selectCarParent);
-    Hide(topLeftButtonsParent);
-    Show(backButtonObject);
-    SetCaption(installButton, "INSTALL");
+void Wheels::OpenParts() {
+    garage->ChangeTitle("PARTS");
+    garage->MakeShownCarCurrent();
+    garage->currentMenu = GarageMenu::Parts;
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+    MoveTo(garage->cameraCenter, {Keep, 1, Keep}, 1);
+    FadeIn(garage->partsParent);
+    Hide(garage->selectCarParent);
+    Hide(garage->topLeftButtonsParent);
+    Show(garage->backButtonObject);
+    SetCaption(garage->customization->installButton, "INSTALL");
+}
+
+void Wheels::BackFromRimEditor() {
+    Hide(garage->customization->selectorDotsParent);
+    MoveTo(garage->customization->visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    for (auto& b : garage->customization->allVisualButtons) Show(b);
+    Hide(garage->customization->installButton);
+    MoveTo(garage->cameraCenter, {K, 1, K}, 1);
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+    garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
+    rimEditing = false;
+    Hide(garage->customization->customizationCostParent);
+    Hide(rimSizeSetterParent);
+    // The browsing copies go with the editor; the car's own wheels are fitted anew.
+    for (size_t i = 0; i < tires.size(); ++i)
+        for (auto* copies : {&tiresFL, &tiresFR, &tiresRL, &tiresRR}) garage->DestroyIfThere(eng::At(*copies, long(i)));
+    for (auto& t : garage->scp->tiresFirst) garage->DestroyIfThere(t);
+    for (auto& r : garage->scp->rimsFirst) garage->DestroyIfThere(r);
+    InstantiateCurrentRims(garage->currentCarNumber, garage->scp.Get());
+    for (size_t i = 0; i < showingRims.size(); ++i)
+        for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
+            garage->DestroyIfThere(eng::At(*copies, long(i)));
+}
+void Wheels::BackFromStanceEditor() {
+    Hide(tuningStanceParent);
+    MoveTo(garage->customization->visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    for (auto& b : garage->customization->allVisualButtons) Show(b);
+    Hide(garage->customization->installButton);
+    MoveTo(garage->cameraCenter, {K, 1, K}, 1);
+    // Drops the unsaved stance preview.
+    CarPerformance::SetSuspension(Prefs::GetFloat(garage->currentCarID + "CurrentCamberValue"),
+                                  Prefs::GetFloat(garage->currentCarID + "CurrentSuspensionHeightValue"));
+    garage->currentCustomizationMenu = CustomizationMenu::Main;
+    garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
+    Hide(garage->customization->customizationCostParent);
+    GarageCar::SetSteer(*TheManager::rig.vehicleController, -0.5f);
+}
+
+CARSHOP_COMPONENT(Wheels) {
+    t.Field("rimSizeSetterParent", &Wheels::rimSizeSetterParent)
+        .Field("tuningStanceParent", &Wheels::tuningStanceParent)
+        .Field("rimEditing", &Wheels::rimEditing)
+        .Field("tiresFL", &Wheels::tiresFL)
+        .Field("tiresFR", &Wheels::tiresFR)
+        .Field("tiresRL", &Wheels::tiresRL)
+        .Field("tiresRR", &Wheels::tiresRR)
+        .Field("showingRimsFL", &Wheels::showingRimsFL)
+        .Field("showingRimsFR", &Wheels::showingRimsFR)
+        .Field("showingRimsRL", &Wheels::showingRimsRL)
+        .Field("showingRimsRR", &Wheels::showingRimsRR)
+        .Method("OpenParts", &Wheels::OpenParts)
+        .Field("tireIDs", &Wheels::tireIDs)
+        .Field("currentTireSizeArrayNumber", &Wheels::currentTireSizeArrayNumber)
+        .Field("selectedTireSizeID", &Wheels::selectedTireSizeID)
+        .Field("currentRimSizeLevel", &Wheels::currentRimSizeLevel)
+        .Field("rimSizeBar", &Wheels::rimSizeBar)
+        .Field("largerRimButton", &Wheels::largerRimButton)
+        .Field("smallerRimButton", &Wheels::smallerRimButton)
+        .Field("tuningStanceSetter", &Wheels::tuningStanceSetter)
+        .Field("camberPercentage", &Wheels::camberPercentage)
+        .Field("heightPercentage", &Wheels::heightPercentage)
+        .Method("OpenRims", &Wheels::OpenRims)
+        .Method("OpenTuningStance", &Wheels::OpenTuningStance)
+        .Method("InstantiateRims", &Wheels::InstantiateRims)
+        .Method("InstantiateTires", &Wheels::InstantiateTires)
+        .Method("UpdateShowingRim", &Wheels::UpdateShowingRim)
+        .Method("SetRimSize", &Wheels::SetRimSize)
+        .Method("LargerRimButton", &Wheels::LargerRimButton)
+        .Method("SmallerRimButton", &Wheels::SmallerRimButton)
+        .Method("SetRimSizeSlider", &Wheels::SetRimSizeSlider)
+        .Method("SetActiveRimSizeButtons", &Wheels::SetActiveRimSizeButtons)
+        .Method("UpdateTireSizeButton", &Wheels::UpdateTireSizeButton)
+        .Method("CloseParts", &Wheels::CloseParts);
 }

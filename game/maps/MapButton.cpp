@@ -2,15 +2,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "game/garage/MainGarageManager.h"
+#include "engine/core/World.h"
 #include "game/maps/MapKeeper.h"
+#include "game/maps/MapListHost.h"
 
 void MapButton::OnClick() {
-    MainGarageManager& garage = *mgm;
+    MapListHost& maps = eng::Need(GetWorld().FindComponent<MapListHost>(), "map list for " + GetObject().Path());
     // Only the tile in the middle is bought; a click on a side tile does nothing.
-    if (eng::At(garage.mapParents, garage.currentMapArrayNo) != &GetObject()) return;
-    garage.currentPrice = eng::Need(GetObject().GetComponent<MapKeeper>(), "map keeper on the tile").mapPrice;
-    garage.UnlockMap();
+    if (eng::At(maps.MapTiles(), maps.CentredMap()) != &GetObject()) return;
+    maps.AskUnlock(eng::Need(GetObject().GetComponent<MapKeeper>(), "map keeper on the tile").mapPrice);
 }
 
-CARSHOP_COMPONENT(MapButton) { t.Field("mgm", &MapButton::mgm).Method("OnClick", &MapButton::OnClick); }
+CARSHOP_COMPONENT(MapButton) { t.Method("OnClick", &MapButton::OnClick); }

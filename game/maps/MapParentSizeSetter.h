@@ -2,8 +2,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class MainGarageManager;
-
 // While the map list is shown: shrinks the tiles by their distance from the middle of the
 // screen and makes the largest one the centred map, which decides the choose button and arrows.
 class MapParentSizeSetter : public eng::Component {
@@ -12,7 +10,6 @@ class MapParentSizeSetter : public eng::Component {
     // (1.35) and its shrink curve read the same at any virtual resolution.
     static constexpr float stripUnit = 360;
 
-    eng::Ref<MainGarageManager> mgm;
     // Work values of the last pass: the tile looked at, the largest scale, its tile.
     int i = 0;
     float p = 0;

@@ -90,7 +90,7 @@ class Customization : public GarageFixture {
             world->RunSeconds(0.2f);
         }
         store->SetInt("Cash", cash);
-        mg->OpenVisual();
+        mg->customization->OpenVisual();
         world->RunSeconds(1.2f);
     }
 
@@ -101,20 +101,21 @@ class Customization : public GarageFixture {
     }
     void Click(const eng::Ref<eng::Object>& o) { Click(o.Get()); }
     void Call(const std::string& operation) {
-        ASSERT_TRUE(mg->CallMethod(operation)) << operation;
+        // The editors are the customisation screen's, the rims and stance the wheels screen's.
+        ASSERT_TRUE(mg->customization->CallMethod(operation) || mg->wheels->CallMethod(operation)) << operation;
         world->RunFrames(1);
     }
     static bool Shown(const eng::Ref<eng::Object>& o) { return o->ActiveInHierarchy(); }
-    TuningColorSetter& Setter() { return *mg->tuningColorSetter; }
+    TuningColorSetter& Setter() { return *mg->customization->tuningColorSetter; }
     eng::Slider& SliderOn(const eng::Ref<eng::Object>& o) { return *o->GetComponent<eng::Slider>(); }
     eng::Object& ConfirmationYes() {
-        return *mg->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/YesButton");
+        return *mg->showroom->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/YesButton");
     }
 
     // The player touches the colour controls: a press on the hue strip, then on the area.
     void PickColor(float hue, float saturation, float brightness) {
         auto pressAt = [&](const char* name, float x, float y) {
-            eng::Object* o = mg->colorSetterParent->FindChild(name);
+            eng::Object* o = mg->customization->colorSetterParent->FindChild(name);
             ASSERT_TRUE(o) << name;
             const eng::UIRect r = o->GetComponent<eng::Widget>()->ScreenRect();
             const eng::Vec2 at{r.x + x * r.width, r.y + (1 - y) * r.height};
@@ -146,8 +147,8 @@ class Customization : public GarageFixture {
     int poisonings = 0;
     // Asks to buy the open editor's change and says yes.
     void Buy() {
-        Click(mg->installButton);
-        ASSERT_TRUE(Shown(mg->buyConfirmationParent));
+        Click(mg->customization->installButton);
+        ASSERT_TRUE(Shown(mg->showroom->buyConfirmationParent));
         Click(&ConfirmationYes());
         Settle();
     }
@@ -230,8 +231,8 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
         Settle();
         const MetallicButton* finish = nullptr;
         if (c.finish) {
-            EXPECT_FALSE(Shown(mg->installButton));  // nothing to buy before a finish is chosen
-            eng::Object* button = mg->metalSelectorParent->FindChild(c.finish);
+            EXPECT_FALSE(Shown(mg->customization->installButton));  // nothing to buy before a finish is chosen
+            eng::Object* button = mg->customization->metalSelectorParent->FindChild(c.finish);
             ASSERT_TRUE(button);
             finish = button->GetComponent<MetallicButton>();
             Click(button);
@@ -239,7 +240,7 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
             PickColor(hue += 0.07f, 0.8f, 0.7f);
         }
         EXPECT_EQ(mg->currentCustomizationPrice, c.price);
-        EXPECT_EQ(mg->customizationCostLabel->text, eng::FormatN0(c.price));
+        EXPECT_EQ(mg->customization->customizationCostLabel->text, eng::FormatN0(c.price));
         const float softness = Setter().softness;
         const eng::Color picked = Setter().color.ToColor();
 
@@ -257,8 +258,9 @@ TEST_F(Customization, PaintAndMetalWriteExactlyTheirPartsKeysAtTheCarsLevelPrice
             EXPECT_FLOAT_EQ(Prefs::GetFloat(key + "Metallic"), finish ? finish->metallic : 0.0f) << p;
         }
         // The purchase ends with the back step: the list again, the car in its saved look.
-        EXPECT_EQ(mg->currentCustomizationMenu, std::string(c.list) == "OpenPaint" ? "PaintMain" : "MetalMain");
-        EXPECT_FALSE(Shown(mg->buyConfirmationParent));
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu),
+                  std::string(c.list) == "OpenPaint" ? "PaintMain" : "MetalMain");
+        EXPECT_FALSE(Shown(mg->showroom->buyConfirmationParent));
         EXPECT_EQ(TheManager::materials.hoodMat->color(), Prefs::GetColor(car + "CurrentHoodColor"));
         EXPECT_EQ(mg->cashLabel->text, eng::FormatN0(store->GetInt("Cash")));
         mg->BackButton();
@@ -274,7 +276,7 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     Call("OpenColorfulVinyls");
     Settle();
     for (int i = 0; i < 3; ++i) {
-        Click(mg->selectorDownArrow->OwnerObject());
+        Click(mg->customization->selectorDownArrow->OwnerObject());
         world->RunSeconds(0.6f);
     }
     PickColor(0.6f, 0.9f, 0.9f);
@@ -316,7 +318,7 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     ASSERT_GT(opacity, 0.0f);
     Call("OpenWindowTint");
     Settle();
-    EXPECT_FLOAT_EQ(SliderOn(mg->tintSlider).value, std::min(1.0f, opacity * 1.1f));
+    EXPECT_FLOAT_EQ(SliderOn(mg->customization->tintSlider).value, std::min(1.0f, opacity * 1.1f));
     PickColor(0.9f, 0.6f, 0.5f);
     Poison();
     before = Saved();
@@ -332,12 +334,12 @@ TEST_F(Customization, VinylLedAndTintPurchasesWriteTheirKeys) {
     // Then the opacity alone: the slider's value over 1.1.
     Call("OpenWindowTint");
     Settle();
-    eng::Object& slider = *mg->tintSlider;
+    eng::Object& slider = *mg->customization->tintSlider;
     const eng::UIRect r = slider.GetComponent<eng::Widget>()->ScreenRect();
     Ui().PointerDown({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     Ui().PointerUp({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     world->RunFrames(1);
-    EXPECT_TRUE(Shown(mg->installButton));
+    EXPECT_TRUE(Shown(mg->customization->installButton));
     Buy();
     EXPECT_NEAR(Prefs::GetColor(car + "CurrentWindowColor").a, 0.5f / 1.1f, 0.01f);
 }
@@ -357,7 +359,7 @@ TEST_F(Customization, TheTintEditorStartsFromTheSavedWindowColourWhateverWasOpen
     Call("OpenWindowTint");
     Settle();
     // Only the opacity is touched.
-    eng::Object& slider = *mg->tintSlider;
+    eng::Object& slider = *mg->customization->tintSlider;
     const eng::UIRect r = slider.GetComponent<eng::Widget>()->ScreenRect();
     Ui().PointerDown({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     Ui().PointerUp({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
@@ -381,25 +383,25 @@ TEST_F(Customization, ShortOfCashOpensTheMarketAndSavesNothing) {
     ASSERT_EQ(price, 1000);
     store->SetInt("Cash", price - 1);
     const Save before = Saved();
-    Click(mg->installButton);
-    EXPECT_FALSE(Shown(mg->buyConfirmationParent));
+    Click(mg->customization->installButton);
+    EXPECT_FALSE(Shown(mg->showroom->buyConfirmationParent));
     ASSERT_TRUE(TheManager::rig.marketParent);
     EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     // Opening the market notes that it was seen; nothing of the paint is written.
     const std::set<std::string> changed = Changed(before, Saved());
     EXPECT_TRUE(changed.empty() || changed == std::set<std::string>{"BankOpened"});
     EXPECT_EQ(store->GetInt("Cash"), price - 1);
-    mg->CloseMarket();
+    mg->showroom->CloseMarket();
     world->RunFrames(2);
 
     // Exactly the price is enough.
     store->SetInt("Cash", price);
-    Click(mg->installButton);
-    EXPECT_TRUE(Shown(mg->buyConfirmationParent));
-    EXPECT_EQ(mg->buyPriceLabel->text, "1,000");
-    EXPECT_EQ(mg->buyBankLabel->text, "1,000");
-    EXPECT_TRUE(Shown(mg->cashPriceConfirmationParent));
-    EXPECT_FALSE(Shown(mg->diamondPriceConfirmationParent));
+    Click(mg->customization->installButton);
+    EXPECT_TRUE(Shown(mg->showroom->buyConfirmationParent));
+    EXPECT_EQ(mg->showroom->buyPriceLabel->text, "1,000");
+    EXPECT_EQ(mg->showroom->buyBankLabel->text, "1,000");
+    EXPECT_TRUE(Shown(mg->showroom->cashPriceConfirmationParent));
+    EXPECT_FALSE(Shown(mg->showroom->diamondPriceConfirmationParent));
     Click(&ConfirmationYes());
     EXPECT_EQ(store->GetInt("Cash"), 0);
 }
@@ -412,10 +414,10 @@ TEST_F(Customization, NoLeavesThePreviewToTheBackStep) {
     Call("OpenFullPaint");
     Settle();
     PickColor(0.1f, 1, 1);
-    Click(mg->installButton);
+    Click(mg->customization->installButton);
     const Save before = Saved();
-    Click(mg->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/NoButton"));
-    EXPECT_FALSE(Shown(mg->buyConfirmationParent));
+    Click(mg->showroom->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/NoButton"));
+    EXPECT_FALSE(Shown(mg->showroom->buyConfirmationParent));
     EXPECT_TRUE(Changed(before, Saved()).empty());
     EXPECT_FALSE(LookNow() == saved);  // still the preview
     mg->BackButton();
@@ -465,14 +467,14 @@ TEST_F(Customization, LeavingAnyEditorWithoutBuyingRestoresTheSavedLook) {
         if (change == "color") {
             PickColor(0.77f, 0.9f, 0.4f);
         } else if (change == "browse") {
-            Click(mg->selectorDownArrow->OwnerObject());
+            Click(mg->customization->selectorDownArrow->OwnerObject());
             world->RunSeconds(0.6f);
             PickColor(0.3f, 0.9f, 0.9f);
         } else if (change == "tint") {
             PickColor(0.77f, 0.9f, 0.4f);
-            SliderOn(mg->tintSlider).SetValue(0.2f);
+            SliderOn(mg->customization->tintSlider).SetValue(0.2f);
         } else {
-            Click(mg->metalSelectorParent->FindChild(c.change));
+            Click(mg->customization->metalSelectorParent->FindChild(c.change));
         }
         if (std::string(c.opener) == "OpenLeds") {
             EXPECT_TRUE(mg->carKeeper->ledProjector->ActiveSelf());
@@ -485,12 +487,12 @@ TEST_F(Customization, LeavingAnyEditorWithoutBuyingRestoresTheSavedLook) {
             mg->BackButton();
             Settle();
         }
-        EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
         EXPECT_TRUE(LookNow() == saved) << Describe(saved, LookNow());
         EXPECT_FALSE(mg->carKeeper->ledProjector->ActiveSelf());  // the LEDs were never bought
-        EXPECT_FALSE(Shown(mg->customizationPanel));
-        EXPECT_FALSE(Shown(mg->colorSetterParent));
-        EXPECT_FALSE(Shown(mg->installButton));
+        EXPECT_FALSE(Shown(mg->customization->customizationPanel));
+        EXPECT_FALSE(Shown(mg->customization->colorSetterParent));
+        EXPECT_FALSE(Shown(mg->customization->installButton));
     }
     EXPECT_EQ(Changed(save, Saved()), std::set<std::string>{});
 }
@@ -507,7 +509,7 @@ TEST_F(Customization, TheSavedFinishBadgeShowsOnlyForAPartWithAFinish) {
         Settle();
         Call("OpenFullMetal");
         Settle();
-        EXPECT_EQ(Shown(mg->paintedSprite), metallic > 0);
+        EXPECT_EQ(Shown(mg->customization->paintedSprite), metallic > 0);
     }
 }
 
@@ -517,21 +519,21 @@ TEST_F(Customization, MetalEditorOffersNothingUntilAFinishIsChosen) {
     Settle();
     Call("OpenFullMetal");
     Settle();
-    EXPECT_EQ(mg->currentCustomizationMenu, "Metal");
-    EXPECT_TRUE(Shown(mg->metalSelectorParent));
-    EXPECT_FALSE(Shown(mg->paintedSprite));  // a body with no finish has no saved-finish badge
-    EXPECT_FALSE(Shown(mg->installButton));
-    EXPECT_FALSE(Shown(mg->softnessSlider));
-    EXPECT_FALSE(Shown(mg->colorSetterParent));
+    EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Metal");
+    EXPECT_TRUE(Shown(mg->customization->metalSelectorParent));
+    EXPECT_FALSE(Shown(mg->customization->paintedSprite));  // a body with no finish has no saved-finish badge
+    EXPECT_FALSE(Shown(mg->customization->installButton));
+    EXPECT_FALSE(Shown(mg->customization->softnessSlider));
+    EXPECT_FALSE(Shown(mg->customization->colorSetterParent));
     for (const char* name : {"TitaniumFinish", "BlackChromeFinish"}) {
-        eng::Object* button = mg->metalSelectorParent->FindChild(name);
+        eng::Object* button = mg->customization->metalSelectorParent->FindChild(name);
         ASSERT_TRUE(button) << name;
         const MetallicButton& finish = *button->GetComponent<MetallicButton>();
         Click(button);
-        EXPECT_TRUE(Shown(mg->installButton));
-        EXPECT_TRUE(Shown(mg->softnessSlider));
-        EXPECT_FALSE(Shown(mg->paintedSprite));
-        EXPECT_EQ(mg->installTextLabel->text, "PLATE");
+        EXPECT_TRUE(Shown(mg->customization->installButton));
+        EXPECT_TRUE(Shown(mg->customization->softnessSlider));
+        EXPECT_FALSE(Shown(mg->customization->paintedSprite));
+        EXPECT_EQ(mg->customization->installTextLabel->text, "PLATE");
         EXPECT_EQ(mg->currentCustomizationPrice, 100 * finish.priceMultiplier);
         // The car shows the finish at once.
         EXPECT_EQ(TheManager::materials.carMainMaterial->color(), finish.metallicColor);
@@ -550,20 +552,20 @@ TEST_F(Customization, PaintEditorStartsFromTheSavedPaintAndGloss) {
     EXPECT_EQ(Setter().materialToSet, TheManager::materials.hoodMat);
     EXPECT_FLOAT_EQ(Setter().softness, 0.85f);
     EXPECT_FLOAT_EQ(Setter().metallic, 0.0f);
-    EXPECT_NEAR(SliderOn(mg->softnessSlider).value, 0.4f, 1e-5f);
-    EXPECT_EQ(mg->softnessPercentage->label->text, "% 40");
+    EXPECT_NEAR(SliderOn(mg->customization->softnessSlider).value, 0.4f, 1e-5f);
+    EXPECT_EQ(mg->customization->softnessPercentage->label->text, "% 40");
     // The picker shows the hood's colour.
     const eng::ColorHSB hood = eng::ColorHSB::FromColor(TheManager::materials.hoodMat->color());
     EXPECT_NEAR(Setter().color.h, hood.h, 1e-5f);
-    EXPECT_TRUE(Shown(mg->installButton));
-    EXPECT_EQ(mg->installTextLabel->text, "PAINT");
-    EXPECT_EQ(mg->customizationNameLabel->text, "HOOD PAINT");
+    EXPECT_TRUE(Shown(mg->customization->installButton));
+    EXPECT_EQ(mg->customization->installTextLabel->text, "PAINT");
+    EXPECT_EQ(mg->customization->customizationNameLabel->text, "HOOD PAINT");
 
     // The gloss slider: 0 to 1 is softness 0.75 to 1, shown on the car as it moves.
-    SliderOn(mg->softnessSlider).SetValue(1);
+    SliderOn(mg->customization->softnessSlider).SetValue(1);
     EXPECT_FLOAT_EQ(Setter().softness, 1.0f);
     EXPECT_FLOAT_EQ(TheManager::materials.hoodMat->GetFloat("_ReflectionGlossiness"), 1.0f);
-    EXPECT_EQ(mg->softnessPercentage->label->text, "% 100");
+    EXPECT_EQ(mg->customization->softnessPercentage->label->text, "% 100");
 }
 
 TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamiliesUncoloured) {
@@ -578,25 +580,25 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     Settle();
     Call("OpenCamouflageVinyls");
     Settle();
-    EXPECT_EQ(mg->currentArrayNumber, 2);
-    EXPECT_EQ(mg->currentArrayNumberToRemember, 2);
-    EXPECT_EQ(mg->selectorDots.size(), mg->camouflageVinyls.size());
-    EXPECT_GE(mg->camouflageVinyls.size(), 7u);
-    EXPECT_FALSE(Shown(mg->installButton));
-    EXPECT_NEAR(mg->partSelectorDots->LocalPosition().y, 2 * 80, 1e-3f);
+    EXPECT_EQ(mg->customization->currentArrayNumber, 2);
+    EXPECT_EQ(mg->customization->currentArrayNumberToRemember, 2);
+    EXPECT_EQ(mg->customization->selectorDots.size(), mg->customization->camouflageVinyls.size());
+    EXPECT_GE(mg->customization->camouflageVinyls.size(), 7u);
+    EXPECT_FALSE(Shown(mg->customization->installButton));
+    EXPECT_NEAR(mg->customization->partSelectorDots->LocalPosition().y, 2 * 80, 1e-3f);
     // Away and back: each new texture starts white; the installed one shows its marker.
-    Click(mg->selectorDownArrow->OwnerObject());
+    Click(mg->customization->selectorDownArrow->OwnerObject());
     world->RunSeconds(0.6f);
-    EXPECT_TRUE(Shown(mg->installButton));
-    EXPECT_FALSE(Shown(mg->installedSprite));
+    EXPECT_TRUE(Shown(mg->customization->installButton));
+    EXPECT_FALSE(Shown(mg->customization->installedSprite));
     EXPECT_EQ(TheManager::materials.roofMat->GetColor("_OverlayColor"), eng::Color::White());
-    EXPECT_NEAR(mg->partSelectorDots->LocalPosition().y, 3 * 80, 1e-3f);
+    EXPECT_NEAR(mg->customization->partSelectorDots->LocalPosition().y, 3 * 80, 1e-3f);
     PickColor(0.2f, 1, 1);
-    Click(mg->selectorUpArrow->OwnerObject());
+    Click(mg->customization->selectorUpArrow->OwnerObject());
     world->RunSeconds(0.6f);
-    EXPECT_FALSE(Shown(mg->installButton));
-    EXPECT_FALSE(Shown(mg->customizationCostParent));
-    EXPECT_TRUE(Shown(mg->installedSprite));
+    EXPECT_FALSE(Shown(mg->customization->installButton));
+    EXPECT_FALSE(Shown(mg->customization->customizationCostParent));
+    EXPECT_TRUE(Shown(mg->customization->installedSprite));
     EXPECT_EQ(TheManager::materials.carMainMaterial->GetColor("_OverlayColor"), eng::Color::White());
     mg->BackButton();
     Settle();
@@ -608,20 +610,20 @@ TEST_F(Customization, VinylSelectorMarksTheInstalledTextureAndStartsOtherFamilie
     Settle();
     Call("OpenPlainVinyls");
     Settle();
-    EXPECT_EQ(mg->currentArrayNumber, 0);
-    EXPECT_EQ(mg->currentArrayNumberToRemember, -1000);
-    EXPECT_FALSE(Shown(mg->colorSetterParent));
+    EXPECT_EQ(mg->customization->currentArrayNumber, 0);
+    EXPECT_EQ(mg->customization->currentArrayNumberToRemember, -1000);
+    EXPECT_FALSE(Shown(mg->customization->colorSetterParent));
     EXPECT_EQ(TheManager::materials.hoodMat->GetTexture("_OverlayMainTex")->path, "Vinyls/Plain/000");
-    EXPECT_FALSE(mg->selectorUpArrow->isEnabled);  // the top of the list
-    EXPECT_TRUE(mg->selectorDownArrow->isEnabled);
+    EXPECT_FALSE(mg->customization->selectorUpArrow->isEnabled);  // the top of the list
+    EXPECT_TRUE(mg->customization->selectorDownArrow->isEnabled);
     // The bottom of the list stops the down arrow.
-    for (size_t i = 1; i < mg->plainVinyls.size(); ++i) {
-        Click(mg->selectorDownArrow->OwnerObject());
+    for (size_t i = 1; i < mg->customization->plainVinyls.size(); ++i) {
+        Click(mg->customization->selectorDownArrow->OwnerObject());
         world->RunSeconds(0.6f);
-        EXPECT_TRUE(Shown(mg->colorSetterParent));
+        EXPECT_TRUE(Shown(mg->customization->colorSetterParent));
     }
-    EXPECT_FALSE(mg->selectorDownArrow->isEnabled);
-    EXPECT_TRUE(mg->selectorUpArrow->isEnabled);
+    EXPECT_FALSE(mg->customization->selectorDownArrow->isEnabled);
+    EXPECT_TRUE(mg->customization->selectorUpArrow->isEnabled);
 }
 
 TEST_F(Customization, ColorControlsDriveThePaintApplier) {
@@ -635,15 +637,15 @@ TEST_F(Customization, ColorControlsDriveThePaintApplier) {
     EXPECT_NEAR(Setter().color.s, 0.75f, 0.01f);
     EXPECT_NEAR(Setter().color.b, 0.5f, 0.01f);
     EXPECT_EQ(TheManager::materials.spoilerMat->color(), Setter().color.ToColor());
-    EXPECT_TRUE(Shown(mg->customizationCostParent));
+    EXPECT_TRUE(Shown(mg->customization->customizationCostParent));
     // The picker's own widgets keep their looks: only the area takes the hue.
-    eng::Object& strip = *mg->colorSetterParent->FindChild("HueStrip");
+    eng::Object& strip = *mg->customization->colorSetterParent->FindChild("HueStrip");
     EXPECT_EQ(strip.GetComponent<eng::Widget>()->color, eng::Color::White());
-    eng::Object& area = *mg->colorSetterParent->FindChild("SVArea");
+    eng::Object& area = *mg->customization->colorSetterParent->FindChild("SVArea");
     EXPECT_EQ(area.GetComponent<eng::Widget>()->color, eng::HSVToRGB(Setter().color.h, 1, 1));
 
     // Percentages: "% " and the value in hundredths, halves to even.
-    SliderPercentage& percent = *mg->softnessPercentage;
+    SliderPercentage& percent = *mg->customization->softnessPercentage;
     for (auto [value, text] : {std::pair{0.75f, "% 75"}, {0.125f, "% 12"}, {0.0f, "% 0"}, {1.0f, "% 100"}}) {
         percent.slider->SetValueWithoutNotify(value);
         percent.UpdateLabel();
@@ -658,31 +660,33 @@ TEST_F(Customization, RimScaleFollowsEveryTyreSizeStep) {
     Call("OpenRims");
     Settle();
     const StockCarProperties& stock = StockRecordOf("090");
-    EXPECT_EQ(mg->selectedTireSizeID, stock.stockTireSizeID);
-    EXPECT_EQ(mg->currentRimSizeLevel, MainGarageManager::getRimSizeLevel(stock.stockTireSizeID));
+    EXPECT_EQ(mg->wheels->selectedTireSizeID, stock.stockTireSizeID);
+    EXPECT_EQ(mg->wheels->currentRimSizeLevel, Wheels::getRimSizeLevel(stock.stockTireSizeID));
     // Down to the smallest step, then up through every step to the largest.
-    while (mg->smallerRimButton->isEnabled) Click(mg->smallerRimButton->OwnerObject());
-    EXPECT_EQ(mg->currentRimSizeLevel, 0);
+    while (mg->wheels->smallerRimButton->isEnabled) Click(mg->wheels->smallerRimButton->OwnerObject());
+    EXPECT_EQ(mg->wheels->currentRimSizeLevel, 0);
     const char* ids[7] = {"070", "060", "050", "040", "030", "020", "010"};
     for (int step = 0; step < 7; ++step) {
         SCOPED_TRACE(step);
-        if (step > 0) Click(mg->largerRimButton->OwnerObject());
-        EXPECT_EQ(mg->currentRimSizeLevel, step);
-        EXPECT_EQ(mg->selectedTireSizeID, ids[step]);
-        EXPECT_NEAR(mg->rimSizeBar->value, step * 0.166666f, 1e-5f);
+        if (step > 0) Click(mg->wheels->largerRimButton->OwnerObject());
+        EXPECT_EQ(mg->wheels->currentRimSizeLevel, step);
+        EXPECT_EQ(mg->wheels->selectedTireSizeID, ids[step]);
+        EXPECT_NEAR(mg->wheels->rimSizeBar->value, step * 0.166666f, 1e-5f);
         const float s = CarAssembly::CurrentRimSize(ids[step]);
-        for (auto* copies : {&mg->showingRimsFL, &mg->showingRimsFR, &mg->showingRimsRL, &mg->showingRimsRR}) {
-            ASSERT_EQ(copies->size(), mg->showingRims.size());
+        for (auto* copies : {&mg->wheels->showingRimsFL, &mg->wheels->showingRimsFR, &mg->wheels->showingRimsRL,
+                             &mg->wheels->showingRimsRR}) {
+            ASSERT_EQ(copies->size(), mg->wheels->showingRims.size());
             for (auto& rim : *copies) EXPECT_EQ(rim->LocalScale(), (eng::Vec3{1, s, s}));
         }
-        for (size_t i = 0; i < mg->tireIDs.size(); ++i)
-            for (auto* copies : {&mg->tiresFL, &mg->tiresFR, &mg->tiresRL, &mg->tiresRR})
-                EXPECT_EQ((*copies)[i]->ActiveSelf(), mg->tireIDs[i] == ids[step]) << mg->tireIDs[i];
-        EXPECT_EQ(mg->smallerRimButton->isEnabled, step > 0);
-        EXPECT_EQ(mg->largerRimButton->isEnabled, step < 6);
+        for (size_t i = 0; i < mg->wheels->tireIDs.size(); ++i)
+            for (auto* copies :
+                 {&mg->wheels->tiresFL, &mg->wheels->tiresFR, &mg->wheels->tiresRL, &mg->wheels->tiresRR})
+                EXPECT_EQ((*copies)[i]->ActiveSelf(), mg->wheels->tireIDs[i] == ids[step]) << mg->wheels->tireIDs[i];
+        EXPECT_EQ(mg->wheels->smallerRimButton->isEnabled, step > 0);
+        EXPECT_EQ(mg->wheels->largerRimButton->isEnabled, step < 6);
     }
-    EXPECT_EQ(MainGarageManager::getTireSizeID(7), "040");
-    EXPECT_EQ(MainGarageManager::getRimSizeLevel("999"), 3);
+    EXPECT_EQ(Wheels::getTireSizeID(7), "040");
+    EXPECT_EQ(Wheels::getRimSizeLevel("999"), 3);
 }
 
 TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
@@ -691,23 +695,26 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     Settle();
     // The installed rim is shown, the car's own wheels stand aside.
     const std::string installed = store->GetString("090CurrentRimID");
-    auto partOf = [&](int i) { return eng::At(mg->currentShowingArray, i)->Root()->GetComponent<PartProperties>(); };
-    EXPECT_EQ(partOf(mg->currentArrayNumber)->partNo, installed);
-    EXPECT_EQ(mg->currentCustomizationPrice, partOf(mg->currentArrayNumber)->price);
+    auto partOf = [&](int i) {
+        return eng::At(mg->wheels->currentShowingArray, i)->Root()->GetComponent<PartProperties>();
+    };
+    EXPECT_EQ(partOf(mg->customization->currentArrayNumber)->partNo, installed);
+    EXPECT_EQ(mg->currentCustomizationPrice, partOf(mg->customization->currentArrayNumber)->price);
     for (auto& r : mg->scp->rimsFirst) EXPECT_FALSE(r->ActiveSelf());
     for (auto& t : mg->scp->tiresFirst) EXPECT_FALSE(t->ActiveSelf());
-    EXPECT_TRUE(mg->showingRimsFL[size_t(mg->currentArrayNumber)]->ActiveSelf());
+    EXPECT_TRUE(mg->wheels->showingRimsFL[size_t(mg->customization->currentArrayNumber)]->ActiveSelf());
 
-    Click(mg->selectorDownArrow->OwnerObject());
-    Click(mg->selectorDownArrow->OwnerObject());
+    Click(mg->customization->selectorDownArrow->OwnerObject());
+    Click(mg->customization->selectorDownArrow->OwnerObject());
     world->RunSeconds(0.6f);
-    const int shown = mg->currentArrayNumber;
+    const int shown = mg->customization->currentArrayNumber;
     const PartProperties& rim = *partOf(shown);
     ASSERT_NE(rim.partNo, installed);
-    for (size_t i = 0; i < mg->showingRims.size(); ++i) EXPECT_EQ(mg->showingRimsRR[i]->ActiveSelf(), int(i) == shown);
-    EXPECT_EQ(mg->customizationCostLabel->text, eng::FormatN0(rim.price));
-    Click(mg->largerRimButton->OwnerObject());
-    const std::string size = mg->selectedTireSizeID;
+    for (size_t i = 0; i < mg->wheels->showingRims.size(); ++i)
+        EXPECT_EQ(mg->wheels->showingRimsRR[i]->ActiveSelf(), int(i) == shown);
+    EXPECT_EQ(mg->customization->customizationCostLabel->text, eng::FormatN0(rim.price));
+    Click(mg->wheels->largerRimButton->OwnerObject());
+    const std::string size = mg->wheels->selectedTireSizeID;
     EXPECT_EQ(mg->currentCustomizationPrice, rim.price);  // a size goes with the rim's price
 
     Poison();
@@ -718,7 +725,7 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
     EXPECT_EQ(store->GetString("090CurrentTireSizeID"), size);
     EXPECT_EQ(store->GetInt("Cash"), 100000 - rim.price);
     // The car wears it: the browsing copies are gone, four new wheels of that rim and size.
-    EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+    EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
     const float s = CarAssembly::CurrentRimSize(size);
     for (auto& r : mg->scp->rimsFirst) {
         ASSERT_TRUE(r);
@@ -727,16 +734,16 @@ TEST_F(Customization, RimPurchaseSavesTheShownRimAndSizeAtItsPrice) {
         EXPECT_EQ(r->LocalScale(), (eng::Vec3{1, s, s}));
     }
     for (auto& t : mg->scp->tiresFirst) EXPECT_EQ(t->GetComponent<PartProperties>()->partNo, size);
-    for (auto& copy : mg->showingRimsFL) EXPECT_FALSE(copy);
+    for (auto& copy : mg->wheels->showingRimsFL) EXPECT_FALSE(copy);
 }
 
 TEST_F(Customization, ABoughtRimSizeStaysWithTheNextRimBought) {
     StartOn("090", 100000);
     Call("OpenRims");
     Settle();
-    Click(mg->largerRimButton->OwnerObject());
-    Click(mg->largerRimButton->OwnerObject());
-    const std::string size = mg->selectedTireSizeID;
+    Click(mg->wheels->largerRimButton->OwnerObject());
+    Click(mg->wheels->largerRimButton->OwnerObject());
+    const std::string size = mg->wheels->selectedTireSizeID;
     ASSERT_NE(size, mg->scp->stockTireSizeID);
     Buy();
     ASSERT_EQ(store->GetString("090CurrentTireSizeID"), size);
@@ -744,9 +751,9 @@ TEST_F(Customization, ABoughtRimSizeStaysWithTheNextRimBought) {
     // Another rim, the size left alone.
     Call("OpenRims");
     Settle();
-    EXPECT_EQ(mg->selectedTireSizeID, size);
+    EXPECT_EQ(mg->wheels->selectedTireSizeID, size);
     const std::string before = store->GetString("090CurrentRimID");
-    Click(mg->selectorDownArrow->OwnerObject());
+    Click(mg->customization->selectorDownArrow->OwnerObject());
     world->RunSeconds(0.6f);
     Buy();
     EXPECT_NE(store->GetString("090CurrentRimID"), before);
@@ -763,8 +770,8 @@ TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {
     const Save save = Saved();
     Call("OpenRims");
     Settle();
-    Click(mg->selectorUpArrow->OwnerObject());
-    Click(mg->smallerRimButton->OwnerObject());
+    Click(mg->customization->selectorUpArrow->OwnerObject());
+    Click(mg->wheels->smallerRimButton->OwnerObject());
     mg->BackButton();
     Settle();
     EXPECT_EQ(Changed(save, Saved()), std::set<std::string>{});
@@ -777,9 +784,9 @@ TEST_F(Customization, LeavingTheRimEditorRefitsTheSavedWheels) {
     }
     for (auto& t : mg->scp->tiresFirst) EXPECT_EQ(t->GetComponent<PartProperties>()->partNo, "010");
     world->RunFrames(2);
-    for (auto& copy : mg->showingRimsFL) EXPECT_FALSE(copy);
-    for (auto& copy : mg->tiresRR) EXPECT_FALSE(copy);
-    EXPECT_FALSE(mg->rimEditing);
+    for (auto& copy : mg->wheels->showingRimsFL) EXPECT_FALSE(copy);
+    for (auto& copy : mg->wheels->tiresRR) EXPECT_FALSE(copy);
+    EXPECT_FALSE(mg->wheels->rimEditing);
 }
 
 // ---------------------------------------------------------------- stance
@@ -795,7 +802,7 @@ TEST_F(Customization, StancePurchaseWritesCamberAndRideHeightOverTheSlidersRange
         Call("OpenTuningStance");
         Settle();
         EXPECT_EQ(mg->currentCustomizationPrice, 500 * 4 * 1 * 1);
-        TuningStanceSetter& stance = *mg->tuningStanceSetter;
+        TuningStanceSetter& stance = *mg->wheels->tuningStanceSetter;
         stance.camberSlider->SetValue(c.camber);
         stance.heightSlider->SetValue(c.height);
         Click(stance.heightSlider->OwnerObject());  // touching a slider offers the change
@@ -809,7 +816,7 @@ TEST_F(Customization, StancePurchaseWritesCamberAndRideHeightOverTheSlidersRange
                   (std::set<std::string>{"Cash", "090CurrentCamberValue", "090CurrentSuspensionHeightValue"}));
         EXPECT_NEAR(store->GetFloat("090CurrentCamberValue"), c.savedCamber, 1e-5f);
         EXPECT_NEAR(store->GetFloat("090CurrentSuspensionHeightValue"), c.savedHeight, 1e-5f);
-        EXPECT_EQ(mg->currentCustomizationMenu, "Main");
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
         // The car keeps the bought stance.
         eng::WheelCollider& frontLeft = CarTemplates::Collider(*TheManager::rig.vehicleController, 0);
         EXPECT_NEAR(frontLeft.camber, c.savedCamber, 1e-5f);
@@ -833,15 +840,15 @@ TEST_F(Customization, StanceEditorPreviewsLiveAndLeavingRestoresTheSave) {
     EXPECT_NEAR(rearRight.suspensionDistance, height, 1e-5f);
     EXPECT_NEAR(rearRight.GetObject().LocalPosition().x, rearX, 1e-5f);
     EXPECT_FLOAT_EQ(controller.steerInput, 0.0f);
-    EXPECT_FALSE(Shown(mg->installButton));
+    EXPECT_FALSE(Shown(mg->customization->installButton));
 
-    TuningStanceSetter& stance = *mg->tuningStanceSetter;
+    TuningStanceSetter& stance = *mg->wheels->tuningStanceSetter;
     stance.camberSlider->SetValue(1);
     stance.heightSlider->SetValue(0);
     world->RunFrames(2);
     EXPECT_NEAR(rearRight.camber, 15, 1e-5f);
     EXPECT_NEAR(rearRight.suspensionDistance, 0.02f, 1e-5f);
-    EXPECT_EQ(mg->camberPercentage->label->text, "% 100");
+    EXPECT_EQ(mg->wheels->camberPercentage->label->text, "% 100");
 
     const Save save = Saved();
     mg->BackButton();
@@ -861,14 +868,14 @@ TEST_F(Customization, PartsScreenLeadsBackToTheGarage) {
     StartOn("090", 0);
     mg->BackButton();
     Settle();
-    mg->OpenParts();
+    mg->wheels->OpenParts();
     Settle();
-    EXPECT_EQ(mg->currentMenu, "Parts");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Parts");
     EXPECT_TRUE(Shown(mg->partsParent));
     EXPECT_FALSE(Shown(mg->selectCarParent));
     Click(mg->partsParent->FindChild("Frame/DoneButton"));
     Settle();
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     EXPECT_FALSE(Shown(mg->partsParent));
     EXPECT_TRUE(Shown(mg->selectCarParent));
     EXPECT_TRUE(Shown(mg->topLeftButtonsParent));

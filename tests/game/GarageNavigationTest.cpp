@@ -44,17 +44,17 @@ TEST_F(GarageNavigation, CustomizationListsStepBackOneLevelAtATime) {
     for (Case c : {Case{"PaintMain", "Main"}, Case{"VinylsMain", "Main"}, Case{"MetalMain", "Main"},
                    Case{"Paint", "PaintMain"}, Case{"Vinyls", "VinylsMain"}, Case{"Metal", "MetalMain"},
                    Case{"Leds", "Main"}, Case{"WindowTint", "Main"}, Case{"TuningStance", "Main"}}) {
-        mg->OpenVisual();
+        mg->customization->OpenVisual();
         world->RunFrames(2);
-        mg->currentCustomizationMenu = c.from;
+        ASSERT_TRUE(eng::EnumFromName(c.from, mg->currentCustomizationMenu));
         Back();
-        EXPECT_EQ(mg->currentMenu, "Visual") << c.from;
-        EXPECT_EQ(mg->currentCustomizationMenu, c.to) << c.from;
+        EXPECT_EQ(eng::EnumName(mg->currentMenu), "Visual") << c.from;
+        EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), c.to) << c.from;
         EXPECT_TRUE(mg->visualParent->ActiveSelf()) << c.from;
         // From "Main" the next press leaves the customisation screen.
-        mg->currentCustomizationMenu = "Main";
+        ASSERT_TRUE(eng::EnumFromName("Main", mg->currentCustomizationMenu));
         Back();
-        EXPECT_EQ(mg->currentMenu, "Garage") << c.from;
+        EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage") << c.from;
         EXPECT_FALSE(mg->visualParent->ActiveSelf()) << c.from;
         EXPECT_TRUE(mg->selectCarParent->ActiveSelf()) << c.from;
         EXPECT_FALSE(mg->backButtonObject->ActiveSelf()) << c.from;
@@ -64,14 +64,14 @@ TEST_F(GarageNavigation, CustomizationListsStepBackOneLevelAtATime) {
 }
 
 TEST_F(GarageNavigation, BackFromPaintListReachesTheGarageInTwoPresses) {
-    mg->OpenVisual();
+    mg->customization->OpenVisual();
     world->RunSeconds(0.5f);
-    mg->currentCustomizationMenu = "PaintMain";
+    ASSERT_TRUE(eng::EnumFromName("PaintMain", mg->currentCustomizationMenu));
     mg->BackButton();
-    EXPECT_EQ(mg->currentCustomizationMenu, "Main");
-    EXPECT_EQ(mg->currentMenu, "Visual");
+    EXPECT_EQ(eng::EnumName(mg->currentCustomizationMenu), "Main");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Visual");
     mg->BackButton();
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     // The camera goes home: the centre to the showroom spot, the camera to its start distance.
     world->RunSeconds(1.5f);
     const eng::Vec3 centre = mg->cameraCenter->Position();
@@ -95,8 +95,8 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
     } cases[] = {
         {"first menu", "arrow", [] {}, &MainGarageManager::firstMenuParent},
         {"first menu", "cross", [] {}, &MainGarageManager::firstMenuParent},
-        {"showroom", "arrow", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
-        {"showroom", "cross", [&] { mg->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"showroom", "arrow", [&] { mg->showroom->OpenCars(); }, &MainGarageManager::carsMenuParent},
+        {"showroom", "cross", [&] { mg->showroom->OpenCars(); }, &MainGarageManager::carsMenuParent},
         {"drive modes", "arrow", [&] { mg->DriveButton(); }, &MainGarageManager::driveParent},
         {"first menu after the drive modes", "arrow",
          [&] {
@@ -112,7 +112,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
         c.open();
         world->RunSeconds(1.2f);
         const bool dashboard = mg->performanceDashboardParent->ActiveSelf();
-        Click(mg->settingsButton->OwnerObject());
+        Click(mg->showroom->settingsButton->OwnerObject());
         EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
         EXPECT_TRUE(mg->settingsParent->ActiveSelf());
         EXPECT_FALSE(mg->performanceDashboardParent->ActiveInHierarchy()) << "the stats show beside the panel";
@@ -139,31 +139,31 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
 }
 
 TEST_F(GarageNavigation, BackFromUpgradeReturnsToTheGarage) {
-    mg->OpenUpgrade();
+    mg->upgrades->OpenUpgrade();
     world->RunSeconds(0.5f);
-    EXPECT_EQ(mg->currentMenu, "Upgrade");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Upgrade");
     EXPECT_FALSE(mg->cameraRotateButton->ActiveSelf());
     Back();
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     EXPECT_FALSE(mg->upgradeParent->ActiveSelf());
     EXPECT_TRUE(mg->cameraRotateButton->ActiveSelf());
     EXPECT_TRUE(mg->performanceBarsParent->ActiveSelf());
     EXPECT_EQ(mg->mainTitleLabel->text, "GARAGE");
     // The parts screen shows the arrow: it leaves as DONE does.
-    mg->OpenParts();
+    mg->wheels->OpenParts();
     world->RunSeconds(0.5f);
     EXPECT_TRUE(mg->backButtonObject->ActiveSelf());
     Click(mg->backButtonObject);
     world->RunSeconds(1.2f);
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     EXPECT_FALSE(mg->partsParent->ActiveSelf());
     EXPECT_TRUE(mg->selectCarParent->ActiveSelf());
     EXPECT_FALSE(mg->backButtonObject->ActiveSelf());
     // Screens with ways back of their own are left as they are.
     for (const char* menu : {"Maps", "Drive", "LookCar"}) {
-        mg->currentMenu = menu;
+        ASSERT_TRUE(eng::EnumFromName(menu, mg->currentMenu));
         Back();
-        EXPECT_EQ(mg->currentMenu, menu);
+        EXPECT_EQ(eng::EnumName(mg->currentMenu), menu);
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
@@ -206,7 +206,7 @@ TEST_F(GarageNavigation, MessageGrowsInAndFadesOut) {
 
 TEST_F(GarageNavigation, DriveModesChooseTrafficAndLeaveThroughTheLoader) {
     Click(world->Find("/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/FirstMenu/DriveButton"));
-    EXPECT_EQ(mg->currentMenu, "Drive");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Drive");
     EXPECT_TRUE(mg->driveParent->ActiveSelf());
     EXPECT_FALSE(mg->firstMenuParent->ActiveSelf());
     EXPECT_EQ(store->GetString("CurrentCarID"), "090");
@@ -231,21 +231,21 @@ TEST_F(GarageNavigation, DriveModesChooseTrafficAndLeaveThroughTheLoader) {
 TEST_F(GarageNavigation, LookModeHidesTheMenusAndComesBack) {
     const eng::Vec3 home = mg->cameraAnimPivot->LocalPosition();
     mg->LookButton();
-    EXPECT_EQ(mg->currentMenu, "LookCar");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "LookCar");
     EXPECT_TRUE(mg->lookMenuParent->ActiveSelf());
     world->RunSeconds(1.1f);
     EXPECT_NEAR(mg->cameraAnimPivot->LocalPosition().z, -4.5f, 1e-3f);
     EXPECT_NEAR(mg->mainButtonsPivot->LocalPosition().y, -300, 1e-2f);
     mg->LeaveLookButton();
     world->RunSeconds(1.1f);
-    EXPECT_EQ(mg->currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg->currentMenu), "Garage");
     EXPECT_NEAR(mg->cameraAnimPivot->LocalPosition().z, home.z, 1e-3f);
     EXPECT_NEAR(mg->mainButtonsPivot->LocalPosition().y, 0, 1e-2f);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
-    Click(mg->openMarketButton->OwnerObject());
+    Click(mg->showroom->openMarketButton->OwnerObject());
     ASSERT_TRUE(TheManager::rig.marketParent);
     EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("BankOpened"), 1);
@@ -258,7 +258,7 @@ TEST_F(GarageNavigation, MarketOpensOverTheFrozenGarageAndClosesBack) {
 
     // Cash bought meanwhile shows once the market closes.
     store->SetInt("Cash", 700);
-    mg->CloseMarket();
+    mg->showroom->CloseMarket();
     EXPECT_FALSE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_TRUE(mg->mainMenuParent->ActiveSelf());
     EXPECT_TRUE(mg->mainCamera->Enabled());

@@ -106,13 +106,13 @@ TEST_F(GarageFixture, FreshSaveWritesTheFirstTimeDefaultsInOrder) {
     // The screen a new player sees.
     EXPECT_EQ(mg.cashLabel->text, "0");
     EXPECT_EQ(mg.diamondLabel->text, "0");
-    EXPECT_EQ(mg.currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Garage");
     EXPECT_EQ(mg.currentCarID, "090");
     EXPECT_EQ(mg.scp->carID, "090");
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 1.0f);
-    EXPECT_EQ(mg.mediumGraphicsButton->defaultColor, mg.activeButtonColor);
-    EXPECT_EQ(mg.lowGraphicsButton->defaultColor, mg.deactiveButtonColor);
-    EXPECT_EQ(mg.kmButton->defaultColor, mg.activeButtonColor);
+    EXPECT_EQ(mg.settings->mediumGraphicsButton->defaultColor, mg.activeButtonColor);
+    EXPECT_EQ(mg.settings->lowGraphicsButton->defaultColor, mg.deactiveButtonColor);
+    EXPECT_EQ(mg.settings->kmButton->defaultColor, mg.activeButtonColor);
     EXPECT_EQ(mg.mainTitleLabel->text, "GARAGE");
     EXPECT_TRUE(mg.fadeStart->ActiveSelf());
     EXPECT_FALSE(mg.fadeLoading->ActiveSelf());
@@ -175,7 +175,7 @@ TEST_F(GarageFixture, EnjoyPromptOnlyWhenTheStoredCountReadThree) {
         ResetRun();
         store->SetInt("MainGarageOpenedNew", before);
         MainGarageManager& mg = StartGarage();
-        EXPECT_EQ(mg.askForEnyingParent->ActiveSelf(), before == 3) << "count " << before;
+        EXPECT_EQ(mg.settings->askForEnyingParent->ActiveSelf(), before == 3) << "count " << before;
         EXPECT_EQ(mg.blurEffect->Enabled(), before == 3) << "count " << before;
         if (before == 3) {
             EXPECT_FLOAT_EQ(mg.blurEffect->blurSize, 0);
@@ -305,44 +305,44 @@ TEST_F(GarageFixture, ShownCarGetsItsLedsBarsAndArrows) {
     EXPECT_EQ(TheManager::materials.carLedMat->color(), led);
     // Taken off again: the glow goes and the shadow is back to its own size.
     store->SetInt("090CarLedEnabled", 0);
-    mg.UpdateCarLeds();
+    mg.showroom->UpdateCarLeds();
     EXPECT_FALSE(mg.carLedProjector->ActiveSelf());
     EXPECT_NEAR(mg.carKeeper->shadowProjector->GetComponent<eng::Projector>()->orthographicSize, ledSize / 1.15f,
                 1e-4f);
 
     // The bars follow the car's normalised performance, never past 1.16.
-    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f),
-                1e-5f);
-    EXPECT_NEAR(mg.handlingBar->LocalScale().x, std::clamp(TheManager::performance.normalizedHandling, 0.0f, 1.16f),
-                1e-5f);
-    EXPECT_NEAR(mg.offroadBar->LocalScale().x, std::clamp(TheManager::performance.normalizedOffroad, 0.0f, 1.16f),
-                1e-5f);
+    EXPECT_NEAR(mg.showroom->accelerationBar->LocalScale().x,
+                std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f), 1e-5f);
+    EXPECT_NEAR(mg.showroom->handlingBar->LocalScale().x,
+                std::clamp(TheManager::performance.normalizedHandling, 0.0f, 1.16f), 1e-5f);
+    EXPECT_NEAR(mg.showroom->offroadBar->LocalScale().x,
+                std::clamp(TheManager::performance.normalizedOffroad, 0.0f, 1.16f), 1e-5f);
     // Every line at its top overfills the bars' frames at most to 1.16; a level past the top
     // (an edited save) reads as the top.
     for (const char* line : {"Engine", "Turbo", "Nitro", "Tire", "Transmission", "Suspension"})
         store->SetInt(std::string("090Current") + line + "Level", 60);
-    mg.UpdatePerformanceBars();
+    mg.showroom->UpdatePerformanceBars();
     EXPECT_EQ(TheManager::car.currentNitroLevel, 20);
-    EXPECT_NEAR(mg.accelerationBar->LocalScale().x, std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f),
-                1e-5f);
-    EXPECT_LE(mg.accelerationBar->LocalScale().x, 1.16f);
-    EXPECT_LE(mg.handlingBar->LocalScale().x, 1.16f);
+    EXPECT_NEAR(mg.showroom->accelerationBar->LocalScale().x,
+                std::clamp(TheManager::performance.normalizedTorque, 0.0f, 1.16f), 1e-5f);
+    EXPECT_LE(mg.showroom->accelerationBar->LocalScale().x, 1.16f);
+    EXPECT_LE(mg.showroom->handlingBar->LocalScale().x, 1.16f);
 
     // The arrows stop at the ends of the car list.
     const int last = int(mg.cars.size()) - 1;
-    EXPECT_EQ(mg.leftArrowCars->isEnabled, mg.currentCarNumber > 0);
-    EXPECT_EQ(mg.rightArrowCars->isEnabled, mg.currentCarNumber < last);
+    EXPECT_EQ(mg.showroom->leftArrowCars->isEnabled, mg.currentCarNumber > 0);
+    EXPECT_EQ(mg.showroom->rightArrowCars->isEnabled, mg.currentCarNumber < last);
     mg.currentCarNumber = 0;
-    mg.SetActiveArrows();
-    EXPECT_FALSE(mg.leftArrowCars->isEnabled);
-    EXPECT_TRUE(mg.rightArrowCars->isEnabled);
+    mg.showroom->SetActiveArrows();
+    EXPECT_FALSE(mg.showroom->leftArrowCars->isEnabled);
+    EXPECT_TRUE(mg.showroom->rightArrowCars->isEnabled);
 
     // While a panel covers the garage its buttons are off; the arrows keep their rule.
-    mg.SetActiveAllButtons(false);
-    EXPECT_FALSE(mg.settingsButton->isEnabled);
-    EXPECT_FALSE(mg.openMarketButton->isEnabled);
-    EXPECT_TRUE(mg.rightArrowCars->isEnabled);
-    mg.SetActiveAllButtons(true);
-    EXPECT_TRUE(mg.settingsButton->isEnabled);
+    mg.showroom->SetActiveAllButtons(false);
+    EXPECT_FALSE(mg.showroom->settingsButton->isEnabled);
+    EXPECT_FALSE(mg.showroom->openMarketButton->isEnabled);
+    EXPECT_TRUE(mg.showroom->rightArrowCars->isEnabled);
+    mg.showroom->SetActiveAllButtons(true);
+    EXPECT_TRUE(mg.showroom->settingsButton->isEnabled);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

@@ -29,7 +29,7 @@ class MapsTest : public GarageFixture {
         store->SetInt("Cash", cash);
         MainGarageManager& mg = StartGarage();
         world->RunFrames(2);
-        mg.OpenCars();
+        mg.showroom->OpenCars();
         world->RunSeconds(0.5f);
         Click(world->Find("/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/CarsMenu/MapsButton"));
         world->RunSeconds(1.0f);
@@ -38,17 +38,17 @@ class MapsTest : public GarageFixture {
 
     // Walks the strip with its arrow until the tile is centred.
     void Centre(MainGarageManager& mg, int index) {
-        for (int guard = 0; mg.currentMapArrayNo != index && guard < 10; ++guard) {
-            if (mg.currentMapArrayNo < index)
-                Click(mg.rightMapArrow->OwnerObject());
+        for (int guard = 0; mg.maps->currentMapArrayNo != index && guard < 10; ++guard) {
+            if (mg.maps->currentMapArrayNo < index)
+                Click(mg.maps->rightMapArrow->OwnerObject());
             else
-                Click(mg.leftMapArrow->OwnerObject());
+                Click(mg.maps->leftMapArrow->OwnerObject());
             world->RunSeconds(0.8f);
         }
-        ASSERT_EQ(mg.currentMapArrayNo, index);
+        ASSERT_EQ(mg.maps->currentMapArrayNo, index);
     }
 
-    static float TileX(const MainGarageManager& mg, int i) { return mg.mapParents[i]->Position().x; }
+    static float TileX(const MainGarageManager& mg, int i) { return mg.maps->mapParents[i]->Position().x; }
 };
 
 }  // namespace
@@ -56,12 +56,12 @@ class MapsTest : public GarageFixture {
 TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
     MainGarageManager& mg = OpenMaps();
 
-    EXPECT_EQ(mg.currentMenu, "Maps");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Maps");
     EXPECT_TRUE(mg.mapsMenuParent->ActiveInHierarchy());
     EXPECT_FALSE(mg.carsMenuParent->ActiveSelf());
     EXPECT_FALSE(mg.carPosition->ActiveSelf());
     EXPECT_FALSE(mg.mainCamera->Enabled());
-    EXPECT_FALSE(mg.mapMenuPivot);  // gone once the list exists
+    EXPECT_FALSE(mg.maps->mapMenuPivot);  // gone once the list exists
 
     struct Expect {
         const char* id;
@@ -74,12 +74,12 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
     const Expect maps[] = {{"010", "DOWNTOWN", 0, "0", "Freeroam", true},
                            {"020", "RED CANYON", 25000, "25,000", "Canyon", false},
                            {"030", "SUNSET COAST", 60000, "60,000", "Coast", false}};
-    ASSERT_EQ(mg.mapParents.size(), 3u);
-    ASSERT_EQ(mg.mapKeepers.size(), 3u);
-    ASSERT_EQ(mg.mapKMLabels.size(), 3u);
+    ASSERT_EQ(mg.maps->mapParents.size(), 3u);
+    ASSERT_EQ(mg.maps->mapKeepers.size(), 3u);
+    ASSERT_EQ(mg.settings->mapKMLabels.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(maps[i].id);
-        MapKeeper& k = *mg.mapKeepers[i];
+        MapKeeper& k = *mg.maps->mapKeepers[i];
         EXPECT_EQ(k.mapID, maps[i].id);
         EXPECT_EQ(k.mapTitle, maps[i].title);
         EXPECT_EQ(k.mapPrice, maps[i].price);
@@ -93,27 +93,27 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
         ASSERT_TRUE(k.mapTexture->texture);
         EXPECT_EQ(k.mapTexture->texture->path, std::string("MapTextures/") + maps[i].id);
         EXPECT_GT(k.mapTexture->texture->width, 0);
-        EXPECT_EQ(mg.mapKMLabels[i].Get(), k.totalDriftKMLabel.Get());
+        EXPECT_EQ(mg.settings->mapKMLabels[i].Get(), k.totalDriftKMLabel.Get());
         // Left to right, 1.35 strip units apart, at the pivot's height.
         EXPECT_NEAR(TileX(mg, i) - TileX(mg, 0), i * 1.35f * MapParentSizeSetter::stripUnit, 0.5f);
     }
     // The first map needs no key at all.
     EXPECT_FALSE(store->HasKey("Map010"));
-    EXPECT_EQ(mg.mapKeepers[0]->bestScoreLabel->text, "0");
+    EXPECT_EQ(mg.maps->mapKeepers[0]->bestScoreLabel->text, "0");
 
     // Back to the showroom and in again: the same tiles, not a second strip.
     Click(world->Find("/UIRoot/MainMenu/MapsMenu/BackButton"));
-    EXPECT_EQ(mg.currentMenu, "Garage");
+    EXPECT_EQ(eng::EnumName(mg.currentMenu), "Garage");
     world->RunSeconds(0.5f);
     EXPECT_TRUE(mg.carsMenuParent->ActiveSelf());
     EXPECT_FALSE(mg.mapsMenuParent->ActiveSelf());
     EXPECT_TRUE(mg.carPosition->ActiveSelf());
     EXPECT_TRUE(mg.mainCamera->Enabled());
-    eng::Object* firstTile = mg.mapParents[0].Get();
-    mg.OpenMaps();
+    eng::Object* firstTile = mg.maps->mapParents[0].Get();
+    mg.maps->OpenMaps();
     world->RunSeconds(0.5f);
-    ASSERT_EQ(mg.mapParents.size(), 3u);
-    EXPECT_EQ(mg.mapParents[0].Get(), firstTile);
+    ASSERT_EQ(mg.maps->mapParents.size(), 3u);
+    EXPECT_EQ(mg.maps->mapParents[0].Get(), firstTile);
     EXPECT_EQ(world->Find("/UIRoot/MainMenu/MapsMenu/MapScroll/Grid")->ChildCount(), 3);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
@@ -127,21 +127,21 @@ TEST_F(MapsTest, TilesShrinkWithTheirDistanceFromTheMiddle) {
 
     MainGarageManager& mg = OpenMaps();
     // Nothing was saved as the last map: the first tile sits in the middle and counts as centred.
-    EXPECT_EQ(mg.currentMapArrayNo, 0);
+    EXPECT_EQ(mg.maps->currentMapArrayNo, 0);
     EXPECT_NEAR(TileX(mg, 0), 0, 1);
-    EXPECT_FLOAT_EQ(mg.mapParents[0]->LocalScale().x, 1);
-    EXPECT_FLOAT_EQ(mg.mapParents[1]->LocalScale().x, 1 / 1.8f);
+    EXPECT_FLOAT_EQ(mg.maps->mapParents[0]->LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(mg.maps->mapParents[1]->LocalScale().x, 1 / 1.8f);
 }
 
 TEST_F(MapsTest, TheLastChosenMapIsCentredWhenTheListIsBuilt) {
     store->SetString("LastMap", "030");
     MainGarageManager& mg = OpenMaps();
     world->RunSeconds(0.5f);  // the strip glides over
-    EXPECT_EQ(mg.currentMapArrayNo, 2);
+    EXPECT_EQ(mg.maps->currentMapArrayNo, 2);
     EXPECT_NEAR(TileX(mg, 2), 0, 1);
-    EXPECT_FLOAT_EQ(mg.mapScroll->momentumAmount, 6);
-    EXPECT_FALSE(mg.rightMapArrow->isEnabled);
-    EXPECT_TRUE(mg.leftMapArrow->isEnabled);
+    EXPECT_FLOAT_EQ(mg.maps->mapScroll->momentumAmount, 6);
+    EXPECT_FALSE(mg.maps->rightMapArrow->isEnabled);
+    EXPECT_TRUE(mg.maps->leftMapArrow->isEnabled);
 }
 
 TEST_F(MapsTest, TheArrowsAndTheChooseButtonFollowTheCentredTile) {
@@ -158,49 +158,49 @@ TEST_F(MapsTest, TheArrowsAndTheChooseButtonFollowTheCentredTile) {
         SCOPED_TRACE(c.tile);
         Centre(mg, c.tile);
         EXPECT_NEAR(TileX(mg, c.tile), 0, 1);
-        EXPECT_EQ(mg.nextMapButton->isEnabled, c.chooseEnabled);
-        EXPECT_EQ(mg.leftMapArrow->isEnabled, c.left);
-        EXPECT_EQ(mg.rightMapArrow->isEnabled, c.right);
+        EXPECT_EQ(mg.maps->nextMapButton->isEnabled, c.chooseEnabled);
+        EXPECT_EQ(mg.maps->leftMapArrow->isEnabled, c.left);
+        EXPECT_EQ(mg.maps->rightMapArrow->isEnabled, c.right);
     }
     // An arrow at its end does nothing.
-    mg.ClickedMapArrowLeft();
+    mg.maps->ClickedMapArrowLeft();
     world->RunSeconds(0.8f);
-    EXPECT_EQ(mg.currentMapArrayNo, 0);
+    EXPECT_EQ(mg.maps->currentMapArrayNo, 0);
 }
 
 TEST_F(MapsTest, CashEqualToThePriceUnlocksTheMapAndLeavesZero) {
     MainGarageManager& mg = OpenMaps(25000);
     Centre(mg, 1);
-    Click(mg.mapParents[1].Get());
-    ASSERT_TRUE(mg.buyConfirmationParent->ActiveSelf());
+    Click(mg.maps->mapParents[1].Get());
+    ASSERT_TRUE(mg.showroom->buyConfirmationParent->ActiveSelf());
     EXPECT_EQ(mg.currentPrice, 25000);
-    EXPECT_EQ(mg.buyPriceLabel->text, "25,000");
-    EXPECT_EQ(mg.buyBankLabel->text, "25,000");
+    EXPECT_EQ(mg.showroom->buyPriceLabel->text, "25,000");
+    EXPECT_EQ(mg.showroom->buyBankLabel->text, "25,000");
     EXPECT_EQ(store->GetInt("Cash"), 25000);  // nothing is charged before yes
 
-    mg.ConfirmYes();
+    mg.showroom->ConfirmYes();
     EXPECT_EQ(store->GetInt("Cash"), 0);
     EXPECT_EQ(store->GetInt("Map020"), 1);
-    EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    EXPECT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
     EXPECT_EQ(mg.cashLabel->text, "0");
-    MapKeeper& k = *mg.mapKeepers[1];
+    MapKeeper& k = *mg.maps->mapKeepers[1];
     EXPECT_TRUE(k.unlocked);
     EXPECT_TRUE(k.unlockedParent->ActiveSelf());
     EXPECT_FALSE(k.lockedParent->ActiveSelf());
-    EXPECT_TRUE(mg.nextMapButton->isEnabled);
-    EXPECT_TRUE(mg.mapUnlockedParent->ActiveSelf());
+    EXPECT_TRUE(mg.maps->nextMapButton->isEnabled);
+    EXPECT_TRUE(mg.maps->mapUnlockedParent->ActiveSelf());
 
     // Bought once: another click asks nothing.
     Click(world->Find("/UIRoot/MainMenu/MapsMenu/MapUnlocked/Pivot/Frame/OkButton"));
-    Click(mg.mapParents[1].Get());
-    EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    Click(mg.maps->mapParents[1].Get());
+    EXPECT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("Cash"), 0);
 
     // A new garage scene builds the list with the map open.
     MainGarageManager& again = StartGarage();
-    again.OpenMaps();
+    again.maps->OpenMaps();
     world->RunSeconds(0.5f);
-    EXPECT_TRUE(again.mapKeepers[1]->unlocked);
+    EXPECT_TRUE(again.maps->mapKeepers[1]->unlocked);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -210,7 +210,7 @@ TEST_F(MapsTest, AMapAskedAfterADiamondCarShowsAndChargesItsOwnCashPrice) {
     store->SetInt("Diamond", 600);
     MainGarageManager& mg = StartGarage();
     world->RunFrames(2);
-    mg.OpenCars();
+    mg.showroom->OpenCars();
     world->RunSeconds(0.5f);
     const std::string cars = "/UIRoot/MainMenu/MainButtons/MainButtonsPivot/SelectCar/CarsMenu/";
     for (int guard = 0; guard < 12 && !mg.scp->diamondPrice; ++guard) {
@@ -219,19 +219,19 @@ TEST_F(MapsTest, AMapAskedAfterADiamondCarShowsAndChargesItsOwnCashPrice) {
     }
     ASSERT_TRUE(mg.scp->diamondPrice) << "no diamond car to the left of the first";
     Click(world->Find(cars + "CarLocked/BuyButton"));
-    ASSERT_TRUE(mg.diamondPriceConfirmationParent->ActiveSelf());
+    ASSERT_TRUE(mg.showroom->diamondPriceConfirmationParent->ActiveSelf());
     Click(world->Find("/UIRoot/BuyConfirmation/BuyConfirmationPivot/Frame/NoButton"));
-    ASSERT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    ASSERT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
 
     Click(world->Find(cars + "MapsButton"));
     world->RunSeconds(1.0f);
     Centre(mg, 1);
-    Click(mg.mapParents[1].Get());
-    ASSERT_TRUE(mg.buyConfirmationParent->ActiveSelf());
-    EXPECT_TRUE(mg.cashPriceConfirmationParent->ActiveInHierarchy());
-    EXPECT_FALSE(mg.diamondPriceConfirmationParent->ActiveInHierarchy());
-    EXPECT_EQ(mg.buyPriceLabel->text, "25,000");
-    EXPECT_EQ(mg.buyBankLabel->text, "25,000");
+    Click(mg.maps->mapParents[1].Get());
+    ASSERT_TRUE(mg.showroom->buyConfirmationParent->ActiveSelf());
+    EXPECT_TRUE(mg.showroom->cashPriceConfirmationParent->ActiveInHierarchy());
+    EXPECT_FALSE(mg.showroom->diamondPriceConfirmationParent->ActiveInHierarchy());
+    EXPECT_EQ(mg.showroom->buyPriceLabel->text, "25,000");
+    EXPECT_EQ(mg.showroom->buyBankLabel->text, "25,000");
     Click(world->Find("/UIRoot/BuyConfirmation/BuyConfirmationPivot/Frame/YesButton"));
     EXPECT_EQ(store->GetInt("Cash"), 0);
     EXPECT_EQ(store->GetInt("Diamond"), 600);
@@ -242,12 +242,12 @@ TEST_F(MapsTest, AMapAskedAfterADiamondCarShowsAndChargesItsOwnCashPrice) {
 TEST_F(MapsTest, TooLittleCashOpensTheMarketAndChargesNothing) {
     MainGarageManager& mg = OpenMaps(24999);
     Centre(mg, 1);
-    Click(mg.mapParents[1].Get());
-    EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    Click(mg.maps->mapParents[1].Get());
+    EXPECT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
     EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("Cash"), 24999);
     EXPECT_FALSE(store->HasKey("Map020"));
-    EXPECT_FALSE(mg.mapKeepers[1]->unlocked);
+    EXPECT_FALSE(mg.maps->mapKeepers[1]->unlocked);
 }
 
 TEST_F(MapsTest, OnlyTheCentredTileAnswersAndTheFirstTileIsNeverSold) {
@@ -257,16 +257,16 @@ TEST_F(MapsTest, OnlyTheCentredTileAnswersAndTheFirstTileIsNeverSold) {
         << R"({"name": "005", "components": [{"type": "MapKeeper", "mapTitle": "TEST TRACK", "mapPrice": 100,
               "mapSceneName": "Freeroam"}]})";
     MainGarageManager& mg = OpenMaps(100000);
-    ASSERT_EQ(mg.mapKeepers.size(), 4u);
-    ASSERT_EQ(mg.mapKeepers[0]->mapID, "005");
-    EXPECT_FALSE(mg.mapKeepers[0]->unlocked);
-    EXPECT_FALSE(mg.nextMapButton->isEnabled);
+    ASSERT_EQ(mg.maps->mapKeepers.size(), 4u);
+    ASSERT_EQ(mg.maps->mapKeepers[0]->mapID, "005");
+    EXPECT_FALSE(mg.maps->mapKeepers[0]->unlocked);
+    EXPECT_FALSE(mg.maps->nextMapButton->isEnabled);
 
-    Click(mg.mapParents[0].Get());
-    EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    Click(mg.maps->mapParents[0].Get());
+    EXPECT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
     // A side tile is not the one asked for.
-    mg.mapParents[2]->SendMessage("OnClick");
-    EXPECT_FALSE(mg.buyConfirmationParent->ActiveSelf());
+    mg.maps->mapParents[2]->SendMessage("OnClick");
+    EXPECT_FALSE(mg.showroom->buyConfirmationParent->ActiveSelf());
     EXPECT_EQ(store->GetInt("Cash"), 100000);
     EXPECT_FALSE(store->HasKey("Map005"));
     EXPECT_FALSE(store->HasKey("Map020"));
@@ -289,7 +289,7 @@ TEST_F(MapsTest, ChoosingAMapSavesItAndOpensItsSceneThroughTheLoader) {
         std::vector<std::string> loaded;
         world->AddSceneLoadedHandler([&](const std::string& scene) { loaded.push_back(scene); });
         Centre(mg, c.tile);
-        Click(mg.nextMapButton->OwnerObject());
+        Click(mg.maps->nextMapButton->OwnerObject());
         EXPECT_EQ(store->GetString("LastMap"), c.id);
         EXPECT_EQ(TheManager::player.currentMapID, c.id);
         EXPECT_TRUE(mg.fadeClose->ActiveSelf());
@@ -309,9 +309,9 @@ TEST_F(MapsTest, ChoosingAMapSavesItAndOpensItsSceneThroughTheLoader) {
 TEST_F(MapsTest, ALockedMapCannotBeDrivenEvenWhenAskedDirectly) {
     MainGarageManager& mg = OpenMaps();
     Centre(mg, 2);
-    EXPECT_FALSE(eng::UISystem::Ensure(*world).Click(mg.nextMapButton->OwnerObject()));
+    EXPECT_FALSE(eng::UISystem::Ensure(*world).Click(mg.maps->nextMapButton->OwnerObject()));
     EXPECT_EQ(log.Take("the button is disabled"), 1);
-    mg.SelectMap();
+    mg.maps->SelectMap();
     world->RunSeconds(0.5f);
     EXPECT_FALSE(store->HasKey("LastMap"));
     EXPECT_EQ(world->ActiveSceneName(), "MainGarage");
@@ -324,15 +324,15 @@ TEST_F(MapsTest, RecordsAndUnitLabelsFollowTheDistanceUnit) {
     SavedGame("090");
     store->SetString("DistanceUnit", "Mile");
     MainGarageManager& mg = StartGarage();
-    mg.OpenMaps();
+    mg.maps->OpenMaps();
     world->RunSeconds(0.5f);
-    MapKeeper& k = *mg.mapKeepers[2];
+    MapKeeper& k = *mg.maps->mapKeepers[2];
     EXPECT_EQ(k.bestScoreLabel->text, "123,456");
     EXPECT_EQ(k.totalDriftLabel->text, "62");  // 100 km in miles
     EXPECT_EQ(k.totalDriftKMLabel->text, "MI");
     // Back to kilometres: the tiles' unit labels follow; the shown distance waits for the next build.
-    mg.UseKM();
-    for (auto& label : mg.mapKMLabels) EXPECT_EQ(label->text, "KM");
+    mg.settings->UseKM();
+    for (auto& label : mg.settings->mapKMLabels) EXPECT_EQ(label->text, "KM");
 }
 
 TEST_F(MapsTest, TheInfoButtonGrowsItsPopupIn) {
@@ -353,15 +353,15 @@ TEST_F(MapsTest, AFileThatIsNotAMapIsLeftOutWithAClearMessage) {
     UseDataCopy();
     std::ofstream(dataCopy / "Resources" / "MapObjects" / "015.json") << R"({"name": "015", "components": []})";
     MainGarageManager& mg = OpenMaps();
-    ASSERT_EQ(mg.mapKeepers.size(), 3u);
-    EXPECT_EQ(mg.mapKeepers[1]->mapID, "020");
+    ASSERT_EQ(mg.maps->mapKeepers.size(), 3u);
+    EXPECT_EQ(mg.maps->mapKeepers[1]->mapID, "020");
     EXPECT_EQ(log.Count("MapObjects/015 has no MapKeeper"), 1);
     // That line, and no other error.
     ASSERT_EQ(log.Errors().size(), 1u) << log.Errors().front();
     log.Clear();
     // The strip still works from end to end.
     Centre(mg, 2);
-    EXPECT_FALSE(mg.rightMapArrow->isEnabled);
+    EXPECT_FALSE(mg.maps->rightMapArrow->isEnabled);
 }
 
 TEST_F(MapsTest, ADragOfTheStripSettlesOnTheNextTile) {
@@ -371,7 +371,7 @@ TEST_F(MapsTest, ADragOfTheStripSettlesOnTheNextTile) {
     eng::Vec2 from{900, 560};
     // The pointer lands on the strip itself, not on a menu above or beside it.
     ASSERT_NE(ui.HitTest(from), nullptr);
-    EXPECT_EQ(ui.HitTest(from)->OwnerObject(), mg.mapScroll->OwnerObject());
+    EXPECT_EQ(ui.HitTest(from)->OwnerObject(), mg.maps->mapScroll->OwnerObject());
     ui.PointerDown(from);
     for (int step = 1; step <= 20; ++step) {
         ui.PointerMove({from.x - step * 16.0f, from.y});
@@ -379,7 +379,7 @@ TEST_F(MapsTest, ADragOfTheStripSettlesOnTheNextTile) {
     }
     ui.PointerUp({from.x - 320, from.y});
     world->RunSeconds(1.5f);
-    EXPECT_EQ(mg.currentMapArrayNo, 1);
+    EXPECT_EQ(mg.maps->currentMapArrayNo, 1);
     EXPECT_NEAR(TileX(mg, 1), 0, 1);
-    EXPECT_FALSE(mg.nextMapButton->isEnabled);
+    EXPECT_FALSE(mg.maps->nextMapButton->isEnabled);
 }

@@ -89,7 +89,7 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
         SliderAt(c.row).SetValue(c.value);
         EXPECT_FLOAT_EQ(store->GetFloat(c.key), c.saved);
     }
-    EXPECT_FLOAT_EQ(mg.cameraViewDistanceSlider->value, 0.4f);
+    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 0.4f);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -110,15 +110,15 @@ TEST_F(SettingsTest, TheSoundSliderIsHeardAtOnceInTheGarage) {
 
 TEST_F(SettingsTest, TheChosenButtonOfEachGroupIsDrawnActive) {
     MainGarageManager& mg = OpenPanel();
-    const std::vector<MainGarageManager::ButtonRef> graphics = {mg.lowGraphicsButton, mg.mediumGraphicsButton,
-                                                                mg.highGraphicsButton};
-    const std::vector<MainGarageManager::ButtonRef> controls = {mg.arrowsActivateButton, mg.steeringactivateButton,
-                                                                mg.tiltActivateButton};
+    const std::vector<MainGarageManager::ButtonRef> graphics = {
+        mg.settings->lowGraphicsButton, mg.settings->mediumGraphicsButton, mg.settings->highGraphicsButton};
+    const std::vector<MainGarageManager::ButtonRef> controls = {
+        mg.settings->arrowsActivateButton, mg.settings->steeringactivateButton, mg.settings->tiltActivateButton};
     const char* graphicsOps[] = {"LowGraphics", "MediumGraphics", "HighGraphics"};
     const char* controlOps[] = {"ActivateArrowsController", "ActivateSteeringController", "ActivateTiltController"};
     for (int chosen = 0; chosen < 3; ++chosen) {
-        eng::CallByName(mg, graphicsOps[chosen], {});
-        eng::CallByName(mg, controlOps[chosen], {});
+        eng::CallByName(*mg.settings, graphicsOps[chosen], {});
+        eng::CallByName(*mg.settings, controlOps[chosen], {});
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Active(graphics[i], mg), i == chosen) << graphicsOps[chosen] << " " << i;
             EXPECT_EQ(Active(controls[i], mg), i == chosen) << controlOps[chosen] << " " << i;
@@ -128,26 +128,26 @@ TEST_F(SettingsTest, TheChosenButtonOfEachGroupIsDrawnActive) {
 
 TEST_F(SettingsTest, MilesAndBackRestoreTheKilometreLabels) {
     MainGarageManager& mg = OpenPanel();
-    ASSERT_FALSE(mg.KMLabels.empty());
-    mg.UseMile();
+    ASSERT_FALSE(mg.settings->KMLabels.empty());
+    mg.settings->UseMile();
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
     EXPECT_EQ(TheManager::player.currentDistanceUnit, "MI");
     EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");  // saved as "Mile", shown as "MI"
-    EXPECT_TRUE(Active(mg.mileButton, mg));
-    for (auto& l : mg.KMLabels) {
+    EXPECT_TRUE(Active(mg.settings->mileButton, mg));
+    for (auto& l : mg.settings->KMLabels) {
         if (l) {
             EXPECT_EQ(l->text, "MI");
         }
     }
-    mg.UseKM();
+    mg.settings->UseKM();
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 1);
-    EXPECT_TRUE(Active(mg.kmButton, mg));
-    for (auto& l : mg.KMLabels) {
+    EXPECT_TRUE(Active(mg.settings->kmButton, mg));
+    for (auto& l : mg.settings->KMLabels) {
         if (l) {
             EXPECT_EQ(l->text, "KM");
         }
     }
-    for (auto& l : mg.KMHLabels) {
+    for (auto& l : mg.settings->KMHLabels) {
         if (l) {
             EXPECT_EQ(l->text, "KMH");
         }
@@ -160,11 +160,11 @@ TEST_F(SettingsTest, HighGraphicsAfterLowKeepsOcclusionOffUntilTheSceneIsMadeAga
     mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>()->SetEnabled(true);
     auto* occlusion = mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>();
     ASSERT_NE(occlusion, nullptr);
-    mg.HighGraphics();
+    mg.settings->HighGraphics();
     EXPECT_TRUE(occlusion->Enabled());
-    mg.LowGraphics();
+    mg.settings->LowGraphics();
     EXPECT_FALSE(occlusion->Enabled());
-    mg.HighGraphics();
+    mg.settings->HighGraphics();
     EXPECT_FALSE(occlusion->Enabled());
     EXPECT_EQ(store->GetInt("CurrentGraphicsLevel"), 2);
 
@@ -202,22 +202,22 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
     MainGarageManager& mg = StartGarage();
     EXPECT_FLOAT_EQ(mg.mileMultiplier, 0.621371f);
     EXPECT_EQ(TheManager::player.currentDistanceUnit, "MI");
-    EXPECT_TRUE(Active(mg.mileButton, mg));
-    EXPECT_TRUE(Active(mg.lowGraphicsButton, mg));
-    EXPECT_FALSE(Active(mg.mediumGraphicsButton, mg));
-    EXPECT_TRUE(Active(mg.tiltActivateButton, mg));
+    EXPECT_TRUE(Active(mg.settings->mileButton, mg));
+    EXPECT_TRUE(Active(mg.settings->lowGraphicsButton, mg));
+    EXPECT_FALSE(Active(mg.settings->mediumGraphicsButton, mg));
+    EXPECT_TRUE(Active(mg.settings->tiltActivateButton, mg));
     EXPECT_FALSE(mg.myCamera->GetComponent<eng::AmbientOcclusionEffect>()->Enabled());
-    for (auto& l : mg.KMLabels) {
+    for (auto& l : mg.settings->KMLabels) {
         if (l) {
             EXPECT_EQ(l->text, "MI");
         }
     }
     // The sliders open where the save stands, and opening them writes nothing.
     const size_t entries = store->Entries().size();
-    mg.OpenSettings();
+    mg.settings->OpenSettings();
     world->RunFrames(2);
-    EXPECT_FLOAT_EQ(mg.cameraViewDistanceSlider->value, 1);
-    EXPECT_FLOAT_EQ(mg.audioVolumeSlider->value, 0.25f);
+    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 1);
+    EXPECT_FLOAT_EQ(mg.settings->audioVolumeSlider->value, 0.25f);
     EXPECT_EQ(store->Entries().size(), entries);
     EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
 
@@ -236,10 +236,10 @@ TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
     const size_t entries = store->Entries().size();
     struct Step {
         const char* operation;
-        MainGarageManager::ObjRef MainGarageManager::*shows;
-        MainGarageManager::ObjRef MainGarageManager::*hides;
+        GarageSettings::ObjRef GarageSettings::*shows;
+        GarageSettings::ObjRef GarageSettings::*hides;
     };
-    using M = MainGarageManager;
+    using M = GarageSettings;
     const Step steps[] = {{"EnyingButton", &M::enyingPivot, &M::askForEnyingPivot},
                           {"NotEnyingButton", &M::notEnyingPivot, &M::askForEnyingPivot},
                           {"ReviewButton", &M::enyingFollowPivot, &M::enyingPivot},
@@ -250,12 +250,12 @@ TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
                           {"OpenTwitterFromWindowAsk", &M::thanksForFollowingPivot, &M::askForFollowingPivot}};
     for (auto s : steps) {
         SCOPED_TRACE(s.operation);
-        eng::Object& shown = *(mg.*s.shows);
-        eng::Object& hidden = *(mg.*s.hides);
+        eng::Object& shown = *((*mg.settings).*s.shows);
+        eng::Object& hidden = *((*mg.settings).*s.hides);
         shown.Parent()->SetActive(true);  // the prompt is open
         shown.SetActive(false);
         hidden.SetActive(true);
-        ASSERT_TRUE(eng::CallByName(mg, s.operation, {}));
+        ASSERT_TRUE(eng::CallByName(*mg.settings, s.operation, {}));
         EXPECT_TRUE(shown.ActiveSelf());
         EXPECT_FALSE(hidden.ActiveSelf());
         // It fades in from nothing and slides in.
@@ -265,14 +265,14 @@ TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
         EXPECT_NEAR(shown.LocalPosition().y, 0, 0.5f);
     }
 
-    mg.AskForFollowing();
-    EXPECT_TRUE(mg.askForFollowingParent->ActiveSelf());
-    mg.DisableFollowAsk();
-    EXPECT_FALSE(mg.askForFollowingParent->ActiveSelf());
+    mg.settings->AskForFollowing();
+    EXPECT_TRUE(mg.settings->askForFollowingParent->ActiveSelf());
+    mg.settings->DisableFollowAsk();
+    EXPECT_FALSE(mg.settings->askForFollowingParent->ActiveSelf());
     EXPECT_FALSE(mg.blurEffect->Enabled());
-    mg.askForEnyingParent->SetActive(true);
-    mg.DisableEnyingAsk();
-    EXPECT_FALSE(mg.askForEnyingParent->ActiveSelf());
+    mg.settings->askForEnyingParent->SetActive(true);
+    mg.settings->DisableEnyingAsk();
+    EXPECT_FALSE(mg.settings->askForEnyingParent->ActiveSelf());
     // None of the answers is saved.
     EXPECT_EQ(store->Entries().size(), entries);
     EXPECT_TRUE(host.calls.empty());

@@ -42,7 +42,7 @@ class ShowroomTest : public GarageFixture {
     // The showroom open on a started garage.
     MainGarageManager& OpenShowroom() {
         MainGarageManager& mg = StartGarage();
-        mg.OpenCars();
+        mg.showroom->OpenCars();
         world->RunFrames(2);
         return mg;
     }
@@ -56,7 +56,7 @@ class ShowroomTest : public GarageFixture {
     void BrowseTo(MainGarageManager& mg, const std::string& id) {
         const int target = IndexOf(mg, id);
         while (mg.currentCarNumber != target)
-            Click(target < mg.currentCarNumber ? mg.leftArrowCars : mg.rightArrowCars);
+            Click(target < mg.currentCarNumber ? mg.showroom->leftArrowCars : mg.showroom->rightArrowCars);
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     MainGarageManager& mg = OpenShowroom();
 
     // One step left: a diamond car nobody owns.
-    Click(mg.leftArrowCars);
+    Click(mg.showroom->leftArrowCars);
     EXPECT_EQ(mg.currentDirection, -1);
     EXPECT_EQ(mg.currentCarID, "080");
     EXPECT_EQ(TheManager::car.currentCarID, "080");
@@ -90,33 +90,33 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     EXPECT_FALSE(mg.cars[IndexOf(mg, "090")]->ActiveSelf());
     const StockCarProperties& stock080 = StockRecordOf("080");
     EXPECT_EQ(mg.currentPrice, stock080.price);
-    EXPECT_TRUE(Shown(mg.diamondPriceParent));
-    EXPECT_FALSE(Shown(mg.cashPriceParent));
-    EXPECT_EQ(Text(mg.diamondPriceLabel), eng::FormatN0(stock080.price));
-    EXPECT_TRUE(Shown(mg.carLockedParent));
-    EXPECT_FALSE(Shown(mg.customizationButtonsParent));
-    EXPECT_FALSE(Shown(mg.carDashboardParent));
-    EXPECT_FALSE(mg.openMapsButton->isEnabled);
+    EXPECT_TRUE(Shown(mg.showroom->diamondPriceParent));
+    EXPECT_FALSE(Shown(mg.showroom->cashPriceParent));
+    EXPECT_EQ(Text(mg.showroom->diamondPriceLabel), eng::FormatN0(stock080.price));
+    EXPECT_TRUE(Shown(mg.showroom->carLockedParent));
+    EXPECT_FALSE(Shown(mg.showroom->customizationButtonsParent));
+    EXPECT_FALSE(Shown(mg.showroom->carDashboardParent));
+    EXPECT_FALSE(mg.showroom->openMapsButton->isEnabled);
     ExpectColor(stock080.stockColor, TheManager::materials.carMainMaterial->color(), "stock paint");
     EXPECT_FALSE(mg.carKeeper->ledProjector->ActiveSelf());
 
     // On to another car not owned: the locked panel stays as it is, its fade not restarted.
     world->RunFrames(60);
-    ASSERT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
-    Click(mg.leftArrowCars);
+    ASSERT_FLOAT_EQ(mg.showroom->carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+    Click(mg.showroom->leftArrowCars);
     EXPECT_EQ(mg.currentCarID, "070");
-    EXPECT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+    EXPECT_FLOAT_EQ(mg.showroom->carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
     world->RunFrames(1);
-    EXPECT_FLOAT_EQ(mg.carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
+    EXPECT_FLOAT_EQ(mg.showroom->carLockedParent->GetComponent<eng::Panel>()->alpha, 1);
 
     // An owned car: its own paint, LEDs and records; only the distance is in miles, drift and
     // jump records are scores.
-    Click(mg.leftArrowCars);
+    Click(mg.showroom->leftArrowCars);
     EXPECT_EQ(mg.currentCarID, "060");
-    EXPECT_FALSE(Shown(mg.carLockedParent));
-    EXPECT_TRUE(Shown(mg.customizationButtonsParent));
-    EXPECT_TRUE(Shown(mg.carDashboardParent));
-    EXPECT_TRUE(mg.openMapsButton->isEnabled);
+    EXPECT_FALSE(Shown(mg.showroom->carLockedParent));
+    EXPECT_TRUE(Shown(mg.showroom->customizationButtonsParent));
+    EXPECT_TRUE(Shown(mg.showroom->carDashboardParent));
+    EXPECT_TRUE(mg.showroom->openMapsButton->isEnabled);
     EXPECT_EQ(Text(mg.totalDriveLabel), eng::FormatN0(double(1000 * 0.621371f)));
     EXPECT_EQ(Text(mg.bestDriftLabel), "200");
     EXPECT_EQ(Text(mg.bestJumpLabel), "30");
@@ -132,12 +132,12 @@ TEST_F(ShowroomTest, ArrowsAreOffAtTheEndsAndBothOffWithOneCar) {
     SavedGame("090");
     MainGarageManager& mg = OpenShowroom();
     ASSERT_EQ(mg.currentCarNumber + 1, int(mg.cars.size())) << "090 sorts last";
-    EXPECT_FALSE(mg.rightArrowCars->isEnabled);
-    EXPECT_TRUE(mg.leftArrowCars->isEnabled);
+    EXPECT_FALSE(mg.showroom->rightArrowCars->isEnabled);
+    EXPECT_TRUE(mg.showroom->leftArrowCars->isEnabled);
     BrowseTo(mg, "010");
     EXPECT_EQ(mg.currentCarNumber, 0);
-    EXPECT_FALSE(mg.leftArrowCars->isEnabled);
-    EXPECT_TRUE(mg.rightArrowCars->isEnabled);
+    EXPECT_FALSE(mg.showroom->leftArrowCars->isEnabled);
+    EXPECT_TRUE(mg.showroom->rightArrowCars->isEnabled);
 
     ResetRun();
     UseDataCopy();
@@ -146,8 +146,8 @@ TEST_F(ShowroomTest, ArrowsAreOffAtTheEndsAndBothOffWithOneCar) {
     SavedGame("090");
     MainGarageManager& single = OpenShowroom();
     ASSERT_EQ(single.cars.size(), 1u);
-    EXPECT_FALSE(single.rightArrowCars->isEnabled);
-    EXPECT_FALSE(single.leftArrowCars->isEnabled);
+    EXPECT_FALSE(single.showroom->rightArrowCars->isEnabled);
+    EXPECT_FALSE(single.showroom->leftArrowCars->isEnabled);
 }
 
 TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
@@ -174,9 +174,9 @@ TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
         BrowseTo(mg, c.car);
         const size_t keysBefore = store->Entries().size();
 
-        Click(mg.carLockedParent->FindChild("BuyButton"));
+        Click(mg.showroom->carLockedParent->FindChild("BuyButton"));
         if (!c.enough) {
-            EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+            EXPECT_FALSE(Shown(mg.showroom->buyConfirmationParent));
             ASSERT_TRUE(TheManager::rig.marketParent);
             EXPECT_TRUE(Shown(TheManager::rig.marketParent));
             EXPECT_TRUE(mg.blurEffect->Enabled());
@@ -188,16 +188,17 @@ TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
             EXPECT_EQ(store->GetInt("BankOpened"), 1);
             continue;
         }
-        ASSERT_TRUE(Shown(mg.buyConfirmationParent));
+        ASSERT_TRUE(Shown(mg.showroom->buyConfirmationParent));
         const bool inDiamonds = stock.diamondPrice;
-        EXPECT_EQ(Shown(mg.diamondPriceConfirmationParent), inDiamonds);
-        EXPECT_EQ(Shown(mg.cashPriceConfirmationParent), !inDiamonds);
-        EXPECT_EQ(Text(inDiamonds ? mg.diamondConfirmPriceLabel : mg.buyPriceLabel), eng::FormatN0(stock.price));
-        EXPECT_EQ(Text(inDiamonds ? mg.diamondConfirmBankLabel : mg.buyBankLabel),
+        EXPECT_EQ(Shown(mg.showroom->diamondPriceConfirmationParent), inDiamonds);
+        EXPECT_EQ(Shown(mg.showroom->cashPriceConfirmationParent), !inDiamonds);
+        EXPECT_EQ(Text(inDiamonds ? mg.showroom->diamondConfirmPriceLabel : mg.showroom->buyPriceLabel),
+                  eng::FormatN0(stock.price));
+        EXPECT_EQ(Text(inDiamonds ? mg.showroom->diamondConfirmBankLabel : mg.showroom->buyBankLabel),
                   eng::FormatN0(inDiamonds ? diamonds : cash));
 
-        Click(mg.buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/YesButton"));
-        EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+        Click(mg.showroom->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/YesButton"));
+        EXPECT_FALSE(Shown(mg.showroom->buyConfirmationParent));
         EXPECT_EQ(store->GetInt("Cash"), inDiamonds ? cash : 0);
         EXPECT_EQ(store->GetInt("Diamond"), inDiamonds ? c.diamonds : diamonds);
         EXPECT_EQ(store->GetInt(c.car), 1);
@@ -241,17 +242,17 @@ TEST_F(ShowroomTest, BuyingTestsThePricesCurrencyAndWritesTheWholeNewCar) {
         EXPECT_FALSE(store->HasKey(id + "CurrentEngineLevel"));
 
         // The owned car's controls, its empty records and the celebration.
-        EXPECT_FALSE(Shown(mg.carLockedParent));
-        EXPECT_TRUE(Shown(mg.carDashboardParent));
-        EXPECT_TRUE(Shown(mg.customizationButtonsParent));
-        EXPECT_TRUE(mg.openMapsButton->isEnabled);
+        EXPECT_FALSE(Shown(mg.showroom->carLockedParent));
+        EXPECT_TRUE(Shown(mg.showroom->carDashboardParent));
+        EXPECT_TRUE(Shown(mg.showroom->customizationButtonsParent));
+        EXPECT_TRUE(mg.showroom->openMapsButton->isEnabled);
         for (auto* l : {&mg.totalDriveLabel, &mg.bestDriftLabel, &mg.bestJumpLabel}) EXPECT_EQ(Text(*l), "0");
-        EXPECT_TRUE(Shown(mg.purchasedCarParent));
+        EXPECT_TRUE(Shown(mg.showroom->purchasedCarParent));
         ASSERT_FALSE(mg.effectAudioSource->OneShots().empty());
-        EXPECT_EQ(mg.effectAudioSource->OneShots().back().clip, mg.carPurchasedClip);
+        EXPECT_EQ(mg.effectAudioSource->OneShots().back().clip, mg.showroom->carPurchasedClip);
         world->RunFrames(30);
-        Click(mg.purchasedCarParent->FindChild("PurchasedCarPivot/GreatButton"));
-        EXPECT_FALSE(Shown(mg.purchasedCarParent));
+        Click(mg.showroom->purchasedCarParent->FindChild("PurchasedCarPivot/GreatButton"));
+        EXPECT_FALSE(Shown(mg.showroom->purchasedCarParent));
     }
 }
 
@@ -260,17 +261,17 @@ TEST_F(ShowroomTest, TheConfirmationBuysACarOnlyFromTheShowroomAndNoBuysNothing)
     store->SetInt("Cash", 100000);
     MainGarageManager& mg = OpenShowroom();
     BrowseTo(mg, "020");
-    Click(mg.carLockedParent->FindChild("BuyButton"));
-    Click(mg.buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/NoButton"));
-    EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+    Click(mg.showroom->carLockedParent->FindChild("BuyButton"));
+    Click(mg.showroom->buyConfirmationParent->FindChild("BuyConfirmationPivot/Frame/NoButton"));
+    EXPECT_FALSE(Shown(mg.showroom->buyConfirmationParent));
     EXPECT_EQ(store->GetInt("020"), 0);
     EXPECT_EQ(store->GetInt("Cash"), 100000);
 
     // Another screen's confirmation does not buy the car on the turntable.
-    mg.CarBuy();
-    mg.currentMenu = "Upgrade";
-    mg.ConfirmYes();
-    EXPECT_FALSE(Shown(mg.buyConfirmationParent));
+    mg.showroom->CarBuy();
+    ASSERT_TRUE(eng::EnumFromName("Upgrade", mg.currentMenu));
+    mg.showroom->ConfirmYes();
+    EXPECT_FALSE(Shown(mg.showroom->buyConfirmationParent));
     EXPECT_EQ(store->GetInt("020"), 0);
     EXPECT_EQ(store->GetInt("Cash"), 100000);
 }
@@ -280,8 +281,8 @@ TEST_F(ShowroomTest, SelectingAnOwnedCarMakesItTheCurrentOneAndReturnsToTheFirst
     Own("030");
     MainGarageManager& mg = OpenShowroom();
     BrowseTo(mg, "030");
-    ASSERT_TRUE(Shown(mg.customizationButtonsParent));
-    Click(mg.customizationButtonsParent->FindChild("SelectButton"));
+    ASSERT_TRUE(Shown(mg.showroom->customizationButtonsParent));
+    Click(mg.showroom->customizationButtonsParent->FindChild("SelectButton"));
     EXPECT_EQ(store->GetString("CurrentCarID"), "030");
     EXPECT_EQ(mg.currentCarID, "030");
     EXPECT_TRUE(Shown(mg.firstMenuParent));
@@ -290,16 +291,16 @@ TEST_F(ShowroomTest, SelectingAnOwnedCarMakesItTheCurrentOneAndReturnsToTheFirst
     EXPECT_TRUE(mg.cars[mg.currentCarNumber]->ActiveSelf());
 
     // A car not owned offers no select control at all.
-    mg.OpenCars();
+    mg.showroom->OpenCars();
     BrowseTo(mg, "040");
-    EXPECT_FALSE(Shown(mg.customizationButtonsParent));
+    EXPECT_FALSE(Shown(mg.showroom->customizationButtonsParent));
 }
 
 TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) {
     SavedGame("090");
     MainGarageManager& mg = StartGarage();
     world->RunFrames(2);
-    Click(mg.openMarketButton);
+    Click(mg.showroom->openMarketButton);
     ASSERT_TRUE(TheManager::rig.marketParent);
     eng::Object& market = *TheManager::rig.marketParent;
     EXPECT_EQ(market.Parent(), nullptr) << "a root of its own, so it can outlive the scene";
@@ -326,8 +327,8 @@ TEST_F(ShowroomTest, TheMarketOpensOverTheFrozenGarageAndItsCloseButtonReturns) 
     EXPECT_EQ(Text(mg.cashLabel), "4,321");
 
     // Opened again from the map list: the same market, now with its own backdrop.
-    mg.currentMenu = "Maps";
-    mg.OpenMarket();
+    ASSERT_TRUE(eng::EnumFromName("Maps", mg.currentMenu));
+    mg.showroom->OpenMarket();
     EXPECT_EQ(TheManager::rig.marketParent.Get(), &market);
     EXPECT_TRUE(Shown(TheManager::rig.shopManager->background));
     EXPECT_EQ(world->FindComponents<ShopManager>(true).size(), 1u);
@@ -347,16 +348,16 @@ TEST_F(ShowroomTest, TheRewardedDiamondPaysOnlyAboveNineTenthsButAlwaysThanks) {
         world->RunFrames(300);
         TheManager::flow.rewardedTimerValue = c.timer;
         TheManager::flow.rewardedTimerStarted = eng::Time::GameTime() - c.timer * RewardedAdTimer::CoolDownSeconds;
-        mg.ShowRewardedVideo();
+        mg.showroom->ShowRewardedVideo();
         EXPECT_EQ(store->GetInt("Diamond"), 4 + c.paid);
-        EXPECT_TRUE(Shown(mg.rewardAdSuccesParent));
-        EXPECT_FALSE(Shown(mg.adLoadingParent));
-        EXPECT_FALSE(mg.rewardedVideoButton->isEnabled);
+        EXPECT_TRUE(Shown(mg.showroom->rewardAdSuccesParent));
+        EXPECT_FALSE(Shown(mg.showroom->adLoadingParent));
+        EXPECT_FALSE(mg.showroom->rewardedVideoButton->isEnabled);
         EXPECT_FLOAT_EQ(TheManager::flow.rewardedTimerValue, 0);
         EXPECT_DOUBLE_EQ(TheManager::flow.rewardedTimerStarted, eng::Time::GameTime());
         EXPECT_EQ(Text(mg.diamondLabel), eng::FormatN0(4 + c.paid));
-        Click(mg.rewardAdSuccesParent->FindChild("Frame/OkButton"));
-        EXPECT_FALSE(Shown(mg.rewardAdSuccesParent));
+        Click(mg.showroom->rewardAdSuccesParent->FindChild("Frame/OkButton"));
+        EXPECT_FALSE(Shown(mg.showroom->rewardAdSuccesParent));
     }
 }
 
@@ -364,15 +365,15 @@ TEST_F(ShowroomTest, TheFreeDiamondButtonIsTheRewardedVideoAndWaitsOutItsCoolDow
     SavedGame("090");
     MainGarageManager& mg = OpenShowroom();
     // The first timer of the game starts full: the button pays at once.
-    ASSERT_TRUE(mg.rewardedVideoButton->isEnabled);
-    Click(mg.rewardedVideoButton);
+    ASSERT_TRUE(mg.showroom->rewardedVideoButton->isEnabled);
+    Click(mg.showroom->rewardedVideoButton);
     EXPECT_EQ(store->GetInt("Diamond"), 1);
     world->RunFrames(2);
-    EXPECT_FALSE(mg.rewardedVideoButton->isEnabled) << "cooling down";
-    EXPECT_FALSE(Ui().Click(mg.rewardedVideoButton->OwnerObject()));
+    EXPECT_FALSE(mg.showroom->rewardedVideoButton->isEnabled) << "cooling down";
+    EXPECT_FALSE(Ui().Click(mg.showroom->rewardedVideoButton->OwnerObject()));
     EXPECT_EQ(log.Take("the button is disabled"), 1);
     world->RunSeconds(81);
-    EXPECT_TRUE(mg.rewardedVideoButton->isEnabled);
+    EXPECT_TRUE(mg.showroom->rewardedVideoButton->isEnabled);
 }
 
 TEST_F(ShowroomTest, CarouselArrowsFollowThePageAndTheNameLagsATenth) {
@@ -384,20 +385,20 @@ TEST_F(ShowroomTest, CarouselArrowsFollowThePageAndTheNameLagsATenth) {
     };
     for (const Case& c :
          {Case{1, 0, false, false}, Case{3, 1, true, true}, Case{3, 2, true, false}, Case{3, 0, false, true}}) {
-        mg.buttonSprites.assign(c.pages, nullptr);
-        mg.currentButtonNumber = c.page;
-        mg.DisableArrows();
-        EXPECT_EQ(mg.leftArrow->isEnabled, c.left) << c.pages << "/" << c.page;
-        EXPECT_EQ(mg.rightArrow->isEnabled, c.right) << c.pages << "/" << c.page;
+        mg.showroom->buttonSprites.assign(c.pages, nullptr);
+        mg.showroom->currentButtonNumber = c.page;
+        mg.showroom->DisableArrows();
+        EXPECT_EQ(mg.showroom->leftArrow->isEnabled, c.left) << c.pages << "/" << c.page;
+        EXPECT_EQ(mg.showroom->rightArrow->isEnabled, c.right) << c.pages << "/" << c.page;
     }
-    mg.buttonNameLabel = mg.mainTitleLabel;
+    mg.showroom->buttonNameLabel = mg.mainTitleLabel;
     world->RunFrames(60);
-    mg.currentButtonName = "CHROME";
-    mg.UpdateButtonLabel();
+    mg.showroom->currentButtonName = "CHROME";
+    mg.showroom->UpdateButtonLabel();
     world->RunFrames(3);
-    EXPECT_NE(Text(mg.buttonNameLabel), "CHROME");
+    EXPECT_NE(Text(mg.showroom->buttonNameLabel), "CHROME");
     world->RunFrames(5);
-    EXPECT_EQ(Text(mg.buttonNameLabel), "CHROME");
+    EXPECT_EQ(Text(mg.showroom->buttonNameLabel), "CHROME");
 }
 
 TEST_F(ShowroomTest, DriveFromTheShowroomDrivesTheOwnedCarOnTheTurntable) {
@@ -415,11 +416,14 @@ TEST_F(ShowroomTest, OnlyAnOwnedCarIsEverMadeCurrent) {
     // Every way a screen makes the shown car current, tried with a locked car on the turntable.
     struct Case {
         const char* name;
-        void (MainGarageManager::*operation)();
+        std::function<void(MainGarageManager&)> operation;
     } cases[] = {
-        {"drive", &MainGarageManager::DriveButton},   {"select", &MainGarageManager::SelectCarButton},
-        {"upgrade", &MainGarageManager::OpenUpgrade}, {"customise", &MainGarageManager::OpenVisual},
-        {"parts", &MainGarageManager::OpenParts},     {"showroom drive", &MainGarageManager::OpenMapsButton},
+        {"drive", [](MainGarageManager& g) { g.DriveButton(); }},
+        {"select", [](MainGarageManager& g) { g.showroom->SelectCarButton(); }},
+        {"upgrade", [](MainGarageManager& g) { g.upgrades->OpenUpgrade(); }},
+        {"customise", [](MainGarageManager& g) { g.customization->OpenVisual(); }},
+        {"parts", [](MainGarageManager& g) { g.wheels->OpenParts(); }},
+        {"showroom drive", [](MainGarageManager& g) { g.OpenMapsButton(); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,7 +433,7 @@ TEST_F(ShowroomTest, OnlyAnOwnedCarIsEverMadeCurrent) {
         BrowseTo(mg, "070");
         world->RunSeconds(0.5f);
         ASSERT_EQ(mg.scp->carID, "070");
-        (mg.*c.operation)();
+        c.operation(mg);
         world->RunFrames(2);
         EXPECT_EQ(store->GetString("CurrentCarID"), "090");
         EXPECT_FALSE(store->HasKey("070"));

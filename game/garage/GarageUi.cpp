@@ -1,4 +1,6 @@
 // The garage's small UI verbs: show, hide, fade, label texts, button states and tween-service moves.
+#include "game/garage/GarageUi.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -9,12 +11,11 @@
 #include "engine/ui/TweenService.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/Texts.h"
-#include "game/garage/MainGarageManager.h"
 
-void MainGarageManager::Show(const ObjRef& o) { o->SetActive(true); }
-void MainGarageManager::Hide(const ObjRef& o) { o->SetActive(false); }
+void GarageUi::Show(const ObjRef& o) { o->SetActive(true); }
+void GarageUi::Hide(const ObjRef& o) { o->SetActive(false); }
 
-void MainGarageManager::SetAlpha(const ObjRef& o, float alpha) {
+void GarageUi::SetAlpha(const ObjRef& o, float alpha) {
     eng::Object& object = *o;
     if (auto* panel = object.GetComponent<eng::Panel>())
         panel->SetAlpha(alpha);
@@ -24,42 +25,38 @@ void MainGarageManager::SetAlpha(const ObjRef& o, float alpha) {
         eng::ThrowMissing(object.Path() + " has neither a panel nor a widget to fade");
 }
 
-void MainGarageManager::SetText(const LabelRef& label, const std::string& text) { label->SetText(Localized(text)); }
+void GarageUi::SetText(const LabelRef& label, const std::string& text) { label->SetText(Localized(text)); }
 
-void MainGarageManager::FadeIn(const ObjRef& o) {
+void GarageUi::FadeIn(const ObjRef& o) {
     SetAlpha(o, 0);
     Show(o);
     RestartTween(o, "TweenAlpha");
 }
 
-void MainGarageManager::RestartTween(const ObjRef& o, const char* tweenType) {
+void GarageUi::RestartTween(const ObjRef& o, const char* tweenType) {
     eng::Object& object = *o;
     auto* tween = dynamic_cast<eng::UITween*>(object.GetComponentByName(tweenType));
     eng::Need(tween, std::string(tweenType) + " on " + object.Path()).Restart();
 }
 
-void MainGarageManager::PlayAlpha(eng::Object& o, float from, float to) {
+void GarageUi::PlayAlpha(eng::Object& o, float from, float to) {
     eng::TweenAlpha& tween = eng::Need(o.GetComponent<eng::TweenAlpha>(), "alpha tween on " + o.Path());
     tween.from = from;
     tween.to = to;
     tween.Restart();
 }
 
-void MainGarageManager::SetButtonEnabled(eng::Button& button, bool enabled) { button.SetIsEnabled(enabled); }
+void GarageUi::SetButtonEnabled(eng::Button& button, bool enabled) { button.SetIsEnabled(enabled); }
 
-void MainGarageManager::SetButtonColor(eng::Button& button, eng::Color color) { button.defaultColor = color; }
+void GarageUi::SetButtonColor(eng::Button& button, eng::Color color) { button.defaultColor = color; }
 
-void MainGarageManager::SetCaption(const ObjRef& button, const std::string& text) {
+void GarageUi::SetCaption(const ObjRef& button, const std::string& text) {
     eng::Need(button->GetComponentInChildren<eng::Label>(true), "caption on " + button->Path())
         .SetText(Localized(text));
 }
 
-void MainGarageManager::ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture) {
+void GarageUi::ShowTexture(eng::Object& view, const std::shared_ptr<eng::Texture>& texture) {
     eng::Need(view.GetComponent<eng::TextureView>(), "texture view on " + view.Path()).SetTexture(texture);
-}
-
-eng::Vec2 MainGarageManager::ScreenSize() const {
-    return eng::Need(uiRootObject->GetComponent<eng::UIRoot>(), "UI root on " + uiRootObject->Path()).ScreenSize();
 }
 
 namespace {
@@ -67,21 +64,20 @@ namespace {
 eng::TweenOptions Axes(eng::Vec3 target, bool local) {
     eng::TweenOptions options;
     options.local = local;
-    options.axes = (target.x != MainGarageManager::Keep ? eng::AxisX : 0) |
-                   (target.y != MainGarageManager::Keep ? eng::AxisY : 0) |
-                   (target.z != MainGarageManager::Keep ? eng::AxisZ : 0);
+    options.axes = (target.x != GarageUi::Keep ? eng::AxisX : 0) | (target.y != GarageUi::Keep ? eng::AxisY : 0) |
+                   (target.z != GarageUi::Keep ? eng::AxisZ : 0);
     return options;
 }
 eng::Vec3 Filled(eng::Vec3 v) {
-    auto f = [](float c) { return c == MainGarageManager::Keep ? 0.0f : c; };
+    auto f = [](float c) { return c == GarageUi::Keep ? 0.0f : c; };
     return {f(v.x), f(v.y), f(v.z)};
 }
 }  // namespace
 
-void MainGarageManager::MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease, bool local) {
+void GarageUi::MoveTo(const ObjRef& o, eng::Vec3 target, float seconds, const char* ease, bool local) {
     eng::TweenService::MoveTo(&*o, Filled(target), seconds, ease, Axes(target, local));
 }
 
-void MainGarageManager::RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease, bool local) {
+void GarageUi::RotateTo(const ObjRef& o, eng::Vec3 euler, float seconds, const char* ease, bool local) {
     eng::TweenService::RotateTo(&*o, Filled(euler), seconds, ease, Axes(euler, local));
 }

@@ -1,20 +1,68 @@
 // The map list: a strip of map tiles built once from "MapObjects/", centred one at a time; a
 // locked map is bought with cash through the shared confirmation, an unlocked one is driven.
+#include "game/garage/MapList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/math/Rounding.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureView.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenService.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleWheel.h"
+#include "game/car/CarKeeper.h"
+#include "game/car/CarTemplates.h"
+#include "game/car/LensFlares.h"
+#include "game/car/LensFlaresArray.h"
+#include "game/car/PartKeeperSimple.h"
+#include "game/car/StockCarProperties.h"
+#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/customize/SliderPercentage.h"
+#include "game/customize/TuningStanceSetter.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
+#include "game/host/AdvertisingSystem.h"
+#include "game/host/RewardedAdTimer.h"
 #include "game/maps/MapButton.h"
 #include "game/maps/MapKeeper.h"
 #include "game/maps/MapParentSizeSetter.h"
+#include "game/market/ShopManager.h"
+
+using namespace GarageUi;
 
 namespace {
 
@@ -27,24 +75,24 @@ std::string MapKey(const std::string& mapID) { return "Map" + mapID; }
 
 }  // namespace
 
-void MainGarageManager::OpenMaps() { StartRoutine(OpenMapsCo()); }
+void MapList::OpenMaps() { StartRoutine(OpenMapsCo()); }
 
-eng::Routine MainGarageManager::OpenMapsCo() {
-    currentMenu = "Maps";
+eng::Routine MapList::OpenMapsCo() {
+    garage->currentMenu = GarageMenu::Maps;
     FadeIn(nextFade);
-    SetButtonEnabled(*rightArrowCars, false);
-    SetButtonEnabled(*leftArrowCars, false);
+    SetButtonEnabled(*garage->showroom->rightArrowCars, false);
+    SetButtonEnabled(*garage->showroom->leftArrowCars, false);
     co_await eng::WaitSeconds{0.25f};
     // Built the first time only; later openings show the list as it was left.
     if (mapMenuPivot) BuildMapList();
-    SetActiveArrows();
-    Hide(carsMenuParent);
-    Show(mapsMenuParent);
-    Hide(carPosition);
-    mainCamera->SetEnabled(false);
+    garage->showroom->SetActiveArrows();
+    Hide(garage->carsMenuParent);
+    Show(garage->mapsMenuParent);
+    Hide(garage->carPosition);
+    garage->mainCamera->SetEnabled(false);
 }
 
-void MainGarageManager::BuildMapList() {
+void MapList::BuildMapList() {
     eng::World& world = GetWorld();
     mapObjects.clear();
     for (auto& map : world.GetResources().LoadAll<eng::Template>("MapObjects")) {
@@ -57,7 +105,7 @@ void MainGarageManager::BuildMapList() {
     const size_t count = mapObjects.size();
     mapParents.assign(count, {});
     mapKeepers.assign(count, {});
-    mapKMLabels.assign(count, {});
+    garage->settings->mapKMLabels.assign(count, {});
     eng::Object& strip = *mapScroll->content;
     const float pivotY = mapMenuPivot->Position().y;
     const std::string lastMap = Prefs::GetString("LastMap");
@@ -79,11 +127,10 @@ void MainGarageManager::BuildMapList() {
         SetText(keeper.titleLabel, keeper.mapTitle);
         SetText(keeper.costLabel, eng::FormatN0(keeper.mapPrice));
         keeper.mapTexture->texture = eng::LoadResource<eng::Texture>("MapTextures/" + keeper.mapID);
-        mapKMLabels[i] = keeper.totalDriftKMLabel;
+        garage->settings->mapKMLabels[i] = keeper.totalDriftKMLabel;
         // A list built while miles are shown must not say KM until the next unit refresh.
         if (!TheManager::player.currentDistanceUnit.empty())
             SetText(keeper.totalDriftKMLabel, TheManager::player.currentDistanceUnit);
-        eng::Need(tile->GetComponent<MapButton>(), "map button on the map tile").mgm = this;
 
         if (Prefs::GetInt(MapKey(keeper.mapID)) != 1 && keeper.mapID != freeMapID) {
             Show(keeper.lockedParent);
@@ -105,15 +152,16 @@ void MainGarageManager::BuildMapList() {
     world.Destroy(mapMenuPivot.Get());
 }
 
-void MainGarageManager::FillMapRecords(MapKeeper& keeper) {
+void MapList::FillMapRecords(MapKeeper& keeper) {
     SetText(keeper.bestScoreLabel, eng::FormatN0(Prefs::GetInt(MapKey(keeper.mapID) + "BestScore")));
-    const double drift = static_cast<double>(Prefs::GetFloat(MapKey(keeper.mapID) + "TotalDrift")) * mileMultiplier;
+    const double drift =
+        static_cast<double>(Prefs::GetFloat(MapKey(keeper.mapID) + "TotalDrift")) * garage->mileMultiplier;
     SetText(keeper.totalDriftLabel, eng::FormatN0(drift));
 }
 
-void MainGarageManager::UiCenterMap() { StartRoutine(UiCenterMapCo(currentMapArrayNo)); }
+void MapList::UiCenterMap() { StartRoutine(UiCenterMapCo(currentMapArrayNo)); }
 
-eng::Routine MainGarageManager::UiCenterMapCo(int tile) {
+eng::Routine MapList::UiCenterMapCo(int tile) {
     // One frame, so the new tiles are laid out before the strip measures them. The tile is taken
     // now: by then the size setter has already named the tile nearest the middle.
     co_await eng::NextFrame{};
@@ -122,31 +170,31 @@ eng::Routine MainGarageManager::UiCenterMapCo(int tile) {
     mapScroll->momentumAmount = 6;
 }
 
-void MainGarageManager::ClickedMapArrowRight() {
+void MapList::ClickedMapArrowRight() {
     if (currentMapArrayNo + 1 < static_cast<int>(mapParents.size()))
         mapScroll->CenterOn(&*eng::At(mapParents, currentMapArrayNo + 1));
     SetActiveMapArrows();
 }
 
-void MainGarageManager::ClickedMapArrowLeft() {
+void MapList::ClickedMapArrowLeft() {
     if (currentMapArrayNo > 0) mapScroll->CenterOn(&*eng::At(mapParents, currentMapArrayNo - 1));
     SetActiveMapArrows();
 }
 
-void MainGarageManager::SetActiveMapArrows() {
+void MapList::SetActiveMapArrows() {
     const bool right = currentMapArrayNo + 1 < static_cast<int>(mapParents.size());
     const bool left = currentMapArrayNo > 0;
     if (rightMapArrow->isEnabled != right) SetButtonEnabled(*rightMapArrow, right);
     if (leftMapArrow->isEnabled != left) SetButtonEnabled(*leftMapArrow, left);
 }
 
-void MainGarageManager::UnlockMap() {
+void MapList::UnlockMap() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
     if (Prefs::GetInt(MapKey(keeper.mapID)) == 1 || currentMapArrayNo == 0) return;
     AskMapPurchase(Prefs::GetInt(TheManager::player.currentPlayerName + "Cash"));
 }
 
-void MainGarageManager::UnlockMapYes() {
+void MapList::UnlockMapYes() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
     Prefs::AddInt(TheManager::player.currentPlayerName + "Cash", -keeper.mapPrice);
     Prefs::SetInt(MapKey(keeper.mapID), 1);
@@ -164,65 +212,76 @@ void MainGarageManager::UnlockMapYes() {
     RestartTween(mapUnlockedVortex, "TweenRotation");
 }
 
-void MainGarageManager::SelectMap() {
+void MapList::SelectMap() {
     MapKeeper& keeper = *eng::At(mapKeepers, currentMapArrayNo);
     // The choose button is off on a locked tile; a call that gets here anyway drives nowhere.
     if (!keeper.unlocked) return;
     Prefs::SetString("LastMap", keeper.mapID);
     TheManager::player.currentMapID = keeper.mapID;
-    ChangeTitle("START");
+    garage->ChangeTitle("START");
     StartRoutine(SelectMapCoroutine(keeper.mapSceneName));
 }
 
-eng::Routine MainGarageManager::SelectMapCoroutine(std::string sceneName) {
-    RestartTween(fadeClose, "TweenAlpha");
-    Show(fadeClose);
+eng::Routine MapList::SelectMapCoroutine(std::string sceneName) {
+    RestartTween(garage->fadeClose, "TweenAlpha");
+    Show(garage->fadeClose);
     co_await eng::WaitSeconds{0.3f};
     SceneLoaderManager::Open(sceneName);
 }
 
-void MainGarageManager::ClickedMapSelectButton() {}
+void MapList::ClickedMapSelectButton() {}
 
-void MainGarageManager::BackToCarsButton() { StartRoutine(BackCars()); }
+void MapList::BackToCarsButton() { StartRoutine(BackCars()); }
 
-eng::Routine MainGarageManager::BackCars() {
+eng::Routine MapList::BackCars() {
     FadeIn(nextFade);
     SetButtonEnabled(*leftMapArrow, false);
     SetButtonEnabled(*rightMapArrow, false);
-    ChangeTitle("GARAGE");
-    currentMenu = "Garage";
+    garage->ChangeTitle("GARAGE");
+    garage->currentMenu = GarageMenu::Garage;
     co_await eng::WaitSeconds{0.35f};
     SetActiveMapArrows();
-    Show(carsMenuParent);
-    Hide(mapsMenuParent);
-    Show(carPosition);
-    mainCamera->SetEnabled(true);
+    Show(garage->carsMenuParent);
+    Hide(garage->mapsMenuParent);
+    Show(garage->carPosition);
+    garage->mainCamera->SetEnabled(true);
 }
 
-CARSHOP_COMPONENT(MainGarageManager) {
-    t.Field("mapObjects", &MainGarageManager::mapObjects)
-        .Field("mapParents", &MainGarageManager::mapParents)
-        .Field("mapKeepers", &MainGarageManager::mapKeepers)
-        .Field("currentMapArrayNo", &MainGarageManager::currentMapArrayNo)
-        .Field("mapScroll", &MainGarageManager::mapScroll)
-        .Field("mapMenuObject", &MainGarageManager::mapMenuObject)
-        .Field("mapMenuPivot", &MainGarageManager::mapMenuPivot)
-        .Field("leftMapArrow", &MainGarageManager::leftMapArrow)
-        .Field("rightMapArrow", &MainGarageManager::rightMapArrow)
-        .Field("nextMapButton", &MainGarageManager::nextMapButton)
-        .Field("nextFade", &MainGarageManager::nextFade)
-        .Field("mapUnlockedParent", &MainGarageManager::mapUnlockedParent)
-        .Field("mapUnlockedPivot", &MainGarageManager::mapUnlockedPivot)
-        .Field("mapUnlockedBackground", &MainGarageManager::mapUnlockedBackground)
-        .Field("mapUnlockedVortex", &MainGarageManager::mapUnlockedVortex)
-        .Method("OpenMaps", &MainGarageManager::OpenMaps)
-        .Method("UiCenterMap", &MainGarageManager::UiCenterMap)
-        .Method("ClickedMapArrowRight", &MainGarageManager::ClickedMapArrowRight)
-        .Method("ClickedMapArrowLeft", &MainGarageManager::ClickedMapArrowLeft)
-        .Method("SetActiveMapArrows", &MainGarageManager::SetActiveMapArrows)
-        .Method("UnlockMap", &MainGarageManager::UnlockMap)
-        .Method("UnlockMapYes", &MainGarageManager::UnlockMapYes)
-        .Method("SelectMap", &MainGarageManager::SelectMap)
-        .Method("ClickedMapSelectButton", &MainGarageManager::ClickedMapSelectButton)
-        .Method("BackToCarsButton", &MainGarageManager::BackToCarsButton);
+void MapList::CentreMap(int tile) {
+    currentMapArrayNo = tile;
+    nextMapButton->SetIsEnabled(eng::At(mapKeepers, tile)->unlocked);
+    SetActiveMapArrows();
+}
+
+void MapList::AskUnlock(int price) {
+    garage->currentPrice = price;
+    UnlockMap();
+}
+
+CARSHOP_COMPONENT(MapList) {
+    t.Field("mapObjects", &MapList::mapObjects)
+        .Field("mapParents", &MapList::mapParents)
+        .Field("mapKeepers", &MapList::mapKeepers)
+        .Field("currentMapArrayNo", &MapList::currentMapArrayNo)
+        .Field("mapScroll", &MapList::mapScroll)
+        .Field("mapMenuObject", &MapList::mapMenuObject)
+        .Field("mapMenuPivot", &MapList::mapMenuPivot)
+        .Field("leftMapArrow", &MapList::leftMapArrow)
+        .Field("rightMapArrow", &MapList::rightMapArrow)
+        .Field("nextMapButton", &MapList::nextMapButton)
+        .Field("nextFade", &MapList::nextFade)
+        .Field("mapUnlockedParent", &MapList::mapUnlockedParent)
+        .Field("mapUnlockedPivot", &MapList::mapUnlockedPivot)
+        .Field("mapUnlockedBackground", &MapList::mapUnlockedBackground)
+        .Field("mapUnlockedVortex", &MapList::mapUnlockedVortex)
+        .Method("OpenMaps", &MapList::OpenMaps)
+        .Method("UiCenterMap", &MapList::UiCenterMap)
+        .Method("ClickedMapArrowRight", &MapList::ClickedMapArrowRight)
+        .Method("ClickedMapArrowLeft", &MapList::ClickedMapArrowLeft)
+        .Method("SetActiveMapArrows", &MapList::SetActiveMapArrows)
+        .Method("UnlockMap", &MapList::UnlockMap)
+        .Method("UnlockMapYes", &MapList::UnlockMapYes)
+        .Method("SelectMap", &MapList::SelectMap)
+        .Method("ClickedMapSelectButton", &MapList::ClickedMapSelectButton)
+        .Method("BackToCarsButton", &MapList::BackToCarsButton);
 }
