@@ -259,16 +259,6 @@ def overlays():
                    [call("MainGarageManager.CloseCareerCreatedParent")]),
             button("SkipButton", "SKIP", (120, -100), (200, 64), "ButtonDark",
                    [call("MainGarageManager.DisableCareerCreatedParent")])])], active=False)
-    enjoy = panel("AskForEnjoying", [
-        obj("AskForEnjoyingPivot", [widget(size=(600, 280)), pos_tween((0, -500), (0, 0), 0.5)], [
-            card("Frame", (0, 0), (600, 280), children=[
-                icon("Star", "IconStar", (0, 90), (64, 64)),
-                label("Question", "Enjoying the garage?", (0, 20), (520, 60), 32, TEXT),
-                button("YesButton", "YES!", (-120, -80), (200, 64), "ButtonOrange",
-                       [call("MainGarageManager.DisableEnyingAsk")]),
-                button("NoButton", "NOT YET", (120, -80), (200, 64), "ButtonDark",
-                       [call("MainGarageManager.DisableEnyingAsk")])])]),
-    ], active=False, tweens=[alpha_tween(0, 1, 0.4)])
     exit_confirm = panel("ExitGameConfirmation", [
         obj("ExitGamePivot", [widget(size=(560, 260)), scale_tween((0.6, 0.6, 1), (1, 1, 1))], [
             card("Frame", (0, 0), (560, 260), children=[
