@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev  # the fuzz targets (tools/fuzz.sh); the suite runs them briefly
   clang-format  # the layout check (tools/format.sh)
+  pyflakes3  # the Python check (tools/lint.sh)
+  ccache  # rebuilds after a clean come from the cache
 )
 
 missing=()

@@ -3,7 +3,6 @@
 nitro button, steering arrows, steering wheel, tilt badge and the small round buttons of the drive
 (pause, camera, reset). Signed distance fields from the UI texture generator, standard library only:
 run `python3 tools/controls/make_control_art.py`."""
-import math
 import os
 import sys
 

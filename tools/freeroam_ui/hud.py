@@ -1,6 +1,6 @@
 """The driving HUD: speed, gear and rev needle, the three nitro gauges, the top bar of balances,
 the message banner, the start fade and the frozen-frame panel behind menus."""
-from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, TEXT, WHITE, call, group, label, obj, sprite, tween_alpha,
+from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, WHITE, call, group, label, obj, sprite, tween_alpha,
                  tween_position, widget)
 
 MC = "@/MenuController"

@@ -1,6 +1,6 @@
 """The market on the road: its button on the driving screen and the prompt at the car shop and the
 tuning shop (the market screen itself is the shared "MenuObjects/MarketParent")."""
-from _ui import DARK, ORANGE, TEXT, WHITE, button, call, label, obj, sprite, tween_alpha, tween_position, widget
+from _ui import DARK, ORANGE, TEXT, button, call, label, obj, sprite, tween_alpha, tween_position, widget
 
 MC = "@/MenuController"
 U = "@/UIRoot"

@@ -2,7 +2,7 @@
 a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
 with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
 copy onto the car, the effect and click sound sources, and the fade before a scene change."""
-from _ui import (GREY, DARK, DIM, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
+from _ui import (GREY, DIM, ORANGE, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
 
 MC = "@/MenuController"
 P = "@/UIRoot/Pause"

@@ -2,7 +2,7 @@
 kinds, the extra-time banner, the result screen with its count-up and double payout, the
 rewarded-video prompts, and the speed-camera preview, capture and too-slow panels. (Named so that
 it composes after the HUD: its panels draw over the frozen frame behind menus.)"""
-from _ui import (CYAN, DARK, DIM, GOLD, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha,
+from _ui import (CYAN, DIM, GOLD, ORANGE, TEXT, WHITE, button, call, group, label, obj, sprite, tween_alpha,
                  tween, tween_position, widget)
 
 MC = "@/MenuController"

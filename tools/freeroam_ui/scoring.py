@@ -1,7 +1,7 @@
 """Scoring on the driving screen: the score popup's praise (the popup and the cash-bonus panel
 themselves are the HUD's), the best-score banner, the nitro grant, the smash counter of the street
 show and the double-drift boost."""
-from _ui import (CYAN, DARK, GOLD, ORANGE, TEXT, WHITE, call, group, label, obj, sprite, tween_alpha,
+from _ui import (CYAN, DARK, GOLD, WHITE, call, group, label, obj, sprite, tween_alpha,
                  tween, tween_position, widget)
 
 MC = "@/MenuController"

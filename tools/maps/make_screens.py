@@ -214,8 +214,6 @@ def map_definition(map_id, title, price, scene):
 
 # ---------------------------------------------------------------- settings
 def settings_panel():
-    root = "@."
-
     def option_row(name, caption, texture, y, options):
         kids = [icon("Icon", texture, (-372, 0), (40, 40)),
                 label("Caption", caption, (-340, 0), (240, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD)]

@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ui"))
 from lib import paths  # noqa: E402
-from lib.canvas import (circle, rbox, segment, polygon, union, subtract, intersect, ring, rotate, vgrad,  # noqa: E402
+from lib.canvas import (circle, rbox, segment, polygon, union, subtract, ring, rotate, vgrad,  # noqa: E402
                         hexc, WHITE)
 import make_ui  # noqa: E402
 from make_ui import Canvas  # noqa: E402  (saves into make_ui.OUT and keeps a contact sheet)

@@ -308,7 +308,7 @@ def music_loop(rng):
 
     # Chords as MIDI notes; the root is played by the bass.
     am7, fmaj7, c, g = [57, 60, 64, 67], [53, 57, 60, 64], [48, 52, 55, 60], [55, 59, 62, 67]
-    dm7, em7, am = [50, 53, 57, 60], [52, 55, 59, 62], [57, 60, 64, 69]
+    em7, am = [52, 55, 59, 62], [57, 60, 64, 69]
     progression = [am7, fmaj7, c, g, am7, fmaj7, c, g, fmaj7, g, em7, am]
 
     kick = []

@@ -322,7 +322,6 @@ def color_setter():
 
 
 def metal_selector():
-    p = PANEL + "/MetalSelector/"
     buttons = []
     for i, (name, color, metallic, multiplier) in enumerate(FINISHES):
         x, y = -123 + (i % 4) * 82, 46 - (i // 4) * 96

@@ -1,6 +1,5 @@
 """The city map "Freeroam": its zones (city, port, airport, off-road), connections, zone triggers,
 world bounds, start, cash layouts, challenge markers and the traffic's place."""
-import json
 import math
 import os
 import random

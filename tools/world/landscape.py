@@ -3,9 +3,9 @@ merged meshes (written with the city's) and held up by plain colliders."""
 import math
 import random
 
-from city import mesh_node, respawn_points, street_geometry, street_lights, ramps_in
+from city import mesh_node, respawn_points, street_geometry
 from gltf import MeshBuilder
-from scene import box_collider, box_mesh, node
+from scene import box_collider, node
 
 W = "World/"
 
@@ -77,7 +77,6 @@ def build_canyon(world):
 
 
 def build_coast(world):
-    rng = random.Random(88)
     b = world.bounds
     ground = MeshBuilder()
     ground.ground_quad(W + "Grass", b.min[0], 0, b.max[0], b.max[1], -0.01, 12.0)
@@ -93,7 +92,6 @@ def build_coast(world):
         x = 180 + (i % 6) * 34
         z = 110 + (i // 6) * 42
         h = 7 + (i * 5) % 9
-        mat = W + ("Plaster" if i % 3 else "BrickRed")
         town.box({"side": "World/MainBuilding", "top": W + "Roof"}, [x, h / 2, z], [22, h, 18], uv_scale=(32.0, 28.0))
         colliders.append(box_collider("House%d" % i, [x, h / 2, z], [22, h, 18]))
     # Palms along the beach side of the road.

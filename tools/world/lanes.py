@@ -12,7 +12,6 @@ JUNCTION_CLEAR = 10.0  # lanes stop and start this far from the crossing's centr
 def city_lanes(nodes, speed=45):
     """`nodes`: the street lines' coordinates, the same both ways; every crossing is a junction."""
     points = [(x, z) for x in nodes for z in nodes]
-    index = {p: i for i, p in enumerate(points)}
     step = {}
     for (x, z) in points:
         nbrs = []

@@ -7,7 +7,6 @@ Deterministic, standard library only. Run `python3 tools/world/make_worlds.py` a
 generator or a plug-in (tools/world/content_*.py, tools/freeroam_ui/*.py); never edit the output.
 """
 import importlib.util
-import math
 import os
 import random
 import sys
@@ -18,13 +17,11 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "cars"))
 from lib import files, paths  # noqa: E402
 
-import content as cw  # noqa: E402  (the shared JSON, material and PNG writers)
-import layout  # noqa: E402
 import ui_compose  # noqa: E402
 import city  # noqa: E402
 import textures  # noqa: E402
 import maps  # noqa: E402
-from scene import node, box_mesh, box_collider, trigger, r4  # noqa: E402
+from scene import node  # noqa: E402
 
 SCENES = paths.SCENES
 MC = "@/MenuController"

@@ -1,7 +1,5 @@
 """Textures and materials of the worlds: the main building atlases (day and night), ground,
 roads, water and the props' colours."""
-import math
-import random
 
 import content as cw
 

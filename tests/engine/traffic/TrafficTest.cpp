@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -195,9 +196,12 @@ class TrafficTest : public ::testing::Test {
 
     // The street grid (or the lanes of a resource), the ground, a traffic manager and (unless
     // told otherwise) a player with a chase camera and the spawner.
-    void Build(bool withSpawner = true, const std::string& lanesResource = "") {
-        std::shared_ptr<LaneGraph> graph;
-        if (lanesResource.empty()) {
+    void Build(bool withSpawner = true, const std::string& lanesResource = "",
+               std::shared_ptr<LaneGraph> graph = nullptr) {
+        if (graph) {
+            grid.polylines.clear();
+            for (auto& l : graph->lanes) grid.polylines.push_back(l.points);
+        } else if (lanesResource.empty()) {
             grid = MakeGrid(9, 60, 40);
             std::string error;
             graph = LaneGraph::Parse(grid.json, "grid", &error);
@@ -382,6 +386,47 @@ TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
     EXPECT_GT(closest, 0.3f) << "bumper to bumper on one lane";
     EXPECT_LT(fastestInJunction, 40 / 3.6f * 0.75f) << "through a junction at the street's speed";
     EXPECT_GT(fastestInJunction, 1.0f);
+}
+
+// One straight lane that ends nowhere: the first car stops at its end and the others queue
+// behind it. Each follower comes to a stop no nearer than the gap a standing queue keeps (the
+// following model, stepped at the fixed step, comes to rest a few centimetres inside it).
+TEST_F(TrafficTest, AFollowerBehindAStoppedCarSettlesAtLeastTheMinimumGapBehindIt) {
+    constexpr float kStandingGap = 2.5f;  // bumper to bumper
+    constexpr float kSlack = 0.1f;
+    std::string error;
+    auto lane = LaneGraph::Parse(R"({"lanes": [{"speed": 40, "points": [[0, 0, -150], [0, 0, 150]], "next": []}]})",
+                                 "dead end", &error);
+    ASSERT_TRUE(lane) << error;
+    Build(true, "", lane);
+    manager->maxCars = 4;
+    camera->SetEnabled(false);  // cars may appear anywhere on the lane
+    // Beside the lane, not on it: the cars queue for the dead end, not for the player.
+    player->SetPosition({40, 0.5f, 0});
+    const float dt = 1 / 60.0f;
+    int settledPairs = 0;
+    float nearest = 1e9f, farthest = 0, closest = 1e9f;
+    for (int frame = 0; frame < 90 * 60; ++frame) {
+        world.Step(dt);
+        std::vector<const TrafficManager::Car*> queue;
+        for (auto& c : manager->Cars()) queue.push_back(&c);
+        std::sort(queue.begin(), queue.end(), [](auto* a, auto* b) { return a->distance < b->distance; });
+        for (size_t i = 0; i + 1 < queue.size(); ++i) {
+            const auto &follower = *queue[i], &leader = *queue[i + 1];
+            float gap = leader.distance - follower.distance - leader.halfLength - follower.halfLength;
+            closest = std::min(closest, gap);
+            if (leader.speed < 0.01f && follower.speed < 0.01f) {
+                ++settledPairs;
+                nearest = std::min(nearest, gap);
+                farthest = std::max(farthest, gap);
+            }
+        }
+    }
+    ASSERT_GT(settledPairs, 0) << "no car came to a stop behind a stopped one";
+    RecordProperty("standingGapMetres", std::to_string(nearest));
+    EXPECT_GE(nearest, kStandingGap - kSlack);
+    EXPECT_LT(farthest, kStandingGap + 1.0f) << "the follower closes up behind the stopped car";
+    EXPECT_GE(closest, kStandingGap - kSlack) << "nor comes nearer on its way";
 }
 
 TEST_F(TrafficTest, AHitCarBecomesAFreeBodyAndIsClearedLater) {

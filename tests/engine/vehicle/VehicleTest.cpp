@@ -570,4 +570,54 @@ TEST_F(VehicleTest, WheelModelsSitOnTheWheels) {
     EXPECT_NEAR(std::remainder(yaw, 360.0f), Wc(0).steerAngle, 0.5f);
 }
 
+// Full brakes from 70 km/h on ice, a quarter of the tarmac's grip: the pedal asks far more than
+// the tyres can hold there, so ABS has to take pressure off each wheel that slips past its peak
+// and let it build again, and the wheels keep turning. Without ABS they lock and the car slides.
+TEST_F(VehicleTest, AbsEasesASlippingWheelsBrakeOnLowGrip) {
+    Object* ice = world.CreateObject("Ice");
+    ice->SetPosition({0, -0.49f, 600});
+    ice->AddComponent<BoxCollider>()->size = {80, 1, 900};
+    ice->AddComponent<GroundSurface>()->grip = 0.25f;
+    struct Run {
+        float stop = 0;
+        bool locked = false, absSeen = false;
+        float share = 0;  // of the brake torque the pedal asked for, what the wheels were given
+    };
+    std::vector<Run> runs;
+    for (bool abs : {true, false}) {
+        SCOPED_TRACE(abs ? "ABS" : "no ABS");
+        Restart();
+        vc->ABS = abs;
+        ASSERT_GT(AccelerateTo(70), 0);
+        vc->gasInput = 0;
+        for (int i = 0; i < 600 && car->Position().z < 170; ++i) Frames(1);
+        ASSERT_GT(car->Position().z, 170);
+        ASSERT_LT(Wc(0).gripMultiplier, 0.5f) << "on the ice";
+        vc->brakeInput = 1;
+        Vec3 from = car->Position();
+        Run r;
+        float asked = 0, given = 0;
+        for (int i = 0; i < 1200 && Kmh() > 0.5f; ++i) {
+            Frames(1);
+            if (Kmh() < 10) continue;  // below walking pace ABS lets go
+            for (int w = 0; w < 4; ++w) {
+                r.locked |= Wc(w).ForwardSlip() < -0.5f;
+                asked += vc->brakeTorque * (w >= 2 ? vc->rearBrakeBalance : 1.0f);
+                given += Wc(w).brakeTorque;
+            }
+            r.absSeen |= vc->absActive;
+        }
+        r.stop = Distance(from, car->Position());
+        r.share = given / std::max(asked, 1.0f);
+        runs.push_back(r);
+    }
+    RecordProperty("iceStopWithAbsMetres", std::to_string(runs[0].stop));
+    EXPECT_TRUE(runs[0].absSeen);
+    EXPECT_FALSE(runs[0].locked) << "a wheel locked on the ice with ABS";
+    EXPECT_LT(runs[0].share, 0.5f) << "the brakes were eased below the pedal's request";
+    EXPECT_TRUE(runs[1].locked) << "without ABS the pedal locks the wheels there";
+    EXPECT_NEAR(runs[1].share, 1, 1e-3f);
+    EXPECT_LT(runs[0].stop + 5, runs[1].stop) << "turning wheels stop shorter than sliding ones";
+}
+
 }  // namespace
