@@ -80,12 +80,12 @@ def top_bar():
         icon("Icon", "IconDiamond", (-58, 0), (42, 42)),
         label("DiamondLabel", "0", (12, 0), (100, 44), 30, CYAN)])
     market = round_button("MarketButton", "IconMarket", (-56, -44), anchor=(1, 1), size=62,
-                          on_click=[call("MainGarageManager.OpenMarket")], skin="ButtonOrange")
+                          on_click=[call("Showroom.OpenMarket")], skin="ButtonOrange")
     top_left = obj("TopLeftButtons", [stretch()], [
         round_button("ExitButton", "IconExit", (50, -44), anchor=(0, 1), size=62,
                      on_click=[call("MainGarageManager.ExitGameButton")]),
         round_button("SettingsButton", "IconSettings", (124, -44), anchor=(0, 1), size=62,
-                     on_click=[call("MainGarageManager.OpenSettings")]),
+                     on_click=[call("GarageSettings.OpenSettings")]),
     ])
     back = round_button("BackButton", "IconBack", (50, -44), anchor=(0, 1), size=62,
                         on_click=[call("MainGarageManager.BackButton")], active=False)
@@ -127,7 +127,7 @@ def performance_dashboard():
 
 def first_menu():
     return obj("FirstMenu", [stretch()], [
-        button("ShowroomButton", "SHOWROOM", (-170, 250), (280, 76), "ButtonDark", [call("MainGarageManager.OpenCars")],
+        button("ShowroomButton", "SHOWROOM", (-170, 250), (280, 76), "ButtonDark", [call("Showroom.OpenCars")],
                anchor=(1, 0), icon_tex="IconCars"),
         button("DriveButton", "DRIVE", (-170, 160), (280, 84), "ButtonOrange", [call("MainGarageManager.DriveButton")],
                anchor=(1, 0), icon_tex="IconDrive", font_size=32),
@@ -150,17 +150,17 @@ def cars_menu():
                                alpha_tween(0, 1, 0.35)], [
         icon("Lock", "IconLock", (-118, 0), (46, 46)),
         # The purchase itself comes with the showroom's buying screen.
-        button("BuyButton", "BUY", (40, 0), (220, 70), "ButtonGreen", [call("MainGarageManager.BuyCar")], font_size=30),
+        button("BuyButton", "BUY", (40, 0), (220, 70), "ButtonGreen", [call("Showroom.BuyCar")], font_size=30),
     ], active=False)
     custom = obj("CustomizationButtons", [stretch()], [
-        button("UpgradeButton", "UPGRADE", (-170, 330), (280, 70), "ButtonDark", [call("MainGarageManager.OpenUpgrade")],
+        button("UpgradeButton", "UPGRADE", (-170, 330), (280, 70), "ButtonDark", [call("Upgrades.OpenUpgrade")],
                anchor=(1, 0), icon_tex="IconUpgrade"),
-        button("CustomizeButton", "CUSTOMIZE", (-170, 250), (280, 70), "ButtonDark", [call("MainGarageManager.OpenVisual")],
+        button("CustomizeButton", "CUSTOMIZE", (-170, 250), (280, 70), "ButtonDark", [call("Customization.OpenVisual")],
                anchor=(1, 0), icon_tex="IconPaint"),
-        button("PartsButton", "PARTS", (-170, 170), (280, 70), "ButtonDark", [call("MainGarageManager.OpenParts")],
+        button("PartsButton", "PARTS", (-170, 170), (280, 70), "ButtonDark", [call("Wheels.OpenParts")],
                anchor=(1, 0), icon_tex="IconParts"),
         # Only an owned car can be chosen: the button goes with the owned car's controls.
-        button("SelectButton", "SELECT", (-110, 90), (170, 76), "ButtonBlue", [call("MainGarageManager.SelectCarButton")],
+        button("SelectButton", "SELECT", (-110, 90), (170, 76), "ButtonBlue", [call("Showroom.SelectCarButton")],
                anchor=(1, 0), font_size=24),
     ])
     dashboard = card("CarDashboard", (210, 340), (380, 150), anchor=(0, 0), skin="PanelGlass", children=[
@@ -231,8 +231,8 @@ def settings_panel():
     return panel("Settings", [
         card("Frame", (0, -10), (820, 520), children=[
             label("Heading", "SETTINGS", (0, 215), (500, 50), 36, ORANGE),
-            option_row("Units", "DISTANCE", 130, [("KmButton", "KM", "MainGarageManager.UseKM"),
-                                                  ("MileButton", "MILE", "MainGarageManager.UseMile")]),
+            option_row("Units", "DISTANCE", 130, [("KmButton", "KM", "GarageSettings.UseKM"),
+                                                  ("MileButton", "MILE", "GarageSettings.UseMile")]),
             option_row("Graphics", "GRAPHICS", 50, [("LowGraphicsButton", "LOW", None),
                                                     ("MediumGraphicsButton", "MEDIUM", None),
                                                     ("HighGraphicsButton", "HIGH", None)]),
@@ -403,6 +403,55 @@ def showroom_fields(ui, cm, up):
     return f
 
 
+# The garage object's screens, each a component of its own beside MainGarageManager, and the
+# fields of the controller's data that each of them holds.
+SCREEN_FIELDS = {
+    "Showroom": {
+        "accelerationBar", "handlingBar", "offroadBar", "settingsButton", "openMarketButton", "rightArrowCars",
+        "leftArrowCars", "rightArrow", "leftArrow", "openMapsButton", "priceLabel", "diamondPriceLabel",
+        "cashPriceParent", "diamondPriceParent", "carLockedParent", "customizationButtonsParent",
+        "carDashboardParent", "buyConfirmationParent", "buyConfirmationPivot", "cashPriceConfirmationParent",
+        "buyPriceLabel", "buyBankLabel", "diamondPriceConfirmationParent", "diamondConfirmPriceLabel",
+        "diamondConfirmBankLabel", "purchasedCarParent", "purchasedCarPivot", "purchasedBackground",
+        "purchasedCarVortex", "rewardAdSuccesParent", "adLoadingParent", "rewardedVideoButton", "carPurchasedClip"
+    },
+    "Upgrades": {
+        "upgradeClip", "upgradeEffectParent", "upgradeEffectArrow", "engineLevelLabel", "enginePriceLabel",
+        "engineMaxObject", "engineButton", "engineFillCircle", "turboLevelLabel", "turboPriceLabel",
+        "turboMaxObject", "turboButton", "turboFillCircle", "tiresLevelLabel", "tiresPriceLabel", "tiresMaxObject",
+        "tiresButton", "tiresFillCircle", "transmissionLevelLabel", "transmissionPriceLabel",
+        "transmissionMaxObject", "transmissionButton", "transmissionFillCircle", "nitroLevelLabel",
+        "nitroPriceLabel", "nitroMaxObject", "nitroButton", "nitroFillCircle", "suspensionLevelLabel",
+        "suspensionPriceLabel", "suspensionMaxObject", "suspensionButton", "suspensionFillCircle"
+    },
+    "Customization": {
+        "customizationPanel", "normalCustomizationParent", "paintedSprite", "installedSprite", "colorSetterParent",
+        "tuningColorSetter", "customizationCostParent", "customizationCostLabel", "customizationNameLabel",
+        "softnessSlider", "softnessPercentage", "tintSlider", "transparencyPercentage", "metalSelectorParent",
+        "installButton", "installTextLabel", "selectorDotsParent", "partSelectorDots", "selectorUpArrow",
+        "selectorDownArrow", "selectorDot", "visualButtonsPivot", "paintButtonsParent", "paintButtonsPivot",
+        "vinylButtonsParent", "vinylButtonsPivot", "metalButtonsParent", "metalButtonsPivot", "allVisualButtons",
+        "allPaintButtons", "allVinylButtons", "allMetalButtons", "visualSelectorClip", "bodyPartsSelectorClip",
+        "visualPaintClip"
+    },
+    "Wheels": {
+        "rimSizeSetterParent", "rimSizeBar", "largerRimButton", "smallerRimButton", "tuningStanceParent",
+        "tuningStanceSetter", "camberPercentage", "heightPercentage"
+    },
+    "MapList": {
+        "mapScroll", "mapMenuObject", "mapMenuPivot", "leftMapArrow", "rightMapArrow", "nextMapButton", "nextFade",
+        "mapUnlockedParent", "mapUnlockedPivot", "mapUnlockedBackground", "mapUnlockedVortex"
+    },
+    "GarageSettings": {
+        "askForEnyingParent", "askForEnyingPivot", "KMLabels", "kmButton", "mileButton", "lowGraphicsButton",
+        "mediumGraphicsButton", "highGraphicsButton", "arrowsActivateButton", "steeringactivateButton",
+        "tiltActivateButton", "cameraViewDistanceSlider", "audioVolumeSlider", "enyingPivot", "notEnyingPivot",
+        "enyingFollowPivot", "thanksForEnyingPivot", "askForFollowingParent", "askForFollowingPivot",
+        "thanksForFollowingPivot"
+    },
+}
+
+
 def controller():
     ui = "@/UIRoot"
     mm = ui + "/MainMenu"
@@ -512,9 +561,10 @@ def controller():
     intro = os.path.join(paths.REPO_RESOURCES, "Audios", "Music", "GarageIntro.wav")
     if os.path.exists(intro):
         fields["intro"] = "Audios/Music/GarageIntro"
-    comp = {"type": "MainGarageManager"}
-    comp.update(fields)
-    return obj("Garage", [comp, {"type": "AudioSource", "volume": 0.6, "loop": True}])
+    screens = [{"type": name, **{k: v for k, v in fields.items() if k in names}} for name, names in SCREEN_FIELDS.items()]
+    held = set().union(*SCREEN_FIELDS.values())
+    comp = {"type": "MainGarageManager", **{k: v for k, v in fields.items() if k not in held}}
+    return obj("Garage", [comp, *screens, {"type": "AudioSource", "volume": 0.6, "loop": True}])
 
 
 def scene():
