@@ -14,9 +14,11 @@
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/PauseTweens.h"
+#include "game/freeroam/Scoring.h"
 
 using freeroam::Hide;
 using freeroam::Show;
@@ -39,41 +41,41 @@ void SetCollisionFlag(eng::Object& car, const char* name, bool value) {
 eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc.Wheel(2 + i)->Collider(); }
 }  // namespace
 
-void MenuController::ResetCar() {
+void DrivePause::ResetCar() {
     eng::Object& car = *TheManager::carObject;
     // The car's own grounded flag stands in when it has no collision handler.
     const bool grounded =
-        car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : vehicleController->grounded;
+        car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : mc->vehicleController->grounded;
     if (!CollisionFlag(car, "touched") && !grounded) return;
-    resetingCar = true;
-    vehicleController->resetingCar = true;
+    mc->resetingCar = true;
+    mc->vehicleController->resetingCar = true;
     const float heading = car.EulerAngles().y;
     car.SetPositionAndRotation(car.Position() + eng::Vec3{0, 3, 0}, eng::Quat::Euler(0, heading, 0));
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) rb->SetAngularVelocity({0, 0, 0});
     SetCollisionFlag(car, "touched", false);
 }
 
-void MenuController::RepairCar() { TheManager::RepairCarBody(); }
-void MenuController::RepairButton() { TheManager::RepairCarBody(); }
+void DrivePause::RepairCar() { TheManager::RepairCarBody(); }
+void DrivePause::RepairButton() { TheManager::RepairCarBody(); }
 
-void MenuController::CrashedCar(float) { PlayCrashHuman(); }
+void DrivePause::CrashedCar(float) { PlayCrashHuman(); }
 
-void MenuController::PlayCrashHuman() {
+void DrivePause::PlayCrashHuman() {
     if (crashHumanClips.empty()) return;
     const int i = eng::GlobalRandom().Range(0, static_cast<int>(crashHumanClips.size()));
     effectSource->PlayOneShot(crashHumanClips[static_cast<size_t>(i)]);
 }
 
-void MenuController::CollidedCar() {
+void DrivePause::CollidedCar() {
     effectSource->PlayOneShot(smallCrashClip, 0.5f);
     const eng::Color red{1, 0.2f, 0.15f, 1};
-    scoreTypeLabel->SetText(Localized("LOST!"));
-    scoreTypeLabel->SetColor(red);
-    scoreLabel->SetColor(red);
-    StartLostDrift();
+    mc->scoring->scoreTypeLabel->SetText(Localized("LOST!"));
+    mc->scoring->scoreTypeLabel->SetColor(red);
+    mc->scoring->scoreLabel->SetColor(red);
+    mc->scoring->StartLostDrift();
 }
 
-void MenuController::CrashedCarFinished() {
+void DrivePause::CrashedCarFinished() {
     auto smoke = eng::LoadResource<eng::Template>("Misc/EngineCrashedSmoke");
     eng::Object& car = *TheManager::carObject;
     engineCrashedSmoke = GetWorld().Instantiate(*eng::Need(smoke.get(), "template \"Misc/EngineCrashedSmoke\"").Root(),
@@ -81,8 +83,8 @@ void MenuController::CrashedCarFinished() {
     crashedCar = true;
 }
 
-void MenuController::BurnedTires() {
-    eng::VehicleController& vc = *vehicleController;
+void DrivePause::BurnedTires() {
+    eng::VehicleController& vc = *mc->vehicleController;
     rimSparkles.assign(2, {});
     outerRims.assign(2, {});
     for (int i = 0; i < 2; ++i) {
@@ -113,7 +115,7 @@ void MenuController::BurnedTires() {
     effectSource->PlayOneShot(tireBlowClip);
 }
 
-void MenuController::TireTrigger(eng::Object* trigger) {
+void DrivePause::TireTrigger(eng::Object* trigger) {
     pausemenu::RestartFade(*tireCollectedEffect);
     Show(tireCollectedEffect);
     if (trigger) trigger->SetActive(false);
@@ -124,7 +126,7 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     for (ObjRef& o : outerRims)
         if (eng::Object* p = o.Get()) p->SetActive(false);
     for (int i = 2; i < 4; ++i) Show(TheManager::tires[static_cast<size_t>(i)]);
-    eng::VehicleController& vc = *vehicleController;
+    eng::VehicleController& vc = *mc->vehicleController;
     eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
     curve.stiffness = defaultForwardFriction;
     RearCollider(vc, 0).sidewaysFriction = RearCollider(vc, 1).sidewaysFriction = curve;
@@ -135,7 +137,7 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     vc.burnedTires = false;
 }
 
-void MenuController::RepairCarTrigger(eng::Object* trigger) {
+void DrivePause::RepairCarTrigger(eng::Object* trigger) {
     pausemenu::RestartFade(*repairedEffect);
     Show(repairedEffect);
     if (trigger) trigger->SetActive(false);
