@@ -14,6 +14,7 @@
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/CarCollision.h"
 #include "game/freeroam/DrivePause.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -24,35 +25,21 @@ using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-// The car's collision handler keeps the flight flags; read and written by name, as it is its own
-// component.
-bool CollisionFlag(eng::Object& car, const char* name) {
-    eng::Component* c = car.GetComponentByName("CarCollision");
-    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
-    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
-    return c && field && field->get(*c).ToBool();
-}
-void SetCollisionFlag(eng::Object& car, const char* name, bool value) {
-    eng::Component* c = car.GetComponentByName("CarCollision");
-    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
-    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
-    if (c && field) field->set(*c, eng::Value(value));
-}
 eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc.Wheel(2 + i)->Collider(); }
 }  // namespace
 
 void DrivePause::ResetCar() {
     eng::Object& car = *TheManager::carObject;
     // The car's own grounded flag stands in when it has no collision handler.
-    const bool grounded =
-        car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : mc->vehicleController->grounded;
-    if (!CollisionFlag(car, "touched") && !grounded) return;
+    CarCollision* collision = car.GetComponent<CarCollision>();
+    const bool grounded = collision ? collision->grounded : mc->vehicleController->grounded;
+    if (!(collision && collision->touched) && !grounded) return;
     mc->resetingCar = true;
     mc->vehicleController->resetingCar = true;
     const float heading = car.EulerAngles().y;
     car.SetPositionAndRotation(car.Position() + eng::Vec3{0, 3, 0}, eng::Quat::Euler(0, heading, 0));
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) rb->SetAngularVelocity({0, 0, 0});
-    SetCollisionFlag(car, "touched", false);
+    if (collision) collision->touched = false;
 }
 
 void DrivePause::RepairCar() { TheManager::RepairCarBody(); }

@@ -16,6 +16,7 @@
 #include "engine/ui/TweenAlpha.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/controls/GasButton.h"
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
@@ -151,8 +152,7 @@ void ChallengeFlow::PlayEffect(const std::shared_ptr<eng::AudioClip>& clip) {
 }
 
 void ChallengeFlow::PressGas() {
-    if (eng::Component* gas = GetWorld().FindComponentByName("GasButton", false))
-        gas->GetObject().SendMessage("OnPress", eng::Value(true), true);
+    if (GasButton* gas = GetWorld().FindComponent<GasButton>()) gas->OnPress(true);
 }
 
 void ChallengeFlow::SetTrafficCarsShown(bool shown) {
@@ -304,7 +304,7 @@ void ChallengeFlow::StartEvent() {
         currentDashboardTitleLabel->SetText(Localized("DRIFT-X"));
         mc->eventCo = StartRoutine(mc->pointsCourses->StartDriftExtremeCo());
     }
-    runningKind = e.eventType;
+    if (!eng::EnumFromName(e.eventType, runningKind)) runningKind = ChallengeKind::None;
     Show(leaveEventButton);
     Prefs::AddInt(Player() + "TotalLose", 1);
 }
@@ -471,22 +471,22 @@ void ChallengeFlow::SaveEvent() {
 }
 
 void ChallengeFlow::EndKindOnSuccess() {
-    const std::string& kind = runningKind;
-    if (kind == "TimeTrial") {
+    const ChallengeKind kind = runningKind;
+    if (kind == ChallengeKind::TimeTrial) {
         if (eng::Object* c = mc->checkpointCourses->checkpointCollider.Get()) c->SetActive(false);
         if (eng::Object* p = mc->checkpointCourses->timeTrialParent.Get()) p->SetActive(false);
         Hide(mc->checkpointCourses->timeTrialDashboardParent);
         Hide(mc->checkpointCourses->extraTimeTrialButton);
-    } else if (kind == "Parkour") {
+    } else if (kind == ChallengeKind::Parkour) {
         if (eng::Object* c = mc->checkpointCourses->checkpointCollider.Get()) c->SetActive(false);
         Hide(mc->checkpointCourses->returnParkourButton);
         freeroam::SetShownIfAny(mc->checkpointCourses->restartCarButton, true);
         Hide(mc->checkpointCourses->parkourDashboardParent);
         Hide(mc->checkpointCourses->nextCheckpointParkourButton);
         if (eng::Object* gates = mc->gpm->allGatesLockedParent.Get()) gates->SetActive(false);
-    } else if (kind == "StreetShow") {
+    } else if (kind == ChallengeKind::StreetShow) {
         Hide(mc->pointsCourses->extraTimeSmashButton);
-    } else if (kind == "DriftExtreme") {
+    } else if (kind == ChallengeKind::DriftExtreme) {
         TheManager::driftExtremeMode = false;
         TheManager::driftMode = false;
         mc->vehicleController->RefreshWheelFriction();
@@ -685,18 +685,18 @@ eng::Routine ChallengeFlow::LeaveChallengeCo() {
 }
 
 void ChallengeFlow::DropCourse(bool afterSuccess) {
-    const std::string& kind = runningKind;
+    const ChallengeKind kind = runningKind;
     auto destroy = [this](ObjRef& o) {
         if (eng::Object* p = o.Get()) GetWorld().Destroy(p);
         o = nullptr;
     };
-    if (kind == "TimeTrial") {
+    if (kind == ChallengeKind::TimeTrial) {
         mc->checkpointCourses->EndGhost(false);
         destroy(timerObject);
         destroy(mc->checkpointCourses->timeTrialParent);
         Hide(mc->checkpointCourses->timeTrialDashboardParent);
         if (!afterSuccess) Hide(mc->checkpointCourses->extraTimeTrialButton);
-    } else if (kind == "Parkour") {
+    } else if (kind == ChallengeKind::Parkour) {
         destroy(mc->checkpointCourses->parkourParent);
         if (!afterSuccess) {
             Hide(mc->checkpointCourses->parkourDashboardParent);
@@ -709,13 +709,13 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
             Hide(mc->checkpointCourses->nextCheckpointParkourButton);
             if (eng::Object* gates = mc->gpm->allGatesLockedParent.Get()) gates->SetActive(false);
         }
-    } else if (kind == "StreetShow") {
+    } else if (kind == ChallengeKind::StreetShow) {
         destroy(timerObject);
         destroy(mc->pointsCourses->streetShowParent);
         Hide(mc->pointsCourses->streetShowFinishParent);
         Hide(mc->pointsCourses->streetShowDashboardParent);
         if (!afterSuccess) Hide(mc->pointsCourses->extraTimeSmashButton);
-    } else if (kind == "DriftExtreme") {
+    } else if (kind == ChallengeKind::DriftExtreme) {
         destroy(timerObject);
         destroy(mc->pointsCourses->driftExtremeParent);
         Hide(mc->pointsCourses->driftExtremeDashboardParent);
@@ -728,7 +728,7 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
             Hide(mc->scoring->doubleDriftButton);
         }
     }
-    if (kind != "Parkour") mc->timerClass = nullptr;
+    if (kind != ChallengeKind::Parkour) mc->timerClass = nullptr;
 }
 
 void ChallengeFlow::CancelEvent() {
@@ -753,7 +753,7 @@ void ChallengeFlow::CancelEvent() {
     Show(freeroamParent);
     StopRoutine(mc->eventCo);
     DropCourse(false);
-    if (runningKind == "DriftExtreme") mc->vehicleController->RefreshWheelFriction();
+    if (runningKind == ChallengeKind::DriftExtreme) mc->vehicleController->RefreshWheelFriction();
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -33,6 +34,10 @@ class GhostRecorder;
 class GhostCar;
 class SteeringWheel;
 class MenuController;
+
+// The kinds of challenge, spelled as the markers' records (EventProperties.eventType) spell them.
+enum class ChallengeKind { None, TimeTrial, Parkour, StreetShow, DriftExtreme, SpeedCamera };
+CARSHOP_ENUM_NAMES(ChallengeKind, "", "TimeTrial", "Parkour", "StreetShow", "DriftExtreme", "SpeedCamera");
 
 // A challenge's offer, bet, start, countdown, result, retry, leave and cancel, and the rewarded
 // videos around them. The courses themselves are CheckpointCourses and PointsCourses.
@@ -94,7 +99,7 @@ class ChallengeFlow : public eng::Component {
     LabelRef rewardedVideoBetLabel;
     eng::Ref<eng::Widget> loseBackground;
     eng::Color loseBackgroundColor{0.75f, 0.1f, 0.1f, 1};
-    ObjRef freeroamParent, pauseChallangeParent, pauseFreeroamParent;
+    ObjRef freeroamParent, pauseChallangeParent, pauseFreeroamParent;  // spelled as the design text knows it
     // Start, countdown and run.
     ObjRef starterWaitParent;
     LabelRef starterWaitLabel;
@@ -108,6 +113,7 @@ class ChallengeFlow : public eng::Component {
     ObjRef finishedCashPivot, cashBackground, eventFailedParent, eventFailedButtonsParent, finalButtonsParent;
     ObjRef continueButtonWidgetObject, doubleCashButtonParent, finishedEventCinematicFade;
     LabelRef finishedCashLabel;
+    // leaveEventbutton: spelled as scene data knows it (beside leaveEventButton, the run's own).
     ButtonRef eventFinishedContinueButton, retryEventButton, leaveEventbutton, openMarketButton;
     // Rewarded videos.
     ObjRef rewardedVideoGameplayButtonObject, rewardAdSuccessParent, successRewardedDiamondParent, adTimerParent,
@@ -148,7 +154,7 @@ class ChallengeFlow : public eng::Component {
    private:
     // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
     // is gone before the result screen is left.
-    std::string runningKind;
+    ChallengeKind runningKind = ChallengeKind::None;
 
    public:
     // The course of the running challenge, "Events/<level>/<folder>/<no>_<kind>", made at the origin.

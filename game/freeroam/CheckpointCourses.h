@@ -52,7 +52,7 @@ class CheckpointCourses : public eng::Component {
     void MoveCheckpointCollider();
     void NextParkourCheckpoint();
     void ReturnParkour();
-    void FalledFromParkour();
+    void FalledFromParkour();  // spelled as the design text knows it
     void ActivateReturnParkourAdvisor();
     void DisableReturnParkourAdvisor();
     void InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition);

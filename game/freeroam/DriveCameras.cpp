@@ -26,7 +26,7 @@ void SetShownIf(eng::Object* o, bool shown) {
 
 void DriveCameras::UseTPSCamera() {
     TheManager::vehicleCamera->UseChaseMode();
-    currentCameraMode = "TPS";
+    currentCameraMode = CameraView::TPS;
     CarKeeper* keeper = TheManager::carKeeper.Get();
     if (keeper) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
@@ -44,9 +44,9 @@ void DriveCameras::ParentRigTo(eng::Object& spot) {
     rig.SetLocalRotation(eng::Quat::Identity());
 }
 
-void DriveCameras::UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode) {
+void DriveCameras::UseCarAnchor(eng::Object* anchor, eng::Object* other, CameraView mode) {
     eng::VehicleCamera& rig = *TheManager::vehicleCamera;
-    const std::string what = std::string("the car's ") + mode + " camera spot";
+    const std::string what = std::string("the car's ") + std::string(eng::EnumName(mode)) + " camera spot";
     eng::Object& spot = eng::Need(anchor, what.c_str());
     spot.SetActive(true);
     rig.cameraMode = eng::CameraMode::FirstPerson;
@@ -60,13 +60,13 @@ void DriveCameras::UseCarAnchor(eng::Object* anchor, eng::Object* other, const c
 
 void DriveCameras::UseHoodCamera() {
     CarKeeper& keeper = *TheManager::carKeeper;
-    UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), "Hood");
+    UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), CameraView::Hood);
 }
 
 void DriveCameras::UseInsideCamera() {
     CarKeeper& keeper = *TheManager::carKeeper;
     // The mode number stays: the camera button goes on from the last chase or hood view.
-    UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), "Inside");
+    UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), CameraView::Inside);
 }
 
 void DriveCameras::ChangeCamera() {
@@ -94,7 +94,7 @@ void DriveCameras::UseCinematicCamera() {
     eng::Object& spot = eng::Need(spots.Child(previousCinematicRandom), "a cinematic camera spot");
     ParentRigTo(spot);
     spot.SetActive(true);
-    currentCameraMode = "Cinematic";
+    currentCameraMode = CameraView::Cinematic;
     if (CarKeeper* keeper = TheManager::carKeeper.Get()) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
         SetShownIf(keeper->insideCameraTransform.Get(), false);

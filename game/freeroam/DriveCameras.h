@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -34,6 +35,10 @@ class GhostCar;
 class SteeringWheel;
 class MenuController;
 
+// The view the driving camera shows; scene data and scripts read it by name.
+enum class CameraView { TPS, Hood, Inside, Cinematic };
+CARSHOP_ENUM_NAMES(CameraView, "TPS", "Hood", "Inside", "Cinematic");
+
 // The gameplay views: chase, hood, inside and the cinematic camera.
 class DriveCameras : public eng::Component {
    public:
@@ -56,7 +61,7 @@ class DriveCameras : public eng::Component {
     void ChangeCinematicCameraPosition();
     void DisableCinematicFade();
     void DisableMainCamera(float time);
-    std::string currentCameraMode = "TPS";
+    CameraView currentCameraMode = CameraView::TPS;
     int currentCameraModeNumber = 0;
     bool usingCinematicCamera = false;
     int previousCinematicRandom = 0;
@@ -64,7 +69,7 @@ class DriveCameras : public eng::Component {
     eng::Ref<eng::AudioSource> clickSource;
 
    private:
-    void UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode);
+    void UseCarAnchor(eng::Object* anchor, eng::Object* other, CameraView mode);
     void ParentRigTo(eng::Object& spot);
     eng::Routine ChangeCinematicCameraPositionCo();
     eng::Routine DisableMainCameraCo(float time);

@@ -234,7 +234,7 @@ void DrivePause::EnableHeadLights() {
     Show(TheManager::headLightsParent);
     if (headLightsButton) Colour(headLightsButton, eng::Color::White());
     // The flares would glare straight into a camera on the bonnet or in the cabin.
-    TheManager::headLensFlares->SetActive(mc->driveCameras->currentCameraMode == "TPS");
+    TheManager::headLensFlares->SetActive(mc->driveCameras->currentCameraMode == CameraView::TPS);
     mc->headLightsOn = true;
     if (headLightsOnIndicator) Show(headLightsOnIndicator);
     if (headLightsOffIndicator) Hide(headLightsOffIndicator);

@@ -109,7 +109,7 @@ class MenuController : public eng::Component {
     void ActivateTerrain() {}
     void DisableCityProps() {}
     void ActivateCityProps() {}
-    void CheckFirstChallangesCompleted() {}
+    void CheckFirstChallangesCompleted() {}  // spelled as the design text knows it
     void UnlockMapLocked() {}
     // The message banner's fade length: text length / 5 s, or / 2 s at event level 0.
     static int MessageFadeSeconds(int textLength, int eventLevel);
@@ -124,7 +124,7 @@ class MenuController : public eng::Component {
     float driftMultiplier = 1;
     float closestDistance = 1000000;
     float scoreToShow = 0;
-    bool resetingCar = false, restartingCar = false;
+    bool resetingCar = false, restartingCar = false;  // spelled as the design text knows it
     float driveKM = 0, driftKM = 0, jumpKM = 0;
     float startedDriveKM = 0, startedCarDriveKM = 0, startedDriftKM = 0, startedJumpKM = 0;
     eng::Vec3 lastCarPosition{}, currentCarPosition{};
@@ -144,9 +144,9 @@ class MenuController : public eng::Component {
     ObjRef rpmArrowGui;
     SpriteRef nosTankRateOne, nosTankRateTwo, nosTankRateThree;
     ObjRef nosParent, nosPivot;
-    ObjRef faderpanel, faderstart, faderEvent, flashEventContinue, freeModeStart;
+    ObjRef faderpanel, faderstart, faderEvent, flashEventContinue, freeModeStart;  // spelled as scene data knows them
     ObjRef arrowsControllerParent, steeringControllerParent, tiltControllerParent;
-    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton;
+    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton;  // spelled as scene data knows it
     eng::Color controllerActivatedColor{1.0f, 0.55f, 0.12f, 1}, controllerDefaultColor{1, 1, 1, 1};
     SliderRef arrowSensitivitySlider, steeringWheelSensitivitySlider, tiltSensitivitySlider;
     ObjRef renderedTextureObject, renderTexturePanel;

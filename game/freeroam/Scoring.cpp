@@ -59,7 +59,7 @@ void Scoring::JumpWatch() {
         mc->scoreToShow = eng::Distance(jumpedPoint, position);
         JumpedScore();
         jumpActivated = true;
-        scoreType = "jump";
+        scoreType = ScoreKind::Jump;
         if (mc->scoreToShow > 5 && !freeroam::IsShown(mc->scorePopupParent)) StartedScore();
     }
     if (jumpActivated && !driftActivated && car.grounded) {
@@ -82,7 +82,7 @@ void Scoring::DriftWatch() {
             mc->scoreToShow = 0;
         } else if (mc->scoreToShow > 3 && !freeroam::IsShown(mc->scorePopupParent)) {
             StartedScore();
-            scoreType = "drift";
+            scoreType = ScoreKind::Drift;
         }
         DriftingScore();
     }
@@ -177,7 +177,7 @@ void Scoring::FinishedJumpScore() {
     if (mc->scoreToShow >= 1) ExtraNos();
     // A car put down at a start settles with a hop of a few centimetres: under a metre (shown as
     // "0 m") a flight is no record, or every challenge would open with "BEST JUMP! 0".
-    if (scoreType == "jump" && mc->scoreToShow >= 1 && mc->scoreToShow > bestJumpScore) {
+    if (scoreType == ScoreKind::Jump && mc->scoreToShow >= 1 && mc->scoreToShow > bestJumpScore) {
         bestJumpScore = mc->scoreToShow;
         Prefs::SetFloat(TheManager::currentCarID + "BestJump", bestJumpScore);
         ShowBestScore("BEST JUMP!");
@@ -191,7 +191,7 @@ void Scoring::FinishedScore() {
         cashBonusActive = false;
         StartRoutine(ExitCashBonus());
     }
-    if (scoreType == "drift") {
+    if (scoreType == ScoreKind::Drift) {
         mc->driftKM += mc->scoreToShow / 1000;
         if (mc->driftEventMode) {
             mc->pointsCourses->currentDriftPoints += mc->scoreToShow;
@@ -222,7 +222,7 @@ void Scoring::ExtraNos() {
 }
 
 void Scoring::CashBonusArea() {
-    const float raw = scoreType == "drift" ? (mc->scoreToShow - bonusStartedScore) * 2 : mc->scoreToShow * 10;
+    const float raw = scoreType == ScoreKind::Drift ? (mc->scoreToShow - bonusStartedScore) * 2 : mc->scoreToShow * 10;
     bonusCashTemp = eng::RoundToEvenInt(raw);
     bonusCashLabel->SetText(eng::FormatN0(bonusCashTemp));
 }

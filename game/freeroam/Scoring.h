@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -34,6 +35,10 @@ class GhostCar;
 class SteeringWheel;
 class MenuController;
 
+// The kind of the running or last score, spelled as scene data and scripts read it.
+enum class ScoreKind { None, Drift, Jump };
+CARSHOP_ENUM_NAMES(ScoreKind, "", "drift", "jump");
+
 // Drift, jump and smash scores, their popups and best scores, the cash bonus areas, double drift.
 class Scoring : public eng::Component {
    public:
@@ -46,7 +51,7 @@ class Scoring : public eng::Component {
     // The drive's shared state and the other screens, set by the controller's Awake.
     eng::Ref<MenuController> mc;
 
-    std::string scoreType;
+    ScoreKind scoreType = ScoreKind::None;
     bool driftActivated = false, jumpActivated = false, collidedDrifting = false, stopScore = false,
          scorePopupDisabled = false;
     eng::Vec3 jumpedPoint{}, prevDriftPoint{};

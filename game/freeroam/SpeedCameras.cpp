@@ -150,8 +150,8 @@ void SpeedCameras::DisableCapturedSpeed() {
     // The nitro button holds the boost input above 1 while it is pressed.
     if (mc->vehicleController->boostInput > 1) rig.minimumFOV = mc->defMinFOV;
     rig.maximumFOV = mc->defMaxFOV;
-    if (mc->driveCameras->currentCameraMode == "Inside") GetObject().SendMessage("UseInsideCamera", {}, true);
-    if (mc->driveCameras->currentCameraMode == "Hood") GetObject().SendMessage("UseHoodCamera", {}, true);
+    if (mc->driveCameras->currentCameraMode == CameraView::Inside) mc->driveCameras->UseInsideCamera();
+    if (mc->driveCameras->currentCameraMode == CameraView::Hood) mc->driveCameras->UseHoodCamera();
 }
 
 void SpeedCameras::DisableFlash() { Hide(flash); }

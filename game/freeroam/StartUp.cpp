@@ -17,6 +17,7 @@
 #include "game/car/CarKeeper.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/CarCollision.h"
 #include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/DriveCameras.h"
@@ -335,8 +336,7 @@ void MenuController::Start() {
 
     TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
     if (eng::Object* carObject = TheManager::carObject.Get())
-        if (eng::Component* collision = carObject->GetComponentByName("CarCollision"))
-            collision->CallMethod("SetMenuController");
+        if (CarCollision* collision = carObject->GetComponent<CarCollision>()) collision->SetMenuController();
     vehicleController = TheManager::vehicleController;
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 0;

@@ -42,7 +42,7 @@ TEST_F(CameraViewsTest, TheCameraButtonTogglesChaseAndHoodAndTheInsideViewKeepsT
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.call << " to " << s.mode);
         mc->driveCameras->CallMethod(s.call);
-        EXPECT_EQ(mc->driveCameras->currentCameraMode, s.mode);
+        EXPECT_EQ(eng::EnumName(mc->driveCameras->currentCameraMode), s.mode);
         EXPECT_EQ(mc->driveCameras->currentCameraModeNumber, s.number);
         EXPECT_EQ(keeper.wheelTransforms->ActiveSelf(), s.wheelsShown);
         const bool hood = std::string(s.mode) == "Hood", inside = std::string(s.mode) == "Inside";
@@ -66,7 +66,7 @@ TEST_F(CameraViewsTest, TheCinematicViewUsesEverySpotButTheLastAndMovesOnAfterTh
     for (int round = 0; round < 6; ++round) {
         mc->driveCameras->UseCinematicCamera();
         EXPECT_TRUE(mc->driveCameras->usingCinematicCamera);
-        EXPECT_EQ(mc->driveCameras->currentCameraMode, "Cinematic");
+        EXPECT_EQ(eng::EnumName(mc->driveCameras->currentCameraMode), "Cinematic");
         EXPECT_GE(mc->driveCameras->previousCinematicRandom, 0);
         EXPECT_LE(mc->driveCameras->previousCinematicRandom, count - 2);
         EXPECT_EQ(Rig().Parent(), spots.Child(mc->driveCameras->previousCinematicRandom));

@@ -57,7 +57,7 @@ TEST_F(DriveScoringTest, TwelveMetreJumpPraisesPaysAndRefills) {
         EXPECT_EQ(mc->scoring->bonusCashTemp, 105);
         FlyTo(12);
         EXPECT_EQ(Text(mc->scoring->scoreLabel), "12 m");
-        EXPECT_EQ(mc->scoring->scoreType, "jump");  // whatever the language
+        EXPECT_EQ(eng::EnumName(mc->scoring->scoreType), "jump");  // whatever the language
 
         Land();
         EXPECT_FALSE(mc->scoring->jumpActivated);
@@ -191,7 +191,7 @@ TEST_F(DriveScoringTest, DriftPausesBrieflyAndEndsAfterASecond) {
         vc->drifting = true;
         for (int i = 0; i <= 10; ++i) MoveCar(p0 + Vec3{0, 0, 1.0f * i});  // 10 m of drift
         ASSERT_TRUE(mc->scoring->driftActivated);
-        EXPECT_EQ(mc->scoring->scoreType, "drift");
+        EXPECT_EQ(eng::EnumName(mc->scoring->scoreType), "drift");
         vc->drifting = false;
         Seconds(c.pause);
         vc->drifting = true;
