@@ -7,31 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/math/Color.h"
-#include "engine/math/Quat.h"
-#include "engine/math/Vec.h"
-#include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/Widget.h"
 
-namespace eng {
-class VehicleController;
-}
-class GamePlayManager;
-class SceneOpenerButton;
-class SliderDecreaseValueOverTime;
-class EventProperties;
-class TimerObject;
-class CheckpointRotator;
-class GhostRecorder;
-class GhostCar;
-class SteeringWheel;
 class MenuController;
 
 // The pause menu (general and settings tabs) and the car's condition: crashes, burned tyres,
@@ -41,7 +20,6 @@ class DrivePause : public eng::Component {
     using ObjRef = eng::Ref<eng::Object>;
     using LabelRef = eng::Ref<eng::Label>;
     using ButtonRef = eng::Ref<eng::Button>;
-    using SpriteRef = eng::Ref<eng::Sprite>;
     using SliderRef = eng::Ref<eng::Slider>;
 
     // The drive's shared state and the other screens, set by the controller's Awake.
