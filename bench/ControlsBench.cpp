@@ -18,7 +18,16 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 namespace {
 
@@ -77,7 +86,7 @@ void BM_FreeroamFrame_ControlsHudCameras(benchmark::State& state) {
         }
         if (phase == 30) ui.PointerDown(nos, 3);
         if (phase == 90) ui.PointerUp(nos, 3);
-        if (phase == 200 && mc) mc->ChangeCamera();
+        if (phase == 200 && mc) mc->driveCameras->ChangeCamera();
         frame();
         if (vc && ++n % 600 == 0) vc->GetObject().SetPositionAndRotation(start, heading);
     }

@@ -14,10 +14,19 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/InteractiveTrigger.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
 #include "game/freeroam/ScreenHelpers.h"
+#include "game/freeroam/SpeedCameras.h"
 #include "game/freeroam/WorldPickups.h"
 
 using eng::Object;
@@ -64,7 +73,7 @@ void CarCollision::FixedUpdate() {
         if (!grounded) return;
     }
     if (down == 0) {
-        if (MenuController* mc = menuController.Get()) mc->jumpedPoint = GetObject().Position();
+        if (MenuController* mc = menuController.Get()) mc->scoring->jumpedPoint = GetObject().Position();
         grounded = false;
         if (eng::VehicleCamera* cam = TheManager::rig.vehicleCamera.Get()) cam->CarAirborne();
         // The car flies on without the spin of its take-off.
@@ -85,11 +94,11 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
     const std::string& tag = trigger.tag;
     MenuController& mc = *menuController;
     if (tag == "eventInfoTrigger") {
-        mc.EventInfo(trigger.Parent());
+        mc.speedCameras->EventInfo(trigger.Parent());
     } else if (tag == "interactiveTrigger") {
         const std::string& name =
             eng::Need(trigger.GetComponent<InteractiveTrigger>(), "InteractiveTrigger").voidEnterName;
-        if (!name.empty()) mc.Invoke(name, 0);
+        if (!name.empty()) mc.InvokeZoneOperation(name);
     } else if (tag == "destructibleProp") {
         DestructibleProp& prop = eng::Need(trigger.GetComponent<DestructibleProp>(), "DestructibleProp");
         if (prop.objectToInstantiate) {
@@ -101,25 +110,25 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         GetWorld().Destroy(&trigger);
     } else if (tag == "pointbox") {
         Smash(trigger, pointBoxRigidbody, "Misc/PointBoxRigidbody");
-        mc.StreetShowPointUp(300);
+        mc.pointsCourses->StreetShowPointUp(300);
     } else if (tag == "antibox") {
         Smash(trigger, antiBoxRigidbody, "Misc/AntiBoxRigidbody");
-        mc.StreetShowPointDown(300);
+        mc.pointsCourses->StreetShowPointDown(300);
     } else if (tag == "ShopTrigger") {
-        mc.ShopTrigger(trigger.name, true);
+        mc.freeroamMarket->ShopTrigger(trigger.name, true);
     } else if (tag == "event") {
         if (EventProperties* ep = trigger.GetComponent<EventProperties>()) mc.eventProperties = ep;
-        mc.ActivateEventTriggerParent();
+        mc.challengeFlow->ActivateEventTriggerParent();
     } else if (tag == "speedCamera") {
         // The camera's record, the way its sign faces and its speed: the capture test needs all three.
         mc.eventProperties = trigger.GetComponent<EventProperties>();
         if (auto* sign = trigger.GetComponentInChildren<EventIconRotator>(true))
-            mc.speedCameraRot = sign->GetObject().Rotation();
-        mc.requiredSpeed =
+            mc.speedCameras->speedCameraRot = sign->GetObject().Rotation();
+        mc.speedCameras->requiredSpeed =
             eng::Need(trigger.GetComponent<SpeedCameraKeeper>(), "SpeedCameraKeeper of the camera").requiredSpeed;
-        mc.SpeedCamera();
+        mc.speedCameras->SpeedCamera();
     } else if (tag == "checkpoint") {
-        mc.MoveCheckpointCollider();
+        mc.checkpointCourses->MoveCheckpointCollider();
     } else if (tag == "speedBoost") {
         auto booster = GetWorld().GetResources().Load<eng::Template>("Misc/SpeedBooster");
         Object* b =
@@ -130,7 +139,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         cam.minimumFOV += 7;
         cam.maximumFOV += 7;
     } else if (tag == "tnt") {
-        mc.CrashedCar(50.0f);
+        mc.drivePause->CrashedCar(50.0f);
         Explode(trigger, 1000000);
     } else if (tag == "bigTnt") {
         Explode(trigger, 3000000);
@@ -138,18 +147,18 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
         if (!mc.restartingCar) Restart(trigger);
     } else if (tag == "cash") {
         GetWorld().Destroy(&trigger);
-        mc.GeneralCash(200);
+        mc.pickups->GeneralCash(200);
     } else if (tag == "item") {
         ItemProperties& item = eng::Need(trigger.GetComponent<ItemProperties>(), "ItemProperties");
-        mc.GeneralItem(item.itemType, item.itemID);
+        mc.pickups->GeneralItem(item.itemType, item.itemID);
         GetWorld().Destroy(&trigger);
     } else if (tag == "diamond") {
-        mc.DiamondCollect(eng::Need(trigger.GetComponent<DiamondProperties>(), "DiamondProperties").diamondID);
+        mc.pickups->DiamondCollect(eng::Need(trigger.GetComponent<DiamondProperties>(), "DiamondProperties").diamondID);
         GetWorld().Destroy(&trigger);
     } else if (tag == "detailArea") {
         trigger.Child(0)->SetActive(true);
     } else if (tag == "lockedMap") {
-        mc.LockedMapInfo(eng::Need(trigger.GetComponent<LockedMapKeeper>(), "LockedMapKeeper").mapName);
+        mc.pickups->LockedMapInfo(eng::Need(trigger.GetComponent<LockedMapKeeper>(), "LockedMapKeeper").mapName);
     }
 }
 
@@ -163,11 +172,11 @@ void CarCollision::OnTriggerExit(eng::Collider* other) {
     } else if (tag == "interactiveTrigger") {
         const std::string& name =
             eng::Need(trigger.GetComponent<InteractiveTrigger>(), "InteractiveTrigger").voidExitName;
-        if (!name.empty()) mc.Invoke(name, 0);
+        if (!name.empty()) mc.InvokeZoneOperation(name);
     } else if (tag == "ShopTrigger") {
-        mc.ShopTrigger(trigger.name, false);
+        mc.freeroamMarket->ShopTrigger(trigger.name, false);
     } else if (tag == "event") {
-        mc.CancelEventTrigger();
+        mc.challengeFlow->CancelEventTrigger();
     } else if (tag == "speedBoost") {
         if (Object* b = boosterObject.Get()) GetWorld().Destroy(b);
         boosterObject.Reset();
@@ -175,7 +184,7 @@ void CarCollision::OnTriggerExit(eng::Collider* other) {
         cam.minimumFOV -= 7;
         cam.maximumFOV -= 7;
     } else if (tag == "lockedMap") {
-        mc.DisableLockedMapInfo();
+        mc.pickups->DisableLockedMapInfo();
     }
 }
 
@@ -196,7 +205,8 @@ void CarCollision::Smash(Object& box, std::shared_ptr<eng::Template>& cache, con
     GetWorld().Destroy(&box);
     vc.Body()->AddRelativeForce({0, 0, -100000});
     MenuController& mc = *menuController;
-    if (mc.boxImpactClip) eng::Need(mc.effectSoundSource.Get(), "effect sound source").PlayOneShot(mc.boxImpactClip);
+    if (mc.pickups->boxImpactClip)
+        eng::Need(mc.pickups->effectSoundSource.Get(), "effect sound source").PlayOneShot(mc.pickups->boxImpactClip);
 }
 
 void CarCollision::Explode(Object& barrel, float force) {
@@ -232,7 +242,7 @@ void CarCollision::Restart(Object& zone) {
         return;
     }
     touched = true;
-    mc.FinishedScore();
-    mc.RestartZone(chosen);
+    mc.scoring->FinishedScore();
+    mc.pickups->RestartZone(chosen);
     mc.restartingCar = true;
 }

@@ -15,66 +15,55 @@
 #include "game/car/CarPerformance.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/CarCollision.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/PauseTweens.h"
+#include "game/freeroam/Scoring.h"
 
 using freeroam::Hide;
 using freeroam::Show;
 
 namespace {
-// The car's collision handler keeps the flight flags; read and written by name, as it is its own
-// component.
-bool CollisionFlag(eng::Object& car, const char* name) {
-    eng::Component* c = car.GetComponentByName("CarCollision");
-    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
-    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
-    return c && field && field->get(*c).ToBool();
-}
-void SetCollisionFlag(eng::Object& car, const char* name, bool value) {
-    eng::Component* c = car.GetComponentByName("CarCollision");
-    const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
-    const eng::FieldInfo* field = type ? type->FindField(name) : nullptr;
-    if (c && field) field->set(*c, eng::Value(value));
-}
 eng::WheelCollider& RearCollider(eng::VehicleController& vc, int i) { return *vc.Wheel(2 + i)->Collider(); }
 }  // namespace
 
-void MenuController::ResetCar() {
+void DrivePause::ResetCar() {
     eng::Object& car = *TheManager::rig.carObject;
     // The car's own grounded flag stands in when it has no collision handler.
-    const bool grounded =
-        car.GetComponentByName("CarCollision") ? CollisionFlag(car, "grounded") : vehicleController->grounded;
-    if (!CollisionFlag(car, "touched") && !grounded) return;
-    resetingCar = true;
-    vehicleController->resetingCar = true;
+    CarCollision* collision = car.GetComponent<CarCollision>();
+    const bool grounded = collision ? collision->grounded : mc->vehicleController->grounded;
+    if (!(collision && collision->touched) && !grounded) return;
+    mc->resetingCar = true;
+    mc->vehicleController->resetingCar = true;
     const float heading = car.EulerAngles().y;
     car.SetPositionAndRotation(car.Position() + eng::Vec3{0, 3, 0}, eng::Quat::Euler(0, heading, 0));
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) rb->SetAngularVelocity({0, 0, 0});
-    SetCollisionFlag(car, "touched", false);
+    if (collision) collision->touched = false;
 }
 
-void MenuController::RepairCar() { CarPerformance::RepairCarBody(); }
-void MenuController::RepairButton() { CarPerformance::RepairCarBody(); }
+void DrivePause::RepairCar() { CarPerformance::RepairCarBody(); }
+void DrivePause::RepairButton() { CarPerformance::RepairCarBody(); }
 
-void MenuController::CrashedCar(float) { PlayCrashHuman(); }
+void DrivePause::CrashedCar(float) { PlayCrashHuman(); }
 
-void MenuController::PlayCrashHuman() {
+void DrivePause::PlayCrashHuman() {
     if (crashHumanClips.empty()) return;
     const int i = eng::GlobalRandom().Range(0, static_cast<int>(crashHumanClips.size()));
     effectSource->PlayOneShot(crashHumanClips[static_cast<size_t>(i)]);
 }
 
-void MenuController::CollidedCar() {
+void DrivePause::CollidedCar() {
     effectSource->PlayOneShot(smallCrashClip, 0.5f);
     const eng::Color red{1, 0.2f, 0.15f, 1};
-    scoreTypeLabel->SetText(Localized("LOST!"));
-    scoreTypeLabel->SetColor(red);
-    scoreLabel->SetColor(red);
-    StartLostDrift();
+    mc->scoring->scoreTypeLabel->SetText(Localized("LOST!"));
+    mc->scoring->scoreTypeLabel->SetColor(red);
+    mc->scoring->scoreLabel->SetColor(red);
+    mc->scoring->StartLostDrift();
 }
 
-void MenuController::CrashedCarFinished() {
+void DrivePause::CrashedCarFinished() {
     auto smoke = eng::LoadResource<eng::Template>("Misc/EngineCrashedSmoke");
     eng::Object& car = *TheManager::rig.carObject;
     engineCrashedSmoke = GetWorld().Instantiate(*eng::Need(smoke.get(), "template \"Misc/EngineCrashedSmoke\"").Root(),
@@ -82,8 +71,8 @@ void MenuController::CrashedCarFinished() {
     crashedCar = true;
 }
 
-void MenuController::BurnedTires() {
-    eng::VehicleController& vc = *vehicleController;
+void DrivePause::BurnedTires() {
+    eng::VehicleController& vc = *mc->vehicleController;
     rimSparkles.assign(2, {});
     outerRims.assign(2, {});
     for (int i = 0; i < 2; ++i) {
@@ -114,7 +103,7 @@ void MenuController::BurnedTires() {
     effectSource->PlayOneShot(tireBlowClip);
 }
 
-void MenuController::TireTrigger(eng::Object* trigger) {
+void DrivePause::TireTrigger(eng::Object* trigger) {
     pausemenu::RestartFade(*tireCollectedEffect);
     Show(tireCollectedEffect);
     if (trigger) trigger->SetActive(false);
@@ -125,7 +114,7 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     for (ObjRef& o : outerRims)
         if (eng::Object* p = o.Get()) p->SetActive(false);
     for (int i = 2; i < 4; ++i) Show(TheManager::rig.tires[static_cast<size_t>(i)]);
-    eng::VehicleController& vc = *vehicleController;
+    eng::VehicleController& vc = *mc->vehicleController;
     eng::WheelFrictionCurve curve = RearCollider(vc, 0).forwardFriction;
     curve.stiffness = defaultForwardFriction;
     RearCollider(vc, 0).sidewaysFriction = RearCollider(vc, 1).sidewaysFriction = curve;
@@ -136,7 +125,7 @@ void MenuController::TireTrigger(eng::Object* trigger) {
     vc.burnedTires = false;
 }
 
-void MenuController::RepairCarTrigger(eng::Object* trigger) {
+void DrivePause::RepairCarTrigger(eng::Object* trigger) {
     pausemenu::RestartFade(*repairedEffect);
     Show(repairedEffect);
     if (trigger) trigger->SetActive(false);

@@ -5,7 +5,16 @@
 #include "game/controls/ArrowsControlButton.h"
 #include "game/controls/SteeringWheel.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 void MenuController::ApplySensitivities(float arrows, float steeringWheel, float tilt) {
     TheManager::controls.arrowSensitivity = (arrows * 1.5f + 1) * 2;

@@ -13,137 +13,143 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
 
 using freeroam::Hide;
 using freeroam::Show;
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("currentDriftPoints", &MenuController::currentDriftPoints)
-        .Field("distanceFromCheckpoint", &MenuController::distanceFromCheckpoint)
-        .Field("wrongWayStarted", &MenuController::wrongWayStarted)
-        .Field("wrongWayDistance", &MenuController::wrongWayDistance)
-        .Field("driftExtremeParent", &MenuController::driftExtremeParent)
-        .Field("driftExtremeDashboardParent", &MenuController::driftExtremeDashboardParent)
-        .Field("driftExtremeTimeParent", &MenuController::driftExtremeTimeParent)
-        .Field("driftExtremeCheckpointParent", &MenuController::driftExtremeCheckpointParent)
-        .Field("wrongWayParent", &MenuController::wrongWayParent)
-        .Field("driftExtremeTimerLabel", &MenuController::driftExtremeTimerLabel)
-        .Field("driftExtremeCurrentPointsLabel", &MenuController::driftExtremeCurrentPointsLabel)
-        .Field("driftExtremeRequiredPointsLabel", &MenuController::driftExtremeRequiredPointsLabel)
-        .Field("driftTotalCheckpointsLabel", &MenuController::driftTotalCheckpointsLabel)
-        .Field("driftCurrentCheckpointLabel", &MenuController::driftCurrentCheckpointLabel)
-        .Field("doubleDriftDiamondLabel", &MenuController::doubleDriftDiamondLabel)
-        .Field("driftExtremeSlider", &MenuController::driftExtremeSlider)
-        .Method("StartDriftExtreme", &MenuController::StartDriftExtreme)
-        .Method("SetDriftExtremeDashboard", &MenuController::SetDriftExtremeDashboard);
+CARSHOP_COMPONENT(PointsCourses) {
+    t.Field("currentDriftPoints", &PointsCourses::currentDriftPoints)
+        .Field("distanceFromCheckpoint", &PointsCourses::distanceFromCheckpoint)
+        .Field("wrongWayStarted", &PointsCourses::wrongWayStarted)
+        .Field("wrongWayDistance", &PointsCourses::wrongWayDistance)
+        .Field("driftExtremeParent", &PointsCourses::driftExtremeParent)
+        .Field("driftExtremeDashboardParent", &PointsCourses::driftExtremeDashboardParent)
+        .Field("driftExtremeTimeParent", &PointsCourses::driftExtremeTimeParent)
+        .Field("driftExtremeCheckpointParent", &PointsCourses::driftExtremeCheckpointParent)
+        .Field("wrongWayParent", &PointsCourses::wrongWayParent)
+        .Field("driftExtremeTimerLabel", &PointsCourses::driftExtremeTimerLabel)
+        .Field("driftExtremeCurrentPointsLabel", &PointsCourses::driftExtremeCurrentPointsLabel)
+        .Field("driftExtremeRequiredPointsLabel", &PointsCourses::driftExtremeRequiredPointsLabel)
+        .Field("driftTotalCheckpointsLabel", &PointsCourses::driftTotalCheckpointsLabel)
+        .Field("driftCurrentCheckpointLabel", &PointsCourses::driftCurrentCheckpointLabel)
+        .Field("doubleDriftDiamondLabel", &PointsCourses::doubleDriftDiamondLabel)
+        .Field("driftExtremeSlider", &PointsCourses::driftExtremeSlider)
+        .Method("StartDriftExtreme", &PointsCourses::StartDriftExtreme)
+        .Method("SetDriftExtremeDashboard", &PointsCourses::SetDriftExtremeDashboard);
 }
 
-void MenuController::StartDriftExtreme() { eventCo = StartRoutine(StartDriftExtremeCo()); }
+void PointsCourses::StartDriftExtreme() { mc->eventCo = StartRoutine(StartDriftExtremeCo()); }
 
-eng::Routine MenuController::StartDriftExtremeCo() {
+eng::Routine PointsCourses::StartDriftExtremeCo() {
     co_await eng::WaitRealSeconds{1};
-    EventProperties& e = *eventProperties;
-    CommonChallengeSetUp();
-    driftEventMode = true;
-    if (eng::Object* details = gpm->detailAreasParent.Get()) details->SetActive(false);
+    EventProperties& e = *mc->eventProperties;
+    mc->challengeFlow->CommonChallengeSetUp();
+    mc->driftEventMode = true;
+    if (eng::Object* details = mc->gpm->detailAreasParent.Get()) details->SetActive(false);
     currentDriftPoints = 0;
-    currentTimerLabel = driftExtremeTimerLabel;
+    mc->currentTimerLabel = driftExtremeTimerLabel;
     driftExtremeCurrentPointsLabel->SetText("0");
     driftExtremeRequiredPointsLabel->SetText(eng::FormatN0(e.requiredPointsToComplete));
     requiredPointsToComplete = e.requiredPointsToComplete;
-    closestDistance = 1000000;
+    mc->closestDistance = 1000000;
     Show(driftExtremeDashboardParent);
     driftExtremeSlider->SetValueWithoutNotify(0);
-    wrongWay = false;
+    mc->wrongWay = false;
 
     if (eng::Object* old = driftExtremeParent.Get()) GetWorld().Destroy(old);
     GetWorld().GetResources().UnloadUnused();
-    driftExtremeParent = InstantiateCourse("DriftExtremes");
+    driftExtremeParent = mc->challengeFlow->InstantiateCourse("DriftExtremes");
     CheckPointKeeper& keeper =
         eng::Need(driftExtremeParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
 
-    eng::Object& marker = *RecordObject();
+    eng::Object& marker = *mc->challengeFlow->RecordObject();
     if (!e.driftCheckpointMode) {
-        PlaceCarAt(*eng::At(keeper.checkpoints, 0));
+        mc->challengeFlow->PlaceCarAt(*eng::At(keeper.checkpoints, 0));
         Show(driftExtremeTimeParent);
         Hide(driftExtremeCheckpointParent);
-        ShowCountdownTime(driftExtremeTimerLabel, e.time);
-        NoCastShadows(*driftExtremeParent);
+        mc->challengeFlow->ShowCountdownTime(driftExtremeTimerLabel, e.time);
+        mc->challengeFlow->NoCastShadows(*driftExtremeParent);
     } else {
-        PlaceCarAt(marker);
+        mc->challengeFlow->PlaceCarAt(marker);
         Hide(driftExtremeTimeParent);
         Show(driftExtremeCheckpointParent);
-        EnsureCheckpointCollider("Events/DriftCheckpoint");
-        TakeCourseCheckpoints(*driftExtremeParent);
-        driftTotalCheckpointsLabel->SetText(std::to_string(checkpoints.size()));
+        mc->challengeFlow->EnsureCheckpointCollider("Events/DriftCheckpoint");
+        mc->challengeFlow->TakeCourseCheckpoints(*driftExtremeParent);
+        driftTotalCheckpointsLabel->SetText(std::to_string(mc->checkpointCourses->checkpoints.size()));
         driftCurrentCheckpointLabel->SetText("0");
-        cr->SetGateColor({0, 1, 0.1f, 0.2f});
+        mc->checkpointCourses->cr->SetGateColor({0, 1, 0.1f, 0.2f});
     }
-    Show(gamePlayParent);
-    TurnCameraRigTo(marker.Rotation());
-    Show(starterWaitParent);
-    ResetCarInputs();
-    vehicleController->canControl = false;
-    CountDownChallenge();
+    Show(mc->gamePlayParent);
+    mc->challengeFlow->TurnCameraRigTo(marker.Rotation());
+    Show(mc->challengeFlow->starterWaitParent);
+    mc->drivePause->ResetCarInputs();
+    mc->vehicleController->canControl = false;
+    mc->challengeFlow->CountDownChallenge();
 
     co_await eng::WaitSeconds{3.5};
-    if (!eventProperties->driftCheckpointMode) {
-        StartCountdownTimer(driftExtremeTimerLabel, eventProperties->time);
-        activateWrongWay = false;
+    if (!mc->eventProperties->driftCheckpointMode) {
+        mc->challengeFlow->StartCountdownTimer(driftExtremeTimerLabel, mc->eventProperties->time);
+        mc->activateWrongWay = false;
     } else {
-        activateWrongWay = true;
+        mc->activateWrongWay = true;
     }
-    eng::VehicleController& vc = *vehicleController;
+    eng::VehicleController& vc = *mc->vehicleController;
     vc.canControl = true;
     vc.handbrakeInput = 0;
     TheManager::player.driftExtremeMode = true;
-    driftMultiplier = 1;
-    Show(doubleDriftButton);
+    mc->driftMultiplier = 1;
+    Show(mc->scoring->doubleDriftButton);
     // The double-drift button may carry its price as a label of its own.
-    if (eng::Label* price = doubleDriftDiamondLabel.Get()) price->SetText(std::to_string(eventBoostDiamond()));
+    if (eng::Label* price = doubleDriftDiamondLabel.Get())
+        price->SetText(std::to_string(mc->challengeFlow->eventBoostDiamond()));
     TheManager::player.driftMode = true;
     vc.RefreshWheelFriction();
-    PressGas();
+    mc->challengeFlow->PressGas();
 }
 
-void MenuController::SetDriftExtremeDashboard() {
+void PointsCourses::SetDriftExtremeDashboard() {
     const float target = static_cast<float>(requiredPointsToComplete);
     float fill = target != 0 ? currentDriftPoints / target : 1.0f;
     driftExtremeSlider->SetValueWithoutNotify(std::clamp(fill, 0.0f, 1.0f));
     eng::Label& points = *driftExtremeCurrentPointsLabel;
     points.SetText(eng::FormatN0(static_cast<double>(currentDriftPoints)));
     points.SetColor(currentDriftPoints < 0 ? eng::Color{1, 0.25f, 0.2f, 1} : eng::Color{0.2f, 0.95f, 0.3f, 1});
-    if (!eventProperties->driftCheckpointMode && !eventFinished && currentDriftPoints >= target) {
-        FinishedEvent();
-        eventFinished = true;
+    if (!mc->eventProperties->driftCheckpointMode && !mc->eventFinished && currentDriftPoints >= target) {
+        mc->challengeFlow->FinishedEvent();
+        mc->eventFinished = true;
     }
 }
 
-void MenuController::WrongWayWatch() {
+void PointsCourses::WrongWayWatch() {
     eng::Object& car = *TheManager::rig.carObject;
-    const float d = eng::Distance(checkpointCollider->Position(), car.Position());
+    const float d = eng::Distance(mc->checkpointCourses->checkpointCollider->Position(), car.Position());
     distanceFromCheckpoint = d;
-    if (d < closestDistance) {
-        closestDistance = d;
-        wrongWay = false;
+    if (d < mc->closestDistance) {
+        mc->closestDistance = d;
+        mc->wrongWay = false;
         Hide(wrongWayParent);
         wrongWayStarted = false;
     }
-    if (d > closestDistance && !wrongWayStarted) {
+    if (d > mc->closestDistance && !wrongWayStarted) {
         wrongWayStarted = true;
         wrongWayStartedPosition = car.Position();
     }
     if (wrongWayStarted) {
         wrongWayDistance = eng::Distance(wrongWayStartedPosition, car.Position());
         if (wrongWayDistance > 12) {
-            FinishedScore();
-            wrongWay = true;
+            mc->scoring->FinishedScore();
+            mc->wrongWay = true;
             Show(wrongWayParent);
-            Hide(scorePopupParent);
+            Hide(mc->scorePopupParent);
         }
     }
 }

@@ -10,8 +10,17 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 using freeroam::Hide;
 using freeroam::Show;
@@ -37,29 +46,29 @@ void MenuController::Update() {
     speedLabel->SetText(speed);
     gearLabel->SetText(vc.direction == 1 ? std::to_string(vc.currentGear + 1) : "R");
 
-    JumpWatch();
-    DriftWatch();
+    scoring->JumpWatch();
+    scoring->DriftWatch();
 
     const float n = vc.NoS / 100.0f;
     nosTankRateOne->SetFillAmount(n);
     nosTankRateTwo->SetFillAmount(n - 1);
     nosTankRateThree->SetFillAmount(n - 2);
 
-    if (!collidedDrifting && scoreToShow < 2) Hide(scorePopupParent);
-    if (activateWrongWay) WrongWayWatch();
+    if (!scoring->collidedDrifting && scoreToShow < 2) Hide(scorePopupParent);
+    if (activateWrongWay) pointsCourses->WrongWayWatch();
 
     rpmArrowGui->SetLocalEulerAngles({0, 0, vc.engineRPM / -160.0f});
 
-    if (cashBonusActive) {
-        if (!freeroam::IsShown(cashBonusParent)) {
-            eng::Object& pivot = *bonusCashPivot;
+    if (scoring->cashBonusActive) {
+        if (!freeroam::IsShown(scoring->cashBonusParent)) {
+            eng::Object& pivot = *scoring->bonusCashPivot;
             if (auto* t = pivot.GetComponent<eng::TweenAlpha>()) t->Stop();
             if (auto* t = pivot.GetComponent<eng::TweenPosition>()) t->Stop();
-            Show(cashBonusParent);
+            Show(scoring->cashBonusParent);
             if (auto* w = pivot.GetComponent<eng::Widget>()) w->SetAlpha(1);
             pivot.SetLocalPosition({0, 0, 0});
         }
-        CashBonusArea();
+        scoring->CashBonusArea();
     }
 }
 
@@ -119,14 +128,14 @@ void MenuController::PlayGame() {
     eng::Time::SetTimeScale(1);
     Hide(pauseParent);
     Show(gamePlayParent);
-    EnableCarSounds(true);
+    drivePause->EnableCarSounds(true);
     UpdateDriveKM();
-    ResetCarInputs();
+    drivePause->ResetCarInputs();
     ApplyChaseCamera();
     DisableBlur();
     paused = false;
     TheManager::rig.carObject->SetActive(true);
-    UseTPSCamera();
+    driveCameras->UseTPSCamera();
     if (eng::AudioSource* music = musicSource.Get()) music->mute = false;
 }
 
@@ -182,7 +191,7 @@ eng::Routine MenuController::UiCenterMapCo() {
 }
 
 void MenuController::StopCarForVisual() {
-    ResetCarInputs();
+    drivePause->ResetCarInputs();
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 1;
     vc.gasInput = 0;

@@ -13,7 +13,7 @@ void InteractiveTrigger::Dispatch(eng::Collider* other, const std::string& opera
     if (&hit != car && !hit.IsChildOf(car)) return;
     if (car->GetComponentByName("CarCollision")) return;  // the car's own dispatcher calls it
     // Called before the next frame step, as a dispatched zone call is.
-    TheManager::rig.menuController->Invoke(operation, 0);
+    TheManager::rig.menuController->InvokeZoneOperation(operation);
 }
 
 void InteractiveTrigger::OnTriggerEnter(eng::Collider* other) { Dispatch(other, voidEnterName); }

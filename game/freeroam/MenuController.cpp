@@ -3,31 +3,27 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 #include "game/freeroam/TimerObject.h"
 
 CARSHOP_COMPONENT(MenuController) {
     t.Field("gpm", &MenuController::gpm)
         .Field("vehicleController", &MenuController::vehicleController)
-        .Field("driftActivated", &MenuController::driftActivated)
-        .Field("jumpActivated", &MenuController::jumpActivated)
-        .Field("collidedDrifting", &MenuController::collidedDrifting)
-        .Field("stopScore", &MenuController::stopScore)
-        .Field("scorePopupDisabled", &MenuController::scorePopupDisabled)
         .Field("eventLevel", &MenuController::eventLevel)
         .Field("eventLevelNoZero", &MenuController::eventLevelNoZero)
         .Field("mileMultiplier", &MenuController::mileMultiplier)
         .Field("driftMultiplier", &MenuController::driftMultiplier)
         .Field("closestDistance", &MenuController::closestDistance)
         .Field("scoreToShow", &MenuController::scoreToShow)
-        .Field("scoreType", &MenuController::scoreType)
-        .Field("jumpedPoint", &MenuController::jumpedPoint)
-        .Field("prevDriftPoint", &MenuController::prevDriftPoint)
-        .Field("bestDriftScore", &MenuController::bestDriftScore)
-        .Field("bestJumpScore", &MenuController::bestJumpScore)
-        .Field("cashBonusActive", &MenuController::cashBonusActive)
-        .Field("bonusStartedScore", &MenuController::bonusStartedScore)
-        .Field("bonusCashTemp", &MenuController::bonusCashTemp)
         .Field("resetingCar", &MenuController::resetingCar)
         .Field("restartingCar", &MenuController::restartingCar)
         .Field("driveKM", &MenuController::driveKM)
@@ -44,9 +40,6 @@ CARSHOP_COMPONENT(MenuController) {
         .Field("wrongWay", &MenuController::wrongWay)
         .Field("eventFinished", &MenuController::eventFinished)
         .Field("eventMenu", &MenuController::eventMenu)
-        .Field("zeroLose", &MenuController::zeroLose)
-        .Field("totalReward", &MenuController::totalReward)
-        .Field("timerObject", &MenuController::timerObject)
         .Field("paused", &MenuController::paused)
         .Field("pausedCount", &MenuController::pausedCount)
         .Field("headLightsOn", &MenuController::headLightsOn)
@@ -92,8 +85,6 @@ CARSHOP_COMPONENT(MenuController) {
         .Field("messagePivot", &MenuController::messagePivot)
         .Field("mapPanel", &MenuController::mapPanel)
         .Field("scorePopupParent", &MenuController::scorePopupParent)
-        .Field("cashBonusParent", &MenuController::cashBonusParent)
-        .Field("bonusCashPivot", &MenuController::bonusCashPivot)
         .Field("musicSource", &MenuController::musicSource)
         .Field("musicClip", &MenuController::musicClip)
         .Field("generalClick", &MenuController::generalClick)
@@ -127,4 +118,28 @@ CARSHOP_COMPONENT(MenuController) {
         .Method("UnlockMapLocked", &MenuController::UnlockMapLocked)
         .Method("FreezeFrame", &MenuController::StartFreezeFrame)
         .Method("UiCenterMap", &MenuController::StartUiCenterMap);
+}
+
+CARSHOP_COMPONENT(Scoring) {
+    t.Field("driftActivated", &Scoring::driftActivated)
+        .Field("jumpActivated", &Scoring::jumpActivated)
+        .Field("collidedDrifting", &Scoring::collidedDrifting)
+        .Field("stopScore", &Scoring::stopScore)
+        .Field("scorePopupDisabled", &Scoring::scorePopupDisabled)
+        .Field("scoreType", &Scoring::scoreType)
+        .Field("jumpedPoint", &Scoring::jumpedPoint)
+        .Field("prevDriftPoint", &Scoring::prevDriftPoint)
+        .Field("bestDriftScore", &Scoring::bestDriftScore)
+        .Field("bestJumpScore", &Scoring::bestJumpScore)
+        .Field("cashBonusActive", &Scoring::cashBonusActive)
+        .Field("bonusStartedScore", &Scoring::bonusStartedScore)
+        .Field("bonusCashTemp", &Scoring::bonusCashTemp)
+        .Field("cashBonusParent", &Scoring::cashBonusParent)
+        .Field("bonusCashPivot", &Scoring::bonusCashPivot);
+}
+
+CARSHOP_COMPONENT(ChallengeFlow) {
+    t.Field("zeroLose", &ChallengeFlow::zeroLose)
+        .Field("totalReward", &ChallengeFlow::totalReward)
+        .Field("timerObject", &ChallengeFlow::timerObject);
 }

@@ -12,7 +12,11 @@
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -20,29 +24,29 @@
 using freeroam::Hide;
 using freeroam::Show;
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("parkourDashboardParent", &MenuController::parkourDashboardParent)
-        .Field("nextCheckpointParkourButton", &MenuController::nextCheckpointParkourButton)
-        .Field("returnParkourButton", &MenuController::returnParkourButton)
-        .Field("returnParkourAdvisorParent", &MenuController::returnParkourAdvisorParent)
-        .Field("restartCarButton", &MenuController::restartCarButton)
-        .Field("parkourTotal", &MenuController::parkourTotal)
-        .Field("parkourCompleted", &MenuController::parkourCompleted)
-        .Field("nextCheckpointDiamondLabel", &MenuController::nextCheckpointDiamondLabel)
-        .Method("StartParkour", &MenuController::StartParkour)
-        .Method("NextParkourCheckpoint", &MenuController::NextParkourCheckpoint)
-        .Method("ReturnParkour", &MenuController::ReturnParkour)
-        .Method("FalledFromParkour", &MenuController::FalledFromParkour)
-        .Method("ActivateReturnParkourAdvisor", &MenuController::ActivateReturnParkourAdvisor)
-        .Method("DisableReturnParkourAdvisor", &MenuController::DisableReturnParkourAdvisor);
+CARSHOP_COMPONENT(CheckpointCourses) {
+    t.Field("parkourDashboardParent", &CheckpointCourses::parkourDashboardParent)
+        .Field("nextCheckpointParkourButton", &CheckpointCourses::nextCheckpointParkourButton)
+        .Field("returnParkourButton", &CheckpointCourses::returnParkourButton)
+        .Field("returnParkourAdvisorParent", &CheckpointCourses::returnParkourAdvisorParent)
+        .Field("restartCarButton", &CheckpointCourses::restartCarButton)
+        .Field("parkourTotal", &CheckpointCourses::parkourTotal)
+        .Field("parkourCompleted", &CheckpointCourses::parkourCompleted)
+        .Field("nextCheckpointDiamondLabel", &CheckpointCourses::nextCheckpointDiamondLabel)
+        .Method("StartParkour", &CheckpointCourses::StartParkour)
+        .Method("NextParkourCheckpoint", &CheckpointCourses::NextParkourCheckpoint)
+        .Method("ReturnParkour", &CheckpointCourses::ReturnParkour)
+        .Method("FalledFromParkour", &CheckpointCourses::FalledFromParkour)
+        .Method("ActivateReturnParkourAdvisor", &CheckpointCourses::ActivateReturnParkourAdvisor)
+        .Method("DisableReturnParkourAdvisor", &CheckpointCourses::DisableReturnParkourAdvisor);
 }
 
-void MenuController::StartParkour() { eventCo = StartRoutine(StartParkourCo()); }
+void CheckpointCourses::StartParkour() { mc->eventCo = StartRoutine(StartParkourCo()); }
 
-eng::Routine MenuController::StartParkourCo() {
+eng::Routine CheckpointCourses::StartParkourCo() {
     co_await eng::WaitRealSeconds{1};
-    CommonChallengeSetUp();
-    GamePlayManager& g = *gpm;
+    mc->challengeFlow->CommonChallengeSetUp();
+    GamePlayManager& g = *mc->gpm;
     if (!g.allGatesLockedParent.Get()) {
         auto& gates =
             eng::Need(eng::LoadResource<eng::Template>("Misc/AllGatesLocked"), "template \"Misc/AllGatesLocked\"");
@@ -53,42 +57,42 @@ eng::Routine MenuController::StartParkourCo() {
     GetWorld().GetResources().UnloadUnused();
     Show(parkourDashboardParent);
     parkourCompleted->SetText("0");
-    eng::Object& marker = *RecordObject();
+    eng::Object& marker = *mc->challengeFlow->RecordObject();
     lastCheckpointPosition = &marker;
     freeroam::SetShownIfAny(restartCarButton, false);
     Show(returnParkourButton);
 
-    if (!parkourParent.Get()) parkourParent = InstantiateCourse("Parkours");
+    if (!parkourParent.Get()) parkourParent = mc->challengeFlow->InstantiateCourse("Parkours");
     parkourParent->SetPosition({0, 0, 0});
-    NoCastShadows(*parkourParent);
+    mc->challengeFlow->NoCastShadows(*parkourParent);
 
-    EnsureCheckpointCollider("Events/CheckpointColliderParkour");
+    mc->challengeFlow->EnsureCheckpointCollider("Events/CheckpointColliderParkour");
 
-    PlaceCarAt(marker);
-    TakeCourseCheckpoints(*parkourParent);
+    mc->challengeFlow->PlaceCarAt(marker);
+    mc->challengeFlow->TakeCourseCheckpoints(*parkourParent);
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
-    Show(gamePlayParent);
+    Show(mc->gamePlayParent);
     cr->SetGateColor({0.3f, 0, 1, 0.2f});
-    TurnCameraRigTo(marker.Rotation());
-    Show(starterWaitParent);
+    mc->challengeFlow->TurnCameraRigTo(marker.Rotation());
+    Show(mc->challengeFlow->starterWaitParent);
     parkourTotal->SetText(std::to_string(checkpoints.size()));
 
-    ResetCarInputs();
-    vehicleController->canControl = false;
+    mc->drivePause->ResetCarInputs();
+    mc->vehicleController->canControl = false;
     TheManager::rig.dontApplyDownforce = true;
-    CountDownChallenge();
+    mc->challengeFlow->CountDownChallenge();
 
     co_await eng::WaitSeconds{3.5};
     Show(nextCheckpointParkourButton);
-    nextCheckpointDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
-    GiveControl(true);
+    nextCheckpointDiamondLabel->SetText(std::to_string(mc->challengeFlow->eventBoostDiamond()));
+    mc->challengeFlow->GiveControl(true);
     co_await eng::WaitSeconds{1};
 }
 
-void MenuController::ReturnParkour() {
+void CheckpointCourses::ReturnParkour() {
     if (auto* tween = returnParkourButton->GetComponent<eng::TweenScale>()) tween->Stop();
-    resetingCar = true;
+    mc->resetingCar = true;
     eng::Object& back = *lastCheckpointPosition;
     eng::Object& car = *TheManager::rig.carObject;
     car.SetPosition(back.Position() + eng::Vec3{0, 3, 0});
@@ -97,21 +101,21 @@ void MenuController::ReturnParkour() {
         body->SetAngularVelocity({0, 0, 0});
         body->SetVelocity({0, 0, 0});
     }
-    TurnCameraRigTo(back.Rotation());
+    mc->challengeFlow->TurnCameraRigTo(back.Rotation());
     DisableReturnParkourAdvisor();
 }
 
-void MenuController::NextParkourCheckpoint() {
+void CheckpointCourses::NextParkourCheckpoint() {
     if (Prefs::GetInt(TheManager::player.currentPlayerName + "Diamond") <= 0) {
-        OpenMarket();
+        mc->freeroamMarket->OpenMarket();
         return;
     }
     MoveCheckpointCollider();
     ReturnParkour();
     Prefs::AddInt(TheManager::player.currentPlayerName + "Diamond", -1);
-    ShowExtraTimeBanner(Localized("MOVED TO THE NEXT CHECKPOINT!"));
+    mc->challengeFlow->ShowExtraTimeBanner(Localized("MOVED TO THE NEXT CHECKPOINT!"));
 }
 
-void MenuController::FalledFromParkour() { TheManager::ScaleTweener(returnParkourButton.Get()); }
-void MenuController::ActivateReturnParkourAdvisor() { Show(returnParkourAdvisorParent); }
-void MenuController::DisableReturnParkourAdvisor() { Hide(returnParkourAdvisorParent); }
+void CheckpointCourses::FalledFromParkour() { TheManager::ScaleTweener(returnParkourButton.Get()); }
+void CheckpointCourses::ActivateReturnParkourAdvisor() { Show(returnParkourAdvisorParent); }
+void CheckpointCourses::DisableReturnParkourAdvisor() { Hide(returnParkourAdvisorParent); }

@@ -1,5 +1,7 @@
 // Drift, jump and smash scoring of the drive: the popup and its praise, nitro for every metre, the
 // cash bonus of long drifts and jumps, the car's records and the paid double-drift boost.
+#include "game/freeroam/Scoring.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +19,10 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/PointsCourses.h"
 #include "game/freeroam/ScreenHelpers.h"
 #include "game/props/Timed.h"
 
@@ -47,15 +51,16 @@ CarCollision& Car() { return *TheManager::rig.carCollision; }
 
 }  // namespace
 
-void MenuController::JumpWatch() {
+void Scoring::JumpWatch() {
     CarCollision& car = Car();
     const eng::Vec3 position = TheManager::rig.carObject->Position();
-    if (!car.grounded && car.firstTimeGrounded && !car.touched && !resetingCar && !restartingCar && !driftActivated) {
-        scoreToShow = eng::Distance(jumpedPoint, position);
+    if (!car.grounded && car.firstTimeGrounded && !car.touched && !mc->resetingCar && !mc->restartingCar &&
+        !driftActivated) {
+        mc->scoreToShow = eng::Distance(jumpedPoint, position);
         JumpedScore();
         jumpActivated = true;
-        scoreType = "jump";
-        if (scoreToShow > 5 && !freeroam::IsShown(scorePopupParent)) StartedScore();
+        scoreType = ScoreKind::Jump;
+        if (mc->scoreToShow > 5 && !freeroam::IsShown(mc->scorePopupParent)) StartedScore();
     }
     if (jumpActivated && !driftActivated && car.grounded) {
         FinishedJumpScore();
@@ -63,30 +68,30 @@ void MenuController::JumpWatch() {
     }
 }
 
-void MenuController::DriftWatch() {
-    eng::VehicleController& vc = *vehicleController;
+void Scoring::DriftWatch() {
+    eng::VehicleController& vc = *mc->vehicleController;
     const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (vc.drifting && !jumpActivated) {
         if (!driftActivated) {
             prevDriftPoint = position;
             driftActivated = true;
         }
-        scoreToShow += eng::Distance(prevDriftPoint, position) * driftMultiplier;
+        mc->scoreToShow += eng::Distance(prevDriftPoint, position) * mc->driftMultiplier;
         prevDriftPoint = position;
-        if (driftEventMode && wrongWay) {
-            scoreToShow = 0;
-        } else if (scoreToShow > 3 && !freeroam::IsShown(scorePopupParent)) {
+        if (mc->driftEventMode && mc->wrongWay) {
+            mc->scoreToShow = 0;
+        } else if (mc->scoreToShow > 3 && !freeroam::IsShown(mc->scorePopupParent)) {
             StartedScore();
-            scoreType = "drift";
+            scoreType = ScoreKind::Drift;
         }
         DriftingScore();
     }
     if (!vc.drifting && driftActivated) StartRoutine(FinalizeDrifting());
 }
 
-eng::Routine MenuController::FinalizeDrifting() {
+eng::Routine Scoring::FinalizeDrifting() {
     co_await eng::WaitSeconds{1};
-    eng::VehicleController& vc = *vehicleController;
+    eng::VehicleController& vc = *mc->vehicleController;
     if (vc.drifting || !driftActivated) co_return;
     FinishedScore();
     driftActivated = false;
@@ -96,118 +101,118 @@ eng::Routine MenuController::FinalizeDrifting() {
     }
 }
 
-void MenuController::StartedScore() {
-    eng::Object& popup = *scorePopupParent;
+void Scoring::StartedScore() {
+    eng::Object& popup = *mc->scorePopupParent;
     if (auto* fade = popup.GetComponent<eng::TweenAlpha>()) fade->Stop();
     freeroam::SetAlpha(popup, 1);
-    Show(scorePopupParent);
+    Show(mc->scorePopupParent);
     TheManager::ScaleTweener(&popup);
-    if (driftEventMode) {
+    if (mc->driftEventMode) {
         popup.SetLocalScale({1.2f, 1.2f, 1.2f});
-        if (wrongWay) {
-            Hide(scorePopupParent);
-            scoreToShow = 0;
+        if (mc->wrongWay) {
+            Hide(mc->scorePopupParent);
+            mc->scoreToShow = 0;
         }
     } else {
         popup.SetLocalScale({1, 1, 1});
     }
 }
 
-void MenuController::JumpedScore() {
+void Scoring::JumpedScore() {
     eng::Label& praise = *scoreTypeLabel;
-    if (scoreToShow < 10) Praise(praise, kWhite, "JUMP");
-    if (scoreToShow > 10) {
+    if (mc->scoreToShow < 10) Praise(praise, kWhite, "JUMP");
+    if (mc->scoreToShow > 10) {
         Praise(praise, kYellow, "GOOD JUMP!");
         if (!cashBonusActive) {
             cashBonusActive = true;
-            bonusStartedScore = scoreToShow;
+            bonusStartedScore = mc->scoreToShow;
         }
     }
-    if (scoreToShow > 20) Praise(praise, kGreen, "AWESOME JUMP!");
-    if (scoreToShow > 50) Praise(praise, kRed, "CRAZY JUMP!");
-    if (scoreToShow > 100) Praise(praise, kMagenta, "INSANE JUMP!");
-    if (scoreToShow > 200) Praise(praise, kCyan, "OUTRAGEOUS JUMP!");
-    if (scoreToShow > 500) Praise(praise, kGrey, "YOU ARE FLYING!");
-    scoreLabel->SetText(Metres(scoreToShow));
+    if (mc->scoreToShow > 20) Praise(praise, kGreen, "AWESOME JUMP!");
+    if (mc->scoreToShow > 50) Praise(praise, kRed, "CRAZY JUMP!");
+    if (mc->scoreToShow > 100) Praise(praise, kMagenta, "INSANE JUMP!");
+    if (mc->scoreToShow > 200) Praise(praise, kCyan, "OUTRAGEOUS JUMP!");
+    if (mc->scoreToShow > 500) Praise(praise, kGrey, "YOU ARE FLYING!");
+    scoreLabel->SetText(Metres(mc->scoreToShow));
 }
 
-void MenuController::DriftingScore() {
+void Scoring::DriftingScore() {
     scoreLabel->color = kWhite;
     eng::Label& praise = *scoreTypeLabel;
-    if (scoreToShow < 5) {
+    if (mc->scoreToShow < 5) {
         Praise(praise, kWhite, "DRIFT");
         driftMultiplierLabel->GetObject().SetActive(false);
     }
-    if (scoreToShow > 20) {
+    if (mc->scoreToShow > 20) {
         Praise(praise, kYellow, "GOOD DRIFT!");
         driftMultiplierLabel->GetObject().SetActive(false);
         if (!cashBonusActive) {
             cashBonusActive = true;
-            bonusStartedScore = scoreToShow;
+            bonusStartedScore = mc->scoreToShow;
         }
     }
-    if (scoreToShow > 50) Praise(praise, kGreen, "AWESOME DRIFT!");
-    if (scoreToShow > 100) Praise(praise, kRed, "AMAZING DRIFT!");
-    if (scoreToShow > 200) Praise(praise, kMagenta, "INSANE DRIFT!");
-    if (scoreToShow > 500) Praise(praise, kCyan, "OUTRAGEOUS DRIFT!");
-    if (scoreToShow > 1000) Praise(praise, kRed, "WOW!!!");
-    scoreLabel->SetText(Metres(scoreToShow));
+    if (mc->scoreToShow > 50) Praise(praise, kGreen, "AWESOME DRIFT!");
+    if (mc->scoreToShow > 100) Praise(praise, kRed, "AMAZING DRIFT!");
+    if (mc->scoreToShow > 200) Praise(praise, kMagenta, "INSANE DRIFT!");
+    if (mc->scoreToShow > 500) Praise(praise, kCyan, "OUTRAGEOUS DRIFT!");
+    if (mc->scoreToShow > 1000) Praise(praise, kRed, "WOW!!!");
+    scoreLabel->SetText(Metres(mc->scoreToShow));
 }
 
-void MenuController::ShowBestScore(const char* english) {
+void Scoring::ShowBestScore(const char* english) {
     Show(bestScoreParent);
     TheManager::AlphaTweener(&*bestScoreParent);
     TheManager::AlphaTweener(&*bestScoreEffect);
     TheManager::ScaleTweener(&*bestScoreEffect);
-    bestScoreLabel->SetText(eng::FormatN0(static_cast<double>(scoreToShow)));
+    bestScoreLabel->SetText(eng::FormatN0(static_cast<double>(mc->scoreToShow)));
     bestScoreTextLabel->SetText(Localized(english));
 }
 
-void MenuController::FinishedJumpScore() {
+void Scoring::FinishedJumpScore() {
     if (cashBonusActive) {
         cashBonusActive = false;
         StartRoutine(ExitCashBonus());
     }
-    jumpKM += scoreToShow / 1000;
-    if (scoreToShow >= 1) ExtraNos();
+    mc->jumpKM += mc->scoreToShow / 1000;
+    if (mc->scoreToShow >= 1) ExtraNos();
     // A car put down at a start settles with a hop of a few centimetres: under a metre (shown as
     // "0 m") a flight is no record, or every challenge would open with "BEST JUMP! 0".
-    if (scoreType == "jump" && scoreToShow >= 1 && scoreToShow > bestJumpScore) {
-        bestJumpScore = scoreToShow;
+    if (scoreType == ScoreKind::Jump && mc->scoreToShow >= 1 && mc->scoreToShow > bestJumpScore) {
+        bestJumpScore = mc->scoreToShow;
         Prefs::SetFloat(TheManager::car.currentCarID + "BestJump", bestJumpScore);
         ShowBestScore("BEST JUMP!");
     }
-    scoreToShow = 0;
+    mc->scoreToShow = 0;
 }
 
-void MenuController::FinishedScore() {
+void Scoring::FinishedScore() {
     if (stopScore) return;
     if (cashBonusActive) {
         cashBonusActive = false;
         StartRoutine(ExitCashBonus());
     }
-    if (scoreType == "drift") {
-        driftKM += scoreToShow / 1000;
-        if (driftEventMode) {
-            currentDriftPoints += scoreToShow;
-            SetDriftExtremeDashboard();
+    if (scoreType == ScoreKind::Drift) {
+        mc->driftKM += mc->scoreToShow / 1000;
+        if (mc->driftEventMode) {
+            mc->pointsCourses->currentDriftPoints += mc->scoreToShow;
+            mc->pointsCourses->SetDriftExtremeDashboard();
         }
-        if (scoreToShow > bestDriftScore) {
-            bestDriftScore = scoreToShow;
+        if (mc->scoreToShow > bestDriftScore) {
+            bestDriftScore = mc->scoreToShow;
             Prefs::SetFloat(TheManager::car.currentCarID + "BestDrift", bestDriftScore);
             ShowBestScore("BEST DRIFT!");
         }
     }
-    if (scoreToShow >= 1) ExtraNos();
-    scoreToShow = 0;
+    if (mc->scoreToShow >= 1) ExtraNos();
+    mc->scoreToShow = 0;
     scorePopupDisabled = true;
 }
 
-void MenuController::ExtraNos() {
-    eng::VehicleController& vc = *vehicleController;
+void Scoring::ExtraNos() {
+    eng::VehicleController& vc = *mc->vehicleController;
     nosDif = TheManager::performance.maxNosTank - vc.NoS;
     if (nosDif <= 0) return;
-    extraNos = std::clamp(scoreToShow * 0.5f, 0.0f, nosDif);
+    extraNos = std::clamp(mc->scoreToShow * 0.5f, 0.0f, nosDif);
     extraNosLabel->SetText("+" + eng::FormatN0(static_cast<double>(extraNos)));
     vc.NoS += extraNos;
     eng::Object& label = extraNosLabel->GetObject();
@@ -216,23 +221,23 @@ void MenuController::ExtraNos() {
     TheManager::PositionTweener(&label);
 }
 
-void MenuController::CashBonusArea() {
-    const float raw = scoreType == "drift" ? (scoreToShow - bonusStartedScore) * 2 : scoreToShow * 10;
+void Scoring::CashBonusArea() {
+    const float raw = scoreType == ScoreKind::Drift ? (mc->scoreToShow - bonusStartedScore) * 2 : mc->scoreToShow * 10;
     bonusCashTemp = eng::RoundToEvenInt(raw);
     bonusCashLabel->SetText(eng::FormatN0(bonusCashTemp));
 }
 
-void MenuController::CashBonusAreaEnter() {
+void Scoring::CashBonusAreaEnter() {
     cashBonusActive = true;
-    bonusStartedScore = scoreToShow;
+    bonusStartedScore = mc->scoreToShow;
 }
 
-void MenuController::CashBonusAreaExit() {
+void Scoring::CashBonusAreaExit() {
     cashBonusActive = false;
     StartRoutine(ExitCashBonus());
 }
 
-eng::Routine MenuController::ExitCashBonus() {
+eng::Routine Scoring::ExitCashBonus() {
     TheManager::PositionTweener(&*bonusCashPivot);
     TheManager::AlphaTweener(&*bonusCashPivot);
     co_await eng::WaitSeconds{1};
@@ -241,40 +246,40 @@ eng::Routine MenuController::ExitCashBonus() {
     bonusCashTemp = 0;
 }
 
-void MenuController::StartLostDrift() { StartRoutine(LostDrift()); }
+void Scoring::StartLostDrift() { StartRoutine(LostDrift()); }
 
-eng::Routine MenuController::LostDrift() {
-    scoreToShow = 0;
+eng::Routine Scoring::LostDrift() {
+    mc->scoreToShow = 0;
     collidedDrifting = true;
     co_await eng::WaitSeconds{1};
     collidedDrifting = false;
-    Hide(scorePopupParent);
+    Hide(mc->scorePopupParent);
     scorePopupDisabled = true;
 }
 
-void MenuController::DoubleDrift() {
+void Scoring::DoubleDrift() {
     const std::string key = TheManager::player.currentPlayerName + "Diamond";
     if (Prefs::GetInt(key) <= 0) {
-        OpenMarket();
+        mc->freeroamMarket->OpenMarket();
         return;
     }
     Prefs::AddInt(key, -1);
     doubleDriftCo = StartRoutine(DoubleDriftPoints());
 }
 
-eng::Routine MenuController::DoubleDriftPoints() {
+eng::Routine Scoring::DoubleDriftPoints() {
     doubleDriftSlider->SetValue(1);
-    driftMultiplier = 2;
+    mc->driftMultiplier = 2;
     Hide(doubleDriftButton);
     Show(doubleDriftParent);
     doubleDriftSliderDecrease->time = 10;
     co_await eng::WaitSeconds{10};
     Show(doubleDriftButton);
     Hide(doubleDriftParent);
-    driftMultiplier = 1;
+    mc->driftMultiplier = 1;
 }
 
-void MenuController::SmashPoints(int points) {
+void Scoring::SmashPoints(int points) {
     tempSmashPoints += points;
     Show(smashPointParent);
     eng::Label& label = *smashPointLabel;
@@ -284,53 +289,53 @@ void MenuController::SmashPoints(int points) {
     smashCo = StartRoutine(SmashPointsCoroutine());
 }
 
-eng::Routine MenuController::SmashPointsCoroutine() {
+eng::Routine Scoring::SmashPointsCoroutine() {
     co_await eng::WaitSeconds{2};
     Hide(smashPointParent);
     tempSmashPoints = 0;
 }
 
-void MenuController::DisableScorePopup() { Hide(scorePopupParent); }
-void MenuController::DisableBestScore() { Hide(bestScoreParent); }
-void MenuController::DisableGeneralScore() { Hide(generalScoreParent); }
-void MenuController::DisableExtraNosLabel() { extraNosLabel->GetObject().SetActive(false); }
+void Scoring::DisableScorePopup() { Hide(mc->scorePopupParent); }
+void Scoring::DisableBestScore() { Hide(bestScoreParent); }
+void Scoring::DisableGeneralScore() { Hide(generalScoreParent); }
+void Scoring::DisableExtraNosLabel() { extraNosLabel->GetObject().SetActive(false); }
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("nosDif", &MenuController::nosDif)
-        .Field("extraNos", &MenuController::extraNos)
-        .Field("smashPoints", &MenuController::smashPoints)
-        .Field("tempSmashPoints", &MenuController::tempSmashPoints)
-        .Field("scoreLabel", &MenuController::scoreLabel)
-        .Field("scoreTypeLabel", &MenuController::scoreTypeLabel)
-        .Field("driftMultiplierLabel", &MenuController::driftMultiplierLabel)
-        .Field("bestScoreLabel", &MenuController::bestScoreLabel)
-        .Field("bestScoreTextLabel", &MenuController::bestScoreTextLabel)
-        .Field("bonusCashLabel", &MenuController::bonusCashLabel)
-        .Field("extraNosLabel", &MenuController::extraNosLabel)
-        .Field("smashPointLabel", &MenuController::smashPointLabel)
-        .Field("bestScoreParent", &MenuController::bestScoreParent)
-        .Field("bestScoreEffect", &MenuController::bestScoreEffect)
-        .Field("smashPointParent", &MenuController::smashPointParent)
-        .Field("doubleDriftButton", &MenuController::doubleDriftButton)
-        .Field("doubleDriftParent", &MenuController::doubleDriftParent)
-        .Field("generalScoreParent", &MenuController::generalScoreParent)
-        .Field("doubleDriftSlider", &MenuController::doubleDriftSlider)
-        .Field("doubleDriftSliderDecrease", &MenuController::doubleDriftSliderDecrease)
-        .Method("StartedScore", &MenuController::StartedScore)
-        .Method("JumpedScore", &MenuController::JumpedScore)
-        .Method("DriftingScore", &MenuController::DriftingScore)
-        .Method("FinishedJumpScore", &MenuController::FinishedJumpScore)
-        .Method("FinishedScore", &MenuController::FinishedScore)
-        .Method("ExtraNos", &MenuController::ExtraNos)
-        .Method("CashBonusArea", &MenuController::CashBonusArea)
-        .Method("CashBonusAreaEnter", &MenuController::CashBonusAreaEnter)
-        .Method("CashBonusAreaExit", &MenuController::CashBonusAreaExit)
-        .Method("LostDrift", &MenuController::StartLostDrift)
-        .Method("DoubleDrift", &MenuController::DoubleDrift)
-        .Method("SmashPoints", &MenuController::SmashPoints)
-        .Method("DisableScorePopup", &MenuController::DisableScorePopup)
-        .Method("DisableBestScore", &MenuController::DisableBestScore)
-        .Method("DisableGeneralScore", &MenuController::DisableGeneralScore)
-        .Method("DisableExtraNosLabel", &MenuController::DisableExtraNosLabel)
-        .Method("DestructedProp", &MenuController::DestructedProp);
+CARSHOP_COMPONENT(Scoring) {
+    t.Field("nosDif", &Scoring::nosDif)
+        .Field("extraNos", &Scoring::extraNos)
+        .Field("smashPoints", &Scoring::smashPoints)
+        .Field("tempSmashPoints", &Scoring::tempSmashPoints)
+        .Field("scoreLabel", &Scoring::scoreLabel)
+        .Field("scoreTypeLabel", &Scoring::scoreTypeLabel)
+        .Field("driftMultiplierLabel", &Scoring::driftMultiplierLabel)
+        .Field("bestScoreLabel", &Scoring::bestScoreLabel)
+        .Field("bestScoreTextLabel", &Scoring::bestScoreTextLabel)
+        .Field("bonusCashLabel", &Scoring::bonusCashLabel)
+        .Field("extraNosLabel", &Scoring::extraNosLabel)
+        .Field("smashPointLabel", &Scoring::smashPointLabel)
+        .Field("bestScoreParent", &Scoring::bestScoreParent)
+        .Field("bestScoreEffect", &Scoring::bestScoreEffect)
+        .Field("smashPointParent", &Scoring::smashPointParent)
+        .Field("doubleDriftButton", &Scoring::doubleDriftButton)
+        .Field("doubleDriftParent", &Scoring::doubleDriftParent)
+        .Field("generalScoreParent", &Scoring::generalScoreParent)
+        .Field("doubleDriftSlider", &Scoring::doubleDriftSlider)
+        .Field("doubleDriftSliderDecrease", &Scoring::doubleDriftSliderDecrease)
+        .Method("StartedScore", &Scoring::StartedScore)
+        .Method("JumpedScore", &Scoring::JumpedScore)
+        .Method("DriftingScore", &Scoring::DriftingScore)
+        .Method("FinishedJumpScore", &Scoring::FinishedJumpScore)
+        .Method("FinishedScore", &Scoring::FinishedScore)
+        .Method("ExtraNos", &Scoring::ExtraNos)
+        .Method("CashBonusArea", &Scoring::CashBonusArea)
+        .Method("CashBonusAreaEnter", &Scoring::CashBonusAreaEnter)
+        .Method("CashBonusAreaExit", &Scoring::CashBonusAreaExit)
+        .Method("LostDrift", &Scoring::StartLostDrift)
+        .Method("DoubleDrift", &Scoring::DoubleDrift)
+        .Method("SmashPoints", &Scoring::SmashPoints)
+        .Method("DisableScorePopup", &Scoring::DisableScorePopup)
+        .Method("DisableBestScore", &Scoring::DisableBestScore)
+        .Method("DisableGeneralScore", &Scoring::DisableGeneralScore)
+        .Method("DisableExtraNosLabel", &Scoring::DisableExtraNosLabel)
+        .Method("DestructedProp", &Scoring::DestructedProp);
 }

@@ -1,4 +1,6 @@
 // Speed cameras: a preview, a capture at the required speed (paid on the spot), a too-slow report.
+#include "game/freeroam/SpeedCameras.h"
+
 #include <cmath>
 
 #include "engine/core/Errors.h"
@@ -14,6 +16,9 @@
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
@@ -22,33 +27,33 @@
 using freeroam::Hide;
 using freeroam::Show;
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("requiredSpeed", &MenuController::requiredSpeed)
-        .Field("currentSpeed", &MenuController::currentSpeed)
-        .Field("fastEventObject", &MenuController::fastEventObject)
-        .Field("fastEventInfoParent", &MenuController::fastEventInfoParent)
-        .Field("speedCapturedParent", &MenuController::speedCapturedParent)
-        .Field("tooSlowParent", &MenuController::tooSlowParent)
-        .Field("flash", &MenuController::flash)
-        .Field("fastEventNameLabel", &MenuController::fastEventNameLabel)
-        .Field("fastEventPurposeLabel", &MenuController::fastEventPurposeLabel)
-        .Field("fastEventCashLabel", &MenuController::fastEventCashLabel)
-        .Field("speedCamCapturedCashLabel", &MenuController::speedCamCapturedCashLabel)
-        .Field("speedCapturedSpeedLabel", &MenuController::speedCapturedSpeedLabel)
-        .Field("tooSlowRequiredSpeedLabel", &MenuController::tooSlowRequiredSpeedLabel)
-        .Field("tooSlowCapturedSpeedLabel", &MenuController::tooSlowCapturedSpeedLabel)
-        .Field("lowerSpeedDiamondLabel", &MenuController::lowerSpeedDiamondLabel)
-        .Field("tooSlowBackground", &MenuController::tooSlowBackground)
-        .Field("tooSlowCapturedPivot", &MenuController::tooSlowCapturedPivot)
-        .Field("tooSlowRequiredPivot", &MenuController::tooSlowRequiredPivot)
-        .Field("tooSlowText", &MenuController::tooSlowText)
-        .Field("tooSlowBackEffect", &MenuController::tooSlowBackEffect)
-        .Field("speedCapturedClip", &MenuController::speedCapturedClip)
-        .Method("EventInfo", &MenuController::EventInfo)
-        .Method("SpeedCamera", &MenuController::SpeedCamera)
-        .Method("DisableCapturedSpeed", &MenuController::DisableCapturedSpeed)
-        .Method("DisableFlash", &MenuController::DisableFlash)
-        .Method("DisableTooSlow", &MenuController::DisableTooSlow);
+CARSHOP_COMPONENT(SpeedCameras) {
+    t.Field("requiredSpeed", &SpeedCameras::requiredSpeed)
+        .Field("currentSpeed", &SpeedCameras::currentSpeed)
+        .Field("fastEventObject", &SpeedCameras::fastEventObject)
+        .Field("fastEventInfoParent", &SpeedCameras::fastEventInfoParent)
+        .Field("speedCapturedParent", &SpeedCameras::speedCapturedParent)
+        .Field("tooSlowParent", &SpeedCameras::tooSlowParent)
+        .Field("flash", &SpeedCameras::flash)
+        .Field("fastEventNameLabel", &SpeedCameras::fastEventNameLabel)
+        .Field("fastEventPurposeLabel", &SpeedCameras::fastEventPurposeLabel)
+        .Field("fastEventCashLabel", &SpeedCameras::fastEventCashLabel)
+        .Field("speedCamCapturedCashLabel", &SpeedCameras::speedCamCapturedCashLabel)
+        .Field("speedCapturedSpeedLabel", &SpeedCameras::speedCapturedSpeedLabel)
+        .Field("tooSlowRequiredSpeedLabel", &SpeedCameras::tooSlowRequiredSpeedLabel)
+        .Field("tooSlowCapturedSpeedLabel", &SpeedCameras::tooSlowCapturedSpeedLabel)
+        .Field("lowerSpeedDiamondLabel", &SpeedCameras::lowerSpeedDiamondLabel)
+        .Field("tooSlowBackground", &SpeedCameras::tooSlowBackground)
+        .Field("tooSlowCapturedPivot", &SpeedCameras::tooSlowCapturedPivot)
+        .Field("tooSlowRequiredPivot", &SpeedCameras::tooSlowRequiredPivot)
+        .Field("tooSlowText", &SpeedCameras::tooSlowText)
+        .Field("tooSlowBackEffect", &SpeedCameras::tooSlowBackEffect)
+        .Field("speedCapturedClip", &SpeedCameras::speedCapturedClip)
+        .Method("EventInfo", &SpeedCameras::EventInfo)
+        .Method("SpeedCamera", &SpeedCameras::SpeedCamera)
+        .Method("DisableCapturedSpeed", &SpeedCameras::DisableCapturedSpeed)
+        .Method("DisableFlash", &SpeedCameras::DisableFlash)
+        .Method("DisableTooSlow", &SpeedCameras::DisableTooSlow);
 }
 
 namespace {
@@ -66,7 +71,7 @@ void SetPanelAlpha(const eng::Ref<eng::Object>& o, float a) {
 }
 }  // namespace
 
-void MenuController::EventInfo(eng::Object* eventPropertiesObject) {
+void SpeedCameras::EventInfo(eng::Object* eventPropertiesObject) {
     eng::Object& o = eng::Need(eventPropertiesObject, "speed camera of the preview");
     EventProperties& e = eng::Need(o.GetComponent<EventProperties>(), "EventProperties of the speed camera");
     if (e.eventName != "SpeedCamera") return;
@@ -77,49 +82,51 @@ void MenuController::EventInfo(eng::Object* eventPropertiesObject) {
     fastEventObject = &o;
 }
 
-void MenuController::SpeedCamera() {
-    EventProperties& e = *eventProperties;
-    eng::VehicleController& vc = *vehicleController;
+void SpeedCameras::SpeedCamera() {
+    EventProperties& e = *mc->eventProperties;
+    eng::VehicleController& vc = *mc->vehicleController;
     currentSpeed = std::fabs(vc.speed);
     if (currentSpeed >= requiredSpeed) {
         eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
-        UseTPSCamera();
+        mc->driveCameras->UseTPSCamera();
         if (eng::CameraShake* shake = rig.shakeTween.Get()) shake->SetEnabled(false);
         eng::Time::SetTimeScale(0);
-        SaveEvent();
+        mc->challengeFlow->SaveEvent();
         const int level = Prefs::GetInt(e.LevelKey());
         if (auto next = eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(level) +
                                                          "/SpeedCamera/" + e.eventNo))
-            GetWorld().Instantiate(eng::Need(next->Root(), "speed camera template root"), &*gpm->eventsParent);
+            GetWorld().Instantiate(eng::Need(next->Root(), "speed camera template root"), &*mc->gpm->eventsParent);
         TheManager::AddLevelPoints(static_cast<float>(e.winCash) / 10.0f + static_cast<float>(e.cupReward) * 10.0f);
-        PlayEffect(speedCapturedClip);
+        mc->challengeFlow->PlayEffect(speedCapturedClip);
         Show(speedCapturedParent);
         TheManager::AlphaTweener(speedCapturedParent.Get());
         speedCamCapturedCashLabel->SetText(std::to_string(e.winCash));
-        speedCapturedSpeedLabel->SetText(std::to_string(static_cast<int>(std::ceil(currentSpeed * mileMultiplier))));
+        speedCapturedSpeedLabel->SetText(
+            std::to_string(static_cast<int>(std::ceil(currentSpeed * mc->mileMultiplier))));
         Show(flash);
         TheManager::AlphaTweener(flash.Get());
-        EnableCarSounds(false);
-        Hide(gamePlayParent);
+        mc->drivePause->EnableCarSounds(false);
+        Hide(mc->gamePlayParent);
         // The icon faces the chase camera, so its rotation turned half round looks back at the car.
         const eng::Quat q = speedCameraRot;
         const float yaw = q.EulerAngles().y - 180.0f;
         rig.GetObject().SetEulerAngles({q.x, yaw, q.z});
         if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, -0.5f, 0.7f});
-        ResetCarInputs();
+        mc->drivePause->ResetCarInputs();
         Prefs::AddInt(TheManager::player.currentPlayerName + "TotalWin", 1);
-        GetWorld().Destroy(RecordObject());
+        GetWorld().Destroy(mc->challengeFlow->RecordObject());
     } else if (currentSpeed >= 30) {
         if (!speedCapturedClip) speedCapturedClip = eng::LoadResource<eng::AudioClip>("Audios/SpeedCaptured");
-        PlayEffect(speedCapturedClip);
+        mc->challengeFlow->PlayEffect(speedCapturedClip);
         Show(tooSlowParent);
         TheManager::AlphaTweener(tooSlowParent.Get());
-        tooSlowRequiredSpeedLabel->SetText(std::to_string(eng::RoundToEvenInt(requiredSpeed * mileMultiplier)));
-        tooSlowCapturedSpeedLabel->SetText(std::to_string(static_cast<int>(std::floor(currentSpeed * mileMultiplier))));
+        tooSlowRequiredSpeedLabel->SetText(std::to_string(eng::RoundToEvenInt(requiredSpeed * mc->mileMultiplier)));
+        tooSlowCapturedSpeedLabel->SetText(
+            std::to_string(static_cast<int>(std::floor(currentSpeed * mc->mileMultiplier))));
         TheManager::ScaleTweener(&tooSlowCapturedSpeedLabel->GetObject());
         Show(flash);
         TheManager::AlphaTweener(flash.Get());
-        lowerSpeedDiamondLabel->SetText(std::to_string(eventLevelNoZero));
+        lowerSpeedDiamondLabel->SetText(std::to_string(mc->eventLevelNoZero));
         SetPanelAlpha(tooSlowRequiredPivot, 0);
         SetPanelAlpha(tooSlowBackEffect, 0);
         SetPanelAlpha(tooSlowText, 0);
@@ -133,19 +140,19 @@ void MenuController::SpeedCamera() {
     }
 }
 
-void MenuController::DisableCapturedSpeed() {
+void SpeedCameras::DisableCapturedSpeed() {
     eng::Time::SetTimeScale(1);
     Hide(speedCapturedParent);
-    Show(gamePlayParent);
-    EnableCarSounds(true);
+    Show(mc->gamePlayParent);
+    mc->drivePause->EnableCarSounds(true);
     eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, 0, 0});
     // The nitro button holds the boost input above 1 while it is pressed.
-    if (vehicleController->boostInput > 1) rig.minimumFOV = defMinFOV;
-    rig.maximumFOV = defMaxFOV;
-    if (currentCameraMode == "Inside") GetObject().SendMessage("UseInsideCamera", {}, true);
-    if (currentCameraMode == "Hood") GetObject().SendMessage("UseHoodCamera", {}, true);
+    if (mc->vehicleController->boostInput > 1) rig.minimumFOV = mc->defMinFOV;
+    rig.maximumFOV = mc->defMaxFOV;
+    if (mc->driveCameras->currentCameraMode == CameraView::Inside) mc->driveCameras->UseInsideCamera();
+    if (mc->driveCameras->currentCameraMode == CameraView::Hood) mc->driveCameras->UseHoodCamera();
 }
 
-void MenuController::DisableFlash() { Hide(flash); }
-void MenuController::DisableTooSlow() { Hide(tooSlowParent); }
+void SpeedCameras::DisableFlash() { Hide(flash); }
+void SpeedCameras::DisableTooSlow() { Hide(tooSlowParent); }

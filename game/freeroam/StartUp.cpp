@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
@@ -19,10 +20,20 @@
 #include "game/car/CarPerformance.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/CarCollision.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 using freeroam::Hide;
 using freeroam::Show;
@@ -191,6 +202,16 @@ void GamePlayManager::SetActiveAllDetailAreas(bool active) {
 
 MenuController::MenuController() = default;
 
+void MenuController::InvokeZoneOperation(const std::string& operation) {
+    for (const auto& c : GetObject().Components()) {
+        if (c->Type() && c->Type()->FindMethod(operation)) {
+            c->Invoke(operation, 0);
+            return;
+        }
+    }
+    Invoke(operation, 0);  // no screen has it: reported as any missing operation is
+}
+
 eng::Camera* MenuController::MainCamera() const { return &*TheManager::rig.mainGamePlayCam; }
 
 eng::Vec2 MenuController::ScreenSize() const {
@@ -231,19 +252,33 @@ void MenuController::ApplyControllerType(int type) {
 }
 
 void MenuController::Awake() {
+    // The screens first: this start-up already reaches some of them.
+    auto link = [this]<class T>(eng::Ref<T>& screen) {
+        screen = GetObject().GetComponent<T>();
+        screen->mc = this;
+    };
+    link(challengeFlow);
+    link(checkpointCourses);
+    link(pointsCourses);
+    link(speedCameras);
+    link(drivePause);
+    link(scoring);
+    link(pickups);
+    link(driveCameras);
+    link(freeroamMarket);
     driftEventMode = false;
-    stopScore = false;
-    finished = false;
+    scoring->stopScore = false;
+    drivePause->finished = false;
     TheManager::rig.burnedTires = false;
-    remainingTireTime = TheManager::rig.tireTime;
-    remainingDurability = TheManager::rig.durability;
+    drivePause->remainingTireTime = TheManager::rig.tireTime;
+    drivePause->remainingDurability = TheManager::rig.durability;
     Show(faderpanel);
 
     CarPerformance::GetCurrentCarValues(true);
     ApplyControllerType(Prefs::GetInt(Player() + "CurrentControllerType"));
 
     pausedCount = 2;
-    scorePopupDisabled = true;
+    scoring->scorePopupDisabled = true;
     startedDriveKM = Prefs::GetFloat(Player() + "DriveKM");
     if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) {
         defMinFOV = rig->minimumFOV;
@@ -262,12 +297,12 @@ void MenuController::Awake() {
 
     eventLevelNoZero = std::clamp(eventLevel, 1, 10);
     headLightsOn = false;
-    DisableHeadLights();
+    drivePause->DisableHeadLights();
     const std::string unit = Prefs::GetString(Player() + "DistanceUnit");
-    if (unit == "KM") UseKM();
-    if (unit == "Mile") UseMile();
+    if (unit == "KM") drivePause->UseKM();
+    if (unit == "Mile") drivePause->UseMile();
 
-    crashHumanClips = eng::LoadAllResources<eng::AudioClip>("Audios/CrashHuman");
+    drivePause->crashHumanClips = eng::LoadAllResources<eng::AudioClip>("Audios/CrashHuman");
 
     // The first frame shows frozen until the scene's first update lets go of it.
     const eng::Vec2 screen = ScreenSize();
@@ -276,8 +311,8 @@ void MenuController::Awake() {
     if (auto* view = renderedTextureObject->GetComponent<eng::TextureView>()) view->SetTexture(renderTexture);
     Show(renderTexturePanel);
 
-    burnedTires = false;
-    crashedCar = false;
+    drivePause->burnedTires = false;
+    drivePause->crashedCar = false;
     const std::string& car = TheManager::car.currentCarID;
     startedCarDriveKM = Prefs::GetFloat(car + "TotalDrive");
     startedDriftKM = Prefs::GetFloat(car + "TotalDrift");
@@ -294,8 +329,8 @@ void MenuController::ApplyChaseCamera() {
 
 void MenuController::Start() {
     const std::string& car = TheManager::car.currentCarID;
-    bestDriftScore = Prefs::GetFloat(car + "BestDrift");
-    bestJumpScore = Prefs::GetFloat(car + "BestJump");
+    scoring->bestDriftScore = Prefs::GetFloat(car + "BestDrift");
+    scoring->bestJumpScore = Prefs::GetFloat(car + "BestJump");
     if (eng::Light* head = TheManager::rig.headLight.Get()) defaultRange = head->range;
 
     const eng::Vec2 screen = ScreenSize();
@@ -305,8 +340,7 @@ void MenuController::Start() {
 
     CarPaint::SetBrakeMaterial(TheManager::materials.brakeLightsOnDefaultEmmision);
     if (eng::Object* carObject = TheManager::rig.carObject.Get())
-        if (eng::Component* collision = carObject->GetComponentByName("CarCollision"))
-            collision->CallMethod("SetMenuController");
+        if (CarCollision* collision = carObject->GetComponent<CarCollision>()) collision->SetMenuController();
     vehicleController = TheManager::rig.vehicleController;
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 0;
@@ -326,9 +360,9 @@ void MenuController::Start() {
     StartRoutine(KeepCarSamePlace());
 
     if (TheManager::currentGearShiftingType() == 1)
-        EnableManualShifting();
+        drivePause->EnableManualShifting();
     else
-        EnableAutomaticShifting();
+        drivePause->EnableAutomaticShifting();
 
     // The three sliders sit half a step up from the stored values.
     const float a = Prefs::GetFloat(Player() + "ArrowSensitivity");
@@ -344,24 +378,24 @@ void MenuController::Start() {
         if (eng::Object* inside = keeper->insideCameraTransform.Get()) inside->SetActive(false);
     }
 
-    SetGuiSizes();
+    drivePause->SetGuiSizes();
     stockTpsHeight = settings ? settings->height : TheManager::rig.vehicleCamera->chaseHeight;
-    UseTPSCamera();
+    driveCameras->UseTPSCamera();
     ApplyChaseCamera();
 
     if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get())
         constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
     vc.mileMultiplier = TheManager::player.mileMultiplier;
-    ResetCarInputs();
+    drivePause->ResetCarInputs();
     StartRoutine(PlayLoop());
     // The pause menu's trial-ghost switch shows the saved choice.
-    freeroam::SetShownIfAny(ghostOnIndicator, GhostsEnabled());
-    freeroam::SetShownIfAny(ghostOffIndicator, !GhostsEnabled());
+    freeroam::SetShownIfAny(checkpointCourses->ghostOnIndicator, checkpointCourses->GhostsEnabled());
+    freeroam::SetShownIfAny(checkpointCourses->ghostOffIndicator, !checkpointCourses->GhostsEnabled());
 }
 
 eng::Routine MenuController::DisableRenderTextureLater() {
     co_await eng::WaitSeconds{0.1};
-    DisableRenderTexture();
+    driveCameras->DisableRenderTexture();
 }
 
 eng::Routine MenuController::KeepCarSamePlace() {

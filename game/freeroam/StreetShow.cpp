@@ -11,30 +11,34 @@
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
 
 using freeroam::Hide;
 using freeroam::Show;
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("requiredPointsToComplete", &MenuController::requiredPointsToComplete)
-        .Field("streetShowParent", &MenuController::streetShowParent)
-        .Field("streetShowDashboardParent", &MenuController::streetShowDashboardParent)
-        .Field("extraTimeSmashButton", &MenuController::extraTimeSmashButton)
-        .Field("streetShowFinishParent", &MenuController::streetShowFinishParent)
-        .Field("streetShowTimerLabel", &MenuController::streetShowTimerLabel)
-        .Field("streetShowCurrentPointsLabel", &MenuController::streetShowCurrentPointsLabel)
-        .Field("streetShowRequiredPointsLabel", &MenuController::streetShowRequiredPointsLabel)
-        .Field("extraTimeSmashDiamondLabel", &MenuController::extraTimeSmashDiamondLabel)
-        .Field("extraTimeSmashLabel", &MenuController::extraTimeSmashLabel)
-        .Field("streetShowSlider", &MenuController::streetShowSlider)
-        .Method("StartStreetShow", &MenuController::StartStreetShow)
-        .Method("StreetShowPointUp", &MenuController::StreetShowPointUp)
-        .Method("StreetShowPointDown", &MenuController::StreetShowPointDown)
-        .Method("SetStreetShowSliderValue", &MenuController::SetStreetShowSliderValue);
+CARSHOP_COMPONENT(PointsCourses) {
+    t.Field("requiredPointsToComplete", &PointsCourses::requiredPointsToComplete)
+        .Field("streetShowParent", &PointsCourses::streetShowParent)
+        .Field("streetShowDashboardParent", &PointsCourses::streetShowDashboardParent)
+        .Field("extraTimeSmashButton", &PointsCourses::extraTimeSmashButton)
+        .Field("streetShowFinishParent", &PointsCourses::streetShowFinishParent)
+        .Field("streetShowTimerLabel", &PointsCourses::streetShowTimerLabel)
+        .Field("streetShowCurrentPointsLabel", &PointsCourses::streetShowCurrentPointsLabel)
+        .Field("streetShowRequiredPointsLabel", &PointsCourses::streetShowRequiredPointsLabel)
+        .Field("extraTimeSmashDiamondLabel", &PointsCourses::extraTimeSmashDiamondLabel)
+        .Field("extraTimeSmashLabel", &PointsCourses::extraTimeSmashLabel)
+        .Field("streetShowSlider", &PointsCourses::streetShowSlider)
+        .Method("StartStreetShow", &PointsCourses::StartStreetShow)
+        .Method("StreetShowPointUp", &PointsCourses::StreetShowPointUp)
+        .Method("StreetShowPointDown", &PointsCourses::StreetShowPointDown)
+        .Method("SetStreetShowSliderValue", &PointsCourses::SetStreetShowSliderValue);
 }
 
 namespace {
@@ -42,69 +46,70 @@ const eng::Color kGreen{0.2f, 0.95f, 0.3f, 1};
 const eng::Color kRed{1, 0.25f, 0.2f, 1};
 }  // namespace
 
-void MenuController::StartStreetShow() { eventCo = StartRoutine(StartStreetShowCo()); }
+void PointsCourses::StartStreetShow() { mc->eventCo = StartRoutine(StartStreetShowCo()); }
 
-eng::Routine MenuController::StartStreetShowCo() {
+eng::Routine PointsCourses::StartStreetShowCo() {
     co_await eng::WaitRealSeconds{1};
-    EventProperties& e = *eventProperties;
-    CommonChallengeSetUp();
-    if (eng::Object* details = gpm->detailAreasParent.Get()) details->SetActive(false);
-    extraTimeSmashLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(eventLevelNoZero * 5)}));
+    EventProperties& e = *mc->eventProperties;
+    mc->challengeFlow->CommonChallengeSetUp();
+    if (eng::Object* details = mc->gpm->detailAreasParent.Get()) details->SetActive(false);
+    extraTimeSmashLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(mc->eventLevelNoZero * 5)}));
     Hide(streetShowFinishParent);
-    smashPoints = 0;
-    tempSmashPoints = 0;
+    mc->scoring->smashPoints = 0;
+    mc->scoring->tempSmashPoints = 0;
     streetShowCurrentPointsLabel->SetText("0");
     streetShowRequiredPointsLabel->SetText(eng::FormatN0(e.requiredPointsToComplete));
     requiredPointsToComplete = e.requiredPointsToComplete;
-    Hide(scorePopupParent);
+    Hide(mc->scorePopupParent);
     Show(streetShowDashboardParent);
     streetShowSlider->SetValueWithoutNotify(0);
 
     if (eng::Object* old = streetShowParent.Get()) GetWorld().Destroy(old);
     GetWorld().GetResources().UnloadUnused();
-    streetShowParent = InstantiateCourse("StreetShows");
-    NoCastShadows(*streetShowParent);
+    streetShowParent = mc->challengeFlow->InstantiateCourse("StreetShows");
+    mc->challengeFlow->NoCastShadows(*streetShowParent);
 
     CheckPointKeeper& keeper =
         eng::Need(streetShowParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
-    PlaceCarAt(*eng::At(keeper.checkpoints, 0));
-    Show(gamePlayParent);
-    TurnCameraRigTo(RecordObject()->Rotation());
-    Show(starterWaitParent);
-    ResetCarInputs();
-    vehicleController->canControl = false;
-    ShowCountdownTime(streetShowTimerLabel, e.time);
-    CountDownChallenge();
+    mc->challengeFlow->PlaceCarAt(*eng::At(keeper.checkpoints, 0));
+    Show(mc->gamePlayParent);
+    mc->challengeFlow->TurnCameraRigTo(mc->challengeFlow->RecordObject()->Rotation());
+    Show(mc->challengeFlow->starterWaitParent);
+    mc->drivePause->ResetCarInputs();
+    mc->vehicleController->canControl = false;
+    mc->challengeFlow->ShowCountdownTime(streetShowTimerLabel, e.time);
+    mc->challengeFlow->CountDownChallenge();
 
     co_await eng::WaitSeconds{3.5};
     Show(extraTimeSmashButton);
-    extraTimeSmashDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
-    StartCountdownTimer(streetShowTimerLabel, eventProperties->time);
-    GiveControl(true);
+    extraTimeSmashDiamondLabel->SetText(std::to_string(mc->challengeFlow->eventBoostDiamond()));
+    mc->challengeFlow->StartCountdownTimer(streetShowTimerLabel, mc->eventProperties->time);
+    mc->challengeFlow->GiveControl(true);
     co_await eng::WaitSeconds{1};
 }
 
-void MenuController::StreetShowPointUp(int point) {
-    smashPoints = eng::SatAdd(smashPoints, point);
-    SmashPoints(point);
+void PointsCourses::StreetShowPointUp(int point) {
+    mc->scoring->smashPoints = eng::SatAdd(mc->scoring->smashPoints, point);
+    mc->scoring->SmashPoints(point);
     SetStreetShowSliderValue();
 }
 
-void MenuController::StreetShowPointDown(int point) {
-    smashPoints = eng::SatAdd(smashPoints, -point);
-    SmashPoints(-point);
+void PointsCourses::StreetShowPointDown(int point) {
+    mc->scoring->smashPoints = eng::SatAdd(mc->scoring->smashPoints, -point);
+    mc->scoring->SmashPoints(-point);
     SetStreetShowSliderValue();
 }
 
-void MenuController::SetStreetShowSliderValue() {
+void PointsCourses::SetStreetShowSliderValue() {
     const float target = static_cast<float>(requiredPointsToComplete);
-    float fill = target != 0 ? static_cast<float>(smashPoints) / target : (smashPoints >= 0 ? 1.0f : 0.0f);
+    float fill = target != 0 ? static_cast<float>(mc->scoring->smashPoints) / target
+                             : (mc->scoring->smashPoints >= 0 ? 1.0f : 0.0f);
     streetShowSlider->SetValueWithoutNotify(std::clamp(fill, 0.0f, 1.0f));
     eng::Label& points = *streetShowCurrentPointsLabel;
-    points.SetText(eng::FormatN0(smashPoints));
-    points.SetColor(smashPoints < 0 ? kRed : kGreen);
-    if (!eventFinished && smashPoints >= requiredPointsToComplete) {
-        FinishedEvent();
-        eventFinished = true;
+    points.SetText(eng::FormatN0(mc->scoring->smashPoints));
+    points.SetColor(mc->scoring->smashPoints < 0 ? kRed : kGreen);
+    if (!mc->eventFinished && mc->scoring->smashPoints >= requiredPointsToComplete) {
+        mc->challengeFlow->FinishedEvent();
+        mc->eventFinished = true;
     }
 }

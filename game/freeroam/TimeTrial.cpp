@@ -10,42 +10,47 @@
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
 #include "game/freeroam/TimerObject.h"
 
 using freeroam::Hide;
 using freeroam::Show;
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("checkpoints", &MenuController::checkpoints)
-        .Field("checkpointCollider", &MenuController::checkpointCollider)
-        .Field("currentCheckpointNumber", &MenuController::currentCheckpointNumber)
-        .Field("currentLap", &MenuController::currentLap)
-        .Field("lastCheckpointPosition", &MenuController::lastCheckpointPosition)
-        .Field("timeTrialParent", &MenuController::timeTrialParent)
-        .Field("parkourParent", &MenuController::parkourParent)
-        .Field("navArrow", &MenuController::navArrow)
-        .Field("timeTrialDashboardParent", &MenuController::timeTrialDashboardParent)
-        .Field("timeTrialLapParent", &MenuController::timeTrialLapParent)
-        .Field("timeTrialNoLapParent", &MenuController::timeTrialNoLapParent)
-        .Field("extraTimeTrialButton", &MenuController::extraTimeTrialButton)
-        .Field("timeTrialTimerLabel", &MenuController::timeTrialTimerLabel)
-        .Field("totalCheckpointLabel", &MenuController::totalCheckpointLabel)
-        .Field("completedCheckpointLabel", &MenuController::completedCheckpointLabel)
-        .Field("totalLapLabel", &MenuController::totalLapLabel)
-        .Field("currentLapLabel", &MenuController::currentLapLabel)
-        .Field("extraTimeTrialDiamondLabel", &MenuController::extraTimeTrialDiamondLabel)
-        .Field("extraTimeTimeLabel", &MenuController::extraTimeTimeLabel)
-        .Field("ghostGapLabel", &MenuController::ghostGapLabel)
-        .Field("ghostOnIndicator", &MenuController::ghostOnIndicator)
-        .Field("ghostOffIndicator", &MenuController::ghostOffIndicator)
-        .Method("GhostButton", &MenuController::GhostButton)
-        .Method("StartTimeTrial", &MenuController::StartTimeTrial)
-        .Method("MoveCheckpointCollider", &MenuController::MoveCheckpointCollider);
+CARSHOP_COMPONENT(CheckpointCourses) {
+    t.Field("checkpoints", &CheckpointCourses::checkpoints)
+        .Field("checkpointCollider", &CheckpointCourses::checkpointCollider)
+        .Field("currentCheckpointNumber", &CheckpointCourses::currentCheckpointNumber)
+        .Field("currentLap", &CheckpointCourses::currentLap)
+        .Field("lastCheckpointPosition", &CheckpointCourses::lastCheckpointPosition)
+        .Field("timeTrialParent", &CheckpointCourses::timeTrialParent)
+        .Field("parkourParent", &CheckpointCourses::parkourParent)
+        .Field("navArrow", &CheckpointCourses::navArrow)
+        .Field("timeTrialDashboardParent", &CheckpointCourses::timeTrialDashboardParent)
+        .Field("timeTrialLapParent", &CheckpointCourses::timeTrialLapParent)
+        .Field("timeTrialNoLapParent", &CheckpointCourses::timeTrialNoLapParent)
+        .Field("extraTimeTrialButton", &CheckpointCourses::extraTimeTrialButton)
+        .Field("timeTrialTimerLabel", &CheckpointCourses::timeTrialTimerLabel)
+        .Field("totalCheckpointLabel", &CheckpointCourses::totalCheckpointLabel)
+        .Field("completedCheckpointLabel", &CheckpointCourses::completedCheckpointLabel)
+        .Field("totalLapLabel", &CheckpointCourses::totalLapLabel)
+        .Field("currentLapLabel", &CheckpointCourses::currentLapLabel)
+        .Field("extraTimeTrialDiamondLabel", &CheckpointCourses::extraTimeTrialDiamondLabel)
+        .Field("extraTimeTimeLabel", &CheckpointCourses::extraTimeTimeLabel)
+        .Field("ghostGapLabel", &CheckpointCourses::ghostGapLabel)
+        .Field("ghostOnIndicator", &CheckpointCourses::ghostOnIndicator)
+        .Field("ghostOffIndicator", &CheckpointCourses::ghostOffIndicator)
+        .Method("GhostButton", &CheckpointCourses::GhostButton)
+        .Method("StartTimeTrial", &CheckpointCourses::StartTimeTrial)
+        .Method("MoveCheckpointCollider", &CheckpointCourses::MoveCheckpointCollider);
 }
 
 namespace {
@@ -53,14 +58,14 @@ const eng::Color kCyan{0, 1, 1, 0.2f};
 const eng::Color kRed{1, 0, 0, 0.1f};
 }  // namespace
 
-void MenuController::StartTimeTrial() { eventCo = StartRoutine(StartTimeTrialCo()); }
+void CheckpointCourses::StartTimeTrial() { mc->eventCo = StartRoutine(StartTimeTrialCo()); }
 
-eng::Routine MenuController::StartTimeTrialCo() {
+eng::Routine CheckpointCourses::StartTimeTrialCo() {
     co_await eng::WaitRealSeconds{1};
-    EventProperties& e = *eventProperties;
-    CommonChallengeSetUp();
+    EventProperties& e = *mc->eventProperties;
+    mc->challengeFlow->CommonChallengeSetUp();
     GetWorld().GetResources().UnloadUnused();
-    extraTimeTimeLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(eventLevelNoZero * 5)}));
+    extraTimeTimeLabel->SetText(LocalizedFormat("+{} secs", {std::to_string(mc->eventLevelNoZero * 5)}));
     if (e.lap > 0) {
         Show(timeTrialLapParent);
         Hide(timeTrialNoLapParent);
@@ -74,40 +79,40 @@ eng::Routine MenuController::StartTimeTrialCo() {
     Show(timeTrialDashboardParent);
 
     if (eng::Object* old = timeTrialParent.Get()) GetWorld().Destroy(old);
-    timeTrialParent = InstantiateCourse("TimeTrials");
-    EnsureCheckpointCollider("Events/CheckpointCollider");
+    timeTrialParent = mc->challengeFlow->InstantiateCourse("TimeTrials");
+    mc->challengeFlow->EnsureCheckpointCollider("Events/CheckpointCollider");
 
-    eng::Object& marker = *RecordObject();
-    PlaceCarAt(marker);
-    TakeCourseCheckpoints(*timeTrialParent);
+    eng::Object& marker = *mc->challengeFlow->RecordObject();
+    mc->challengeFlow->PlaceCarAt(marker);
+    mc->challengeFlow->TakeCourseCheckpoints(*timeTrialParent);
     totalCheckpointLabel->SetText(std::to_string(checkpoints.size()));
     completedCheckpointLabel->SetText("0");
-    Show(gamePlayParent);
+    Show(mc->gamePlayParent);
     cr->SetGateColor(kCyan);
-    TurnCameraRigTo(marker.Rotation());
-    Show(starterWaitParent);
-    ResetCarInputs();
-    vehicleController->canControl = false;
-    ShowCountdownTime(timeTrialTimerLabel, e.time);
-    CountDownChallenge();
+    mc->challengeFlow->TurnCameraRigTo(marker.Rotation());
+    Show(mc->challengeFlow->starterWaitParent);
+    mc->drivePause->ResetCarInputs();
+    mc->vehicleController->canControl = false;
+    mc->challengeFlow->ShowCountdownTime(timeTrialTimerLabel, e.time);
+    mc->challengeFlow->CountDownChallenge();
 
     co_await eng::WaitSeconds{3.5};
     Show(extraTimeTrialButton);
-    extraTimeTrialDiamondLabel->SetText(std::to_string(eventBoostDiamond()));
-    StartCountdownTimer(timeTrialTimerLabel, eventProperties->time);
-    GiveControl(true);
+    extraTimeTrialDiamondLabel->SetText(std::to_string(mc->challengeFlow->eventBoostDiamond()));
+    mc->challengeFlow->StartCountdownTimer(timeTrialTimerLabel, mc->eventProperties->time);
+    mc->challengeFlow->GiveControl(true);
     StartGhost();
     co_await eng::WaitSeconds{1};
 }
 
 // ---------------------------------------------------------------- the ghost
 
-bool MenuController::GhostsEnabled() const {
+bool CheckpointCourses::GhostsEnabled() const {
     const std::string key = TheManager::player.currentPlayerName + "GhostsEnabled";
     return !Prefs::HasKey(key) || Prefs::GetInt(key) != 0;
 }
 
-void MenuController::GhostButton() {
+void CheckpointCourses::GhostButton() {
     const bool on = !GhostsEnabled();
     Prefs::SetInt(TheManager::player.currentPlayerName + "GhostsEnabled", on ? 1 : 0);
     freeroam::SetShownIfAny(ghostOnIndicator, on);
@@ -115,18 +120,18 @@ void MenuController::GhostButton() {
     if (eng::Object* ghost = ghostCar ? &ghostCar->GetObject() : nullptr) ghost->SetActive(on);
 }
 
-void MenuController::StartGhost() {
+void CheckpointCourses::StartGhost() {
     EndGhost(false);
     eng::Object* recorder = GetWorld().CreateObject("GhostRecorder");
     ghostRecorder = recorder->AddComponent<GhostRecorder>();
     if (eng::Label* gap = ghostGapLabel.Get()) gap->GetObject().SetActive(false);
-    EventProperties& e = *eventProperties;
+    EventProperties& e = *mc->eventProperties;
     GhostRun best;
     if (GhostsEnabled() && GhostRun::Load(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), best))
         ghostCar = GhostCar::Create(GetWorld(), *TheManager::rig.carObject, std::move(best));
 }
 
-void MenuController::MarkGhostCheckpoint() {
+void CheckpointCourses::MarkGhostCheckpoint() {
     GhostRecorder* recorder = ghostRecorder.Get();
     if (!recorder) return;
     recorder->Mark();
@@ -143,11 +148,11 @@ void MenuController::MarkGhostCheckpoint() {
     gap->GetObject().SetActive(true);
 }
 
-void MenuController::EndGhost(bool won) {
+void CheckpointCourses::EndGhost(bool won) {
     if (GhostRecorder* recorder = ghostRecorder.Get()) {
-        if (won && eventProperties) {
+        if (won && mc->eventProperties) {
             recorder->run.time = recorder->clock;
-            EventProperties& e = *eventProperties;
+            EventProperties& e = *mc->eventProperties;
             // The level the run was driven at: the win has not been counted yet.
             GhostRun::SaveIfFaster(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), recorder->run);
         }
@@ -158,8 +163,8 @@ void MenuController::EndGhost(bool won) {
     ghostCar = nullptr;
 }
 
-void MenuController::MoveCheckpointCollider() {
-    EventProperties& e = *eventProperties;
+void CheckpointCourses::MoveCheckpointCollider() {
+    EventProperties& e = *mc->eventProperties;
     const int count = static_cast<int>(checkpoints.size());
     if (count == 0) eng::ThrowMissing("checkpoints of the running course");
     eng::Object& trigger = *checkpointCollider;
@@ -181,7 +186,7 @@ void MenuController::MoveCheckpointCollider() {
         int n = currentCheckpointNumber;
         bool won = false;
         if (n == count - 1) {
-            TimerObject* timer = timerClass.Get();
+            TimerObject* timer = mc->timerClass.Get();
             if (!timer || timer->time <= 0) return;  // the failure is already on its way
             if (e.lap <= 0) {
                 won = true;
@@ -195,7 +200,7 @@ void MenuController::MoveCheckpointCollider() {
             if (won) {
                 MarkGhostCheckpoint();
                 EndGhost(true);
-                FinishedEvent();
+                mc->challengeFlow->FinishedEvent();
                 trigger.SetActive(false);
                 return;
             }
@@ -208,7 +213,7 @@ void MenuController::MoveCheckpointCollider() {
         completedCheckpointLabel->SetText(std::to_string(n));
     } else if (e.eventType == "Parkour") {
         if (currentCheckpointNumber == count - 1) {
-            FinishedEvent();
+            mc->challengeFlow->FinishedEvent();
             trigger.SetActive(false);
             return;
         }
@@ -216,26 +221,27 @@ void MenuController::MoveCheckpointCollider() {
         moveTo(currentCheckpointNumber);
         parkourCompleted->SetText(std::to_string(currentCheckpointNumber));
     } else if (e.eventType == "DriftExtreme") {
-        closestDistance = 1000000;
-        wrongWay = false;
-        Hide(wrongWayParent);
+        mc->closestDistance = 1000000;
+        mc->wrongWay = false;
+        Hide(mc->pointsCourses->wrongWayParent);
         if (currentCheckpointNumber == count - 1) {
-            FinishedScore();
-            if (currentDriftPoints >= static_cast<float>(requiredPointsToComplete)) {
-                FinishedEvent();
+            mc->scoring->FinishedScore();
+            if (mc->pointsCourses->currentDriftPoints >=
+                static_cast<float>(mc->pointsCourses->requiredPointsToComplete)) {
+                mc->challengeFlow->FinishedEvent();
                 trigger.SetActive(false);
             } else {
-                FinishedGameCoroutine(false);
+                mc->challengeFlow->FinishedGameCoroutine(false);
             }
             return;
         }
         ++currentCheckpointNumber;
         moveTo(currentCheckpointNumber);
-        driftCurrentCheckpointLabel->SetText(std::to_string(currentCheckpointNumber));
+        mc->pointsCourses->driftCurrentCheckpointLabel->SetText(std::to_string(currentCheckpointNumber));
     }
 }
 
-void MenuController::InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition) {
+void CheckpointCourses::InstantiateNavArrow(eng::Object* lookTarget, eng::Object* carPosition) {
     auto& t = eng::Need(eng::LoadResource<eng::Template>("Misc/NavArrow"), "template \"Misc/NavArrow\"");
     eng::Object* arrow = GetWorld().Instantiate(*t.Root());
     navArrow = arrow;

@@ -7,7 +7,16 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 std::string TimerObject::Format(float seconds) {
     // Rounded to the nearest hundredth before it is split, so 59.999 s reads 01:00:00 rather than
@@ -30,7 +39,7 @@ void TimerObject::Update() {
     // Reported once: the object goes inactive with the failure.
     if (time <= 0) {
         controller.currentTimerLabel->SetText("00:00:00");
-        controller.FailedEvent();
+        controller.challengeFlow->FailedEvent();
         GetObject().SetActive(false);
     }
 }

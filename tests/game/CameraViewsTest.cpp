@@ -42,9 +42,9 @@ TEST_F(CameraViewsTest, TheCameraButtonTogglesChaseAndHoodAndTheInsideViewKeepsT
                           {"UseInsideCamera", "Inside", 1, false}, {"ChangeCamera", "TPS", 0, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.call << " to " << s.mode);
-        mc->CallMethod(s.call);
-        EXPECT_EQ(mc->currentCameraMode, s.mode);
-        EXPECT_EQ(mc->currentCameraModeNumber, s.number);
+        mc->driveCameras->CallMethod(s.call);
+        EXPECT_EQ(eng::EnumName(mc->driveCameras->currentCameraMode), s.mode);
+        EXPECT_EQ(mc->driveCameras->currentCameraModeNumber, s.number);
         EXPECT_EQ(keeper.wheelTransforms->ActiveSelf(), s.wheelsShown);
         const bool hood = std::string(s.mode) == "Hood", inside = std::string(s.mode) == "Inside";
         EXPECT_EQ(keeper.hoodCameraTransform->ActiveSelf(), hood);
@@ -65,27 +65,27 @@ TEST_F(CameraViewsTest, TheCinematicViewUsesEverySpotButTheLastAndMovesOnAfterTh
     const int count = spots.ChildCount();
     ASSERT_GE(count, 2);
     for (int round = 0; round < 6; ++round) {
-        mc->UseCinematicCamera();
-        EXPECT_TRUE(mc->usingCinematicCamera);
-        EXPECT_EQ(mc->currentCameraMode, "Cinematic");
-        EXPECT_GE(mc->previousCinematicRandom, 0);
-        EXPECT_LE(mc->previousCinematicRandom, count - 2);
-        EXPECT_EQ(Rig().Parent(), spots.Child(mc->previousCinematicRandom));
-        const int before = mc->previousCinematicRandom;
-        mc->ChangeCinematicCameraPosition();
-        EXPECT_TRUE(mc->cinematicFade->ActiveSelf());
+        mc->driveCameras->UseCinematicCamera();
+        EXPECT_TRUE(mc->driveCameras->usingCinematicCamera);
+        EXPECT_EQ(eng::EnumName(mc->driveCameras->currentCameraMode), "Cinematic");
+        EXPECT_GE(mc->driveCameras->previousCinematicRandom, 0);
+        EXPECT_LE(mc->driveCameras->previousCinematicRandom, count - 2);
+        EXPECT_EQ(Rig().Parent(), spots.Child(mc->driveCameras->previousCinematicRandom));
+        const int before = mc->driveCameras->previousCinematicRandom;
+        mc->driveCameras->ChangeCinematicCameraPosition();
+        EXPECT_TRUE(mc->driveCameras->cinematicFade->ActiveSelf());
         Seconds(1.1f);
         eng::Object* now = Rig().Parent();
         ASSERT_TRUE(now);
         int index = -1;
         for (int i = 0; i < count; ++i)
             if (spots.Child(i) == now) index = i;
-        EXPECT_EQ(index, (mc->previousCinematicRandom + before) % (count - 1));
+        EXPECT_EQ(index, (mc->driveCameras->previousCinematicRandom + before) % (count - 1));
         EXPECT_NE(index, count - 1) << "the last spot is never chosen";
-        EXPECT_GE(mc->previousCinematicRandom, 1);
-        EXPECT_LE(mc->previousCinematicRandom, 4);
+        EXPECT_GE(mc->driveCameras->previousCinematicRandom, 1);
+        EXPECT_LE(mc->driveCameras->previousCinematicRandom, 4);
     }
-    mc->UseTPSCamera();
+    mc->driveCameras->UseTPSCamera();
     EXPECT_EQ(TheManager::rig.vehicleCamera->cameraMode, eng::CameraMode::Chase);
 }
 

@@ -33,13 +33,15 @@ class ChallengeCourses : public Challenges {
         world->RunFrames(1);
     }
     bool Won(const std::string& levelKey) { return store->GetInt(levelKey) > 0; }
-    bool Failed() { return mc->eventFailedParent && mc->eventFailedParent->ActiveInHierarchy(); }
+    bool Failed() {
+        return mc->challengeFlow->eventFailedParent && mc->challengeFlow->eventFailedParent->ActiveInHierarchy();
+    }
 
     // Follows the moving checkpoint until the run is won or lost; returns the seconds it took.
     float RunCheckpoints(const std::string& levelKey, float limit) {
         int frames = 0;
         while (!Won(levelKey) && !Failed() && frames < limit * 60) {
-            DriveToward(mc->checkpointCollider->Position(), 75);
+            DriveToward(mc->checkpointCourses->checkpointCollider->Position(), 75);
             ++frames;
         }
         return frames / 60.0f;
@@ -60,7 +62,7 @@ TEST_F(ChallengeCourses, EveryLevelZeroTimeTrialIsWonByTheStarterCar) {
         EXPECT_LT(took, allowed);
         std::printf("%s: %.1f s of %.0f s\n", name.c_str(), took, allowed);
         Seconds(8);
-        mc->FinishedContinue();
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
     }
 }
@@ -76,7 +78,7 @@ TEST_F(ChallengeCourses, EveryLevelZeroParkourIsWonByTheStarterCar) {
         RunCheckpoints("ParkourLevel" + std::to_string(n), 90);
         EXPECT_TRUE(Won("ParkourLevel" + std::to_string(n)));
         Seconds(8);
-        mc->FinishedContinue();
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
     }
 }
@@ -98,7 +100,7 @@ TEST_F(ChallengeCourses, EveryLevelZeroStreetShowIsWonByTheStarterCar) {
             const eng::Vec3 p = car.Position(), fwd = car.Forward();
             eng::Object* best = nullptr;
             float bestD = 1e9f;
-            for (auto& child : mc->streetShowParent->Children()) {
+            for (auto& child : mc->pointsCourses->streetShowParent->Children()) {
                 if (child->tag != "pointbox" || !child->ActiveSelf()) continue;
                 const eng::Vec3 b = child->Position();
                 const float ahead = (b.x - p.x) * fwd.x + (b.z - p.z) * fwd.z;
@@ -112,9 +114,10 @@ TEST_F(ChallengeCourses, EveryLevelZeroStreetShowIsWonByTheStarterCar) {
             DriveToward(best->Position(), 55);
             ++frames;
         }
-        EXPECT_TRUE(Won(key)) << "points " << mc->smashPoints << " of " << mc->requiredPointsToComplete;
+        EXPECT_TRUE(Won(key)) << "points " << mc->scoring->smashPoints << " of "
+                              << mc->pointsCourses->requiredPointsToComplete;
         Seconds(8);
-        mc->FinishedContinue();
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
     }
 }

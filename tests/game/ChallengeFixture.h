@@ -38,15 +38,15 @@ class Challenges : public FreeroamFixture {
     // The car drove into the marker, the player opened the bet screen and accepted.
     void Accept(const std::string& marker) {
         mc->eventProperties = &Record(marker);
-        mc->ActivateEventTriggerParent();
-        mc->ActivateAcceptBetParent();
-        mc->StartEvent();
+        mc->challengeFlow->ActivateEventTriggerParent();
+        mc->challengeFlow->ActivateAcceptBetParent();
+        mc->challengeFlow->StartEvent();
     }
     // Fade, set-up and countdown: control is given 3.5 s after the set-up.
     void RunToGo() { world->RunSeconds(6.0f); }
     int Cash() { return store->GetInt("Cash"); }
     bool Shown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
     std::string Text(const MenuController::LabelRef& l) { return l->text; }
-    void PassCheckpoint() { mc->MoveCheckpointCollider(); }
+    void PassCheckpoint() { mc->checkpointCourses->MoveCheckpointCollider(); }
     eng::Vec3 CarPosition() { return TheManager::rig.carObject->Position(); }
 };

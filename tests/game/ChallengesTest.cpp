@@ -23,10 +23,19 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/EventProperties.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 #include "game/freeroam/TimerObject.h"
 
 namespace {
@@ -36,14 +45,14 @@ TEST_F(Challenges, AStakeEqualToTheBalanceIsAcceptedAndLeavesNothing) {
     EventProperties& e = Record("TimeTrial0");
     store->SetInt("Cash", e.loseCash);
     mc->eventProperties = &e;
-    mc->ActivateEventTriggerParent();
-    mc->ActivateAcceptBetParent();
-    EXPECT_TRUE(mc->acceptButton->isEnabled);
+    mc->challengeFlow->ActivateEventTriggerParent();
+    mc->challengeFlow->ActivateAcceptBetParent();
+    EXPECT_TRUE(mc->challengeFlow->acceptButton->isEnabled);
     EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
-    mc->StartEvent();
+    mc->challengeFlow->StartEvent();
     EXPECT_EQ(Cash(), 0);
     EXPECT_EQ(store->GetInt("TotalLose"), 1);
-    EXPECT_TRUE(Shown(mc->leaveEventButton));
+    EXPECT_TRUE(Shown(mc->challengeFlow->leaveEventButton));
 }
 
 TEST_F(Challenges, AShortBalanceDisablesAcceptAndOffersTheVideo) {
@@ -51,19 +60,19 @@ TEST_F(Challenges, AShortBalanceDisablesAcceptAndOffersTheVideo) {
     EventProperties& e = Record("TimeTrial0");
     store->SetInt("Cash", e.loseCash - 1);
     mc->eventProperties = &e;
-    mc->ActivateEventTriggerParent();
-    mc->ActivateAcceptBetParent();
-    EXPECT_FALSE(mc->acceptButton->isEnabled);
-    EXPECT_TRUE(Shown(mc->rewardedVideoButtonBet));
-    EXPECT_EQ(Text(mc->rewardedVideoBetLabel), "SPECIAL OFFER");
-    EXPECT_EQ(Text(mc->acceptBetTipLabel), "WATCH A VIDEO TO JOIN THE CHALLENGE!");
+    mc->challengeFlow->ActivateEventTriggerParent();
+    mc->challengeFlow->ActivateAcceptBetParent();
+    EXPECT_FALSE(mc->challengeFlow->acceptButton->isEnabled);
+    EXPECT_TRUE(Shown(mc->challengeFlow->rewardedVideoButtonBet));
+    EXPECT_EQ(Text(mc->challengeFlow->rewardedVideoBetLabel), "SPECIAL OFFER");
+    EXPECT_EQ(Text(mc->challengeFlow->acceptBetTipLabel), "WATCH A VIDEO TO JOIN THE CHALLENGE!");
     // The granted video waives the stake and lets the player in.
-    mc->ZeroLoseVideoGranted();
-    EXPECT_TRUE(mc->acceptButton->isEnabled);
-    mc->StartEvent();
+    mc->challengeFlow->ZeroLoseVideoGranted();
+    EXPECT_TRUE(mc->challengeFlow->acceptButton->isEnabled);
+    mc->challengeFlow->StartEvent();
     EXPECT_EQ(Cash(), e.loseCash - 1);
     // Backing out of another bet restores play.
-    mc->CancelEvent();
+    mc->challengeFlow->CancelEvent();
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
 }
 
@@ -75,11 +84,11 @@ TEST_F(Challenges, TwoWinsRaiseTheLevelAndTheThirdLevelsWinRemovesTheMarker) {
         RunToGo();
         const int before = Cash();
         const int winCash = mc->eventProperties->winCash;
-        mc->FinishedEvent();
+        mc->challengeFlow->FinishedEvent();
         EXPECT_EQ(Cash(), before + winCash);
         EXPECT_EQ(store->GetInt("TimeTrialLevel0"), win + 1);
         Seconds(8);
-        mc->FinishedContinue();
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
         eng::Object* next = TheManager::rig.currentEventParent->FindChild("TimeTrial0");
         if (win < 2) {
@@ -103,16 +112,16 @@ TEST_F(Challenges, PointToPointAndLapTrials) {
     Accept("TimeTrial0");
     RunToGo();
     // Cut the course to two checkpoints: 0 -> 1 turns the gate red, 1 with time left wins.
-    mc->checkpoints.resize(2);
+    mc->checkpointCourses->checkpoints.resize(2);
     PassCheckpoint();
-    EXPECT_EQ(mc->currentCheckpointNumber, 1);
-    EXPECT_FLOAT_EQ(mc->cr->color.r, 1);
-    EXPECT_FLOAT_EQ(mc->cr->color.g, 0);
+    EXPECT_EQ(mc->checkpointCourses->currentCheckpointNumber, 1);
+    EXPECT_FLOAT_EQ(mc->checkpointCourses->cr->color.r, 1);
+    EXPECT_FLOAT_EQ(mc->checkpointCourses->cr->color.g, 0);
     PassCheckpoint();
     EXPECT_EQ(store->GetInt("TimeTrialLevel0"), 1);
-    EXPECT_FALSE(mc->checkpointCollider->ActiveSelf());
+    EXPECT_FALSE(mc->checkpointCourses->checkpointCollider->ActiveSelf());
     Seconds(8);
-    mc->FinishedContinue();
+    mc->challengeFlow->FinishedContinue();
     Seconds(1);
 
     // Three laps of four checkpoints.
@@ -120,13 +129,13 @@ TEST_F(Challenges, PointToPointAndLapTrials) {
     RunToGo();
     EventProperties& e = *mc->eventProperties;
     e.lap = 3;
-    ASSERT_EQ(mc->checkpoints.size(), 4u);
+    ASSERT_EQ(mc->checkpointCourses->checkpoints.size(), 4u);
     for (int lap = 1; lap <= 3; ++lap) {
         for (int cp = 0; cp < 4; ++cp) PassCheckpoint();
         if (lap < 3) {
-            EXPECT_EQ(Text(mc->currentLapLabel), std::to_string(lap));
-            EXPECT_EQ(mc->currentCheckpointNumber, 0);
-            EXPECT_FLOAT_EQ(mc->cr->color.g, 1) << "back to cyan";
+            EXPECT_EQ(Text(mc->checkpointCourses->currentLapLabel), std::to_string(lap));
+            EXPECT_EQ(mc->checkpointCourses->currentCheckpointNumber, 0);
+            EXPECT_FLOAT_EQ(mc->checkpointCourses->cr->color.g, 1) << "back to cyan";
         }
     }
     EXPECT_EQ(store->GetInt("TimeTrialLevel1"), 1);
@@ -137,19 +146,19 @@ TEST_F(Challenges, TheLastCheckpointAfterTheClockRanOutDoesNothing) {
     store->SetInt("Cash", 100000);
     Accept("TimeTrial0");
     RunToGo();
-    const int last = static_cast<int>(mc->checkpoints.size()) - 1;
-    mc->currentCheckpointNumber = last;
+    const int last = static_cast<int>(mc->checkpointCourses->checkpoints.size()) - 1;
+    mc->checkpointCourses->currentCheckpointNumber = last;
     mc->timerClass->time = 0.01f;
     Seconds(0.1f);  // the countdown reaches zero: the failure screen starts
-    EXPECT_FALSE(mc->timerObject->ActiveSelf());
+    EXPECT_FALSE(mc->challengeFlow->timerObject->ActiveSelf());
     PassCheckpoint();
     EXPECT_EQ(store->GetInt("TimeTrialLevel0"), 0);
     Seconds(4);
-    EXPECT_TRUE(Shown(mc->eventFailedParent));
-    EXPECT_TRUE(Shown(mc->finalButtonsParent));
-    mc->LeaveButton();
+    EXPECT_TRUE(Shown(mc->challengeFlow->eventFailedParent));
+    EXPECT_TRUE(Shown(mc->challengeFlow->finalButtonsParent));
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
-    EXPECT_FALSE(Shown(mc->finishedParent));
+    EXPECT_FALSE(Shown(mc->challengeFlow->finishedParent));
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
 }
 
@@ -159,15 +168,15 @@ TEST_F(Challenges, ARetryThePlayerCannotPayOpensTheMarketAndTakesNothing) {
     store->SetInt("Cash", e.loseCash);
     Accept("TimeTrial0");
     RunToGo();
-    mc->FailedEvent();
+    mc->challengeFlow->FailedEvent();
     Seconds(4);
     ASSERT_EQ(Cash(), 0);
-    mc->RetryButton();
+    mc->challengeFlow->RetryButton();
     EXPECT_EQ(Cash(), 0) << "the balance never goes below zero";
     EXPECT_EQ(store->GetInt("TotalLose"), 1);
     // With the stake in hand the retry starts again and takes it.
     store->SetInt("Cash", e.loseCash + 5);
-    mc->RetryButton();
+    mc->challengeFlow->RetryButton();
     EXPECT_EQ(Cash(), 5);
 }
 
@@ -178,8 +187,8 @@ TEST_F(Challenges, SkippingTheLastParkourCheckpointWinsAndCostsADiamond) {
     Accept("Parkour0");
     RunToGo();
     EXPECT_TRUE(TheManager::rig.dontApplyDownforce);
-    mc->currentCheckpointNumber = static_cast<int>(mc->checkpoints.size()) - 1;
-    mc->NextParkourCheckpoint();
+    mc->checkpointCourses->currentCheckpointNumber = static_cast<int>(mc->checkpointCourses->checkpoints.size()) - 1;
+    mc->checkpointCourses->NextParkourCheckpoint();
     EXPECT_EQ(store->GetInt("ParkourLevel0"), 1);
     EXPECT_EQ(store->GetInt("Diamond"), 1);
     EXPECT_FALSE(TheManager::rig.dontApplyDownforce);
@@ -191,13 +200,13 @@ TEST_F(Challenges, LeavingAParkourInsideZeroGravityRestoresGravity) {
     Accept("Parkour1");
     RunToGo();
     eng::Rigidbody& body = *TheManager::rig.carObject->GetComponent<eng::Rigidbody>();
-    mc->EnterNoGravityZone();
+    mc->pickups->EnterNoGravityZone();
     EXPECT_FALSE(body.useGravity);
-    mc->LeaveButton();
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
     EXPECT_TRUE(body.useGravity);
     EXPECT_FALSE(TheManager::rig.dontApplyDownforce);
-    EXPECT_EQ(mc->parkourParent.Get(), nullptr);
+    EXPECT_EQ(mc->checkpointCourses->parkourParent.Get(), nullptr);
 }
 
 TEST_F(Challenges, StreetShowTargetsAndASingleSuccess) {
@@ -212,21 +221,21 @@ TEST_F(Challenges, StreetShowTargetsAndASingleSuccess) {
     for (const Case& c : cases) {
         Accept("StreetShow0");
         RunToGo();
-        mc->requiredPointsToComplete = 600;
+        mc->pointsCourses->requiredPointsToComplete = 600;
         for (size_t i = 0; i < c.hits.size(); ++i) {
             const int levelBefore = store->GetInt("StreetShowLevel0");
             if (c.hits[i] > 0)
-                mc->StreetShowPointUp(c.hits[i]);
+                mc->pointsCourses->StreetShowPointUp(c.hits[i]);
             else
-                mc->StreetShowPointDown(-c.hits[i]);
+                mc->pointsCourses->StreetShowPointDown(-c.hits[i]);
             const bool won = store->GetInt("StreetShowLevel0") > levelBefore;
             EXPECT_EQ(won, static_cast<int>(i) == c.winsAt) << "hit " << i;
         }
         ++wins;
         // The countdown stopped with the success: waiting out the clock shows no failure.
         Seconds(mc->eventProperties->time + 2);
-        EXPECT_FALSE(Shown(mc->eventFailedParent));
-        mc->FinishedContinue();
+        EXPECT_FALSE(Shown(mc->challengeFlow->eventFailedParent));
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
     }
     EXPECT_EQ(store->GetInt("TotalWin"), wins);
@@ -240,12 +249,12 @@ TEST_F(Challenges, TheWrongWayWatchAllowsTwelveMetres) {
     RunToGo();
     ASSERT_TRUE(mc->activateWrongWay);
     eng::Object& car = *TheManager::rig.carObject;
-    eng::Object& gate = *mc->checkpointCollider;
+    eng::Object& gate = *mc->checkpointCourses->checkpointCollider;
     // Park the car 50 m short of the gate, then back away along the same line.
     const eng::Vec3 g = gate.Position();
     for (float away : {0.0f, 12.0f, 12.1f}) {
         car.SetPosition({g.x, g.y + 0.5f, g.z - 50 - away});
-        mc->WrongWayWatch();
+        mc->pointsCourses->WrongWayWatch();
         EXPECT_EQ(mc->wrongWay, away > 12.05f) << away << " m away from the closest point";
     }
     // Passing a checkpoint clears it.
@@ -260,13 +269,13 @@ TEST_F(Challenges, ACheckpointDriftExtremeOnePointShortFails) {
     Accept("DriftExtreme1");
     RunToGo();
     mc->activateWrongWay = false;
-    mc->currentDriftPoints = static_cast<float>(mc->requiredPointsToComplete - 1);
-    mc->currentCheckpointNumber = static_cast<int>(mc->checkpoints.size()) - 1;
+    mc->pointsCourses->currentDriftPoints = static_cast<float>(mc->pointsCourses->requiredPointsToComplete - 1);
+    mc->checkpointCourses->currentCheckpointNumber = static_cast<int>(mc->checkpointCourses->checkpoints.size()) - 1;
     PassCheckpoint();
     Seconds(4);
     EXPECT_EQ(store->GetInt("DriftExtremeLevel1"), 0);
-    EXPECT_TRUE(Shown(mc->eventFailedParent));
-    mc->LeaveButton();
+    EXPECT_TRUE(Shown(mc->challengeFlow->eventFailedParent));
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
     EXPECT_FALSE(TheManager::player.driftMode);
 }
@@ -280,35 +289,35 @@ TEST_F(Challenges, SpeedCameraCaptureAndTooSlow) {
     e.cupReward = 3;
     eng::VehicleController& vc = *mc->vehicleController;
     mc->eventProperties = &e;
-    mc->requiredSpeed = 100;
+    mc->speedCameras->requiredSpeed = 100;
 
     // Under 30 km/h a pass is not even a try; from 30 the too-slow panel shows.
     vc.speed = 29.9f;
-    mc->SpeedCamera();
-    EXPECT_FALSE(Shown(mc->tooSlowParent));
+    mc->speedCameras->SpeedCamera();
+    EXPECT_FALSE(Shown(mc->speedCameras->tooSlowParent));
     vc.speed = 30;
-    mc->SpeedCamera();
-    EXPECT_TRUE(Shown(mc->tooSlowParent));
+    mc->speedCameras->SpeedCamera();
+    EXPECT_TRUE(Shown(mc->speedCameras->tooSlowParent));
     EXPECT_EQ(Cash(), 0);
 
     // In miles: 100 km/h reads 62 required, a measured 99.9 km/h reads 62.
     mc->mileMultiplier = 0.621371f;
     vc.speed = 99.9f;
-    mc->SpeedCamera();
-    EXPECT_EQ(Text(mc->tooSlowRequiredSpeedLabel), "62");
-    EXPECT_EQ(Text(mc->tooSlowCapturedSpeedLabel), "62");
+    mc->speedCameras->SpeedCamera();
+    EXPECT_EQ(Text(mc->speedCameras->tooSlowRequiredSpeedLabel), "62");
+    EXPECT_EQ(Text(mc->speedCameras->tooSlowCapturedSpeedLabel), "62");
     mc->mileMultiplier = 1;
 
     // Exactly the required speed captures: 1000 cash and 1000 / 10 + 3 x 10 level points.
     const int points = store->GetInt("LevelPoint");
     vc.speed = 100;
-    mc->SpeedCamera();
+    mc->speedCameras->SpeedCamera();
     EXPECT_EQ(Cash(), 1000);
     EXPECT_EQ(store->GetInt("LevelPoint"), points + 130);
     EXPECT_EQ(store->GetInt("SpeedCameraLevel0"), 1);
     EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
-    EXPECT_TRUE(Shown(mc->speedCapturedParent));
-    mc->DisableCapturedSpeed();
+    EXPECT_TRUE(Shown(mc->speedCameras->speedCapturedParent));
+    mc->speedCameras->DisableCapturedSpeed();
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
     world->RunFrames(2);
     // The captured camera is replaced by its level-1 template.
@@ -324,8 +333,8 @@ TEST_F(Challenges, TheCameraSignReadsTheRequiredSpeedRoundedUpInMiles) {
     eng::Object& camera = Marker("SpeedCamera0");
     SpeedCameraKeeper& keeper = *camera.GetComponent<SpeedCameraKeeper>();
     keeper.requiredSpeed = 100;
-    mc->EventInfo(&camera);
-    EXPECT_EQ(Text(mc->fastEventPurposeLabel), "63 MPH");
+    mc->speedCameras->EventInfo(&camera);
+    EXPECT_EQ(Text(mc->speedCameras->fastEventPurposeLabel), "63 MPH");
 }
 
 TEST_F(Challenges, ExtraTimeAddsFiveSecondsALevelForADiamond) {
@@ -336,9 +345,9 @@ TEST_F(Challenges, ExtraTimeAddsFiveSecondsALevelForADiamond) {
     RunToGo();
     mc->eventLevelNoZero = 1;
     const float before = mc->timerClass->time;
-    mc->ExtraTime();
+    mc->challengeFlow->ExtraTime();
     EXPECT_FLOAT_EQ(mc->timerClass->time, before + 5);
-    EXPECT_EQ(Text(mc->extraTimeLabel), "EXTRA TIME:  +5 SECONDS!");
+    EXPECT_EQ(Text(mc->challengeFlow->extraTimeLabel), "EXTRA TIME:  +5 SECONDS!");
     EXPECT_EQ(store->GetInt("Diamond"), 0);
 }
 
@@ -347,13 +356,13 @@ TEST_F(Challenges, TheDoublePayoutPaysOncePerResult) {
     store->SetInt("Cash", 100000);
     Accept("TimeTrial0");
     RunToGo();
-    mc->FinishedEvent();
+    mc->challengeFlow->FinishedEvent();
     Seconds(8);
-    ASSERT_TRUE(Shown(mc->doubleCashButtonParent));
+    ASSERT_TRUE(Shown(mc->challengeFlow->doubleCashButtonParent));
     const int after = Cash();
-    mc->DoubleCashAD();
-    mc->DoubleCashAD();
-    EXPECT_EQ(Cash(), after + mc->totalReward);
+    mc->challengeFlow->DoubleCashAD();
+    mc->challengeFlow->DoubleCashAD();
+    EXPECT_EQ(Cash(), after + mc->challengeFlow->totalReward);
 }
 
 }  // namespace
@@ -378,16 +387,17 @@ class Ghosts : public Challenges {
     void Win(float finish) {
         Accept("TimeTrial0");
         RunToGo();
-        ASSERT_NE(mc->ghostRecorder.Get(), nullptr);
-        const size_t count = mc->checkpoints.size();
+        ASSERT_NE(mc->checkpointCourses->ghostRecorder.Get(), nullptr);
+        const size_t count = mc->checkpointCourses->checkpoints.size();
         for (size_t i = 0; i + 1 < count; ++i) {
-            mc->ghostRecorder->clock = finish * static_cast<float>(i + 1) / static_cast<float>(count);
+            mc->checkpointCourses->ghostRecorder->clock =
+                finish * static_cast<float>(i + 1) / static_cast<float>(count);
             PassCheckpoint();
         }
-        mc->ghostRecorder->clock = finish;
+        mc->checkpointCourses->ghostRecorder->clock = finish;
         PassCheckpoint();
         Seconds(8);
-        mc->FinishedContinue();
+        mc->challengeFlow->FinishedContinue();
         Seconds(1);
     }
     float StoredTime() {
@@ -412,15 +422,17 @@ TEST_F(Ghosts, AWinKeepsItsGhostAndOnlyAFasterOneReplacesIt) {
     // The next attempt shows the ghost, and the gap at a checkpoint against it.
     Accept("TimeTrial0");
     RunToGo();
-    ASSERT_NE(mc->ghostCar.Get(), nullptr);
-    EXPECT_GT(mc->ghostCar->run.poses.size(), 0u);
-    mc->ghostRecorder->clock = 40.0f / static_cast<float>(mc->checkpoints.size()) + 1.5f;
+    ASSERT_NE(mc->checkpointCourses->ghostCar.Get(), nullptr);
+    EXPECT_GT(mc->checkpointCourses->ghostCar->run.poses.size(), 0u);
+    mc->checkpointCourses->ghostRecorder->clock =
+        40.0f / static_cast<float>(mc->checkpointCourses->checkpoints.size()) + 1.5f;
     PassCheckpoint();
-    EXPECT_EQ(mc->ghostGapLabel->text, "+1.50");
-    EXPECT_GT(mc->ghostGapLabel->color.r, mc->ghostGapLabel->color.g) << "behind the best run reads red";
-    mc->LeaveButton();
+    EXPECT_EQ(mc->checkpointCourses->ghostGapLabel->text, "+1.50");
+    EXPECT_GT(mc->checkpointCourses->ghostGapLabel->color.r, mc->checkpointCourses->ghostGapLabel->color.g)
+        << "behind the best run reads red";
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
-    EXPECT_EQ(mc->ghostCar.Get(), nullptr);
+    EXPECT_EQ(mc->checkpointCourses->ghostCar.Get(), nullptr);
 
     Win(30);
     EXPECT_FLOAT_EQ(StoredTime(), 30) << "a faster win replaces it";
@@ -433,19 +445,19 @@ TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
     { std::ofstream(GhostRun::FileFor("0", 0)) << "{\"format\": \"carshop ghost\", \"version\": 1, \"time\": 3"; }
     Accept("TimeTrial0");
     RunToGo();
-    EXPECT_EQ(mc->ghostCar.Get(), nullptr);
+    EXPECT_EQ(mc->checkpointCourses->ghostCar.Get(), nullptr);
     EXPECT_EQ(log.Count("ghost skipped"), 1) << "one line for the one attempt";
-    mc->LeaveButton();
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
 
     Win(35);
     store->SetInt("TimeTrialLevel0", 0);
-    mc->GhostButton();
+    mc->checkpointCourses->GhostButton();
     EXPECT_EQ(store->GetInt("GhostsEnabled"), 0);
     Accept("TimeTrial0");
     RunToGo();
-    EXPECT_EQ(mc->ghostCar.Get(), nullptr) << "switched off in the pause menu";
-    mc->LeaveButton();
+    EXPECT_EQ(mc->checkpointCourses->ghostCar.Get(), nullptr) << "switched off in the pause menu";
+    mc->challengeFlow->LeaveButton();
     Seconds(1);
 }
 
@@ -463,10 +475,10 @@ TEST_F(Challenges, TheCarPutDownAtTheStartSetsNoJumpRecord) {
         bool banner = false;
         for (int frame = 0; frame < 6 * 60; ++frame) {
             world->RunFrames(1);
-            banner = banner || Shown(mc->bestScoreParent);
+            banner = banner || Shown(mc->scoring->bestScoreParent);
         }
         EXPECT_TRUE(mc->vehicleController->canControl);
-        EXPECT_FALSE(banner) << Text(mc->bestScoreTextLabel) << " " << Text(mc->bestScoreLabel);
+        EXPECT_FALSE(banner) << Text(mc->scoring->bestScoreTextLabel) << " " << Text(mc->scoring->bestScoreLabel);
         EXPECT_FALSE(store->HasKey("090BestJump"));
     }
 }
@@ -485,15 +497,15 @@ TEST_F(Challenges, TheCarsTriggersReachTheChallenges) {
     ASSERT_NE(marker, nullptr);
     car.OnTriggerEnter(marker);
     EXPECT_EQ(mc->eventProperties.Get(), &Record("TimeTrial0"));
-    EXPECT_TRUE(Shown(mc->eventTriggerParent));
-    EXPECT_EQ(Text(mc->eventTitleLabel), "TIME TRIAL");
+    EXPECT_TRUE(Shown(mc->challengeFlow->eventTriggerParent));
+    EXPECT_EQ(Text(mc->challengeFlow->eventTitleLabel), "TIME TRIAL");
     car.OnTriggerExit(marker);
-    EXPECT_FALSE(Shown(mc->eventTriggerParent));
+    EXPECT_FALSE(Shown(mc->challengeFlow->eventTriggerParent));
 
     Accept("TimeTrial0");
     RunToGo();
-    eng::Collider* gate = tagged(*mc->checkpointCollider, "checkpoint");
+    eng::Collider* gate = tagged(*mc->checkpointCourses->checkpointCollider, "checkpoint");
     ASSERT_NE(gate, nullptr);
     car.OnTriggerEnter(gate);
-    EXPECT_EQ(mc->currentCheckpointNumber, 1);
+    EXPECT_EQ(mc->checkpointCourses->currentCheckpointNumber, 1);
 }

@@ -17,17 +17,17 @@ TEST_F(DriveMarketTest, ATapBeforeTheCarIsBuiltDoesNothing) {
     eng::Ref<eng::VehicleController> car = mc->vehicleController;
     mc->vehicleController = {};
     bool wasOpen = TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy();
-    mc->OpenMarket();
-    mc->PauseGame();
+    mc->freeroamMarket->OpenMarket();
+    mc->drivePause->PauseGame();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveInHierarchy(), wasOpen);
     EXPECT_FALSE(mc->paused);
     EXPECT_EQ(eng::Time::TimeScale(), 1);
     mc->vehicleController = car;
-    mc->OpenMarket();
+    mc->freeroamMarket->OpenMarket();
     ASSERT_TRUE(TheManager::rig.marketParent);
     EXPECT_TRUE(TheManager::rig.marketParent->ActiveInHierarchy());
-    mc->CloseMarket();
+    mc->freeroamMarket->CloseMarket();
 }
 
 TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
@@ -54,7 +54,7 @@ TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
             mc->gamePlayParent->SetActive(false);
             vc->SetEnabled(false);
         }
-        mc->OpenMarket();
+        mc->freeroamMarket->OpenMarket();
         eng::Object& market = *TheManager::rig.marketParent;
         EXPECT_TRUE(market.ActiveInHierarchy());
         EXPECT_EQ(eng::Time::TimeScale(), 0);
@@ -62,7 +62,7 @@ TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
         EXPECT_FALSE(mc->gamePlayParent->ActiveSelf());
         EXPECT_FALSE(mc->pauseParent->ActiveSelf());
         Frames(3);  // the world stands still behind it
-        mc->CloseMarket();
+        mc->freeroamMarket->CloseMarket();
         EXPECT_FALSE(market.ActiveSelf());
         EXPECT_EQ(eng::Time::TimeScale(), c.driving ? 1 : 0);
         EXPECT_EQ(vc->Enabled(), c.driving);
@@ -81,7 +81,7 @@ TEST_F(DriveMarketTest, ClosingReturnsToWhereTheMarketWasOpened) {
 }
 
 TEST_F(DriveMarketTest, ExactlyTheRequiredDiamondsBuyTheExchange) {
-    mc->OpenMarket();
+    mc->freeroamMarket->OpenMarket();
     ShopManager& shop = *TheManager::rig.shopManager;
     struct Case {
         int diamonds;
@@ -105,7 +105,7 @@ TEST_F(DriveMarketTest, ExactlyTheRequiredDiamondsBuyTheExchange) {
             EXPECT_EQ(Prefs::GetInt("Diamond"), c.diamonds);
         }
     }
-    mc->CloseMarket();
+    mc->freeroamMarket->CloseMarket();
 }
 
 TEST_F(DriveMarketTest, ShopPromptLeadsToTheShopScenes) {
@@ -127,19 +127,19 @@ TEST_F(DriveMarketTest, ShopPromptLeadsToTheShopScenes) {
         eng::Collider* trigger = volume->AddComponent<eng::BoxCollider>();
         trigger->isTrigger = true;
         cc->OnTriggerEnter(trigger);
-        EXPECT_TRUE(mc->shopEnterParent->ActiveSelf());
-        EXPECT_EQ(Text(mc->shopEnterTitle), c.title);
-        EXPECT_EQ(Text(mc->shopEnterDescription), c.description);
-        EXPECT_EQ(mc->shopEnterButton->sceneName, c.shop);
+        EXPECT_TRUE(mc->freeroamMarket->shopEnterParent->ActiveSelf());
+        EXPECT_EQ(Text(mc->freeroamMarket->shopEnterTitle), c.title);
+        EXPECT_EQ(Text(mc->freeroamMarket->shopEnterDescription), c.description);
+        EXPECT_EQ(mc->freeroamMarket->shopEnterButton->sceneName, c.shop);
         cc->OnTriggerExit(trigger);
-        EXPECT_FALSE(mc->shopEnterParent->ActiveSelf());
+        EXPECT_FALSE(mc->freeroamMarket->shopEnterParent->ActiveSelf());
         world->Destroy(volume);
     }
     TheManager::flow.language = Language::English;
     // Entering: the loader, then the garage on the shop's screen.
     cc->OnTriggerEnter(nullptr);
-    mc->ShopTrigger("CarShop", true);
-    mc->shopEnterButton->OnClick();
+    mc->freeroamMarket->ShopTrigger("CarShop", true);
+    mc->freeroamMarket->shopEnterButton->OnClick();
     EXPECT_EQ(TheManager::flow.sceneNameToLoad, "CarShop");
     for (int i = 0; i < 600 && world->ActiveSceneName() != "MainGarage"; ++i) Frames(1);
     Frames(5);

@@ -22,7 +22,7 @@ class DriveScoringTest : public DriveFixture {
         cc->firstTimeGrounded = true;
         cc->grounded = false;
         cc->touched = false;
-        mc->jumpedPoint = start;
+        mc->scoring->jumpedPoint = start;
     }
     void FlyTo(float metres) { MoveCar(start + Vec3{metres, 0, 0}); }
     void Land() {
@@ -49,31 +49,31 @@ TEST_F(DriveScoringTest, TwelveMetreJumpPraisesPaysAndRefills) {
         const float km = mc->jumpKM;
 
         FlyTo(6);
-        EXPECT_EQ(Text(mc->scoreTypeLabel), c.chinese ? "跳跃!" : "JUMP");
+        EXPECT_EQ(Text(mc->scoring->scoreTypeLabel), c.chinese ? "跳跃!" : "JUMP");
         EXPECT_TRUE(mc->scorePopupParent->ActiveInHierarchy());  // past 5 m
-        EXPECT_FALSE(mc->cashBonusActive);
+        EXPECT_FALSE(mc->scoring->cashBonusActive);
         FlyTo(10.5f);
-        EXPECT_EQ(Text(mc->scoreTypeLabel), c.chinese ? "跳得好!" : "GOOD JUMP!");
-        EXPECT_TRUE(mc->cashBonusActive);  // the first frame above 10 m
-        EXPECT_EQ(mc->bonusCashTemp, 105);
+        EXPECT_EQ(Text(mc->scoring->scoreTypeLabel), c.chinese ? "跳得好!" : "GOOD JUMP!");
+        EXPECT_TRUE(mc->scoring->cashBonusActive);  // the first frame above 10 m
+        EXPECT_EQ(mc->scoring->bonusCashTemp, 105);
         FlyTo(12);
-        EXPECT_EQ(Text(mc->scoreLabel), "12 m");
-        EXPECT_EQ(mc->scoreType, "jump");  // whatever the language
+        EXPECT_EQ(Text(mc->scoring->scoreLabel), "12 m");
+        EXPECT_EQ(eng::EnumName(mc->scoring->scoreType), "jump");  // whatever the language
 
         Land();
-        EXPECT_FALSE(mc->jumpActivated);
+        EXPECT_FALSE(mc->scoring->jumpActivated);
         EXPECT_EQ(mc->scoreToShow, 0);
         EXPECT_NEAR(mc->jumpKM - km, 0.012f, 1e-5f);
         EXPECT_NEAR(vc->NoS, c.tankFull ? TheManager::performance.maxNosTank : 6, 1e-4f);
-        EXPECT_EQ(mc->extraNosLabel->GetObject().ActiveSelf(), !c.tankFull);
+        EXPECT_EQ(mc->scoring->extraNosLabel->GetObject().ActiveSelf(), !c.tankFull);
         EXPECT_FLOAT_EQ(Prefs::GetFloat("090BestJump"), 12);
-        EXPECT_EQ(Text(mc->bestScoreTextLabel), c.chinese ? "最佳跳跃!" : "BEST JUMP!");
+        EXPECT_EQ(Text(mc->scoring->bestScoreTextLabel), c.chinese ? "最佳跳跃!" : "BEST JUMP!");
         // Paid one second later.
         Seconds(0.9f);
         EXPECT_EQ(Prefs::GetInt("Cash"), cash);
         Seconds(0.2f);
         EXPECT_EQ(Prefs::GetInt("Cash"), cash + 120);
-        EXPECT_FALSE(mc->cashBonusParent->ActiveSelf());
+        EXPECT_FALSE(mc->scoring->cashBonusParent->ActiveSelf());
         TheManager::flow.language = FlowState{}.language;
     }
 }
@@ -107,23 +107,23 @@ TEST_F(DriveScoringTest, PraiseTiersOfJumpsAndDrifts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.score);
-        mc->scoreTypeLabel->SetText(c.before);
-        mc->cashBonusActive = false;
+        mc->scoring->scoreTypeLabel->SetText(c.before);
+        mc->scoring->cashBonusActive = false;
         mc->scoreToShow = c.score;
         if (std::string(c.kind) == "jump")
-            mc->JumpedScore();
+            mc->scoring->JumpedScore();
         else
-            mc->DriftingScore();
-        EXPECT_EQ(Text(mc->scoreTypeLabel), c.expected);
+            mc->scoring->DriftingScore();
+        EXPECT_EQ(Text(mc->scoring->scoreTypeLabel), c.expected);
         // The bonus starts with the second tier.
         const bool bonus = std::string(c.kind) == "jump" ? c.score > 10 : c.score > 20;
-        EXPECT_EQ(mc->cashBonusActive, bonus);
+        EXPECT_EQ(mc->scoring->cashBonusActive, bonus);
         if (bonus) {
-            EXPECT_EQ(mc->bonusStartedScore, c.score);
+            EXPECT_EQ(mc->scoring->bonusStartedScore, c.score);
         }
     }
     mc->scoreToShow = 0;
-    mc->cashBonusActive = false;
+    mc->scoring->cashBonusActive = false;
 }
 
 TEST_F(DriveScoringTest, FlightEndsOnlyWhenAllFourWheelsAreDown) {
@@ -146,7 +146,7 @@ TEST_F(DriveScoringTest, FlightEndsOnlyWhenAllFourWheelsAreDown) {
         setDown(s.wheelsDown);
         EXPECT_EQ(cc->grounded, s.grounded) << s.wheelsDown;
     }
-    EXPECT_LT((mc->jumpedPoint - car->Position()).Length(), 1e-3f);
+    EXPECT_LT((mc->scoring->jumpedPoint - car->Position()).Length(), 1e-3f);
     mc->restartingCar = mc->resetingCar = true;
     setDown(4);
     EXPECT_FALSE(mc->restartingCar);  // the landing ends a carry back
@@ -186,13 +186,13 @@ TEST_F(DriveScoringTest, DriftPausesBrieflyAndEndsAfterASecond) {
     };
     for (Case c : {Case{0.5f, true}, Case{1.2f, false}}) {
         SCOPED_TRACE(c.pause);
-        mc->stopScore = false;
+        mc->scoring->stopScore = false;
         const Vec3 p0 = car->Position();
         const float km = mc->driftKM;
         vc->drifting = true;
         for (int i = 0; i <= 10; ++i) MoveCar(p0 + Vec3{0, 0, 1.0f * i});  // 10 m of drift
-        ASSERT_TRUE(mc->driftActivated);
-        EXPECT_EQ(mc->scoreType, "drift");
+        ASSERT_TRUE(mc->scoring->driftActivated);
+        EXPECT_EQ(eng::EnumName(mc->scoring->scoreType), "drift");
         vc->drifting = false;
         Seconds(c.pause);
         vc->drifting = true;
@@ -207,7 +207,7 @@ TEST_F(DriveScoringTest, DriftPausesBrieflyAndEndsAfterASecond) {
         }
         vc->drifting = false;
         Seconds(1.1f);
-        EXPECT_FALSE(mc->driftActivated);
+        EXPECT_FALSE(mc->scoring->driftActivated);
         EXPECT_EQ(mc->scoreToShow, 0);
         Seconds(1.1f);
         car->SetPosition(p0);
@@ -221,44 +221,44 @@ TEST_F(DriveScoringTest, LongDriftPaysTwicePerMetrePastItsBonusStart) {
     vc->drifting = true;
     MoveCar(p0);
     MoveCar(p0 + Vec3{0, 0, 20.3f});
-    EXPECT_TRUE(mc->cashBonusActive);
-    EXPECT_NEAR(mc->bonusStartedScore, 20.3f, 1e-3f);
+    EXPECT_TRUE(mc->scoring->cashBonusActive);
+    EXPECT_NEAR(mc->scoring->bonusStartedScore, 20.3f, 1e-3f);
     MoveCar(p0 + Vec3{0, 0, 100});
-    EXPECT_EQ(mc->bonusCashTemp, 159);  // (100 - 20.3) x 2 = 159.4
-    EXPECT_EQ(Text(mc->bonusCashLabel), "159");
+    EXPECT_EQ(mc->scoring->bonusCashTemp, 159);  // (100 - 20.3) x 2 = 159.4
+    EXPECT_EQ(Text(mc->scoring->bonusCashLabel), "159");
     vc->drifting = false;
     Seconds(1.05f);  // the finaliser's second
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("090BestDrift"), mc->bestDriftScore);
-    EXPECT_NEAR(mc->bestDriftScore, 100, 1e-3f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("090BestDrift"), mc->scoring->bestDriftScore);
+    EXPECT_NEAR(mc->scoring->bestDriftScore, 100, 1e-3f);
     EXPECT_EQ(Prefs::GetInt("Cash"), cash);
     Seconds(1.05f);
     EXPECT_EQ(Prefs::GetInt("Cash"), cash + 159);
 }
 
 TEST_F(DriveScoringTest, SmashHitsWithinTwoSecondsShowOneSum) {
-    mc->SmashPoints(300);
+    mc->scoring->SmashPoints(300);
     Seconds(1.5f);
-    mc->SmashPoints(300);
-    EXPECT_EQ(Text(mc->smashPointLabel), "Smash:  600");
+    mc->scoring->SmashPoints(300);
+    EXPECT_EQ(Text(mc->scoring->smashPointLabel), "Smash:  600");
     Seconds(1.9f);
-    EXPECT_TRUE(mc->smashPointParent->ActiveSelf());  // 2 s after the last hit, not the first
+    EXPECT_TRUE(mc->scoring->smashPointParent->ActiveSelf());  // 2 s after the last hit, not the first
     Seconds(0.6f);
-    EXPECT_FALSE(mc->smashPointParent->ActiveSelf());
-    mc->SmashPoints(-300);
-    EXPECT_EQ(Text(mc->smashPointLabel), "Smash:  -300");
-    EXPECT_EQ(mc->smashPointLabel->color.r, 1);  // red below zero
+    EXPECT_FALSE(mc->scoring->smashPointParent->ActiveSelf());
+    mc->scoring->SmashPoints(-300);
+    EXPECT_EQ(Text(mc->scoring->smashPointLabel), "Smash:  -300");
+    EXPECT_EQ(mc->scoring->smashPointLabel->color.r, 1);  // red below zero
 }
 
 TEST_F(DriveScoringTest, DoubleDriftCostsADiamondAndLastsTenSeconds) {
     HoldCar();
     Prefs::SetInt("Diamond", 0);
-    mc->DoubleDrift();
+    mc->scoring->DoubleDrift();
     EXPECT_TRUE(TheManager::rig.marketParent->ActiveSelf());  // no diamonds: the market instead
     EXPECT_EQ(mc->driftMultiplier, 1);
-    mc->CloseMarket();
+    mc->freeroamMarket->CloseMarket();
     HoldCar();  // closing gave the car back to its controller
     Prefs::SetInt("Diamond", 2);
-    mc->DoubleDrift();
+    mc->scoring->DoubleDrift();
     EXPECT_EQ(Prefs::GetInt("Diamond"), 1);
     EXPECT_EQ(mc->driftMultiplier, 2);
     const Vec3 p0 = car->Position();
@@ -267,10 +267,10 @@ TEST_F(DriveScoringTest, DoubleDriftCostsADiamondAndLastsTenSeconds) {
     MoveCar(p0 + Vec3{0, 0, 4});
     EXPECT_NEAR(mc->scoreToShow, 8, 1e-3f);
     Seconds(5);
-    EXPECT_NEAR(mc->doubleDriftSlider->value, 0.5f, 0.03f);
+    EXPECT_NEAR(mc->scoring->doubleDriftSlider->value, 0.5f, 0.03f);
     Seconds(5.1f);
     EXPECT_EQ(mc->driftMultiplier, 1);
-    EXPECT_TRUE(mc->doubleDriftButton->ActiveSelf());
+    EXPECT_TRUE(mc->scoring->doubleDriftButton->ActiveSelf());
     vc->drifting = false;
 }
 

@@ -38,7 +38,7 @@ TEST_F(DriveTriggersTest, ADiamondTakenOnceIsGoneInTheNextDrive) {
     // Both written in the same step, before any frame has run.
     EXPECT_EQ(Prefs::GetInt("Diamond"), 4);
     EXPECT_EQ(Prefs::GetInt("DiamondCollected7"), 1);
-    EXPECT_TRUE(mc->diamondCollectParent->ActiveSelf());
+    EXPECT_TRUE(mc->pickups->diamondCollectParent->ActiveSelf());
     Frames(1);
     EXPECT_EQ(world->Find("DiamondA"), nullptr);
 
@@ -62,7 +62,7 @@ TEST_F(DriveTriggersTest, CashItemsAndMapPieces) {
     eng::Object* coin = Place("Props/Cash", car->Position() + Vec3{0, 0, 30}, "Coin");
     Enter(*coin);
     EXPECT_EQ(Prefs::GetInt("Cash"), cash + 200);
-    EXPECT_EQ(Text(mc->generalCashLabel), "200");
+    EXPECT_EQ(Text(mc->pickups->generalCashLabel), "200");
     struct Case {
         const char* type;
         const char* id;
@@ -70,14 +70,14 @@ TEST_F(DriveTriggersTest, CashItemsAndMapPieces) {
     };
     for (Case c : {Case{"Collectible", "3", false}, Case{"CollectibleMap", "1", true}}) {
         SCOPED_TRACE(c.type);
-        mc->mapCollectedParent->SetActive(false);
+        mc->pickups->mapCollectedParent->SetActive(false);
         eng::Object* item = Place("Props/Item", car->Position() + Vec3{0, 0, 50}, "Item");
         auto* props = item->GetComponent<ItemProperties>();
         props->itemType = c.type;
         props->itemID = c.id;
         Enter(*item);
         EXPECT_EQ(Prefs::GetInt(std::string(c.type) + c.id), 1);
-        EXPECT_EQ(mc->mapCollectedParent->ActiveSelf(), c.mapPanel);
+        EXPECT_EQ(mc->pickups->mapCollectedParent->ActiveSelf(), c.mapPanel);
         Frames(1);
         EXPECT_EQ(world->Find("Item"), nullptr);
     }
@@ -179,44 +179,44 @@ TEST_F(DriveTriggersTest, LockedMapNoticesInBothLanguages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         TheManager::flow.language = c.chinese ? Language::Chinese : Language::English;
-        mc->lockedMapInfo->SetText("KEPT");
+        mc->pickups->lockedMapInfo->SetText("KEPT");
         eng::Object* barrier = world->CreateObject("Barrier");
         barrier->tag = "lockedMap";
         barrier->AddComponent<eng::BoxCollider>()->isTrigger = true;
         barrier->AddComponent<LockedMapKeeper>()->mapName = c.map;
         Enter(*barrier);
-        EXPECT_EQ(Text(mc->lockedMapInfo), c.info);
-        EXPECT_EQ(Text(mc->lockedMapTitle), c.map);
-        EXPECT_TRUE(mc->lockedMapParent->ActiveSelf());
+        EXPECT_EQ(Text(mc->pickups->lockedMapInfo), c.info);
+        EXPECT_EQ(Text(mc->pickups->lockedMapTitle), c.map);
+        EXPECT_TRUE(mc->pickups->lockedMapParent->ActiveSelf());
         Exit(*barrier);
-        EXPECT_FALSE(mc->lockedMapParent->ActiveSelf());
+        EXPECT_FALSE(mc->pickups->lockedMapParent->ActiveSelf());
         world->Destroy(barrier);
     }
     TheManager::flow.language = Language::English;
 }
 
 TEST_F(DriveTriggersTest, ZeroGravityAreaAndItsSound) {
-    mc->EnterNoGravityZone();
+    mc->pickups->EnterNoGravityZone();
     EXPECT_FALSE(body->useGravity);
-    EXPECT_TRUE(mc->gravityEffect->ActiveSelf());
+    EXPECT_TRUE(mc->pickups->gravityEffect->ActiveSelf());
     Seconds(0.8f);
-    EXPECT_EQ(mc->gravitySoundObject.Get(), nullptr);
+    EXPECT_EQ(mc->pickups->gravitySoundObject.Get(), nullptr);
     Seconds(0.2f);
-    ASSERT_NE(mc->gravitySoundObject.Get(), nullptr);
-    EXPECT_TRUE(mc->gravitySoundObject->ActiveSelf());
+    ASSERT_NE(mc->pickups->gravitySoundObject.Get(), nullptr);
+    EXPECT_TRUE(mc->pickups->gravitySoundObject->ActiveSelf());
     Seconds(1);
-    EXPECT_TRUE(mc->gravityEffect->ActiveSelf());  // the tint stays while the car floats
-    mc->ExitNoGravityZone();
+    EXPECT_TRUE(mc->pickups->gravityEffect->ActiveSelf());  // the tint stays while the car floats
+    mc->pickups->ExitNoGravityZone();
     EXPECT_TRUE(body->useGravity);
-    EXPECT_FALSE(mc->gravitySoundObject->ActiveSelf());
-    mc->ExitNoGravityZone();  // twice is once
+    EXPECT_FALSE(mc->pickups->gravitySoundObject->ActiveSelf());
+    mc->pickups->ExitNoGravityZone();  // twice is once
     Seconds(1);
-    EXPECT_FALSE(mc->gravityEffect->ActiveSelf());
+    EXPECT_FALSE(mc->pickups->gravityEffect->ActiveSelf());
     // Leaving before the loop sound was made only skips hiding it.
-    mc->EnterNoGravityZone();
-    mc->ExitNoGravityZone();
+    mc->pickups->EnterNoGravityZone();
+    mc->pickups->ExitNoGravityZone();
     Seconds(1);
-    EXPECT_FALSE(mc->gravitySoundObject->ActiveSelf());
+    EXPECT_FALSE(mc->pickups->gravitySoundObject->ActiveSelf());
 }
 
 }  // namespace

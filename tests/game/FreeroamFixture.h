@@ -16,8 +16,17 @@
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DriveCameras.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+#include "game/freeroam/SpeedCameras.h"
 
 class FreeroamFixture : public ::testing::Test {
    public:

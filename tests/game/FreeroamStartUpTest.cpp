@@ -249,7 +249,7 @@ TEST_F(FreeroamFixture, StartUpFreezesTheFirstFrameThenPlaysWithTheCarStill) {
     MenuController& mc = Open();
     EXPECT_TRUE(mc.renderTexturePanel->ActiveSelf());
     EXPECT_EQ(mc.pausedCount, 2);
-    EXPECT_TRUE(mc.scorePopupDisabled);
+    EXPECT_TRUE(mc.scoring->scorePopupDisabled);
     EXPECT_FLOAT_EQ(mc.mileMultiplier, 0.621371f);
     EXPECT_FLOAT_EQ(mc.vehicleController->mileMultiplier, 0.621371f);
     EXPECT_EQ(TheManager::rig.menuController.Get(), &mc);

@@ -168,16 +168,16 @@ TEST_F(PauseMenuTest, EverySettingIsInTheSaveAtOnceAndReadOnTheNextDrive) {
 }
 
 TEST_F(PauseMenuTest, ASensitivityOfZeroGivesTheBaseRates) {
-    mc->SetArrowSensitivity(0.5f);
-    mc->SetSteeringWheelSensitivity(0.5f);
-    mc->SetTiltSensitivity(0.5f);
+    mc->drivePause->SetArrowSensitivity(0.5f);
+    mc->drivePause->SetSteeringWheelSensitivity(0.5f);
+    mc->drivePause->SetTiltSensitivity(0.5f);
     EXPECT_FLOAT_EQ(TheManager::controls.arrowSensitivity, 2);
     EXPECT_FLOAT_EQ(TheManager::controls.tiltSensitivity, 0.8f);
     for (auto& w : mc->steeringWheels) EXPECT_FLOAT_EQ(w->maxAngle, 300);
 }
 
 TEST_F(PauseMenuTest, GearButtonsStopAtTheEndsAndGoFromReverseToFirst) {
-    mc->ManualShiftingButton();
+    mc->drivePause->ManualShiftingButton();
     struct Case {
         int direction, gear;
         bool changing;
@@ -195,7 +195,7 @@ TEST_F(PauseMenuTest, GearButtonsStopAtTheEndsAndGoFromReverseToFirst) {
         vc->currentGear = c.gear;
         vc->changingGear = c.changing;
         vc->targetGear = 99;
-        c.up ? mc->GearUp() : mc->GearDown();
+        c.up ? mc->drivePause->GearUp() : mc->drivePause->GearDown();
         if (c.target == -2) {
             EXPECT_EQ(vc->targetGear, 99);
         } else {
@@ -213,12 +213,12 @@ TEST_F(PauseMenuTest, DriftGripDuringAHandbrakeDriftLeavesExtremeOnAndDriftOff) 
     Ui().PointerDown(Centre(lever), 3);
     ASSERT_TRUE(TheManager::player.driftMode);
     ASSERT_NE(rear.sidewaysFriction, own);
-    mc->DriftGripButton();
+    mc->drivePause->DriftGripButton();
     EXPECT_TRUE(TheManager::player.driftExtremeMode);
     EXPECT_FALSE(TheManager::player.driftMode);
     EXPECT_EQ(rear.sidewaysFriction, own);
-    EXPECT_TRUE(mc->driftIndicator->ActiveSelf());
-    EXPECT_FALSE(mc->gripIndicator->ActiveSelf());
+    EXPECT_TRUE(mc->drivePause->driftIndicator->ActiveSelf());
+    EXPECT_FALSE(mc->drivePause->gripIndicator->ActiveSelf());
     Ui().PointerUp(Centre(lever), 3);
     EXPECT_FALSE(TheManager::player.driftMode) << "drift extreme keeps the lever from touching it";
 }
@@ -229,15 +229,15 @@ TEST_F(PauseMenuTest, HeadlightsLightTheRoadInEveryViewButFlareOnlyInTheChaseVie
         bool flares;
     };
     const Case cases[] = {{"UseHoodCamera", false}, {"UseInsideCamera", false}, {"UseTPSCamera", true}};
-    mc->EnableHeadLights();
+    mc->drivePause->EnableHeadLights();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        mc->CallMethod(c.view);
+        mc->driveCameras->CallMethod(c.view);
         EXPECT_TRUE(TheManager::rig.headLightsParent->ActiveSelf());
         EXPECT_EQ(TheManager::rig.headLensFlares->ActiveSelf(), c.flares);
         // Switched on again in that view: the same.
-        mc->DisableHeadLights();
-        mc->HeadLightsButton();
+        mc->drivePause->DisableHeadLights();
+        mc->drivePause->HeadLightsButton();
         EXPECT_TRUE(mc->headLightsOn);
         EXPECT_TRUE(TheManager::rig.headLightsParent->ActiveSelf());
         EXPECT_EQ(TheManager::rig.headLensFlares->ActiveSelf(), c.flares);
@@ -248,48 +248,48 @@ TEST_F(PauseMenuTest, ATyrePickupWithoutBurnedTyresOnlyShowsItsEffect) {
     eng::Object* pickup = world->CreateObject("TyrePickup");
     eng::VehicleController& car = *vc;
     const eng::WheelFrictionCurve forward = car.Wheel(2)->Collider()->forwardFriction;
-    mc->TireTrigger(pickup);
+    mc->drivePause->TireTrigger(pickup);
     EXPECT_FALSE(pickup->ActiveSelf());
-    EXPECT_TRUE(mc->tireCollectedEffect->ActiveSelf());
+    EXPECT_TRUE(mc->drivePause->tireCollectedEffect->ActiveSelf());
     EXPECT_EQ(car.Wheel(2)->Collider()->forwardFriction, forward);
     EXPECT_TRUE(TheManager::rig.tires[2]->ActiveSelf());
 
     // Burned, then picked up: the rear tyres and their grip come back.
-    mc->BurnedTires();
+    mc->drivePause->BurnedTires();
     EXPECT_TRUE(TheManager::rig.burnedTires);
     EXPECT_FALSE(TheManager::rig.tires[2]->ActiveSelf());
     EXPECT_FLOAT_EQ(car.Wheel(3)->Collider()->sidewaysFriction.stiffness, 0.5f);
-    EXPECT_FLOAT_EQ(mc->defaultSidewaysFriction, 0.5f);
+    EXPECT_FLOAT_EQ(mc->drivePause->defaultSidewaysFriction, 0.5f);
     Frames(10);
     eng::Object* second = world->CreateObject("TyrePickup2");
-    mc->TireTrigger(second);
+    mc->drivePause->TireTrigger(second);
     EXPECT_FALSE(TheManager::rig.burnedTires);
     EXPECT_TRUE(TheManager::rig.tires[2]->ActiveSelf());
     EXPECT_FLOAT_EQ(car.Wheel(2)->Collider()->sidewaysFriction.stiffness, forward.stiffness);
-    EXPECT_FALSE(mc->rimSparkles[0]->ActiveSelf());
+    EXPECT_FALSE(mc->drivePause->rimSparkles[0]->ActiveSelf());
 }
 
 TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
-    ASSERT_FALSE(mc->crashHumanClips.empty()) << "the cries under Audios/CrashHuman";
-    mc->CrashedCar(50);
-    mc->CrashedCarFinished();
-    ASSERT_TRUE(mc->crashedCar);
-    eng::Object* smoke = mc->engineCrashedSmoke.Get();
+    ASSERT_FALSE(mc->drivePause->crashHumanClips.empty()) << "the cries under Audios/CrashHuman";
+    mc->drivePause->CrashedCar(50);
+    mc->drivePause->CrashedCarFinished();
+    ASSERT_TRUE(mc->drivePause->crashedCar);
+    eng::Object* smoke = mc->drivePause->engineCrashedSmoke.Get();
     ASSERT_TRUE(smoke);
     EXPECT_TRUE(smoke->IsChildOf(TheManager::rig.carObject.Get()));
     // A knock during a drift loses it, in red.
-    mc->CollidedCar();
-    EXPECT_EQ(mc->scoreTypeLabel->text, "LOST!");
+    mc->drivePause->CollidedCar();
+    EXPECT_EQ(mc->scoring->scoreTypeLabel->text, "LOST!");
     TheManager::flow.language = Language::Chinese;
-    mc->CollidedCar();
-    EXPECT_EQ(mc->scoreTypeLabel->text, "失败!");
+    mc->drivePause->CollidedCar();
+    EXPECT_EQ(mc->scoring->scoreTypeLabel->text, "失败!");
     TheManager::flow.language = FlowState{}.language;
-    EXPECT_GT(mc->scoreLabel->color.r, 0.9f);
-    EXPECT_LT(mc->scoreLabel->color.g, 0.3f);
-    EXPECT_TRUE(mc->collidedDrifting);
+    EXPECT_GT(mc->scoring->scoreLabel->color.r, 0.9f);
+    EXPECT_LT(mc->scoring->scoreLabel->color.g, 0.3f);
+    EXPECT_TRUE(mc->scoring->collidedDrifting);
     eng::Object* pickup = world->CreateObject("RepairPickup");
-    mc->RepairCarTrigger(pickup);
-    EXPECT_FALSE(mc->crashedCar);
+    mc->drivePause->RepairCarTrigger(pickup);
+    EXPECT_FALSE(mc->drivePause->crashedCar);
     EXPECT_FALSE(smoke->ActiveSelf());
     EXPECT_FALSE(pickup->ActiveSelf());
 }

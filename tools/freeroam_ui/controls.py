@@ -77,15 +77,15 @@ def _corner_buttons():
                                        texture=TEX + "Pause", raycastTarget=True),
                                 {"type": "Button", "defaultColor": WHITE, "hoverColor": [1, 1, 1, 1],
                                  "pressedColor": [0.62, 0.66, 0.72, 1],
-                                 "onClick": [call(MC, "MenuController.PauseGame")]}])
+                                 "onClick": [call(MC, "DrivePause.PauseGame")]}])
     camera = obj("CameraButton", [widget("Sprite", pos=(148, -54), size=(72, 72), anchor=(0, 1), color=WHITE,
                                          texture=TEX + "Camera", raycastTarget=True),
                                   {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
-                                   "onClick": [call(MC, "MenuController.ChangeCamera")]}])
+                                   "onClick": [call(MC, "DriveCameras.ChangeCamera")]}])
     reset = obj("ResetButton", [widget("Sprite", pos=(230, -54), size=(72, 72), anchor=(0, 1), color=WHITE,
                                        texture=TEX + "Reset", raycastTarget=True),
                                 {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
-                                 "onClick": [call(MC, "MenuController.ResetCar")]}])
+                                 "onClick": [call(MC, "DrivePause.ResetCar")]}])
     return group("CornerButtons", [pause, camera, reset])
 
 
@@ -93,15 +93,19 @@ def build(ctx):
     controls = group("Controls", [_pedals(), _arrows(), _wheel(), _tilt(), _nitro(), _corner_buttons()])
     return {
         "fields": {
-            "arrowsControllerParent": C + "/ArrowsController",
-            "steeringControllerParent": C + "/SteeringController",
-            "tiltControllerParent": C + "/TiltController",
-            "nosPivot": C + "/NosPivot",
-            "steeringWheels": [C + "/SteeringController/SteeringWheel"],
-            # Each control grows and shrinks about its own centre with the interface size setting.
-            "guiScalePivots": [C + "/Pedals/GasButton", C + "/Pedals/BrakeButton", C + "/Pedals/HandBrakeButton",
-                               C + "/ArrowsController/LeftArrowButton", C + "/ArrowsController/RightArrowButton",
-                               C + "/SteeringController/SteeringWheel", C + "/NosPivot/NOSButton"],
+            "MenuController": {
+                "arrowsControllerParent": C + "/ArrowsController",
+                "steeringControllerParent": C + "/SteeringController",
+                "tiltControllerParent": C + "/TiltController",
+                "nosPivot": C + "/NosPivot",
+                "steeringWheels": [C + "/SteeringController/SteeringWheel"],
+            },
+            "DrivePause": {
+                # Each control grows and shrinks about its own centre with the interface size setting.
+                "guiScalePivots": [C + "/Pedals/GasButton", C + "/Pedals/BrakeButton", C + "/Pedals/HandBrakeButton",
+                                   C + "/ArrowsController/LeftArrowButton", C + "/ArrowsController/RightArrowButton",
+                                   C + "/SteeringController/SteeringWheel", C + "/NosPivot/NOSButton"],
+            },
         },
         "children": [],
         "objects": [],

@@ -25,17 +25,19 @@ def _market_button():
     return obj("MarketButton", [widget("Sprite", pos=(30, -100), size=(84, 84), anchor=(0, 1), pivot=(0, 1),
                                        color=[0.1, 0.55, 0.25, 1], texture="UI/ButtonRound"),
                                 {"type": "Button", "defaultColor": [0.1, 0.55, 0.25, 1],
-                                 "onClick": [call(MC, "MenuController.OpenMarket")]}],
+                                 "onClick": [call(MC, "FreeroamMarket.OpenMarket")]}],
                [sprite("Icon", size=(54, 54), texture="UI/IconMarket")])
 
 
 def build(ctx):
     p = U + "/ShopEnter"
     fields = {
-        "shopEnterParent": p,
-        "shopEnterPivot": p + "/ShopEnterPivot",
-        "shopEnterTitle": p + "/ShopEnterPivot/Title",
-        "shopEnterDescription": p + "/ShopEnterPivot/Description",
-        "shopEnterButton": p + "/ShopEnterPivot/EnterButton",
+        "FreeroamMarket": {
+            "shopEnterParent": p,
+            "shopEnterPivot": p + "/ShopEnterPivot",
+            "shopEnterTitle": p + "/ShopEnterPivot/Title",
+            "shopEnterDescription": p + "/ShopEnterPivot/Description",
+            "shopEnterButton": p + "/ShopEnterPivot/EnterButton",
+        },
     }
     return {"fields": fields, "children": [_shop_enter()], "gameplay": [_market_button()]}

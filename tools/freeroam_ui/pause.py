@@ -12,8 +12,9 @@ RED = [0.9, 0.25, 0.2, 1]
 
 
 
-def _m(method):
-    return [call(MC, "MenuController." + method)]
+def _m(target):
+    """A binding to a "Component.Operation" of the controller's object."""
+    return [call(MC, target)]
 
 
 def _toggle(name, caption, y, method, on_name, off_name, on_text="ON", off_text="OFF"):
@@ -63,19 +64,19 @@ def _general():
         _stat("Driven", "DRIVEN", 95),
         _stat("Drifted", "DRIFTED", 40),
         _stat("Jumped", "JUMPED", -15),
-        _choice_row("Units", "UNITS", -90, [("KmButton", "KM", "UseKM"), ("MileButton", "MILE", "UseMile")],
+        _choice_row("Units", "UNITS", -90, [("KmButton", "KM", "DrivePause.UseKM"), ("MileButton", "MILE", "DrivePause.UseMile")],
                     x0=20, width=120),
     ], pos=(-200, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
     aids = group("Aids", [
         label("Heading", "DRIVING AIDS", pos=(0, 150), size=(380, 40), font=24, color=ORANGE),
-        _toggle("HeadLights", "HEADLIGHTS", 95, "HeadLightsButton", "HeadLightsOn", "HeadLightsOff"),
-        _toggle("Abs", "ABS", 40, "AbsButton", "AbsOn", "AbsOff"),
-        _toggle("Esp", "ESP", -15, "EspButton", "EspOn", "EspOff"),
-        _toggle("DriftGrip", "HANDLING", -70, "DriftGripButton", "Drift", "Grip", on_text="DRIFT", off_text="GRIP"),
-        _choice_row("Gearbox", "GEARBOX", -125, [("AutomaticButton", "AUTO", "AutomaticShiftingButton"),
-                                                 ("ManualButton", "MANUAL", "ManualShiftingButton")],
+        _toggle("HeadLights", "HEADLIGHTS", 95, "DrivePause.HeadLightsButton", "HeadLightsOn", "HeadLightsOff"),
+        _toggle("Abs", "ABS", 40, "DrivePause.AbsButton", "AbsOn", "AbsOff"),
+        _toggle("Esp", "ESP", -15, "DrivePause.EspButton", "EspOn", "EspOff"),
+        _toggle("DriftGrip", "HANDLING", -70, "DrivePause.DriftGripButton", "Drift", "Grip", on_text="DRIFT", off_text="GRIP"),
+        _choice_row("Gearbox", "GEARBOX", -125, [("AutomaticButton", "AUTO", "DrivePause.AutomaticShiftingButton"),
+                                                 ("ManualButton", "MANUAL", "DrivePause.ManualShiftingButton")],
                     x0=10, width=110),
-        _toggle("Ghost", "TRIAL GHOST", -180, "GhostButton", "GhostOn", "GhostOff"),
+        _toggle("Ghost", "TRIAL GHOST", -180, "CheckpointCourses.GhostButton", "GhostOn", "GhostOff"),
     ], pos=(220, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
     return group("General", [stats, aids], pos=(0, 10), size=(880, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
@@ -83,16 +84,16 @@ def _general():
 def _settings():
     s = P + "/Frame/Settings/"
     rows = [
-        _choice_row("Steering", "STEERING", 150, [("ArrowsActivateButton", "ARROWS", "ActivateArrowsController"),
-                                                 ("SteeringActivateButton", "WHEEL", "ActivateSteeringController"),
-                                                 ("TiltActivateButton", "TILT", "ActivateTiltController")],
+        _choice_row("Steering", "STEERING", 150, [("ArrowsActivateButton", "ARROWS", "DrivePause.ActivateArrowsController"),
+                                                 ("SteeringActivateButton", "WHEEL", "DrivePause.ActivateSteeringController"),
+                                                 ("TiltActivateButton", "TILT", "DrivePause.ActivateTiltController")],
                     x0=-140, width=140),
-        _slider("Arrows", "ARROW SENSITIVITY", 90, "SetArrowSensitivity", s + "Arrows/Slider"),
-        _slider("Wheel", "WHEEL SENSITIVITY", 40, "SetSteeringWheelSensitivity", s + "Wheel/Slider"),
-        _slider("Tilt", "TILT SENSITIVITY", -10, "SetTiltSensitivity", s + "Tilt/Slider"),
-        _slider("View", "CAMERA DISTANCE", -60, "SetCameraViewDistance", s + "View/Slider"),
-        _slider("GuiSize", "CONTROLS SIZE", -110, "SetGuiSizeValue", s + "GuiSize/Slider"),
-        _slider("Volume", "MUSIC", -160, "SetAudioVolume", s + "Volume/Slider"),
+        _slider("Arrows", "ARROW SENSITIVITY", 90, "DrivePause.SetArrowSensitivity", s + "Arrows/Slider"),
+        _slider("Wheel", "WHEEL SENSITIVITY", 40, "DrivePause.SetSteeringWheelSensitivity", s + "Wheel/Slider"),
+        _slider("Tilt", "TILT SENSITIVITY", -10, "DrivePause.SetTiltSensitivity", s + "Tilt/Slider"),
+        _slider("View", "CAMERA DISTANCE", -60, "DrivePause.SetCameraViewDistance", s + "View/Slider"),
+        _slider("GuiSize", "CONTROLS SIZE", -110, "DrivePause.SetGuiSizeValue", s + "GuiSize/Slider"),
+        _slider("Volume", "MUSIC", -160, "DrivePause.SetAudioVolume", s + "Volume/Slider"),
     ]
     # The steering row's buttons sit further right than the aids'.
     rows[0]["children"][0]["components"][0]["position"] = [-380, 0]
@@ -106,16 +107,16 @@ def _tabs():
         return button(name, caption, (x, 0), (220, 54), color=[0.18, 0.2, 0.25, 1], on_click=_m(method), font=24,
                       children=[sprite(name + "Marker", pos=(0, -30), size=(200, 6), color=ORANGE,
                                        active=marker_active)])
-    return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "OpenPauseGeneral", True),
-                          tab("SettingsTab", "SETTINGS", 120, "OpenPauseSettings", False)],
+    return group("Tabs", [tab("GeneralTab", "GENERAL", -120, "DrivePause.OpenPauseGeneral", True),
+                          tab("SettingsTab", "SETTINGS", 120, "DrivePause.OpenPauseSettings", False)],
                  pos=(0, 235), size=(500, 60), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
 
 def _exits():
     return group("Exits", [
-        button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("PlayGame")),
-        button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("RestartGameButton")),
-        button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("BackToGarageButton")),
+        button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("MenuController.PlayGame")),
+        button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("DrivePause.RestartGameButton")),
+        button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("DrivePause.BackToGarageButton")),
     ], pos=(0, -238), size=(700, 70), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
 
@@ -143,7 +144,7 @@ def _condition_effects():
             obj("CinematicFade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
                                          raycastTarget=False), {"type": "Panel"},
                                   tween_alpha(0, 1, 1.0, easing="easeInQuad",
-                                              on_finished=[call(MC, "MenuController.DisableCinematicFade")])],
+                                              on_finished=[call(MC, "DriveCameras.DisableCinematicFade")])],
                 active=False),
             obj("SceneLoadFader", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 1],
                                           raycastTarget=True), {"type": "Panel"},
@@ -175,51 +176,57 @@ def build(ctx):
     g = f + "General/"
     s = f + "Settings/"
     fields = {
-        "pauseParent": P,
-        "pauseGeneralParent": f + "General",
-        "pauseSettingsParent": f + "Settings",
-        "pauseGeneralTab": f + "Tabs/GeneralTab/GeneralTabMarker",
-        "pauseSettingsTab": f + "Tabs/SettingsTab/SettingsTabMarker",
-        "audioVolumeSlider": s + "Volume/Slider",
-        "cameraViewDistanceSlider": s + "View/Slider",
-        "guiSizeSlider": s + "GuiSize/Slider",
-        "arrowSensitivitySlider": s + "Arrows/Slider",
-        "steeringWheelSensitivitySlider": s + "Wheel/Slider",
-        "tiltSensitivitySlider": s + "Tilt/Slider",
-        "arrowsActivateButton": s + "Steering/ArrowsActivateButton",
-        "steeringactivateButton": s + "Steering/SteeringActivateButton",
-        "tiltActivateButton": s + "Steering/TiltActivateButton",
-        "pauseDriveLabel": g + "Distances/Driven/Value",
-        "pauseDriftLabel": g + "Distances/Drifted/Value",
-        "pauseJumpLabel": g + "Distances/Jumped/Value",
-        "distanceUnitLabels": [g + "Distances/Driven/Unit", g + "Distances/Drifted/Unit", g + "Distances/Jumped/Unit"],
-        "speedUnitLabels": ["@/UIRoot/GamePlay/Speedometer/UnitLabel"],
-        "kmButton": g + "Distances/Units/KmButton",
-        "mileButton": g + "Distances/Units/MileButton",
-        "automaticShiftingButton": g + "Aids/Gearbox/AutomaticButton",
-        "manualShiftingButton": g + "Aids/Gearbox/ManualButton",
-        "headLightsButton": g + "Aids/HeadLights/HeadLightsButton",
-        "headLightsOnIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOn",
-        "headLightsOffIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOff",
-        "absOnIndicator": g + "Aids/Abs/AbsButton/AbsOn",
-        "absOffIndicator": g + "Aids/Abs/AbsButton/AbsOff",
-        "espOnIndicator": g + "Aids/Esp/EspButton/EspOn",
-        "espOffIndicator": g + "Aids/Esp/EspButton/EspOff",
-        "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
-        "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
-        "sceneLoadFader": "@/UIRoot/SceneLoadFader",
-        "cinematicFade": "@/UIRoot/CinematicFade",
-        "tireCollectedEffect": "@/UIRoot/TyreCollected",
-        "repairedEffect": "@/UIRoot/Repaired",
-        "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",
-        "tireExplodeParticle": "@/ConditionEffects/TireExplode",
-        "rimOuter": "@/ConditionEffects/RimOuter",
-        "effectSource": "@/EffectSound",
-        "clickSource": "@/ClickSound",
-        "smallCrashClip": "Audios/SmallCrash",
-        "tireBlowClip": "Audios/TireBlow",
-        "rimSparkleAudio": "Misc/SkidLoop",
-        "controllerActivatedColor": ORANGE,
-        "controllerDefaultColor": GREY,
+        "MenuController": {
+            "pauseParent": P,
+            "arrowSensitivitySlider": s + "Arrows/Slider",
+            "steeringWheelSensitivitySlider": s + "Wheel/Slider",
+            "tiltSensitivitySlider": s + "Tilt/Slider",
+            "arrowsActivateButton": s + "Steering/ArrowsActivateButton",
+            "steeringactivateButton": s + "Steering/SteeringActivateButton",
+            "tiltActivateButton": s + "Steering/TiltActivateButton",
+            "controllerActivatedColor": ORANGE,
+            "controllerDefaultColor": GREY,
+        },
+        "DrivePause": {
+            "pauseGeneralParent": f + "General",
+            "pauseSettingsParent": f + "Settings",
+            "pauseGeneralTab": f + "Tabs/GeneralTab/GeneralTabMarker",
+            "pauseSettingsTab": f + "Tabs/SettingsTab/SettingsTabMarker",
+            "audioVolumeSlider": s + "Volume/Slider",
+            "cameraViewDistanceSlider": s + "View/Slider",
+            "guiSizeSlider": s + "GuiSize/Slider",
+            "pauseDriveLabel": g + "Distances/Driven/Value",
+            "pauseDriftLabel": g + "Distances/Drifted/Value",
+            "pauseJumpLabel": g + "Distances/Jumped/Value",
+            "distanceUnitLabels": [g + "Distances/Driven/Unit", g + "Distances/Drifted/Unit", g + "Distances/Jumped/Unit"],
+            "speedUnitLabels": ["@/UIRoot/GamePlay/Speedometer/UnitLabel"],
+            "kmButton": g + "Distances/Units/KmButton",
+            "mileButton": g + "Distances/Units/MileButton",
+            "automaticShiftingButton": g + "Aids/Gearbox/AutomaticButton",
+            "manualShiftingButton": g + "Aids/Gearbox/ManualButton",
+            "headLightsButton": g + "Aids/HeadLights/HeadLightsButton",
+            "headLightsOnIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOn",
+            "headLightsOffIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOff",
+            "absOnIndicator": g + "Aids/Abs/AbsButton/AbsOn",
+            "absOffIndicator": g + "Aids/Abs/AbsButton/AbsOff",
+            "espOnIndicator": g + "Aids/Esp/EspButton/EspOn",
+            "espOffIndicator": g + "Aids/Esp/EspButton/EspOff",
+            "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
+            "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
+            "sceneLoadFader": "@/UIRoot/SceneLoadFader",
+            "tireCollectedEffect": "@/UIRoot/TyreCollected",
+            "repairedEffect": "@/UIRoot/Repaired",
+            "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",
+            "tireExplodeParticle": "@/ConditionEffects/TireExplode",
+            "rimOuter": "@/ConditionEffects/RimOuter",
+            "effectSource": "@/EffectSound",
+            "smallCrashClip": "Audios/SmallCrash",
+            "tireBlowClip": "Audios/TireBlow",
+            "rimSparkleAudio": "Misc/SkidLoop",
+        },
+        "DriveCameras": {
+            "cinematicFade": "@/UIRoot/CinematicFade",
+            "clickSource": "@/ClickSound",
+        },
     }
     return {"fields": fields, "children": [_pause()] + _condition_effects(), "objects": _effect_objects()}

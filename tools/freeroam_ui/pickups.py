@@ -20,7 +20,7 @@ def _general_cash():
     pivot = obj("GeneralCashPivot", [widget("Widget", size=(260, 64), raycast=False), {"type": "Panel"},
                                      dict(tween_position([0, 0, 0], [0, 70, 0], 1.2), ignoreTimeScale=False),
                                      tween_alpha(1, 0, 0.5, delay=0.7, real_time=False,
-                                                 on_finished=[call(MC, "MenuController.DisableGeneralCash")])],
+                                                 on_finished=[call(MC, "Pickups.DisableGeneralCash")])],
                 [sprite("Back", size=(260, 64), color=DARK, texture="UI/Pill"),
                  sprite("Icon", pos=(-92, 0), size=(44, 44), texture="UI/IconCash"),
                  label("Plus", "+", pos=(-50, 2), size=(30, 60), font=40, color=GOLD),
@@ -37,7 +37,7 @@ def _diamond():
     pivot = obj("DiamondCollectPivot", [widget("Widget", size=(200, 200), raycast=False), {"type": "Panel"},
                                         _rotation([0, 0, -25], [0, 0, 0], 0.5, easing="easeOutBack"),
                                         tween_alpha(1, 0, 0.5, delay=1.4, real_time=False,
-                                                    on_finished=[call(MC, "MenuController.DisableDiamond")])],
+                                                    on_finished=[call(MC, "Pickups.DisableDiamond")])],
                 [sprite("Icon", size=(130, 130), texture="UI/IconDiamond"),
                  sprite("CaptionBack", pos=(0, 105), size=(320, 56), color=DARK, texture="UI/Pill"),
                  label("Caption", "+1 DIAMOND", pos=(0, 105), size=(320, 50), font=36, color=CYAN)])
@@ -50,7 +50,7 @@ def _map_collected():
                         extra=[_scale([0.7, 0.7, 1], [1, 1, 1], 0.35, easing="easeOutBack")])
     return obj("MapCollected", [widget("Widget", pos=(0, 60), size=(520, 150), raycast=False), {"type": "Panel"},
                                 tween_alpha(1, 0, 0.6, delay=2.6, real_time=False,
-                                            on_finished=[call(MC, "MenuController.DisableMapCollected")])],
+                                            on_finished=[call(MC, "Pickups.DisableMapCollected")])],
                [background,
                 label("Title", "MAP PIECE FOUND!", pos=(0, 26), size=(500, 56), font=44, color=GOLD),
                 label("Text", "New roads are marked on your map.", pos=(0, -30), size=(500, 40), font=24, color=TEXT)],
@@ -72,7 +72,7 @@ def _gravity():
     return obj("GravityEffect", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1),
                                         color=[0.45, 0.3, 1.0, 1], raycastTarget=False), {"type": "Panel"},
                                  tween_alpha(0, 0.5, 0.6, real_time=False,
-                                             on_finished=[call(MC, "MenuController.DisableGravityEffect")])],
+                                             on_finished=[call(MC, "Pickups.DisableGravityEffect")])],
                [label("Caption", "ZERO GRAVITY", pos=(0, -250), size=(500, 50), font=34, color=WHITE)],
                active=False)
 
@@ -81,29 +81,31 @@ def _double_score():
     return obj("DoubleScoreEffect", [widget("Label", pos=(0, 320), size=(300, 80), color=GOLD, raycastTarget=False,
                                             text="x2", fontSize=70, alignment=1),
                                      tween_alpha(1, 0, 1.0, delay=0.4, real_time=False,
-                                                 on_finished=[call(MC, "MenuController.DisableEffects")])],
+                                                 on_finished=[call(MC, "Pickups.DisableEffects")])],
                active=False)
 
 
 def build(ctx):
     children = [_general_cash(), _diamond(), _map_collected(), _locked_map(), _gravity(), _double_score()]
     fields = {
-        "generalCashParent": U + "/GeneralCash",
-        "generalCashPivot": U + "/GeneralCash/GeneralCashPivot",
-        "generalCashLabel": U + "/GeneralCash/GeneralCashPivot/GeneralCashLabel",
-        "diamondCollectParent": U + "/DiamondCollect",
-        "diamondCollectPivot": U + "/DiamondCollect/DiamondCollectPivot",
-        "diamondVortex": U + "/DiamondCollect/DiamondVortex",
-        "mapCollectedParent": U + "/MapCollected",
-        "mapCollectedBackground": U + "/MapCollected/MapCollectedBackground",
-        "lockedMapParent": U + "/LockedMap",
-        "lockedMapTitle": U + "/LockedMap/LockedMapTitle",
-        "lockedMapInfo": U + "/LockedMap/LockedMapInfo",
-        "gravityEffect": U + "/GravityEffect",
-        "doubleScoreEffect": U + "/DoubleScoreEffect",
-        "audioReverbZone": "@/AudioReverbZone",
-        "effectSoundSource": "@/EffectSound",
-        "boxImpactClip": "Audios/BoxImpact",
+        "Pickups": {
+            "generalCashParent": U + "/GeneralCash",
+            "generalCashPivot": U + "/GeneralCash/GeneralCashPivot",
+            "generalCashLabel": U + "/GeneralCash/GeneralCashPivot/GeneralCashLabel",
+            "diamondCollectParent": U + "/DiamondCollect",
+            "diamondCollectPivot": U + "/DiamondCollect/DiamondCollectPivot",
+            "diamondVortex": U + "/DiamondCollect/DiamondVortex",
+            "mapCollectedParent": U + "/MapCollected",
+            "mapCollectedBackground": U + "/MapCollected/MapCollectedBackground",
+            "lockedMapParent": U + "/LockedMap",
+            "lockedMapTitle": U + "/LockedMap/LockedMapTitle",
+            "lockedMapInfo": U + "/LockedMap/LockedMapInfo",
+            "gravityEffect": U + "/GravityEffect",
+            "doubleScoreEffect": U + "/DoubleScoreEffect",
+            "audioReverbZone": "@/AudioReverbZone",
+            "effectSoundSource": "@/EffectSound",
+            "boxImpactClip": "Audios/BoxImpact",
+        },
     }
     objects = [obj("EffectSound", [{"type": "AudioSource", "volume": 0.9}]),
                # The echo of the tunnels: a low room tone heard while the car is inside one.

@@ -12,8 +12,9 @@ VIOLET = [0.62, 0.42, 1.0, 1]
 PANEL = [0.05, 0.06, 0.08, 0.86]
 
 
-def mc(op, arg=None):
-    return call(MC, "MenuController." + op, arg)
+def op(target, arg=None):
+    """A binding to a "Component.Operation" of the controller's object."""
+    return call(MC, target, arg)
 
 
 def tween_scale(frm, to, duration, easing="easeOutBack", delay=0, on_finished=None):
@@ -56,7 +57,7 @@ def _offer():
         title,
         label("Hint", "CHALLENGE", pos=(0, 68), size=(400, 34), font=22, color=DIM),
         button("StartEventButton", "START", (0, -56), size=(220, 60), color=GREEN,
-               on_click=[mc("ActivateAcceptBetParent")]),
+               on_click=[op("ChallengeFlow.ActivateAcceptBetParent")]),
     ], anchor=(0.5, 1), pivot=(0.5, 1))
 
     pivot = obj("AcceptBetPivot", [widget("Widget", size=(720, 420), raycast=False),
@@ -74,12 +75,12 @@ def _offer():
             label("AcceptLoseCashLabel", "0", pos=(190, 40), size=(220, 56), font=40, color=WHITE),
             label("AcceptBetTipLabel", "", pos=(0, -40), size=(660, 40), font=24, color=TEXT),
             button("AcceptButton", "ACCEPT", (-150, -140), size=(240, 74), color=GREEN,
-                   on_click=[mc("StartEvent")]),
+                   on_click=[op("ChallengeFlow.StartEvent")]),
             button("CancelBetButton", "CANCEL", (150, -140), size=(240, 74), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("DisableAcceptBetParent")]),
+                   on_click=[op("ChallengeFlow.DisableAcceptBetParent")]),
         ]),
         button("RewardedVideoButtonBet", None, (0, -260), size=(420, 70), color=[0.95, 0.6, 0.1, 1],
-               on_click=[mc("ZeroLoseVideoGranted")], active=False, children=[
+               on_click=[op("ChallengeFlow.ZeroLoseVideoGranted")], active=False, children=[
                    sprite("Icon", pos=(-170, 0), size=(40, 40), texture="UI/IconStar"),
                    label("RewardedVideoBetLabel", "ONCE PER GAME DAY OFFER", pos=(20, 0), size=(340, 50), font=22)]),
     ])
@@ -105,7 +106,7 @@ def _starter():
 def _extra_time():
     pivot = obj("ExtraTimePivot", [widget("Sprite", size=(760, 80), color=[0.2, 0.12, 0.4, 0.88], texture="UI/Pill",
                                           raycastTarget=False), {"type": "Panel"},
-                                   tween_alpha(1, 0, 0.8, delay=1.6, on_finished=[mc("DisableExtraTimeParent")]),
+                                   tween_alpha(1, 0, 0.8, delay=1.6, on_finished=[op("ChallengeFlow.DisableExtraTimeParent")]),
                                    tween_position([0, -40, 0], [0, 0, 0], 0.35)],
                 [label("ExtraTimeLabel", "", size=(740, 70), font=34, color=CYAN)])
     return obj("ExtraTime", [widget("Widget", pos=(0, 150), size=(760, 80), raycast=False)], [pivot], active=False)
@@ -119,7 +120,7 @@ def _loading():
 def _leave():
     # Below the market button, which stays on screen during an event.
     return button("LeaveEventButton", None, (40, -196), size=(190, 60), anchor=(0, 1), pivot=(0, 1),
-                  color=[0.55, 0.16, 0.14, 0.92], on_click=[mc("LeaveButton")], active=False, children=[
+                  color=[0.55, 0.16, 0.14, 0.92], on_click=[op("ChallengeFlow.LeaveButton")], active=False, children=[
                       sprite("Icon", pos=(-62, 0), size=(32, 32), texture="UI/IconExit"),
                       label("Caption", "LEAVE", pos=(18, 0), size=(130, 50), font=24)])
 
@@ -205,14 +206,14 @@ def _wrong_way():
 
 def _boost_buttons():
     return [
-        diamond_button("ExtraTimeTrialButton", "+5 secs", (-60, 260), [mc("ExtraTime")],
+        diamond_button("ExtraTimeTrialButton", "+5 secs", (-60, 260), [op("ChallengeFlow.ExtraTime")],
                        "ExtraTimeTrialDiamondLabel", anchor=(1, 0)),
-        diamond_button("ExtraTimeSmashButton", "+5 secs", (-60, 260), [mc("ExtraTimeSmash")],
+        diamond_button("ExtraTimeSmashButton", "+5 secs", (-60, 260), [op("ChallengeFlow.ExtraTimeSmash")],
                        "ExtraTimeSmashDiamondLabel", anchor=(1, 0)),
-        diamond_button("NextCheckpointParkourButton", "SKIP", (-60, 260), [mc("NextParkourCheckpoint")],
+        diamond_button("NextCheckpointParkourButton", "SKIP", (-60, 260), [op("CheckpointCourses.NextParkourCheckpoint")],
                        "NextCheckpointDiamondLabel", anchor=(1, 0)),
         button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), pivot=(1, 0.5), color=CYAN,
-               on_click=[mc("ReturnParkour")], active=False),
+               on_click=[op("CheckpointCourses.ReturnParkour")], active=False),
     ]
 
 
@@ -247,25 +248,25 @@ def _result():
                                             {"type": "Panel"}, tween_alpha(0, 1, 0.4),
                                             tween_scale([0.8, 0.8, 1], [1, 1, 1], 0.4)], [
         button("DoubleCashButton", None, (0, 0), size=(300, 80), color=[0.95, 0.6, 0.1, 1],
-               on_click=[mc("DoubleCashAD")], children=[
+               on_click=[op("ChallengeFlow.DoubleCashAD")], children=[
                    sprite("Icon", pos=(-110, 0), size=(40, 40), texture="UI/IconStar"),
                    label("Caption", "DOUBLE IT!", pos=(20, 0), size=(220, 60), font=30)])],
         active=False)
     cont = obj("ContinueButtonWidget", [widget("Widget", pos=(170, -210), size=(280, 80), raycast=False),
                                         {"type": "Panel"}, tween_alpha(0, 1, 0.4)], [
         button("EventFinishedContinueButton", "CONTINUE", (0, 0), size=(280, 80), color=GREEN,
-               on_click=[mc("FinishedContinue")])], active=False)
+               on_click=[op("ChallengeFlow.FinishedContinue")])], active=False)
     final = obj("FinalButtons", [widget("Widget", pos=(0, -180), size=(600, 90), raycast=False), {"type": "Panel"},
                                  tween_alpha(0, 1, 0.4)], [
         obj("EventFailedButtons", [widget("Widget", size=(600, 90), raycast=False)], [
             button("RetryEventButton", "RETRY", (-150, 0), size=(260, 80), color=ORANGE,
-                   on_click=[mc("RetryButton")]),
+                   on_click=[op("ChallengeFlow.RetryButton")]),
             button("LeaveEventbutton", "LEAVE", (150, 0), size=(260, 80), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("LeaveButton")])])], active=False)
+                   on_click=[op("ChallengeFlow.LeaveButton")])])], active=False)
     top_left = label("FinishedTopLeftText", "RESULTS", pos=(40, -110), size=(400, 50), font=36, color=ORANGE,
                      anchor=(0, 1), pivot=(0, 1), align=0, active=False)
     market = button("OpenMarketButton", None, (-40, -110), size=(70, 70), anchor=(1, 1), pivot=(1, 1),
-                    color=[0.2, 0.22, 0.26, 0.9], on_click=[mc("OpenMarket")],
+                    color=[0.2, 0.22, 0.26, 0.9], on_click=[op("FreeroamMarket.OpenMarket")],
                     children=[sprite("Icon", size=(40, 40), texture="UI/IconMarket")])
     return obj("Finished", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False)],
                [fill("Dim", [0.02, 0.03, 0.05, 0.7]), scale, double, cont, final, top_left, market,
@@ -289,17 +290,17 @@ def _rewarded():
         panel("Card", (0, 0), (620, 300), [
             label("Text", "WATCH A VIDEO FOR 1,000 CASH?", pos=(0, 60), size=(580, 60), font=30),
             button("Watch", "WATCH", (-130, -70), size=(220, 70), color=GREEN,
-                   on_click=[mc("ShowRewardedVideoCash")]),
+                   on_click=[op("ChallengeFlow.ShowRewardedVideoCash")]),
             button("No", "NO THANKS", (130, -70), size=(220, 70), color=[0.3, 0.33, 0.38, 1],
-                   on_click=[mc("CloseAskRewarded")])])], active=False)
+                   on_click=[op("ChallengeFlow.CloseAskRewarded")])])], active=False)
     success = panel("RewardAdSuccess", (0, 40), (520, 90), [
         label("Text", "+1,000 CASH!", size=(500, 80), font=44, color=GOLD)],
         active=False, extra=[tween_alpha(1, 0, 0.8, delay=1.5,
-                                          on_finished=[mc("DisableRewardAdSuccess")])])
+                                          on_finished=[op("ChallengeFlow.DisableRewardAdSuccess")])])
     diamond = panel("SuccessRewardedDiamond", (0, 40), (520, 90), [
         label("Text", "+1 DIAMOND!", size=(500, 80), font=44, color=CYAN)],
         active=False, extra=[tween_alpha(1, 0, 0.8, delay=1.5,
-                                          on_finished=[mc("DisableSuccessRewardedDiamond")])])
+                                          on_finished=[op("ChallengeFlow.DisableSuccessRewardedDiamond")])])
     return [ask, success, diamond]
 
 
@@ -314,7 +315,7 @@ def _speed_cameras():
         label("FastEventCashLabel", "", pos=(50, -44), size=(140, 32), font=24, color=GOLD, align=0)],
         anchor=(0, 1), pivot=(0, 1), active=False,
         extra=[tween_alpha(1, 0, 0.6, delay=4.0, real_time=False,
-                           on_finished=[mc("DisableFastEventInfo")])])
+                           on_finished=[op("ChallengeFlow.DisableFastEventInfo")])])
     captured = obj("SpeedCaptured", [widget("Widget", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), raycast=False),
                                      {"type": "Panel"}, tween_alpha(0, 1, 0.4)], [
         panel("Card", (0, -110), (640, 200), [
@@ -324,13 +325,13 @@ def _speed_cameras():
             sprite("CashIcon", pos=(60, -10), size=(44, 44), texture="UI/IconCash"),
             label("SpeedCamCapturedCashLabel", "0", pos=(190, -10), size=(220, 70), font=52, color=GOLD, align=0)]),
         button("CloseCaptured", "CONTINUE", (0, -250), size=(280, 74), color=GREEN,
-               on_click=[mc("DisableCapturedSpeed")])], active=False)
+               on_click=[op("SpeedCameras.DisableCapturedSpeed")])], active=False)
     slow_effect = obj("TooSlowBackEffect", [widget("Sprite", size=(640, 210), color=[1, 0.3, 0.2, 0.35],
                                                    texture="UI/Glow", raycastTarget=False), {"type": "Panel"},
                                             tween_scale([0.7, 0.7, 1], [1.15, 1.15, 1], 0.8),
                                             tween_alpha(0, 1, 0.5)])
     too_slow = obj("TooSlow", [widget("Widget", pos=(0, 150), size=(640, 210), raycast=False), {"type": "Panel"},
-                               tween_alpha(1, 0, 0.8, delay=2.5, on_finished=[mc("DisableTooSlow")])], [
+                               tween_alpha(1, 0, 0.8, delay=2.5, on_finished=[op("SpeedCameras.DisableTooSlow")])], [
         slow_effect,
         obj("TooSlowBackground", [widget("Sprite", size=(600, 190), color=[0.08, 0.04, 0.04, 0.88],
                                          texture="UI/Panel", raycastTarget=False),
@@ -360,11 +361,11 @@ def build(ctx):
                 _parkour_dashboard(), _street_show_dashboard(), _drift_extreme_dashboard(), _wrong_way(),
                 _return_advisor()] + _boost_buttons() + _speed_cameras() + [_result()] + _rewarded() + [
         _flash("FlashEvent", 0.5, colour=[1, 1, 1, 0.9]),
-        _flash("Flash", 0.7, on_finished=[mc("DisableFlash")]),
+        _flash("Flash", 0.7, on_finished=[op("SpeedCameras.DisableFlash")]),
     ]
     gameplay = [group("FreeroamParent", [
         button("RewardedVideoGameplayButton", None, (-40, 180), size=(90, 90), anchor=(1, 0.5), pivot=(1, 0.5),
-               color=[0.95, 0.6, 0.1, 0.95], on_click=[mc("AskRewarded")],
+               color=[0.95, 0.6, 0.1, 0.95], on_click=[op("ChallengeFlow.AskRewarded")],
                children=[sprite("Icon", size=(46, 46), texture="UI/IconStar"),
                          label("Caption", "FREE", pos=(0, -58), size=(120, 26), font=18)])])]
     u = "@/UIRoot/"
@@ -377,115 +378,123 @@ def build(ctx):
     f = u + "Finished/"
     sc = f + "EventFinishedScalePivot/"
     fields = {
-        "eventTriggerParent": u + "EventTrigger",
-        "firstParent": e + "FirstParent",
-        "firstTitlePivot": e + "FirstParent/FirstTitlePivot",
-        "eventTitleLabel": e + "FirstParent/FirstTitlePivot/EventTitleLabel",
-        "startEventButton": e + "FirstParent/StartEventButton",
-        "acceptBetParent": e + "AcceptBetParent",
-        "acceptBetPivot": b[:-1],
-        "acceptWinCashLabel": b + "Card/AcceptWinCashLabel",
-        "acceptLoseCashLabel": b + "Card/AcceptLoseCashLabel",
-        "acceptBetTipLabel": b + "Card/AcceptBetTipLabel",
-        "acceptButton": b + "Card/AcceptButton",
-        "cancelBetButton": b + "Card/CancelBetButton",
-        "rewardedVideoButtonBet": b + "RewardedVideoButtonBet",
-        "rewardedVideoBetLabel": b + "RewardedVideoButtonBet/RewardedVideoBetLabel",
-        "loseBackground": b + "Card/LoseBackground",
-        "freeroamParent": u + "GamePlay/FreeroamParent",
-        "starterWaitParent": u + "StarterWait",
-        "starterWaitLabel": u + "StarterWait/StarterWaitLabel",
-        "flashEvent": u + "FlashEvent",
-        "eventLoadingParent": u + "EventLoading",
-        "leaveEventButton": u + "LeaveEventButton",
-        "currentDashboardTitleLabel": u + "EventLoading/Text",
-        "extraTimeParent": u + "ExtraTime",
-        "extraTimePivot": u + "ExtraTime/ExtraTimePivot",
-        "extraTimeLabel": u + "ExtraTime/ExtraTimePivot/ExtraTimeLabel",
-        "finishedParent": u + "Finished",
-        "eventFinishedScalePivot": sc[:-1],
-        "finishedTextParent": sc + "FinishedText",
-        "finishedTotalParent": sc + "FinishedTotal",
-        "finishedTopLeftText": f + "FinishedTopLeftText",
-        "finishedCashPivot": sc + "FinishedTotal/FinishedCashPivot",
-        "cashBackground": sc + "FinishedTotal/FinishedCashPivot/CashBackground",
-        "finishedCashLabel": sc + "FinishedTotal/FinishedCashPivot/FinishedCashLabel",
-        "eventFailedParent": sc + "EventFailed",
-        "eventFailedButtonsParent": f + "FinalButtons/EventFailedButtons",
-        "finalButtonsParent": f + "FinalButtons",
-        "continueButtonWidgetObject": f + "ContinueButtonWidget",
-        "eventFinishedContinueButton": f + "ContinueButtonWidget/EventFinishedContinueButton",
-        "retryEventButton": f + "FinalButtons/EventFailedButtons/RetryEventButton",
-        "leaveEventbutton": f + "FinalButtons/EventFailedButtons/LeaveEventbutton",
-        "doubleCashButtonParent": f + "DoubleCashButtonParent",
-        "finishedEventCinematicFade": f + "FinishedEventCinematicFade",
-        "openMarketButton": f + "OpenMarketButton",
-        "rewardedVideoGameplayButtonObject": u + "GamePlay/FreeroamParent/RewardedVideoGameplayButton",
-        "rewardedVideoButton": u + "GamePlay/FreeroamParent/RewardedVideoGameplayButton",
-        "rewardAdSuccessParent": u + "RewardAdSuccess",
-        "successRewardedDiamondParent": u + "SuccessRewardedDiamond",
-        "askRewardedParent": u + "AskRewarded",
-        "timeTrialDashboardParent": tt[:-1],
-        "timeTrialTimerLabel": tt + "TimeTrialTimerLabel",
-        "totalCheckpointLabel": tt + "TotalCheckpointLabel",
-        "completedCheckpointLabel": tt + "CompletedCheckpointLabel",
-        "timeTrialLapParent": tt + "TimeTrialLapParent",
-        "ghostGapLabel": tt + "GhostGapLabel",
-        "ghostOnIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOn",
-        "ghostOffIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOff",
-        "totalLapLabel": tt + "TimeTrialLapParent/TotalLapLabel",
-        "currentLapLabel": tt + "TimeTrialLapParent/CurrentLapLabel",
-        "timeTrialNoLapParent": tt + "TimeTrialNoLapParent",
-        "extraTimeTrialButton": u + "ExtraTimeTrialButton",
-        "extraTimeTrialDiamondLabel": u + "ExtraTimeTrialButton/ExtraTimeTrialDiamondLabel",
-        "extraTimeTimeLabel": u + "ExtraTimeTrialButton/Caption",
-        "parkourDashboardParent": pk[:-1],
-        "parkourTotal": pk + "ParkourTotal",
-        "parkourCompleted": pk + "ParkourCompleted",
-        "nextCheckpointParkourButton": u + "NextCheckpointParkourButton",
-        "nextCheckpointDiamondLabel": u + "NextCheckpointParkourButton/NextCheckpointDiamondLabel",
-        "returnParkourButton": u + "ReturnParkourButton",
-        "returnParkourAdvisorParent": u + "ReturnParkourAdvisor",
-        "streetShowDashboardParent": ss[:-1],
-        "streetShowTimerLabel": ss + "StreetShowTimerLabel",
-        "streetShowSlider": ss + "StreetShowSlider",
-        "streetShowCurrentPointsLabel": ss + "StreetShowCurrentPointsLabel",
-        "streetShowRequiredPointsLabel": ss + "StreetShowRequiredPointsLabel",
-        "streetShowFinishParent": ss + "StreetShowFinish",
-        "extraTimeSmashButton": u + "ExtraTimeSmashButton",
-        "extraTimeSmashDiamondLabel": u + "ExtraTimeSmashButton/ExtraTimeSmashDiamondLabel",
-        "extraTimeSmashLabel": u + "ExtraTimeSmashButton/Caption",
-        "driftExtremeDashboardParent": de[:-1],
-        "driftExtremeTimerLabel": de + "DriftExtremeTimeParent/DriftExtremeTimerLabel",
-        "driftExtremeSlider": de + "DriftExtremeSlider",
-        "driftExtremeCurrentPointsLabel": de + "DriftExtremeCurrentPointsLabel",
-        "driftExtremeRequiredPointsLabel": de + "DriftExtremeRequiredPointsLabel",
-        "driftExtremeTimeParent": de + "DriftExtremeTimeParent",
-        "driftExtremeCheckpointParent": de + "DriftExtremeCheckpointParent",
-        "driftTotalCheckpointsLabel": de + "DriftExtremeCheckpointParent/DriftTotalCheckpointsLabel",
-        "driftCurrentCheckpointLabel": de + "DriftExtremeCheckpointParent/DriftCurrentCheckpointLabel",
-        "wrongWayParent": u + "WrongWay",
-        "fastEventInfoParent": u + "FastEventInfo",
-        "fastEventNameLabel": u + "FastEventInfo/FastEventNameLabel",
-        "fastEventPurposeLabel": u + "FastEventInfo/FastEventPurposeLabel",
-        "fastEventCashLabel": u + "FastEventInfo/FastEventCashLabel",
-        "speedCapturedParent": u + "SpeedCaptured",
-        "speedCamCapturedCashLabel": u + "SpeedCaptured/Card/SpeedCamCapturedCashLabel",
-        "speedCapturedSpeedLabel": u + "SpeedCaptured/Card/SpeedCapturedSpeedLabel",
-        "tooSlowParent": u + "TooSlow",
-        "tooSlowRequiredSpeedLabel": u + "TooSlow/TooSlowRequiredPivot/TooSlowRequiredSpeedLabel",
-        "tooSlowCapturedSpeedLabel": u + "TooSlow/TooSlowCapturedPivot/TooSlowCapturedSpeedLabel",
-        "tooSlowBackground": u + "TooSlow/TooSlowBackground",
-        "tooSlowCapturedPivot": u + "TooSlow/TooSlowCapturedPivot",
-        "tooSlowRequiredPivot": u + "TooSlow/TooSlowRequiredPivot",
-        "tooSlowText": u + "TooSlow/TooSlowText",
-        "tooSlowBackEffect": u + "TooSlow/TooSlowBackEffect",
-        "lowerSpeedDiamondLabel": u + "TooSlow/LowerSpeedDiamondLabel",
-        "flash": u + "Flash",
-        "speedCapturedClip": "Audios/SpeedCaptured",
-        "threeClip": "Audios/Three",
-        "twoClip": "Audios/Two",
-        "oneClip": "Audios/One",
-        "goClip": "Audios/Go",
+        "ChallengeFlow": {
+            "eventTriggerParent": u + "EventTrigger",
+            "firstParent": e + "FirstParent",
+            "firstTitlePivot": e + "FirstParent/FirstTitlePivot",
+            "eventTitleLabel": e + "FirstParent/FirstTitlePivot/EventTitleLabel",
+            "startEventButton": e + "FirstParent/StartEventButton",
+            "acceptBetParent": e + "AcceptBetParent",
+            "acceptBetPivot": b[:-1],
+            "acceptWinCashLabel": b + "Card/AcceptWinCashLabel",
+            "acceptLoseCashLabel": b + "Card/AcceptLoseCashLabel",
+            "acceptBetTipLabel": b + "Card/AcceptBetTipLabel",
+            "acceptButton": b + "Card/AcceptButton",
+            "cancelBetButton": b + "Card/CancelBetButton",
+            "rewardedVideoButtonBet": b + "RewardedVideoButtonBet",
+            "rewardedVideoBetLabel": b + "RewardedVideoButtonBet/RewardedVideoBetLabel",
+            "loseBackground": b + "Card/LoseBackground",
+            "freeroamParent": u + "GamePlay/FreeroamParent",
+            "starterWaitParent": u + "StarterWait",
+            "starterWaitLabel": u + "StarterWait/StarterWaitLabel",
+            "flashEvent": u + "FlashEvent",
+            "eventLoadingParent": u + "EventLoading",
+            "leaveEventButton": u + "LeaveEventButton",
+            "currentDashboardTitleLabel": u + "EventLoading/Text",
+            "extraTimeParent": u + "ExtraTime",
+            "extraTimePivot": u + "ExtraTime/ExtraTimePivot",
+            "extraTimeLabel": u + "ExtraTime/ExtraTimePivot/ExtraTimeLabel",
+            "finishedParent": u + "Finished",
+            "eventFinishedScalePivot": sc[:-1],
+            "finishedTextParent": sc + "FinishedText",
+            "finishedTotalParent": sc + "FinishedTotal",
+            "finishedTopLeftText": f + "FinishedTopLeftText",
+            "finishedCashPivot": sc + "FinishedTotal/FinishedCashPivot",
+            "cashBackground": sc + "FinishedTotal/FinishedCashPivot/CashBackground",
+            "finishedCashLabel": sc + "FinishedTotal/FinishedCashPivot/FinishedCashLabel",
+            "eventFailedParent": sc + "EventFailed",
+            "eventFailedButtonsParent": f + "FinalButtons/EventFailedButtons",
+            "finalButtonsParent": f + "FinalButtons",
+            "continueButtonWidgetObject": f + "ContinueButtonWidget",
+            "eventFinishedContinueButton": f + "ContinueButtonWidget/EventFinishedContinueButton",
+            "retryEventButton": f + "FinalButtons/EventFailedButtons/RetryEventButton",
+            "leaveEventbutton": f + "FinalButtons/EventFailedButtons/LeaveEventbutton",
+            "doubleCashButtonParent": f + "DoubleCashButtonParent",
+            "finishedEventCinematicFade": f + "FinishedEventCinematicFade",
+            "openMarketButton": f + "OpenMarketButton",
+            "rewardedVideoGameplayButtonObject": u + "GamePlay/FreeroamParent/RewardedVideoGameplayButton",
+            "rewardedVideoButton": u + "GamePlay/FreeroamParent/RewardedVideoGameplayButton",
+            "rewardAdSuccessParent": u + "RewardAdSuccess",
+            "successRewardedDiamondParent": u + "SuccessRewardedDiamond",
+            "askRewardedParent": u + "AskRewarded",
+            "threeClip": "Audios/Three",
+            "twoClip": "Audios/Two",
+            "oneClip": "Audios/One",
+            "goClip": "Audios/Go",
+        },
+        "CheckpointCourses": {
+            "timeTrialDashboardParent": tt[:-1],
+            "timeTrialTimerLabel": tt + "TimeTrialTimerLabel",
+            "totalCheckpointLabel": tt + "TotalCheckpointLabel",
+            "completedCheckpointLabel": tt + "CompletedCheckpointLabel",
+            "timeTrialLapParent": tt + "TimeTrialLapParent",
+            "ghostGapLabel": tt + "GhostGapLabel",
+            "ghostOnIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOn",
+            "ghostOffIndicator": "@/UIRoot/Pause/Frame/General/Aids/Ghost/GhostButton/GhostOff",
+            "totalLapLabel": tt + "TimeTrialLapParent/TotalLapLabel",
+            "currentLapLabel": tt + "TimeTrialLapParent/CurrentLapLabel",
+            "timeTrialNoLapParent": tt + "TimeTrialNoLapParent",
+            "extraTimeTrialButton": u + "ExtraTimeTrialButton",
+            "extraTimeTrialDiamondLabel": u + "ExtraTimeTrialButton/ExtraTimeTrialDiamondLabel",
+            "extraTimeTimeLabel": u + "ExtraTimeTrialButton/Caption",
+            "parkourDashboardParent": pk[:-1],
+            "parkourTotal": pk + "ParkourTotal",
+            "parkourCompleted": pk + "ParkourCompleted",
+            "nextCheckpointParkourButton": u + "NextCheckpointParkourButton",
+            "nextCheckpointDiamondLabel": u + "NextCheckpointParkourButton/NextCheckpointDiamondLabel",
+            "returnParkourButton": u + "ReturnParkourButton",
+            "returnParkourAdvisorParent": u + "ReturnParkourAdvisor",
+        },
+        "PointsCourses": {
+            "streetShowDashboardParent": ss[:-1],
+            "streetShowTimerLabel": ss + "StreetShowTimerLabel",
+            "streetShowSlider": ss + "StreetShowSlider",
+            "streetShowCurrentPointsLabel": ss + "StreetShowCurrentPointsLabel",
+            "streetShowRequiredPointsLabel": ss + "StreetShowRequiredPointsLabel",
+            "streetShowFinishParent": ss + "StreetShowFinish",
+            "extraTimeSmashButton": u + "ExtraTimeSmashButton",
+            "extraTimeSmashDiamondLabel": u + "ExtraTimeSmashButton/ExtraTimeSmashDiamondLabel",
+            "extraTimeSmashLabel": u + "ExtraTimeSmashButton/Caption",
+            "driftExtremeDashboardParent": de[:-1],
+            "driftExtremeTimerLabel": de + "DriftExtremeTimeParent/DriftExtremeTimerLabel",
+            "driftExtremeSlider": de + "DriftExtremeSlider",
+            "driftExtremeCurrentPointsLabel": de + "DriftExtremeCurrentPointsLabel",
+            "driftExtremeRequiredPointsLabel": de + "DriftExtremeRequiredPointsLabel",
+            "driftExtremeTimeParent": de + "DriftExtremeTimeParent",
+            "driftExtremeCheckpointParent": de + "DriftExtremeCheckpointParent",
+            "driftTotalCheckpointsLabel": de + "DriftExtremeCheckpointParent/DriftTotalCheckpointsLabel",
+            "driftCurrentCheckpointLabel": de + "DriftExtremeCheckpointParent/DriftCurrentCheckpointLabel",
+            "wrongWayParent": u + "WrongWay",
+        },
+        "SpeedCameras": {
+            "fastEventInfoParent": u + "FastEventInfo",
+            "fastEventNameLabel": u + "FastEventInfo/FastEventNameLabel",
+            "fastEventPurposeLabel": u + "FastEventInfo/FastEventPurposeLabel",
+            "fastEventCashLabel": u + "FastEventInfo/FastEventCashLabel",
+            "speedCapturedParent": u + "SpeedCaptured",
+            "speedCamCapturedCashLabel": u + "SpeedCaptured/Card/SpeedCamCapturedCashLabel",
+            "speedCapturedSpeedLabel": u + "SpeedCaptured/Card/SpeedCapturedSpeedLabel",
+            "tooSlowParent": u + "TooSlow",
+            "tooSlowRequiredSpeedLabel": u + "TooSlow/TooSlowRequiredPivot/TooSlowRequiredSpeedLabel",
+            "tooSlowCapturedSpeedLabel": u + "TooSlow/TooSlowCapturedPivot/TooSlowCapturedSpeedLabel",
+            "tooSlowBackground": u + "TooSlow/TooSlowBackground",
+            "tooSlowCapturedPivot": u + "TooSlow/TooSlowCapturedPivot",
+            "tooSlowRequiredPivot": u + "TooSlow/TooSlowRequiredPivot",
+            "tooSlowText": u + "TooSlow/TooSlowText",
+            "tooSlowBackEffect": u + "TooSlow/TooSlowBackEffect",
+            "lowerSpeedDiamondLabel": u + "TooSlow/LowerSpeedDiamondLabel",
+            "flash": u + "Flash",
+            "speedCapturedClip": "Audios/SpeedCaptured",
+        },
     }
     return {"fields": fields, "children": children, "gameplay": gameplay}

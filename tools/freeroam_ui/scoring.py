@@ -30,7 +30,7 @@ def _best_score():
                   label("BestScoreLabel", "0", pos=(0, -26), size=(540, 56), font=50, color=WHITE)])
     return obj("BestScore", [widget("Widget", pos=(0, 40), size=(560, 120), raycast=False), {"type": "Panel"},
                              tween_alpha(1, 0, 0.6, easing="easeInQuad", delay=2.4, real_time=False,
-                                         on_finished=[call(MC, "MenuController.DisableBestScore")])],
+                                         on_finished=[call(MC, "Scoring.DisableBestScore")])],
                [glow, banner], active=False)
 
 
@@ -38,7 +38,7 @@ def _extra_nos():
     return obj("ExtraNosLabel", [widget("Label", pos=(-450, 300), size=(200, 60), anchor=(1, 0), color=CYAN,
                                         raycastTarget=False, text="+0", fontSize=44, alignment=1),
                                  tween_alpha(1, 0, 0.8, easing="easeInQuad", delay=0.8, real_time=False,
-                                             on_finished=[call(MC, "MenuController.DisableExtraNosLabel")]),
+                                             on_finished=[call(MC, "Scoring.DisableExtraNosLabel")]),
                                  dict(tween_position([-450, 260, 0], [-450, 320, 0], 1.6), ignoreTimeScale=False)],
                active=False)
 
@@ -53,7 +53,7 @@ def _double_drift():
     button = obj("DoubleDriftButton", [widget("Sprite", pos=(40, 80), size=(190, 80), anchor=(0, 0.5), pivot=(0, 0.5),
                                               color=[0.2, 0.55, 1.0, 1], texture="UI/Pill"),
                                        {"type": "Button", "defaultColor": [0.2, 0.55, 1.0, 1],
-                                        "onClick": [call(MC, "MenuController.DoubleDrift")]}],
+                                        "onClick": [call(MC, "Scoring.DoubleDrift")]}],
                  [label("Caption", "2X DRIFT", pos=(0, 12), size=(190, 40), font=30, color=WHITE),
                   label("Price", "1 DIAMOND", pos=(0, -20), size=(190, 30), font=18, color=CYAN)],
                  active=False)
@@ -77,21 +77,23 @@ def build(ctx):
     gameplay = [_drift_multiplier(), _best_score(), _extra_nos(), _smash(),
                 group("GeneralScore", active=False)] + _double_drift()
     fields = {
-        "scoreLabel": G + "/ScorePopup/ScoreLabel",
-        "scoreTypeLabel": G + "/ScorePopup/ScoreTypeLabel",
-        "bonusCashLabel": G + "/CashBonus/BonusCashPivot/BonusCashLabel",
-        "driftMultiplierLabel": G + "/DriftMultiplierLabel",
-        "bestScoreParent": G + "/BestScore",
-        "bestScoreEffect": G + "/BestScore/BestScoreEffect",
-        "bestScoreLabel": G + "/BestScore/Banner/BestScoreLabel",
-        "bestScoreTextLabel": G + "/BestScore/Banner/BestScoreTextLabel",
-        "extraNosLabel": G + "/ExtraNosLabel",
-        "smashPointParent": G + "/SmashPoints",
-        "smashPointLabel": G + "/SmashPoints/SmashPointLabel",
-        "doubleDriftButton": G + "/DoubleDriftButton",
-        "doubleDriftParent": G + "/DoubleDrift",
-        "doubleDriftSlider": G + "/DoubleDrift/DoubleDriftSlider",
-        "doubleDriftSliderDecrease": G + "/DoubleDrift/DoubleDriftSlider",
-        "generalScoreParent": G + "/GeneralScore",
+        "Scoring": {
+            "scoreLabel": G + "/ScorePopup/ScoreLabel",
+            "scoreTypeLabel": G + "/ScorePopup/ScoreTypeLabel",
+            "bonusCashLabel": G + "/CashBonus/BonusCashPivot/BonusCashLabel",
+            "driftMultiplierLabel": G + "/DriftMultiplierLabel",
+            "bestScoreParent": G + "/BestScore",
+            "bestScoreEffect": G + "/BestScore/BestScoreEffect",
+            "bestScoreLabel": G + "/BestScore/Banner/BestScoreLabel",
+            "bestScoreTextLabel": G + "/BestScore/Banner/BestScoreTextLabel",
+            "extraNosLabel": G + "/ExtraNosLabel",
+            "smashPointParent": G + "/SmashPoints",
+            "smashPointLabel": G + "/SmashPoints/SmashPointLabel",
+            "doubleDriftButton": G + "/DoubleDriftButton",
+            "doubleDriftParent": G + "/DoubleDrift",
+            "doubleDriftSlider": G + "/DoubleDrift/DoubleDriftSlider",
+            "doubleDriftSliderDecrease": G + "/DoubleDrift/DoubleDriftSlider",
+            "generalScoreParent": G + "/GeneralScore",
+        },
     }
     return {"fields": fields, "children": [], "gameplay": gameplay}

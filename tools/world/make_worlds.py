@@ -69,8 +69,9 @@ def gameplay_objects(world, scene_name, gpm_fields, mc_fields_extra, world_objec
     """The scene around a world: light, sky, start, controllers, UI; the world's own objects."""
     fields, ui, ui_objects = ui_root(world, scene_name)
     mc_fields = {"type": "MenuController", "eventLevel": 0}
-    mc_fields.update(fields)
+    mc_fields.update(fields["MenuController"])
     mc_fields.update(mc_fields_extra)
+    screens = [dict({"type": c}, **fields[c]) for c in ui_compose.COMPONENTS if c != "MenuController"]
     sx, sy, sz = world.spawn
     gpm = {"type": "GamePlayManager", "menuController": MC, "carStartPositionMain": "@/CarStartPositionMain",
            "eventsParent": "@/EventsParent", "directionalLight": "@/Sun", "directinalLightLensFlare": "@/Sun",
@@ -88,7 +89,7 @@ def gameplay_objects(world, scene_name, gpm_fields, mc_fields_extra, world_objec
     ] + world_objects + [
         # Creation order: the set-up runs before the controller's creation reads what it made.
         node("GamePlayManager", comps=[gpm]),
-        node("MenuController", comps=[mc_fields]),
+        node("MenuController", comps=[mc_fields] + screens),
         ui,
     ] + ui_objects
     return objects

@@ -1,17 +1,22 @@
-"""Composes the free-roam UI and the MenuController's scene fields from the plug-in modules
-tools/freeroam_ui/<concern>.py (every module whose name does not start with "_"), in name order.
+"""Composes the free-roam UI and the scene fields of the components on /MenuController (the
+controller and its screens) from the plug-in modules tools/freeroam_ui/<concern>.py (every module
+whose name does not start with "_"), in name order.
 
 Each module has build(ctx) returning a dict:
-  "fields":   {MenuController field: value}   ("@/UIRoot/..." references, numbers, resource paths)
+  "fields":   {component type: {field: value}}   ("@/UIRoot/..." references, numbers, resource paths)
   "children": [widget objects placed under /UIRoot]
   "objects":  [extra root objects of the scene]
   "gameplay": [widget objects placed under /UIRoot/GamePlay, the driving HUD]   (optional)
-Two modules setting the same field, or two objects of one name under the same parent, stop the
+The components sit on /MenuController in the order of COMPONENTS. Two modules setting the same field, or two objects of one name under the same parent, stop the
 generator with a message naming both modules.
 """
 import importlib.util
 import os
 import sys
+
+# The controller first: its Awake links the screens after it.
+COMPONENTS = ["MenuController", "ChallengeFlow", "CheckpointCourses", "PointsCourses", "SpeedCameras", "DrivePause",
+              "Scoring", "Pickups", "DriveCameras", "FreeroamMarket"]
 
 UI_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "freeroam_ui"))
 
@@ -54,17 +59,21 @@ def _add_unique(into, items, where, owner, owners):
 
 
 def compose(scene, world=None):
-    """Returns (fields, ui_children, gameplay_children, objects)."""
+    """Returns (fields by component type, ui_children, gameplay_children, objects)."""
     ctx = Context(scene, world)
-    fields, field_owner, owners = {}, {}, {}
+    fields, field_owner, owners = {c: {} for c in COMPONENTS}, {}, {}
     children, gameplay, objects = [], [], []
     for name, module in modules():
         part = module.build(ctx) or {}
-        for k, v in (part.get("fields") or {}).items():
-            if k in fields:
-                raise SystemExit("freeroam UI: %s and %s both set MenuController.%s" % (field_owner[k], name, k))
-            fields[k] = v
-            field_owner[k] = name
+        for component, values in (part.get("fields") or {}).items():
+            if component not in fields:
+                raise SystemExit("freeroam UI: %s sets fields of %s, which is not on /MenuController" % (name, component))
+            for k, v in values.items():
+                key = component + "." + k
+                if key in field_owner:
+                    raise SystemExit("freeroam UI: %s and %s both set %s" % (field_owner[key], name, key))
+                fields[component][k] = v
+                field_owner[key] = name
         _add_unique(children, part.get("children") or [], "/UIRoot", name, owners)
         _add_unique(gameplay, part.get("gameplay") or [], "/UIRoot/GamePlay", name, owners)
         _add_unique(objects, part.get("objects") or [], "/", name, owners)

@@ -1,6 +1,8 @@
 // The market on the road: opened from the driving screen, the pause menu, the challenge offer and
 // the diamond-paid buttons, over the frozen frame; closed back to where it was opened. And the
 // shop-entry prompt at the car shop and the tuning shop.
+#include "game/freeroam/FreeroamMarket.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -12,6 +14,8 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/ScreenHelpers.h"
@@ -23,13 +27,13 @@ using freeroam::Show;
 
 namespace {}  // namespace
 
-void MenuController::OpenMarket() {
+void FreeroamMarket::OpenMarket() {
     // A tap in the first frames of the road, before the car is built, waits for the car.
-    if (!vehicleController) return;
+    if (!mc->vehicleController) return;
     AdvertisingSystem::ADShowNative();
-    vehicleController->SetEnabled(false);
-    Hide(gamePlayParent);
-    ResetCarInputs();
+    mc->vehicleController->SetEnabled(false);
+    Hide(mc->gamePlayParent);
+    mc->drivePause->ResetCarInputs();
     eng::Time::SetTimeScale(0);
 
     eng::Object& self = GetObject();
@@ -43,65 +47,65 @@ void MenuController::OpenMarket() {
     market.SetPosition(self.Position());
     market.SetActive(true);
     TheManager::AlphaTweener(&market);
-    Hide(topBarParent);
+    Hide(mc->topBarParent);
 
-    if (paused) Hide(pauseParent);
-    if (eventMenu)
-        if (eng::Object* offer = eventTriggerParent.Get()) offer->SetActive(false);
+    if (mc->paused) Hide(mc->pauseParent);
+    if (mc->eventMenu)
+        if (eng::Object* offer = mc->challengeFlow->eventTriggerParent.Get()) offer->SetActive(false);
     ShopManager& shop = *TheManager::rig.shopManager;
     if (map) {
         Show(shop.background);
         shop.background->SetParent(&self);
     }
-    if (!paused && !eventMenu && !map) {
-        if (eng::BlurEffect* blur = constantBlurEffect.Get()) {
+    if (!mc->paused && !mc->eventMenu && !map) {
+        if (eng::BlurEffect* blur = mc->constantBlurEffect.Get()) {
             blur->blurSize = 5;
             blur->SetEnabled(true);
         }
-        StartFreezeFrame();
+        mc->StartFreezeFrame();
     }
 }
 
-void MenuController::CloseMarket() {
+void FreeroamMarket::CloseMarket() {
     ShopManager& shop = *TheManager::rig.shopManager;
     eng::Object& market = *TheManager::rig.marketParent;
     Hide(shop.background);
     shop.background->SetParent(&market);
-    UpdateTopBar();
+    mc->UpdateTopBar();
     market.SetActive(false);
-    freezeFrameCo.Stop();
+    mc->freezeFrameCo.Stop();
 
-    if (!paused && !eventMenu) {
-        Show(gamePlayParent);
-        EnableCarSounds(true);
+    if (!mc->paused && !mc->eventMenu) {
+        Show(mc->gamePlayParent);
+        mc->drivePause->EnableCarSounds(true);
         eng::Time::SetTimeScale(1);
-        ResetCarInputs();
-        SetActiveAllButtons(true);
-        vehicleController->SetEnabled(true);
+        mc->drivePause->ResetCarInputs();
+        mc->SetActiveAllButtons(true);
+        mc->vehicleController->SetEnabled(true);
     }
-    if (paused) {
-        Show(topBarParent);
-        Show(pauseParent);
-        vehicleController->SetEnabled(false);
+    if (mc->paused) {
+        Show(mc->topBarParent);
+        Show(mc->pauseParent);
+        mc->vehicleController->SetEnabled(false);
     } else {
-        DisableBlur();
+        mc->DisableBlur();
     }
-    if (eventMenu) {
-        Show(topBarParent);
-        if (eng::Object* offer = eventTriggerParent.Get()) offer->SetActive(true);
-        vehicleController->SetEnabled(false);
+    if (mc->eventMenu) {
+        Show(mc->topBarParent);
+        if (eng::Object* offer = mc->challengeFlow->eventTriggerParent.Get()) offer->SetActive(true);
+        mc->vehicleController->SetEnabled(false);
     }
 }
 
-void MenuController::CloseMarketAsk() {
-    EnableCarSounds(true);
+void FreeroamMarket::CloseMarketAsk() {
+    mc->drivePause->EnableCarSounds(true);
     eng::Time::SetTimeScale(1);
-    ResetCarInputs();
-    SetActiveAllButtons(true);
-    DisableBlur();
+    mc->drivePause->ResetCarInputs();
+    mc->SetActiveAllButtons(true);
+    mc->DisableBlur();
 }
 
-void MenuController::ShopTrigger(const std::string& shopName, bool stayingInside) {
+void FreeroamMarket::ShopTrigger(const std::string& shopName, bool stayingInside) {
     if (!stayingInside) {
         Hide(shopEnterParent);
         return;
@@ -121,14 +125,14 @@ void MenuController::ShopTrigger(const std::string& shopName, bool stayingInside
     }
 }
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("shopEnterParent", &MenuController::shopEnterParent)
-        .Field("shopEnterPivot", &MenuController::shopEnterPivot)
-        .Field("shopEnterTitle", &MenuController::shopEnterTitle)
-        .Field("shopEnterDescription", &MenuController::shopEnterDescription)
-        .Field("shopEnterButton", &MenuController::shopEnterButton)
-        .Field("map", &MenuController::map)
-        .Method("OpenMarket", &MenuController::OpenMarket)
-        .Method("CloseMarket", &MenuController::CloseMarket)
-        .Method("CloseMarketAsk", &MenuController::CloseMarketAsk);
+CARSHOP_COMPONENT(FreeroamMarket) {
+    t.Field("shopEnterParent", &FreeroamMarket::shopEnterParent)
+        .Field("shopEnterPivot", &FreeroamMarket::shopEnterPivot)
+        .Field("shopEnterTitle", &FreeroamMarket::shopEnterTitle)
+        .Field("shopEnterDescription", &FreeroamMarket::shopEnterDescription)
+        .Field("shopEnterButton", &FreeroamMarket::shopEnterButton)
+        .Field("map", &FreeroamMarket::map)
+        .Method("OpenMarket", &FreeroamMarket::OpenMarket)
+        .Method("CloseMarket", &FreeroamMarket::CloseMarket)
+        .Method("CloseMarketAsk", &FreeroamMarket::CloseMarketAsk);
 }

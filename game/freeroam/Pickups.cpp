@@ -1,5 +1,7 @@
 // What the world's trigger volumes do to the drive: pickups and their saved state, restart
 // zones, zero-gravity areas, locked-map notices, reverb zones and the double-score pickup.
+#include "game/freeroam/Pickups.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -15,6 +17,7 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/DriveCameras.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/ScreenHelpers.h"
@@ -28,7 +31,7 @@ eng::Rigidbody& CarBody() { return eng::Need(TheManager::rig.vehicleController->
 
 }  // namespace
 
-void MenuController::GeneralCash(int cash) {
+void Pickups::GeneralCash(int cash) {
     generalCashLabel->SetText(eng::FormatN0(cash));
     Show(generalCashParent);
     TheManager::PositionTweener(&*generalCashPivot);
@@ -37,14 +40,14 @@ void MenuController::GeneralCash(int cash) {
     Prefs::AddInt("Cash", cash);
 }
 
-void MenuController::DisableGeneralCash() { Hide(generalCashParent); }
+void Pickups::DisableGeneralCash() { Hide(generalCashParent); }
 
-void MenuController::GeneralItem(const std::string& itemType, const std::string& itemID) {
+void Pickups::GeneralItem(const std::string& itemType, const std::string& itemID) {
     Prefs::SetInt(TheManager::player.currentPlayerName + itemType + itemID, 1);
     if (itemType == "CollectibleMap") MapCollected();
 }
 
-void MenuController::MapCollected() {
+void Pickups::MapCollected() {
     eng::Object& panel = *mapCollectedParent;
     freeroam::SetAlpha(panel, 0);
     Show(mapCollectedParent);
@@ -52,9 +55,9 @@ void MenuController::MapCollected() {
     TheManager::ScaleTweener(&*mapCollectedBackground);
 }
 
-void MenuController::DisableMapCollected() { Hide(mapCollectedParent); }
+void Pickups::DisableMapCollected() { Hide(mapCollectedParent); }
 
-void MenuController::DiamondCollect(std::string diamondID) {
+void Pickups::DiamondCollect(std::string diamondID) {
     const std::string& player = TheManager::player.currentPlayerName;
     // The balance and the taken mark go in together, so a diamond can never pay twice.
     Prefs::AddInt(player + "Diamond", 1);
@@ -68,9 +71,9 @@ void MenuController::DiamondCollect(std::string diamondID) {
     TheManager::AddLevelPoints(100);
 }
 
-void MenuController::DisableDiamond() { Hide(diamondCollectParent); }
+void Pickups::DisableDiamond() { Hide(diamondCollectParent); }
 
-void MenuController::LockedMapInfo(std::string mapName) {
+void Pickups::LockedMapInfo(std::string mapName) {
     if (mapName == "PORT" || mapName == "COUNTRYSIDE") {
         lockedMapInfo->SetText(Localized("  New maps are coming soon! Wait for the next update!"));
     } else if (mapName == "BUY A CAR") {
@@ -83,19 +86,19 @@ void MenuController::LockedMapInfo(std::string mapName) {
     Show(lockedMapParent);
 }
 
-void MenuController::DisableLockedMapInfo() { Hide(lockedMapParent); }
+void Pickups::DisableLockedMapInfo() { Hide(lockedMapParent); }
 
-void MenuController::RestartZone(eng::Object* restartTransform) {
+void Pickups::RestartZone(eng::Object* restartTransform) {
     // Also when called by name rather than by a zone: the carry is no jump.
-    restartingCar = true;
+    mc->restartingCar = true;
     StartRoutine(RestartZoneCar(eng::Ref<eng::Object>(restartTransform)));
 }
 
-eng::Routine MenuController::RestartZoneCar(eng::Ref<eng::Object> restartTransformCar) {
-    Show(faderpanel);
-    Show(faderEvent);  // the start's fade may have hidden it
-    TheManager::AlphaTweener(&*faderEvent);
-    eng::VehicleController& vc = *vehicleController;
+eng::Routine Pickups::RestartZoneCar(eng::Ref<eng::Object> restartTransformCar) {
+    Show(mc->faderpanel);
+    Show(mc->faderEvent);  // the start's fade may have hidden it
+    TheManager::AlphaTweener(&*mc->faderEvent);
+    eng::VehicleController& vc = *mc->vehicleController;
     vc.canControl = false;
     eng::Rigidbody& body = CarBody();
     body.SetVelocity(body.Velocity() * (1.0f / 6));
@@ -103,15 +106,15 @@ eng::Routine MenuController::RestartZoneCar(eng::Ref<eng::Object> restartTransfo
     co_await eng::WaitSeconds{1};
     eng::Rigidbody& rb = CarBody();
     rb.useGravity = true;
-    UseTPSCamera();
-    vehicleController->canControl = true;
+    mc->driveCameras->UseTPSCamera();
+    mc->vehicleController->canControl = true;
     eng::Object& place = *restartTransformCar;
     TheManager::rig.carObject->SetPositionAndRotation(place.Position() + eng::Vec3{0, 3, 0}, place.Rotation());
     rb.SetVelocity({0, 0, 0});
     rb.SetAngularVelocity({0, 0, 0});
 }
 
-void MenuController::EnterNoGravityZone() {
+void Pickups::EnterNoGravityZone() {
     CarBody().useGravity = false;
     eng::Object& effect = *gravityEffect;
     Show(gravityEffect);
@@ -125,7 +128,7 @@ void MenuController::EnterNoGravityZone() {
     gravityCo = StartRoutine(GravityEffect());
 }
 
-eng::Routine MenuController::GravityEffect() {
+eng::Routine Pickups::GravityEffect() {
     co_await eng::WaitSeconds{0.87};
     if (!gravitySoundObject) {
         auto sound = GetWorld().GetResources().Load<eng::Template>("Misc/GravitySound");
@@ -135,9 +138,9 @@ eng::Routine MenuController::GravityEffect() {
     Show(gravitySoundObject);
 }
 
-void MenuController::StartGravityEffect() { gravityCo = StartRoutine(GravityEffect()); }
+void Pickups::StartGravityEffect() { gravityCo = StartRoutine(GravityEffect()); }
 
-void MenuController::ExitNoGravityZone() {
+void Pickups::ExitNoGravityZone() {
     eng::Rigidbody& body = CarBody();
     if (body.useGravity) return;
     body.useGravity = true;
@@ -155,21 +158,21 @@ void MenuController::ExitNoGravityZone() {
 }
 
 // Bound to the end of the tint's fade: the fade-in of an entry ends too, and that one must stay.
-void MenuController::DisableGravityEffect() {
+void Pickups::DisableGravityEffect() {
     if (CarBody().useGravity) Hide(gravityEffect);
 }
 
-void MenuController::AudioReverbZoneEnter() { Show(audioReverbZone); }
-void MenuController::AudioReverbZoneExit() { Hide(audioReverbZone); }
+void Pickups::AudioReverbZoneEnter() { Show(audioReverbZone); }
+void Pickups::AudioReverbZoneExit() { Hide(audioReverbZone); }
 
-void MenuController::DoubleScoreTrigger(eng::Object* trigger) {
-    scoreToShow *= 2;
+void Pickups::DoubleScoreTrigger(eng::Object* trigger) {
+    mc->scoreToShow *= 2;
     TheManager::AlphaTweener(&*doubleScoreEffect);
     Show(doubleScoreEffect);
     eng::Need(trigger, "double-score trigger").SetActive(false);
 }
 
-void MenuController::DisableEffects() {
+void Pickups::DisableEffects() {
     Hide(doubleScoreEffect);
     // The car-condition pickups' effects, where the scene has them.
     for (const char* name : {"repairedEffect", "tireCollectedEffect"}) {
@@ -179,39 +182,39 @@ void MenuController::DisableEffects() {
     }
 }
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("generalCashLabel", &MenuController::generalCashLabel)
-        .Field("lockedMapInfo", &MenuController::lockedMapInfo)
-        .Field("lockedMapTitle", &MenuController::lockedMapTitle)
-        .Field("generalCashParent", &MenuController::generalCashParent)
-        .Field("generalCashPivot", &MenuController::generalCashPivot)
-        .Field("mapCollectedParent", &MenuController::mapCollectedParent)
-        .Field("mapCollectedBackground", &MenuController::mapCollectedBackground)
-        .Field("diamondCollectParent", &MenuController::diamondCollectParent)
-        .Field("diamondCollectPivot", &MenuController::diamondCollectPivot)
-        .Field("diamondVortex", &MenuController::diamondVortex)
-        .Field("lockedMapParent", &MenuController::lockedMapParent)
-        .Field("gravityEffect", &MenuController::gravityEffect)
-        .Field("gravitySoundObject", &MenuController::gravitySoundObject)
-        .Field("audioReverbZone", &MenuController::audioReverbZone)
-        .Field("doubleScoreEffect", &MenuController::doubleScoreEffect)
-        .Field("effectSoundSource", &MenuController::effectSoundSource)
-        .Field("boxImpactClip", &MenuController::boxImpactClip)
-        .Method("GeneralCash", &MenuController::GeneralCash)
-        .Method("DisableGeneralCash", &MenuController::DisableGeneralCash)
-        .Method("MapCollected", &MenuController::MapCollected)
-        .Method("DisableMapCollected", &MenuController::DisableMapCollected)
-        .Method("DiamondCollect", &MenuController::DiamondCollect)
-        .Method("DisableDiamond", &MenuController::DisableDiamond)
-        .Method("LockedMapInfo", &MenuController::LockedMapInfo)
-        .Method("DisableLockedMapInfo", &MenuController::DisableLockedMapInfo)
-        .Method("RestartZone", &MenuController::RestartZone)
-        .Method("EnterNoGravityZone", &MenuController::EnterNoGravityZone)
-        .Method("ExitNoGravityZone", &MenuController::ExitNoGravityZone)
-        .Method("GravityEffect", &MenuController::StartGravityEffect)
-        .Method("DisableGravityEffect", &MenuController::DisableGravityEffect)
-        .Method("AudioReverbZoneEnter", &MenuController::AudioReverbZoneEnter)
-        .Method("AudioReverbZoneExit", &MenuController::AudioReverbZoneExit)
-        .Method("DoubleScoreTrigger", &MenuController::DoubleScoreTrigger)
-        .Method("DisableEffects", &MenuController::DisableEffects);
+CARSHOP_COMPONENT(Pickups) {
+    t.Field("generalCashLabel", &Pickups::generalCashLabel)
+        .Field("lockedMapInfo", &Pickups::lockedMapInfo)
+        .Field("lockedMapTitle", &Pickups::lockedMapTitle)
+        .Field("generalCashParent", &Pickups::generalCashParent)
+        .Field("generalCashPivot", &Pickups::generalCashPivot)
+        .Field("mapCollectedParent", &Pickups::mapCollectedParent)
+        .Field("mapCollectedBackground", &Pickups::mapCollectedBackground)
+        .Field("diamondCollectParent", &Pickups::diamondCollectParent)
+        .Field("diamondCollectPivot", &Pickups::diamondCollectPivot)
+        .Field("diamondVortex", &Pickups::diamondVortex)
+        .Field("lockedMapParent", &Pickups::lockedMapParent)
+        .Field("gravityEffect", &Pickups::gravityEffect)
+        .Field("gravitySoundObject", &Pickups::gravitySoundObject)
+        .Field("audioReverbZone", &Pickups::audioReverbZone)
+        .Field("doubleScoreEffect", &Pickups::doubleScoreEffect)
+        .Field("effectSoundSource", &Pickups::effectSoundSource)
+        .Field("boxImpactClip", &Pickups::boxImpactClip)
+        .Method("GeneralCash", &Pickups::GeneralCash)
+        .Method("DisableGeneralCash", &Pickups::DisableGeneralCash)
+        .Method("MapCollected", &Pickups::MapCollected)
+        .Method("DisableMapCollected", &Pickups::DisableMapCollected)
+        .Method("DiamondCollect", &Pickups::DiamondCollect)
+        .Method("DisableDiamond", &Pickups::DisableDiamond)
+        .Method("LockedMapInfo", &Pickups::LockedMapInfo)
+        .Method("DisableLockedMapInfo", &Pickups::DisableLockedMapInfo)
+        .Method("RestartZone", &Pickups::RestartZone)
+        .Method("EnterNoGravityZone", &Pickups::EnterNoGravityZone)
+        .Method("ExitNoGravityZone", &Pickups::ExitNoGravityZone)
+        .Method("GravityEffect", &Pickups::StartGravityEffect)
+        .Method("DisableGravityEffect", &Pickups::DisableGravityEffect)
+        .Method("AudioReverbZoneEnter", &Pickups::AudioReverbZoneEnter)
+        .Method("AudioReverbZoneExit", &Pickups::AudioReverbZoneExit)
+        .Method("DoubleScoreTrigger", &Pickups::DoubleScoreTrigger)
+        .Method("DisableEffects", &Pickups::DisableEffects);
 }

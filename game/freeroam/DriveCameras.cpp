@@ -1,4 +1,6 @@
 // The gameplay views of the drive: chase, hood, inside and the cinematic spots.
+#include "game/freeroam/DriveCameras.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -22,29 +24,29 @@ void SetShownIf(eng::Object* o, bool shown) {
 }
 }  // namespace
 
-void MenuController::UseTPSCamera() {
+void DriveCameras::UseTPSCamera() {
     TheManager::rig.vehicleCamera->UseChaseMode();
-    currentCameraMode = "TPS";
+    currentCameraMode = CameraView::TPS;
     CarKeeper* keeper = TheManager::rig.carKeeper.Get();
     if (keeper) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
         SetShownIf(keeper->insideCameraTransform.Get(), false);
         SetShownIf(keeper->wheelTransforms.Get(), true);
     }
-    if (headLightsOn) SetShownIf(TheManager::rig.headLensFlares.Get(), true);
+    if (mc->headLightsOn) SetShownIf(TheManager::rig.headLensFlares.Get(), true);
     currentCameraModeNumber = 0;
 }
 
-void MenuController::ParentRigTo(eng::Object& spot) {
+void DriveCameras::ParentRigTo(eng::Object& spot) {
     eng::Object& rig = TheManager::rig.vehicleCamera->GetObject();
     rig.SetParent(&spot, false);
     rig.SetLocalPosition({0, 0, 3});
     rig.SetLocalRotation(eng::Quat::Identity());
 }
 
-void MenuController::UseCarAnchor(eng::Object* anchor, eng::Object* other, const char* mode) {
+void DriveCameras::UseCarAnchor(eng::Object* anchor, eng::Object* other, CameraView mode) {
     eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
-    const std::string what = std::string("the car's ") + mode + " camera spot";
+    const std::string what = std::string("the car's ") + std::string(eng::EnumName(mode)) + " camera spot";
     eng::Object& spot = eng::Need(anchor, what.c_str());
     spot.SetActive(true);
     rig.cameraMode = eng::CameraMode::FirstPerson;
@@ -56,18 +58,18 @@ void MenuController::UseCarAnchor(eng::Object* anchor, eng::Object* other, const
     SetShownIf(TheManager::rig.headLensFlares.Get(), false);
 }
 
-void MenuController::UseHoodCamera() {
+void DriveCameras::UseHoodCamera() {
     CarKeeper& keeper = *TheManager::rig.carKeeper;
-    UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), "Hood");
+    UseCarAnchor(keeper.hoodCameraTransform.Get(), keeper.insideCameraTransform.Get(), CameraView::Hood);
 }
 
-void MenuController::UseInsideCamera() {
+void DriveCameras::UseInsideCamera() {
     CarKeeper& keeper = *TheManager::rig.carKeeper;
     // The mode number stays: the camera button goes on from the last chase or hood view.
-    UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), "Inside");
+    UseCarAnchor(keeper.insideCameraTransform.Get(), keeper.hoodCameraTransform.Get(), CameraView::Inside);
 }
 
-void MenuController::ChangeCamera() {
+void DriveCameras::ChangeCamera() {
     if (eng::CameraShake* shake = TheManager::rig.vehicleCamera->shakeTween.Get()) shake->SetEnabled(false);
     const int before = currentCameraModeNumber;
     currentCameraModeNumber = before + 1;
@@ -79,10 +81,10 @@ void MenuController::ChangeCamera() {
     } else if (before == 0) {
         UseHoodCamera();
     }
-    if (eng::AudioSource* click = clickSource.Get()) click->PlayOneShot(generalClick);
+    if (eng::AudioSource* click = clickSource.Get()) click->PlayOneShot(mc->generalClick);
 }
 
-void MenuController::UseCinematicCamera() {
+void DriveCameras::UseCinematicCamera() {
     eng::Object& spots = *TheManager::rig.cinematicCameraPositionsParent;
     usingCinematicCamera = true;
     spots.SetActive(true);
@@ -92,7 +94,7 @@ void MenuController::UseCinematicCamera() {
     eng::Object& spot = eng::Need(spots.Child(previousCinematicRandom), "a cinematic camera spot");
     ParentRigTo(spot);
     spot.SetActive(true);
-    currentCameraMode = "Cinematic";
+    currentCameraMode = CameraView::Cinematic;
     if (CarKeeper* keeper = TheManager::rig.carKeeper.Get()) {
         SetShownIf(keeper->hoodCameraTransform.Get(), false);
         SetShownIf(keeper->insideCameraTransform.Get(), false);
@@ -100,9 +102,9 @@ void MenuController::UseCinematicCamera() {
     }
 }
 
-void MenuController::ChangeCinematicCameraPosition() { cinematicCo = StartRoutine(ChangeCinematicCameraPositionCo()); }
+void DriveCameras::ChangeCinematicCameraPosition() { cinematicCo = StartRoutine(ChangeCinematicCameraPositionCo()); }
 
-eng::Routine MenuController::ChangeCinematicCameraPositionCo() {
+eng::Routine DriveCameras::ChangeCinematicCameraPositionCo() {
     Show(cinematicFade);
     pausemenu::RestartFade(*cinematicFade);
     co_await eng::WaitRealSeconds{1};
@@ -123,31 +125,31 @@ eng::Routine MenuController::ChangeCinematicCameraPositionCo() {
     }
 }
 
-void MenuController::DisableCinematicFade() { Hide(cinematicFade); }
+void DriveCameras::DisableCinematicFade() { Hide(cinematicFade); }
 
-void MenuController::DisableMainCamera(float time) { StartRoutine(DisableMainCameraCo(time)); }
+void DriveCameras::DisableMainCamera(float time) { StartRoutine(DisableMainCameraCo(time)); }
 
-eng::Routine MenuController::DisableMainCameraCo(float time) {
+eng::Routine DriveCameras::DisableMainCameraCo(float time) {
     co_await eng::WaitRealSeconds{time};
     TheManager::rig.mainGamePlayCam->SetEnabled(false);
 }
 
-void MenuController::DisableRenderTexture() { Hide(renderTexturePanel); }
+void DriveCameras::DisableRenderTexture() { Hide(mc->renderTexturePanel); }
 
-CARSHOP_COMPONENT(MenuController) {
-    t.Field("currentCameraMode", &MenuController::currentCameraMode)
-        .Field("currentCameraModeNumber", &MenuController::currentCameraModeNumber)
-        .Field("usingCinematicCamera", &MenuController::usingCinematicCamera)
-        .Field("previousCinematicRandom", &MenuController::previousCinematicRandom)
-        .Field("cinematicFade", &MenuController::cinematicFade)
-        .Field("clickSource", &MenuController::clickSource)
-        .Method("UseTPSCamera", &MenuController::UseTPSCamera)
-        .Method("UseHoodCamera", &MenuController::UseHoodCamera)
-        .Method("UseInsideCamera", &MenuController::UseInsideCamera)
-        .Method("ChangeCamera", &MenuController::ChangeCamera)
-        .Method("UseCinematicCamera", &MenuController::UseCinematicCamera)
-        .Method("ChangeCinematicCameraPosition", &MenuController::ChangeCinematicCameraPosition)
-        .Method("DisableCinematicFade", &MenuController::DisableCinematicFade)
-        .Method("DisableMainCamera", &MenuController::DisableMainCamera)
-        .Method("DisableRenderTexture", &MenuController::DisableRenderTexture);
+CARSHOP_COMPONENT(DriveCameras) {
+    t.Field("currentCameraMode", &DriveCameras::currentCameraMode)
+        .Field("currentCameraModeNumber", &DriveCameras::currentCameraModeNumber)
+        .Field("usingCinematicCamera", &DriveCameras::usingCinematicCamera)
+        .Field("previousCinematicRandom", &DriveCameras::previousCinematicRandom)
+        .Field("cinematicFade", &DriveCameras::cinematicFade)
+        .Field("clickSource", &DriveCameras::clickSource)
+        .Method("UseTPSCamera", &DriveCameras::UseTPSCamera)
+        .Method("UseHoodCamera", &DriveCameras::UseHoodCamera)
+        .Method("UseInsideCamera", &DriveCameras::UseInsideCamera)
+        .Method("ChangeCamera", &DriveCameras::ChangeCamera)
+        .Method("UseCinematicCamera", &DriveCameras::UseCinematicCamera)
+        .Method("ChangeCinematicCameraPosition", &DriveCameras::ChangeCinematicCameraPosition)
+        .Method("DisableCinematicFade", &DriveCameras::DisableCinematicFade)
+        .Method("DisableMainCamera", &DriveCameras::DisableMainCamera)
+        .Method("DisableRenderTexture", &DriveCameras::DisableRenderTexture);
 }
