@@ -6,7 +6,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/WheelCollider.h"
@@ -101,13 +100,6 @@ void CarAssembly::CreateCarForGamePlay(Object* carPrefabPosition) {
         TheManager::rig.carKeeper->rearLensPivot = rear;
         TheManager::rig.frontLensPivot = head;
         TheManager::rig.rearLensPivot = rear;
-    });
-    // The drive's ground watch and trigger handler; named, as the car build knows no free-roam type.
-    BuildStep("CreateCarForGamePlay", [] {
-        Object& car = *TheManager::rig.carObject;
-        if (car.GetComponentByName("CarCollision")) return;
-        const eng::TypeInfo* type = eng::Registry::Find("CarCollision");
-        if (type && type->create) car.AttachComponent(type->create());
     });
 }
 

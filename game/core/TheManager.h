@@ -82,6 +82,8 @@ struct CarRig {
     Ref<ShopManager> shopManager;
     ObjectRef marketParent;
     ObjectRef cameraPosition;
+    ObjectRef eventIconTarget;           // the transform every challenge marker's icon turns with
+    float defMinFOV = 0, defMaxFOV = 0;  // the chase camera's own range, before a boost widens it
 
     // The drive's condition of the car.
     bool dontApplyDownforce = false;

@@ -62,7 +62,7 @@ void EventIconSpawner::Awake() {
 }
 
 void EventIconRotator::Update() {
-    if (eng::Object* t = target.Get()) GetObject().SetRotation(t->Rotation());
+    if (eng::Object* t = TheManager::rig.eventIconTarget.Get()) GetObject().SetRotation(t->Rotation());
 }
 
 void CheckpointRotator::Start() {

@@ -39,10 +39,10 @@ class EventIconSpawner : public eng::Component {
     void Awake() override;
 };
 
-// Keeps an icon facing the driver: copies the rotation of one transform shared by every icon.
+// Keeps an icon facing the driver: copies the rotation of one transform shared by every icon
+// (TheManager::rig.eventIconTarget).
 class EventIconRotator : public eng::Component {
    public:
-    static inline eng::Ref<eng::Object> target;
     void Update() override;
 };
 

@@ -133,7 +133,6 @@ class MenuController : public eng::Component {
     float defaultCameraFar = 0;
     float defaultRange = 0;
     float stockTpsHeight = 0;
-    static inline float defMinFOV = 0, defMaxFOV = 0;
     eng::RoutineHandle eventCo, freezeFrameCo;
     // The HUD and the panels the start-up and the main loop touch.
     LabelRef speedLabel, gearLabel;

@@ -148,8 +148,8 @@ void SpeedCameras::DisableCapturedSpeed() {
     eng::VehicleCamera& rig = *TheManager::rig.vehicleCamera;
     if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, 0, 0});
     // The nitro button holds the boost input above 1 while it is pressed.
-    if (mc->vehicleController->boostInput > 1) rig.minimumFOV = mc->defMinFOV;
-    rig.maximumFOV = mc->defMaxFOV;
+    if (mc->vehicleController->boostInput > 1) rig.minimumFOV = TheManager::rig.defMinFOV;
+    rig.maximumFOV = TheManager::rig.defMaxFOV;
     if (mc->driveCameras->currentCameraMode == CameraView::Inside) mc->driveCameras->UseInsideCamera();
     if (mc->driveCameras->currentCameraMode == CameraView::Hood) mc->driveCameras->UseHoodCamera();
 }

@@ -78,12 +78,16 @@ void GamePlayManager::Awake() {
     eng::Time::SetTimeScale(1);
 
     CarAssembly::CreateCarForGamePlay(carStartPositionMain.Get());
+    // The drive's ground watch and trigger handler belongs to the drive, not to the car build.
+    if (eng::Object* car = TheManager::rig.carObject.Get(); car && !car->GetComponent<CarCollision>())
+        car->AddComponent<CarCollision>();
     vehicleController = TheManager::rig.vehicleController;
     CarPaint::EnableCarSounds(true);
     // The keyboard works the on-screen controls through the key bindings.
 
     // The markers' icons turn with the chase camera, so they always face the driver.
-    if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) EventIconRotator::target = &rig->GetObject();
+    if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get())
+        TheManager::rig.eventIconTarget = &rig->GetObject();
     TheManager::rig.currentEventParent = eventsParent;
 
     // A slot whose level has no template stays empty.
@@ -281,8 +285,8 @@ void MenuController::Awake() {
     scoring->scorePopupDisabled = true;
     startedDriveKM = Prefs::GetFloat(Player() + "DriveKM");
     if (eng::VehicleCamera* rig = TheManager::rig.vehicleCamera.Get()) {
-        defMinFOV = rig->minimumFOV;
-        defMaxFOV = rig->maximumFOV;
+        TheManager::rig.defMinFOV = rig->minimumFOV;
+        TheManager::rig.defMaxFOV = rig->maximumFOV;
     }
 
     if (eng::AudioSource* music = musicSource.Get()) music->volume = Prefs::GetFloat(Player() + "AudioVolume");
