@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/WheelCollider.h"
