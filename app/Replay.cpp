@@ -1,8 +1,13 @@
 #include "app/Replay.h"
 
+#include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "app/ScenarioScript.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 
@@ -35,8 +41,6 @@ const char* const kUiKinds[] = {"down", "move", "up", "screen", "press", "releas
 
 Json Vec2Json(eng::Vec2 v) { return Json::array({v.x, v.y}); }
 Json Vec3Json(eng::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-
-bool FloatAt(const Json& a, size_t i, float& out) { return a.is_array() && i < a.size() && JsonToFloat(a[i], out); }
 
 Json SnapshotJson(const eng::Input::Snapshot& s) {
     Json j = Json::object();
@@ -61,48 +65,158 @@ Json SnapshotJson(const eng::Input::Snapshot& s) {
     return j;
 }
 
-bool SnapshotFromJson(const Json& j, eng::Input::Snapshot& s) {
-    if (!j.is_object()) return false;
-    auto names = [&](const char* key, std::vector<std::string>& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_array()) return false;
-        for (auto& n : j[key]) {
-            if (!n.is_string()) return false;
-            out.push_back(n.get<std::string>());
+// Reads the replay's fields with their types and ranges checked; a fault names the file, the line
+// and the column of the value.
+class Fields {
+   public:
+    Fields(const std::string& text, const std::string& label, std::string* error)
+        : text(text), label(label), error(error) {}
+
+    bool Fail(const std::string& at, const std::string& what) {
+        *error = eng::JsonWhere(text, label, at) + ": " + what;
+        return false;
+    }
+
+    static const Json* Member(const Json& object, const char* key) {
+        if (!object.is_object()) return nullptr;
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    bool Object(const Json& v, const std::string& at, const std::string& what) {
+        return v.is_object() || Fail(at, what + " must be an object {...}, not " + ShortJson(v));
+    }
+    bool List(const Json& v, const std::string& at, const std::string& what) {
+        return v.is_array() || Fail(at, what + " must be a list [...], not " + ShortJson(v));
+    }
+
+    // A whole number in [lo, hi]; a missing member fails unless `optional`.
+    bool Whole(const Json& object, const std::string& at, const char* key, long long lo, long long hi, long long& out,
+               bool optional = false) {
+        const Json* v = Member(object, key);
+        if (!v) return optional || Fail(at, std::string("\"") + key + "\" is missing");
+        std::string here = at + "/" + key;
+        bool whole = v->is_number_integer();
+        if (whole && v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX)) whole = false;
+        if (!whole || v->get<long long>() < lo || v->get<long long>() > hi)
+            return Fail(here, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
+                                  " to " + std::to_string(hi) + ", not " + ShortJson(*v));
+        out = v->get<long long>();
+        return true;
+    }
+    bool Int(const Json& object, const std::string& at, const char* key, int lo, int hi, int& out,
+             bool optional = false) {
+        long long wide = out;
+        if (!Whole(object, at, key, lo, hi, wide, optional)) return false;
+        out = static_cast<int>(wide);
+        return true;
+    }
+
+    bool Text(const Json& object, const std::string& at, const char* key, std::string& out, bool optional = false) {
+        const Json* v = Member(object, key);
+        if (!v) return optional || Fail(at, std::string("\"") + key + "\" is missing");
+        if (!v->is_string())
+            return Fail(at + "/" + key, std::string("\"") + key + "\" must be text, not " + ShortJson(*v));
+        out = v->get<std::string>();
+        return true;
+    }
+
+    bool Bool(const Json& object, const std::string& at, const char* key, bool& out) {
+        const Json* v = Member(object, key);
+        if (!v) return true;
+        if (!v->is_boolean())
+            return Fail(at + "/" + key, std::string("\"") + key + "\" must be true or false, not " + ShortJson(*v));
+        out = v->get<bool>();
+        return true;
+    }
+
+    // A whole number written as text, as replays keep 64-bit values (JSON readers lose bits above 2^53).
+    bool Digits(const Json& object, const std::string& at, const char* key, uint64_t& out) {
+        std::string t;
+        if (!Text(object, at, key, t)) return false;
+        auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+            return Fail(at + "/" + key, std::string("\"") + key + "\" must be a whole number from 0 to " +
+                                            std::to_string(UINT64_MAX) + " written as text, not " + ShortJson(t));
+        return true;
+    }
+
+    // `n` numbers in a list, each finite as a float and within [-limit, limit].
+    bool Floats(const Json& object, const std::string& at, const char* key, size_t n, float* out, float limit,
+                bool optional = false) {
+        const Json* v = Member(object, key);
+        if (!v) return optional || Fail(at, std::string("\"") + key + "\" is missing");
+        std::string here = at + "/" + key;
+        if (!v->is_array() || v->size() != n)
+            return Fail(here, std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers, not " +
+                                  ShortJson(*v));
+        for (size_t i = 0; i < n; ++i)
+            if (!JsonToFloat((*v)[i], out[i]) || !(std::fabs(out[i]) <= limit))
+                return Fail(here + "/" + std::to_string(i), "a number from " + ShortJson(-limit) + " to " +
+                                                                ShortJson(limit) + " is expected, not " +
+                                                                ShortJson((*v)[i]));
+        return true;
+    }
+
+    bool Names(const Json& object, const std::string& at, const char* key, std::vector<std::string>& out) {
+        const Json* v = Member(object, key);
+        if (!v) return true;
+        std::string here = at + "/" + key;
+        if (!List(*v, here, std::string("\"") + key + "\"")) return false;
+        for (size_t i = 0; i < v->size(); ++i) {
+            if (!(*v)[i].is_string())
+                return Fail(here + "/" + std::to_string(i), "a key name is expected, not " + ShortJson((*v)[i]));
+            out.push_back((*v)[i].get<std::string>());
         }
         return true;
-    };
-    if (!names("held", s.held) || !names("down", s.down) || !names("up", s.up)) return false;
-    if (j.contains("axes")) {
-        if (!j["axes"].is_object()) return false;
-        for (auto& [name, v] : j["axes"].items()) {
-            float f = 0;
-            if (!JsonToFloat(v, f)) return false;
-            s.axes.emplace_back(name, f);
+    }
+
+   private:
+    const std::string& text;
+    const std::string& label;
+    std::string* error;
+};
+
+// Screen positions and tilt are small; anything far beyond is damage, not a device.
+constexpr float kMaxScreen = 1e6f;
+constexpr float kMaxTilt = 1e3f;
+constexpr int kMaxPointer = 1 << 20;
+
+bool SnapshotFromJson(Fields& f, const Json& j, const std::string& at, eng::Input::Snapshot& s) {
+    if (!f.Object(j, at, "an input state")) return false;
+    if (!f.Names(j, at, "held", s.held) || !f.Names(j, at, "down", s.down) || !f.Names(j, at, "up", s.up)) return false;
+    if (const Json* axes = Fields::Member(j, "axes")) {
+        if (!f.Object(*axes, at + "/axes", "\"axes\"")) return false;
+        for (auto& [name, v] : axes->items()) {
+            float x = 0;
+            if (!JsonToFloat(v, x) || !(std::fabs(x) <= 1.0f))
+                return f.Fail(at + "/axes/" + name,
+                              "the axis \"" + name + "\" must be a number from -1 to 1, not " + ShortJson(v));
+            s.axes.emplace_back(name, x);
         }
     }
-    if (!j.contains("tilt") || !FloatAt(j["tilt"], 0, s.acceleration.x) || !FloatAt(j["tilt"], 1, s.acceleration.y) ||
-        !FloatAt(j["tilt"], 2, s.acceleration.z))
-        return false;
-    s.hasAccelerometer = j.value("accelerometer", false);
-    if (!j.contains("mouse") || !FloatAt(j["mouse"], 0, s.mouse.x) || !FloatAt(j["mouse"], 1, s.mouse.y)) return false;
-    const Json& b = j.value("buttons", Json());
-    if (!b.is_array() || b.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!b[i].is_boolean()) return false;
-        s.mouseButtons[i] = b[i].get<bool>();
-    }
-    if (j.contains("touches")) {
-        if (!j["touches"].is_array()) return false;
-        for (auto& t : j["touches"]) {
+    float tilt[3], mouse[2];
+    if (!f.Floats(j, at, "tilt", 3, tilt, kMaxTilt) || !f.Floats(j, at, "mouse", 2, mouse, kMaxScreen)) return false;
+    s.acceleration = {tilt[0], tilt[1], tilt[2]};
+    s.mouse = {mouse[0], mouse[1]};
+    if (!f.Bool(j, at, "accelerometer", s.hasAccelerometer)) return false;
+    const Json* b = Fields::Member(j, "buttons");
+    if (!b) return f.Fail(at, "\"buttons\" is missing");
+    if (!b->is_array() || b->size() != 3 || !(*b)[0].is_boolean() || !(*b)[1].is_boolean() || !(*b)[2].is_boolean())
+        return f.Fail(at + "/buttons", "\"buttons\" must be a list of three true or false, not " + ShortJson(*b));
+    for (int i = 0; i < 3; ++i) s.mouseButtons[i] = (*b)[i].get<bool>();
+    if (const Json* touches = Fields::Member(j, "touches")) {
+        if (!f.List(*touches, at + "/touches", "\"touches\"")) return false;
+        for (size_t i = 0; i < touches->size(); ++i) {
+            const Json& t = (*touches)[i];
+            std::string here = at + "/touches/" + std::to_string(i);
             eng::Touch touch;
-            if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("at") ||
-                !FloatAt(t["at"], 0, touch.position.x) || !FloatAt(t["at"], 1, touch.position.y) ||
-                !t.contains("phase") || !t["phase"].is_number_integer())
+            int phase = 0;
+            float p[2];
+            if (!f.Object(t, here, "a touch") || !f.Int(t, here, "id", 0, kMaxPointer, touch.id) ||
+                !f.Floats(t, here, "at", 2, p, kMaxScreen) || !f.Int(t, here, "phase", 0, 3, phase))
                 return false;
-            int phase = t["phase"].get<int>();
-            if (phase < 0 || phase > 3) return false;
-            touch.id = t["id"].get<int>();
+            touch.position = {p[0], p[1]};
             touch.phase = static_cast<eng::Touch::Phase>(phase);
             s.touches.push_back(touch);
         }
@@ -218,95 +332,107 @@ bool Replay::FromJson(const std::string& text, const std::string& label, std::st
         *error += " (the replay is damaged or cut short)";
         return false;
     }
-    auto bad = [&](const std::string& what) {
-        *error = label + ": " + what;
+    Fields f(text, label, error);
+    if (!j.is_object() || !Fields::Member(j, "format") || !j["format"].is_string() ||
+        j["format"].get<std::string>() != "carshop replay")
+        return f.Fail("", "this is not a replay");
+    int version = 0;
+    if (!f.Int(j, "", "version", 0, INT32_MAX, version)) return false;
+    if (version != kFormat)
+        return f.Fail("/version",
+                      "a replay of another format (this game reads format " + std::to_string(kFormat) + ")");
+    if (!f.Text(j, "", "build", build) || !f.Text(j, "", "scene", scene) || !f.Digits(j, "", "seed", seed) ||
+        !f.Text(j, "", "language", language) || !f.Bool(j, "", "headless", headless) ||
+        !f.Whole(j, "", "frames", 0, kMaxFrames, frames) || !f.Text(j, "", "script", script, true) ||
+        !f.Text(j, "", "scriptLabel", scriptLabel, true))
         return false;
-    };
-    if (!j.is_object() || j.value("format", std::string()) != "carshop replay") return bad("this is not a replay");
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kFormat)
-        return bad("a replay of another format (this game reads format " + std::to_string(kFormat) + ")");
-    auto str = [&](const char* key, std::string& out) {
-        if (!j.contains(key) || !j[key].is_string()) return false;
-        out = j[key].get<std::string>();
-        return true;
-    };
-    std::string seedText;
-    if (!str("build", build) || !str("scene", scene) || !str("seed", seedText) || !str("language", language))
-        return bad("the start of the run is incomplete (build, scene, seed, language)");
-    char* end = nullptr;
-    seed = std::strtoull(seedText.c_str(), &end, 10);
-    if (seedText.empty() || *end != '\0') return bad("the seed \"" + seedText + "\" is not a number");
-    headless = j.value("headless", true);
-    if (!j.contains("frames") || !j["frames"].is_number_integer() || j["frames"].get<long long>() < 0)
-        return bad("the frame count is missing");
-    frames = j["frames"].get<long long>();
-    if (j.contains("script")) {
-        if (!str("script", script)) return bad("the script is not text");
-        str("scriptLabel", scriptLabel);
-    }
-    if (j.contains("dts")) {
-        if (!j["dts"].is_array() || static_cast<long long>(j["dts"].size()) != frames)
-            return bad("the frame lengths do not match the frame count");
-        for (auto& d : j["dts"]) {
-            float f = 0;
-            if (!JsonToFloat(d, f) || f < 0) return bad("a frame length is not a number");
-            dts.push_back(f);
+    if (const Json* d = Fields::Member(j, "dts")) {
+        if (!f.List(*d, "/dts", "\"dts\"")) return false;
+        if (static_cast<long long>(d->size()) != frames)
+            return f.Fail("/dts", "there are " + std::to_string(d->size()) + " frame lengths for " +
+                                      std::to_string(frames) + " frames");
+        for (size_t i = 0; i < d->size(); ++i) {
+            float x = 0;
+            if (!JsonToFloat((*d)[i], x) || !(x >= 0 && x <= kMaxFrameLength))
+                return f.Fail("/dts/" + std::to_string(i), "a frame length from 0 to " + ShortJson(kMaxFrameLength) +
+                                                               " s is expected, not " + ShortJson((*d)[i]));
+            dts.push_back(x);
         }
     }
-    auto frameOf = [&](const Json& x, long long last, long long& out) {
-        if (!x.is_object() || !x.contains("frame") || !x["frame"].is_number_integer()) return false;
-        out = x["frame"].get<long long>();
-        return out >= last && out < frames;
+    // Each list's frames rise and lie within the run.
+    auto frameOf = [&](const Json& x, const std::string& at, long long last, long long& out) {
+        if (!f.Object(x, at, "an entry")) return false;
+        long long hi = frames > 0 ? frames - 1 : 0;
+        if (!f.Whole(x, at, "frame", 0, hi, out)) return false;
+        if (frames == 0 || out < last)
+            return f.Fail(at + "/frame", "frame " + std::to_string(out) +
+                                             " comes before the frame of the entry above it"
+                                             " or after the run's last frame");
+        return true;
     };
+    auto list = [&](const char* key, const Json*& out) {
+        out = Fields::Member(j, key);
+        return !out || f.List(*out, std::string("/") + key, std::string("\"") + key + "\"");
+    };
+    const Json *in = nullptr, *uiList = nullptr, *poseList = nullptr;
+    if (!list("inputs", in) || !list("ui", uiList) || !list("poses", poseList)) return false;
     long long last = 0;
-    for (auto& x : j.value("inputs", Json::array())) {
+    for (size_t i = 0; in && i < in->size(); ++i) {
+        const Json& x = (*in)[i];
+        std::string at = "/inputs/" + std::to_string(i);
         InputChange c;
-        if (!frameOf(x, last, c.frame) || !x.contains("state") || !SnapshotFromJson(x["state"], c.state))
-            return bad("input " + std::to_string(inputs.size() + 1) + " is damaged");
+        if (!frameOf(x, at, last, c.frame)) return false;
+        const Json* state = Fields::Member(x, "state");
+        if (!state) return f.Fail(at, "\"state\" is missing");
+        if (!SnapshotFromJson(f, *state, at + "/state", c.state)) return false;
         last = c.frame;
         inputs.push_back(std::move(c));
     }
     last = 0;
-    for (auto& x : j.value("ui", Json::array())) {
+    for (size_t i = 0; uiList && i < uiList->size(); ++i) {
+        const Json& x = (*uiList)[i];
+        std::string at = "/ui/" + std::to_string(i);
         UiEvent e;
-        std::string kind = x.is_object() ? x.value("kind", std::string()) : "";
+        if (!frameOf(x, at, last, e.frame)) return false;
+        std::string kind;
+        if (!f.Text(x, at, "kind", kind)) return false;
         int k = 0;
         while (k < 7 && kind != kUiKinds[k]) ++k;
-        if (!frameOf(x, last, e.frame) || k == 7)
-            return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
+        if (k == 7) return f.Fail(at + "/kind", "an unknown UI event kind " + ShortJson(kind));
         e.kind = static_cast<UiEvent::Kind>(k);
         if (e.kind == UiEvent::Kind::Press || e.kind == UiEvent::Kind::Release || e.kind == UiEvent::Kind::Click) {
-            if (!x.contains("path") || !x["path"].is_string()) return bad("a UI event names no control");
-            e.path = x["path"].get<std::string>();
+            if (!f.Text(x, at, "path", e.path)) return false;
         } else {
-            if (!x.contains("pointer") || !x["pointer"].is_number_integer() || !x.contains("at") ||
-                !FloatAt(x["at"], 0, e.at.x) || !FloatAt(x["at"], 1, e.at.y))
-                return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
-            e.pointer = x["pointer"].get<int>();
+            float p[2];
+            if (!f.Int(x, at, "pointer", -1, kMaxPointer, e.pointer) || !f.Floats(x, at, "at", 2, p, kMaxScreen))
+                return false;
+            e.at = {p[0], p[1]};
         }
         last = e.frame;
         ui.push_back(std::move(e));
     }
     last = 0;
-    for (auto& x : j.value("poses", Json::array())) {
+    for (size_t i = 0; poseList && i < poseList->size(); ++i) {
+        const Json& x = (*poseList)[i];
+        std::string at = "/poses/" + std::to_string(i);
         Pose p;
-        std::string w = x.is_object() ? x.value("world", std::string()) : "";
-        if (!frameOf(x, last, p.frame) || w.empty())
-            return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
-        p.world = std::strtoull(w.c_str(), nullptr, 10);
-        if (x.contains("position")) {
-            const Json& r = x.value("rotation", Json());
-            if (!FloatAt(x["position"], 0, p.position.x) || !FloatAt(x["position"], 1, p.position.y) ||
-                !FloatAt(x["position"], 2, p.position.z) || !FloatAt(r, 0, p.rotation.x) ||
-                !FloatAt(r, 1, p.rotation.y) || !FloatAt(r, 2, p.rotation.z) || !FloatAt(r, 3, p.rotation.w))
-                return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
+        if (!frameOf(x, at, last, p.frame) || !f.Digits(x, at, "world", p.world)) return false;
+        if (Fields::Member(x, "position")) {
+            float pos[3], rot[4];
+            if (!f.Floats(x, at, "position", 3, pos, kMaxWorld) || !f.Floats(x, at, "rotation", 4, rot, 2.0f))
+                return false;
+            p.position = {pos[0], pos[1], pos[2]};
+            p.rotation = eng::Quat(rot[0], rot[1], rot[2], rot[3]);
             p.hasCar = true;
         }
         last = p.frame;
         poses.push_back(p);
     }
-    if (!j.contains("save")) return bad("the save's state at the start is missing");
-    if (!SaveFromJson(j["save"].dump(), label + " (its save)", save, error)) return false;
+    const Json* saveJson = Fields::Member(j, "save");
+    if (!saveJson) return f.Fail("", "the save's state at the start is missing");
+    std::string saveError;
+    if (!SaveFromJson(saveJson->dump(), "its save", save, &saveError))
+        return f.Fail("/save", "the save's state at the start is damaged: " + saveError);
     return true;
 }
 
@@ -489,6 +615,8 @@ bool LoadRunScript(const Options& options, const RunHooks* hooks, std::unique_pt
         script = std::make_unique<ScenarioScript>();
         text = hooks->scriptText;
         label = hooks->scriptLabel;
+        // Someone else's script: it may drive the game, not write files on this machine.
+        if (hooks->confineWrites) script->RefuseWrites();
         return script->Parse(text, label, error);
     }
     if (options.scriptPath.empty()) return true;
@@ -528,21 +656,92 @@ bool WriteRecording(const ReplayRecorder& recorder, const std::string& file) {
     return true;
 }
 
+namespace {
+
+// The replay's own folder: made fresh by mkdtemp, so nothing planted under a guessable name is
+// used, and removed on every way out. The names are fixed before the run, so the signal handler
+// only unlinks them (async-signal-safe) and then dies of the signal as it would have.
+class ReplayFolder {
+   public:
+    ~ReplayFolder() { Remove(); }
+
+    bool Make(std::string* error) {
+        std::error_code ec;
+        std::string base = std::filesystem::temp_directory_path(ec).string();
+        if (ec) base = "/tmp";
+        std::string pattern = base + "/carshop-replay-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) {
+            *error = "cannot make a folder for the replay's save in " + base + ": " + std::strerror(errno);
+            return false;
+        }
+        dir = buf.data();
+        // Every file the run may leave in it, the save's side files and the screenshot key's pictures.
+        files.clear();
+        for (const char* name : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal", "user-dirs.dirs"})
+            files.push_back(dir + "/" + name);
+        Current() = this;
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+        return true;
+    }
+
+    const std::string& Dir() const { return dir; }
+
+    void Remove() {
+        if (dir.empty()) return;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, SIG_DFL);
+        Current() = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);  // ours alone: mkdtemp made it
+        dir.clear();
+    }
+
+   private:
+    std::string dir;
+    std::vector<std::string> files;
+
+    static ReplayFolder*& Current() {
+        static ReplayFolder* current = nullptr;
+        return current;
+    }
+
+    static void OnSignal(int sig) {
+        if (ReplayFolder* f = Current()) {
+            for (auto& file : f->files) ::unlink(file.c_str());
+            std::string pictures = f->dir + "/pictures/carshop";
+            // Screenshots taken by the key: a few at most, named screenshot<N>.png.
+            for (int n = 0; n < 100; ++n) {
+                char name[64];
+                std::snprintf(name, sizeof name, "/screenshot%d.png", n);
+                ::unlink((pictures + name).c_str());
+            }
+            ::rmdir(pictures.c_str());
+            ::rmdir((f->dir + "/pictures").c_str());
+            ::rmdir(f->dir.c_str());
+        }
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+    }
+};
+
+}  // namespace
+
 int RunReplay(const Options& options) {
-    std::ifstream in(options.replayPath, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(options.replayPath, ec)) {
-        std::fprintf(stderr, "carshop: cannot read the replay %s\n", options.replayPath.c_str());
+    std::string text, error;
+    if (!eng::ReadTextFile(options.replayPath, options.replayPath, text, &error)) {
+        std::fprintf(stderr, "carshop: the replay %s\n", error.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Replay replay;
-    std::string error;
-    if (!replay.FromJson(text.str(), options.replayPath, &error)) {
+    if (!replay.FromJson(text, options.replayPath, &error)) {
         std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 2;
     }
+    text = std::string();
     bool sceneThere = false;
     {
         eng::World probe;
@@ -555,19 +754,24 @@ int RunReplay(const Options& options) {
     }
 
     // A copy of the recorded save in a folder of its own: the player's save is never opened.
-    auto dir = std::filesystem::temp_directory_path(ec) / ("carshop-replay-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "carshop: cannot make a folder for the replay's save: %s\n", ec.message().c_str());
+    ReplayFolder folder;
+    if (!folder.Make(&error)) {
+        std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 1;
     }
+    const std::filesystem::path dir = folder.Dir();
     std::string savePath = (dir / "save.db").string();
+    {
+        // The screenshot key writes into the pictures folder: during a playback, into ours.
+        std::ofstream dirs(dir / "user-dirs.dirs");
+        dirs << "XDG_PICTURES_DIR=\"" << (dir / "pictures").string() << "\"\n";
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
     {
         std::string notice;
         auto store = eng::SettingsStore::OpenFile(savePath, &notice, &error);
         if (!store) {
             std::fprintf(stderr, "carshop: the replay's save cannot be made: %s\n", error.c_str());
-            std::filesystem::remove_all(dir, ec);
             return 1;
         }
         for (auto& e : replay.save) {
@@ -594,9 +798,10 @@ int RunReplay(const Options& options) {
     RunHooks hooks;
     hooks.player = &player;
     hooks.scriptText = replay.script;
-    hooks.scriptLabel = replay.scriptLabel.empty() ? options.replayPath : replay.scriptLabel;
+    hooks.scriptLabel = options.replayPath + " (its script)";
+    hooks.confineWrites = true;
     int status = run.headless ? RunHeadless(run, &hooks) : RunDesktop(run, &hooks);
-    std::filesystem::remove_all(dir, ec);
+    folder.Remove();
     if (!player.Failure().empty()) {
         std::fprintf(stderr, "carshop: %s: %s\n", options.replayPath.c_str(), player.Failure().c_str());
         return 1;
