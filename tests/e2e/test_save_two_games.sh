@@ -8,7 +8,7 @@ e2e_setup "$1"
 save="$work/save.db"
 
 run "first start" 0 --headless --save "$save" --frames 5 || finish "-"
-printf '[{"set": {"store": "Cash", "int": 5000}}, {"frames": 2}, {"wait": 600}]\n' >first.json
+printf '[{"set": {"store": "Cash", "int": 5000}}, {"frames": 2}, {"wait": 100000}]\n' >first.json
 "$carshop" --headless --save "$save" --script first.json >first.out 2>&1 &
 pid=$!
 for _ in $(seq 100); do
