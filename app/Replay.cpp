@@ -1,8 +1,13 @@
 #include "app/Replay.h"
 
+#include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "app/ScenarioScript.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 
@@ -30,85 +36,6 @@ namespace carshop {
 std::string BuildName() { return CARSHOP_BUILD; }
 
 namespace {
-
-const char* const kUiKinds[] = {"down", "move", "up", "screen", "press", "release", "click"};
-
-Json Vec2Json(eng::Vec2 v) { return Json::array({v.x, v.y}); }
-Json Vec3Json(eng::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-
-bool FloatAt(const Json& a, size_t i, float& out) { return a.is_array() && i < a.size() && JsonToFloat(a[i], out); }
-
-Json SnapshotJson(const eng::Input::Snapshot& s) {
-    Json j = Json::object();
-    if (!s.held.empty()) j["held"] = s.held;
-    if (!s.down.empty()) j["down"] = s.down;
-    if (!s.up.empty()) j["up"] = s.up;
-    if (!s.axes.empty()) {
-        Json axes = Json::object();
-        for (auto& [name, v] : s.axes) axes[name] = v;
-        j["axes"] = axes;
-    }
-    j["tilt"] = Vec3Json(s.acceleration);
-    if (s.hasAccelerometer) j["accelerometer"] = true;
-    j["mouse"] = Vec2Json(s.mouse);
-    j["buttons"] = Json::array({s.mouseButtons[0], s.mouseButtons[1], s.mouseButtons[2]});
-    if (!s.touches.empty()) {
-        Json touches = Json::array();
-        for (auto& t : s.touches)
-            touches.push_back({{"id", t.id}, {"at", Vec2Json(t.position)}, {"phase", static_cast<int>(t.phase)}});
-        j["touches"] = touches;
-    }
-    return j;
-}
-
-bool SnapshotFromJson(const Json& j, eng::Input::Snapshot& s) {
-    if (!j.is_object()) return false;
-    auto names = [&](const char* key, std::vector<std::string>& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_array()) return false;
-        for (auto& n : j[key]) {
-            if (!n.is_string()) return false;
-            out.push_back(n.get<std::string>());
-        }
-        return true;
-    };
-    if (!names("held", s.held) || !names("down", s.down) || !names("up", s.up)) return false;
-    if (j.contains("axes")) {
-        if (!j["axes"].is_object()) return false;
-        for (auto& [name, v] : j["axes"].items()) {
-            float f = 0;
-            if (!JsonToFloat(v, f)) return false;
-            s.axes.emplace_back(name, f);
-        }
-    }
-    if (!j.contains("tilt") || !FloatAt(j["tilt"], 0, s.acceleration.x) || !FloatAt(j["tilt"], 1, s.acceleration.y) ||
-        !FloatAt(j["tilt"], 2, s.acceleration.z))
-        return false;
-    s.hasAccelerometer = j.value("accelerometer", false);
-    if (!j.contains("mouse") || !FloatAt(j["mouse"], 0, s.mouse.x) || !FloatAt(j["mouse"], 1, s.mouse.y)) return false;
-    const Json& b = j.value("buttons", Json());
-    if (!b.is_array() || b.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!b[i].is_boolean()) return false;
-        s.mouseButtons[i] = b[i].get<bool>();
-    }
-    if (j.contains("touches")) {
-        if (!j["touches"].is_array()) return false;
-        for (auto& t : j["touches"]) {
-            eng::Touch touch;
-            if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("at") ||
-                !FloatAt(t["at"], 0, touch.position.x) || !FloatAt(t["at"], 1, touch.position.y) ||
-                !t.contains("phase") || !t["phase"].is_number_integer())
-                return false;
-            int phase = t["phase"].get<int>();
-            if (phase < 0 || phase > 3) return false;
-            touch.id = t["id"].get<int>();
-            touch.phase = static_cast<eng::Touch::Phase>(phase);
-            s.touches.push_back(touch);
-        }
-    }
-    return true;
-}
 
 uint64_t Mix(uint64_t h, const void* data, size_t n) {
     auto* p = static_cast<const unsigned char*>(data);
@@ -144,170 +71,6 @@ Replay::Pose TakePose(eng::World& world, long long frame) {
     for (auto& root : world.Roots()) Digest(*root, h);
     pose.world = h;
     return pose;
-}
-
-// ---------------------------------------------------------------- the file
-
-std::string Replay::ToJson() const {
-    Json j = Json::object();
-    j["format"] = "carshop replay";
-    j["version"] = kFormat;
-    j["build"] = build;
-    j["scene"] = scene;
-    j["seed"] = std::to_string(seed);  // as text: JSON readers lose bits above 2^53
-    j["language"] = language;
-    j["headless"] = headless;
-    j["frames"] = frames;
-    if (!script.empty()) {
-        j["script"] = script;
-        j["scriptLabel"] = scriptLabel;
-    }
-    if (!dts.empty()) j["dts"] = dts;
-    Json in = Json::array();
-    for (auto& c : inputs) in.push_back({{"frame", c.frame}, {"state", SnapshotJson(c.state)}});
-    j["inputs"] = in;
-    Json ui_ = Json::array();
-    for (auto& e : ui) {
-        Json x = {{"frame", e.frame}, {"kind", kUiKinds[static_cast<int>(e.kind)]}};
-        if (e.kind == UiEvent::Kind::Press || e.kind == UiEvent::Kind::Release || e.kind == UiEvent::Kind::Click) {
-            x["path"] = e.path;
-        } else {
-            x["pointer"] = e.pointer;
-            x["at"] = Vec2Json(e.at);
-        }
-        ui_.push_back(x);
-    }
-    j["ui"] = ui_;
-    Json poses_ = Json::array();
-    for (auto& p : poses) {
-        Json x = {{"frame", p.frame}, {"world", std::to_string(p.world)}};
-        if (p.hasCar) {
-            x["position"] = Vec3Json(p.position);
-            x["rotation"] = Json::array({p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
-        }
-        poses_.push_back(x);
-    }
-    j["poses"] = poses_;
-    // The save last, as `save export` writes it, so the file reads top down.
-    Json saveJson;
-    std::string err;
-    ParseJsonText(SaveToJson(save), "save", saveJson, &err);
-    j["save"] = saveJson;
-    // One line per key, and per entry of the long lists: small, and still readable in a diff.
-    std::string out = "{\n";
-    bool first = true;
-    for (auto& [key, value] : j.items()) {
-        out += first ? "" : ",\n";
-        first = false;
-        out += Json(key).dump() + ": ";
-        if (value.is_array() && !value.empty() && value.front().is_object()) {
-            out += "[\n";
-            for (size_t i = 0; i < value.size(); ++i)
-                out += "  " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
-            out += "]";
-        } else {
-            out += value.dump();
-        }
-    }
-    return out + "\n}\n";
-}
-
-bool Replay::FromJson(const std::string& text, const std::string& label, std::string* error) {
-    Json j;
-    if (!ParseJsonText(text, label, j, error)) {
-        *error += " (the replay is damaged or cut short)";
-        return false;
-    }
-    auto bad = [&](const std::string& what) {
-        *error = label + ": " + what;
-        return false;
-    };
-    if (!j.is_object() || j.value("format", std::string()) != "carshop replay") return bad("this is not a replay");
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kFormat)
-        return bad("a replay of another format (this game reads format " + std::to_string(kFormat) + ")");
-    auto str = [&](const char* key, std::string& out) {
-        if (!j.contains(key) || !j[key].is_string()) return false;
-        out = j[key].get<std::string>();
-        return true;
-    };
-    std::string seedText;
-    if (!str("build", build) || !str("scene", scene) || !str("seed", seedText) || !str("language", language))
-        return bad("the start of the run is incomplete (build, scene, seed, language)");
-    char* end = nullptr;
-    seed = std::strtoull(seedText.c_str(), &end, 10);
-    if (seedText.empty() || *end != '\0') return bad("the seed \"" + seedText + "\" is not a number");
-    headless = j.value("headless", true);
-    if (!j.contains("frames") || !j["frames"].is_number_integer() || j["frames"].get<long long>() < 0)
-        return bad("the frame count is missing");
-    frames = j["frames"].get<long long>();
-    if (j.contains("script")) {
-        if (!str("script", script)) return bad("the script is not text");
-        str("scriptLabel", scriptLabel);
-    }
-    if (j.contains("dts")) {
-        if (!j["dts"].is_array() || static_cast<long long>(j["dts"].size()) != frames)
-            return bad("the frame lengths do not match the frame count");
-        for (auto& d : j["dts"]) {
-            float f = 0;
-            if (!JsonToFloat(d, f) || f < 0) return bad("a frame length is not a number");
-            dts.push_back(f);
-        }
-    }
-    auto frameOf = [&](const Json& x, long long last, long long& out) {
-        if (!x.is_object() || !x.contains("frame") || !x["frame"].is_number_integer()) return false;
-        out = x["frame"].get<long long>();
-        return out >= last && out < frames;
-    };
-    long long last = 0;
-    for (auto& x : j.value("inputs", Json::array())) {
-        InputChange c;
-        if (!frameOf(x, last, c.frame) || !x.contains("state") || !SnapshotFromJson(x["state"], c.state))
-            return bad("input " + std::to_string(inputs.size() + 1) + " is damaged");
-        last = c.frame;
-        inputs.push_back(std::move(c));
-    }
-    last = 0;
-    for (auto& x : j.value("ui", Json::array())) {
-        UiEvent e;
-        std::string kind = x.is_object() ? x.value("kind", std::string()) : "";
-        int k = 0;
-        while (k < 7 && kind != kUiKinds[k]) ++k;
-        if (!frameOf(x, last, e.frame) || k == 7)
-            return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
-        e.kind = static_cast<UiEvent::Kind>(k);
-        if (e.kind == UiEvent::Kind::Press || e.kind == UiEvent::Kind::Release || e.kind == UiEvent::Kind::Click) {
-            if (!x.contains("path") || !x["path"].is_string()) return bad("a UI event names no control");
-            e.path = x["path"].get<std::string>();
-        } else {
-            if (!x.contains("pointer") || !x["pointer"].is_number_integer() || !x.contains("at") ||
-                !FloatAt(x["at"], 0, e.at.x) || !FloatAt(x["at"], 1, e.at.y))
-                return bad("UI event " + std::to_string(ui.size() + 1) + " is damaged");
-            e.pointer = x["pointer"].get<int>();
-        }
-        last = e.frame;
-        ui.push_back(std::move(e));
-    }
-    last = 0;
-    for (auto& x : j.value("poses", Json::array())) {
-        Pose p;
-        std::string w = x.is_object() ? x.value("world", std::string()) : "";
-        if (!frameOf(x, last, p.frame) || w.empty())
-            return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
-        p.world = std::strtoull(w.c_str(), nullptr, 10);
-        if (x.contains("position")) {
-            const Json& r = x.value("rotation", Json());
-            if (!FloatAt(x["position"], 0, p.position.x) || !FloatAt(x["position"], 1, p.position.y) ||
-                !FloatAt(x["position"], 2, p.position.z) || !FloatAt(r, 0, p.rotation.x) ||
-                !FloatAt(r, 1, p.rotation.y) || !FloatAt(r, 2, p.rotation.z) || !FloatAt(r, 3, p.rotation.w))
-                return bad("pose " + std::to_string(poses.size() + 1) + " is damaged");
-            p.hasCar = true;
-        }
-        last = p.frame;
-        poses.push_back(p);
-    }
-    if (!j.contains("save")) return bad("the save's state at the start is missing");
-    if (!SaveFromJson(j["save"].dump(), label + " (its save)", save, error)) return false;
-    return true;
 }
 
 // ---------------------------------------------------------------- recording
@@ -489,18 +252,16 @@ bool LoadRunScript(const Options& options, const RunHooks* hooks, std::unique_pt
         script = std::make_unique<ScenarioScript>();
         text = hooks->scriptText;
         label = hooks->scriptLabel;
+        // Someone else's script: it may drive the game, not write files on this machine.
+        if (hooks->confineWrites) script->RefuseWrites();
         return script->Parse(text, label, error);
     }
     if (options.scriptPath.empty()) return true;
     script = std::make_unique<ScenarioScript>();
     if (!script->Load(options.scriptPath, error)) return false;
     label = options.scriptPath;
-    if (!options.recordPath.empty()) {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
+    if (!options.recordPath.empty() && !eng::ReadTextFile(options.scriptPath, "script " + label, text, error))
+        return false;
     return true;
 }
 
@@ -528,21 +289,92 @@ bool WriteRecording(const ReplayRecorder& recorder, const std::string& file) {
     return true;
 }
 
+namespace {
+
+// The replay's own folder: made fresh by mkdtemp, so nothing planted under a guessable name is
+// used, and removed on every way out. The names are fixed before the run, so the signal handler
+// only unlinks them (async-signal-safe) and then dies of the signal as it would have.
+class ReplayFolder {
+   public:
+    ~ReplayFolder() { Remove(); }
+
+    bool Make(std::string* error) {
+        std::error_code ec;
+        std::string base = std::filesystem::temp_directory_path(ec).string();
+        if (ec) base = "/tmp";
+        std::string pattern = base + "/carshop-replay-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) {
+            *error = "cannot make a folder for the replay's save in " + base + ": " + std::strerror(errno);
+            return false;
+        }
+        dir = buf.data();
+        // Every file the run may leave in it, the save's side files and the screenshot key's pictures.
+        files.clear();
+        for (const char* name : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal", "user-dirs.dirs"})
+            files.push_back(dir + "/" + name);
+        Current() = this;
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+        return true;
+    }
+
+    const std::string& Dir() const { return dir; }
+
+    void Remove() {
+        if (dir.empty()) return;
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, SIG_DFL);
+        Current() = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);  // ours alone: mkdtemp made it
+        dir.clear();
+    }
+
+   private:
+    std::string dir;
+    std::vector<std::string> files;
+
+    static ReplayFolder*& Current() {
+        static ReplayFolder* current = nullptr;
+        return current;
+    }
+
+    static void OnSignal(int sig) {
+        if (ReplayFolder* f = Current()) {
+            for (auto& file : f->files) ::unlink(file.c_str());
+            std::string pictures = f->dir + "/pictures/carshop";
+            // Screenshots taken by the key: a few at most, named screenshot<N>.png.
+            for (int n = 0; n < 100; ++n) {
+                char name[64];
+                std::snprintf(name, sizeof name, "/screenshot%d.png", n);
+                ::unlink((pictures + name).c_str());
+            }
+            ::rmdir(pictures.c_str());
+            ::rmdir((f->dir + "/pictures").c_str());
+            ::rmdir(f->dir.c_str());
+        }
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+    }
+};
+
+}  // namespace
+
 int RunReplay(const Options& options) {
-    std::ifstream in(options.replayPath, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(options.replayPath, ec)) {
-        std::fprintf(stderr, "carshop: cannot read the replay %s\n", options.replayPath.c_str());
+    std::string text, error;
+    if (!eng::ReadTextFile(options.replayPath, options.replayPath, text, &error)) {
+        std::fprintf(stderr, "carshop: the replay %s\n", error.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Replay replay;
-    std::string error;
-    if (!replay.FromJson(text.str(), options.replayPath, &error)) {
+    if (!replay.FromJson(text, options.replayPath, &error)) {
         std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 2;
     }
+    text = std::string();
     bool sceneThere = false;
     {
         eng::World probe;
@@ -555,19 +387,24 @@ int RunReplay(const Options& options) {
     }
 
     // A copy of the recorded save in a folder of its own: the player's save is never opened.
-    auto dir = std::filesystem::temp_directory_path(ec) / ("carshop-replay-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "carshop: cannot make a folder for the replay's save: %s\n", ec.message().c_str());
+    ReplayFolder folder;
+    if (!folder.Make(&error)) {
+        std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 1;
     }
+    const std::filesystem::path dir = folder.Dir();
     std::string savePath = (dir / "save.db").string();
+    {
+        // The screenshot key writes into the pictures folder: during a playback, into ours.
+        std::ofstream dirs(dir / "user-dirs.dirs");
+        dirs << "XDG_PICTURES_DIR=\"" << (dir / "pictures").string() << "\"\n";
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
     {
         std::string notice;
         auto store = eng::SettingsStore::OpenFile(savePath, &notice, &error);
         if (!store) {
             std::fprintf(stderr, "carshop: the replay's save cannot be made: %s\n", error.c_str());
-            std::filesystem::remove_all(dir, ec);
             return 1;
         }
         for (auto& e : replay.save) {
@@ -594,9 +431,10 @@ int RunReplay(const Options& options) {
     RunHooks hooks;
     hooks.player = &player;
     hooks.scriptText = replay.script;
-    hooks.scriptLabel = replay.scriptLabel.empty() ? options.replayPath : replay.scriptLabel;
+    hooks.scriptLabel = options.replayPath + " (its script)";
+    hooks.confineWrites = true;
     int status = run.headless ? RunHeadless(run, &hooks) : RunDesktop(run, &hooks);
-    std::filesystem::remove_all(dir, ec);
+    folder.Remove();
     if (!player.Failure().empty()) {
         std::fprintf(stderr, "carshop: %s: %s\n", options.replayPath.c_str(), player.Failure().c_str());
         return 1;

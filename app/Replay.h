@@ -24,6 +24,10 @@ namespace carshop {
 struct Replay {
     static constexpr int kFormat = 1;
     static constexpr int kPoseEvery = 60;  // frames
+    // A day of play: more is damage, and would play for ever.
+    static constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;
+    static constexpr float kMaxFrameLength = 1.0f;  // s; the player caps a frame far below this
+    static constexpr float kMaxWorld = 1e6f;        // m, any coordinate of a recorded pose
 
     std::string build;  // the game that recorded it
     std::string scene;
@@ -122,6 +126,7 @@ struct RunHooks {
     ReplayPlayer* player = nullptr;
     std::string scriptText;  // run this script (the recorded one) instead of --script
     std::string scriptLabel;
+    bool confineWrites = false;  // the script comes from a replay: its screenshot steps write nothing
 };
 
 class ScenarioScript;

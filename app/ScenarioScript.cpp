@@ -37,6 +37,7 @@ struct RunContext {
     const ScriptHost& host;
     const std::vector<std::string>& errorLines;
     size_t number;  // of the running step, from 1
+    bool refuseWrites;
     Failure failure;
 
     bool Fail(std::string problem) {
@@ -668,6 +669,11 @@ bool ParseScreenshot(const json& j, StepFn& fn, std::string* why) {
         !Text(j["screenshot"], "\"screenshot\" (a PNG file)", file, why))
         return false;
     fn = [file](RunContext& c) {
+        if (c.refuseWrites) {
+            std::fprintf(stderr, "carshop: step %zu: screenshot %s refused: a replay's script writes no files\n",
+                         c.number, file.c_str());
+            return true;
+        }
         if (!c.host.screenshot) {
             std::fprintf(stderr, "carshop: step %zu: screenshot %s skipped: screenshots need a window\n", c.number,
                          file.c_str());
@@ -759,7 +765,7 @@ bool ScenarioScript::Run(eng::World& world, const ScriptHost& host, std::string*
     // Steps see a started scene: its components have had their first frame.
     if (!world.quitRequested) host.frame();
     for (size_t i = 0; i < steps.size(); ++i) {
-        RunContext ctx{world, host, errorLines, i + 1, {}};
+        RunContext ctx{world, host, errorLines, i + 1, refuseWrites, {}};
         std::string head =
             "script " + label + ", step " + std::to_string(i + 1) + " failed: " + ShortJson(steps[i]->source, 200);
         if (!steps[i]->run(ctx)) {

@@ -37,6 +37,10 @@ class ScenarioScript {
     // at the first step that fails; the steps after it do not run.
     bool Run(eng::World& world, const ScriptHost& host, std::string* failure);
 
+    // Screenshot steps are refused with one line instead of writing their file: for a script
+    // that came with someone else's replay, whose paths may name any file on this machine.
+    void RefuseWrites() { refuseWrites = true; }
+
     size_t StepCount() const;
     const std::string& Label() const { return label; }
 
@@ -45,6 +49,7 @@ class ScenarioScript {
    private:
     std::vector<std::unique_ptr<Step>> steps;
     std::string label;
+    bool refuseWrites = false;
     // Engine error lines since the script was made, for the message of a failed "errors" step.
     std::vector<std::string> errorLines;
     int logSink = 0;

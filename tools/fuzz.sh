@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets (clang, address and undefined-behaviour sanitizers).
 #   tools/fuzz.sh TARGET SECONDS     one target for as long as you like (json, scene, save_import,
-#                                    script, prefs, keybindings; "fuzz_" may lead the name)
+#                                    script, prefs, keybindings, replay, lanes; "fuzz_" may lead the name)
 #   tools/fuzz.sh --smoke [SECONDS]  every target for a few seconds each (what ./test runs)
 #   tools/fuzz.sh --list             the targets
 # Each run first replays the kept regression inputs of fuzz/regressions/TARGET, then fuzzes from a
@@ -11,7 +11,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-targets=(json scene save_import script prefs keybindings)
+targets=(json scene save_import script prefs keybindings replay lanes)
 
 usage() {
   sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -75,6 +75,18 @@ open(f"{out}/array", "wb").write(base64.b64encode(bytes([3] + [len(i) for i in i
 PY
       ;;
     keybindings) cp data/Input/Bindings.json "$dir"/ ;;
+    replay) cp tests/e2e/replays/*.replay "$dir"/ ;;
+    lanes)
+      cp data/Resources/Lanes/*.lanes.json "$dir"/
+      # The city's graph is large: its first lanes are seed enough.
+      python3 - "$dir" data/Resources/World/Freeroam/Lanes.lanes.json <<'PY'
+import json, sys
+lanes = json.load(open(sys.argv[2]))["lanes"][:40]
+for l in lanes:
+    l["next"] = [n for n in l.get("next", []) if n < 40]
+json.dump({"lanes": lanes}, open(f"{sys.argv[1]}/city-part.lanes.json", "w"))
+PY
+      ;;
   esac
 }
 

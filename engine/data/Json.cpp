@@ -382,6 +382,117 @@ class Reader {
     }
 };
 
+// A scanner over text the reader has accepted: it only needs to find where values start.
+class Locator {
+   public:
+    explicit Locator(std::string_view text) : s(text) {}
+
+    size_t Find(std::string_view pointer) {
+        if (s.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+        Space();
+        size_t found = pos;
+        while (!pointer.empty() && pointer.front() == '/') {
+            pointer.remove_prefix(1);
+            size_t end = pointer.find('/');
+            std::string step = Unescape(pointer.substr(0, end));
+            pointer = end == std::string_view::npos ? std::string_view() : pointer.substr(end);
+            if (!Enter(step)) break;
+            found = pos;
+        }
+        return found;
+    }
+
+   private:
+    std::string_view s;
+    size_t pos = 0;
+
+    static std::string Unescape(std::string_view step) {
+        std::string out;
+        for (size_t i = 0; i < step.size(); ++i) {
+            if (step[i] == '~' && i + 1 < step.size() && (step[i + 1] == '0' || step[i + 1] == '1')) {
+                out += step[i + 1] == '0' ? '~' : '/';
+                ++i;
+            } else {
+                out += step[i];
+            }
+        }
+        return out;
+    }
+
+    void Space() {
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\n' || s[pos] == '\r')) ++pos;
+    }
+
+    // Past one string, with pos on its opening quote; its decoded text into `out` when given.
+    void SkipString(std::string* out) {
+        size_t start = pos++;
+        while (pos < s.size() && s[pos] != '"') pos += s[pos] == '\\' ? 2 : 1;
+        ++pos;
+        if (out) {
+            nlohmann::json key;
+            std::string ignored;
+            if (pos <= s.size() && ParseJson(s.substr(start, pos - start), "", key, &ignored) && key.is_string())
+                *out = key.get<std::string>();
+        }
+    }
+
+    // Past one value without recursion: the depth is only counted.
+    void SkipValue() {
+        size_t depth = 0;
+        do {
+            if (pos >= s.size()) return;
+            char c = s[pos];
+            if (c == '"') {
+                SkipString(nullptr);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && depth > 0) --depth;
+            ++pos;
+            if (depth == 0 && c != '{' && c != '[' && c != '}' && c != ']') {
+                // A number or a literal: run to its end.
+                while (pos < s.size() && s[pos] != ',' && s[pos] != '}' && s[pos] != ']' && s[pos] != ' ' &&
+                       s[pos] != '\n' && s[pos] != '\t' && s[pos] != '\r')
+                    ++pos;
+            }
+        } while (depth > 0);
+    }
+
+    // Moves pos to the member `step` of the object or array at pos; false when it is not there.
+    bool Enter(const std::string& step) {
+        if (pos >= s.size()) return false;
+        if (s[pos] == '[') {
+            size_t index = 0;
+            auto r = std::from_chars(step.data(), step.data() + step.size(), index);
+            if (step.empty() || r.ec != std::errc() || r.ptr != step.data() + step.size()) return false;
+            ++pos;
+            for (size_t i = 0;; ++i) {
+                Space();
+                if (pos >= s.size() || s[pos] == ']') return false;
+                if (i == index) return true;
+                SkipValue();
+                Space();
+                if (pos < s.size() && s[pos] == ',') ++pos;
+            }
+        }
+        if (s[pos] != '{') return false;
+        ++pos;
+        for (;;) {
+            Space();
+            if (pos >= s.size() || s[pos] != '"') return false;
+            std::string key;
+            SkipString(&key);
+            Space();
+            if (pos < s.size() && s[pos] == ':') ++pos;
+            Space();
+            if (key == step) return true;
+            SkipValue();
+            Space();
+            if (pos < s.size() && s[pos] == ',') ++pos;
+        }
+    }
+};
+
 template <class J>
 bool ReadFileAs(const std::string& path, const std::string& label, J& out, std::string* error) {
     std::string text;
@@ -411,6 +522,20 @@ bool ParseJson(std::string_view text, const std::string& label, nlohmann::ordere
     return Reader<nlohmann::ordered_json>(text, label).Parse(out, error);
 }
 
+std::string JsonWhere(std::string_view text, const std::string& label, std::string_view pointer) {
+    size_t at = Locator(text).Find(pointer);
+    int line = 1, column = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return label + ": line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 bool ReadTextFile(const std::string& path, const std::string& label, std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = label + ": " + why;
@@ -425,8 +550,6 @@ bool ReadTextFile(const std::string& path, const std::string& label, std::string
     if (S_ISDIR(st.st_mode)) return fail("cannot be read: it is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read: " + std::generic_category().message(errno ? errno : EACCES));
-    // A device or pipe may never end: no file the game reads comes near this.
-    constexpr size_t kMaxFileBytes = size_t(256) << 20;
     std::string data;
     char buf[1 << 16];
     while (in) {

@@ -18,7 +18,17 @@ constexpr int kJsonMaxDepth = 200;
 bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& out, std::string* error);
 bool ParseJson(std::string_view text, const std::string& label, nlohmann::ordered_json& out, std::string* error);
 
-// The whole file as bytes; false with "<label>: cannot be read: <why>" (missing, a folder, no access).
+// Where the value at `pointer` ("/inputs/3/frame": object keys and array indices, outermost
+// first, as in a JSON pointer with ~0 and ~1 escapes) starts in `text`, as "<label>: line L,
+// column C"; where the nearest enclosing value starts when a step is missing. For messages about
+// a value read from well-formed text: the parsed value keeps no positions.
+std::string JsonWhere(std::string_view text, const std::string& label, std::string_view pointer);
+
+// Every file the game reads whole stops here: a device or pipe may never end.
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
+
+// The whole file as bytes; false with "<label>: cannot be read: <why>" (missing, a folder, no
+// access, larger than kMaxFileBytes).
 bool ReadTextFile(const std::string& path, const std::string& label, std::string& text, std::string* error);
 
 bool ReadJsonFile(const std::string& path, const std::string& label, nlohmann::json& out, std::string* error);

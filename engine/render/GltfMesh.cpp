@@ -21,8 +21,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -374,12 +376,37 @@ std::shared_ptr<Resource> LoadGltf(Resources& res, const std::string& file, cons
                                    std::string* error) {
     std::string ext = fs::path(file).extension().string();
     std::string fileName = "Resources/" + path + ext;
+    // tinygltf's JSON reader recurses without a limit and takes any number: our reader, with its
+    // depth, number and UTF-8 checks, sees the JSON first, and the file is read under the one limit.
+    std::string bytes;
+    if (!ReadTextFile(file, fileName, bytes, error)) return nullptr;
+    std::string_view json = bytes;
+    if (ext == ".glb") {
+        // Header: "glTF", version, length; then the JSON chunk: its length and "JSON".
+        auto word = [&](size_t at) {
+            uint32_t v = 0;
+            std::memcpy(&v, bytes.data() + at, sizeof v);
+            return v;
+        };
+        if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0 || word(16) != 0x4E4F534Au ||
+            word(12) > bytes.size() - 20) {
+            *error = fileName + ": not a binary glTF 2.0 file (its header or JSON chunk is missing)";
+            return nullptr;
+        }
+        json = json.substr(20, word(12));
+    }
+    nlohmann::json checked;
+    if (!ParseJson(json, fileName, checked, error)) return nullptr;
+    checked = nullptr;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(SkipImage, nullptr);
     tinygltf::Model model;
     std::string err, warn;
-    bool ok = ext == ".glb" ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
-                            : loader.LoadASCIIFromFile(&model, &err, &warn, file);
+    std::string base = fs::path(file).parent_path().string();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto size = static_cast<unsigned int>(bytes.size());
+    bool ok = ext == ".glb" ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, size, base)
+                            : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), size, base);
     if (!ok) {
         // tinygltf names the file by its full path; ours is enough.
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();

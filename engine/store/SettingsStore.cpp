@@ -1,8 +1,11 @@
 #include "engine/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -53,6 +56,9 @@ struct Value {
     std::string stringValue;
     int64_t seq = 0;
     bool pending = false;  // written since the last successful commit
+    // An int row the file holds as something no int is (text, NULL, beyond 32 bits): reads as
+    // absent, and the file keeps it as it is until the game writes the key.
+    bool damaged = false;
 };
 
 using Map = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
@@ -188,6 +194,45 @@ std::string MoveAside(const std::string& path, std::string& error) {
 
 }  // namespace
 
+// One game at a time on a save: a second one would hold an older copy in memory and write it
+// back over the first one's purchases. flock, not SQLite's own locks: those last one write, this
+// lasts as long as the store is open. Declared before the connection so it is released after it
+// closes (closing any descriptor of the file drops the process's POSIX locks, SQLite's included).
+struct FileLock {
+    int fd = -1;
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() { Release(); }
+    // False with `why` when another process (or another store of this one) holds it. A game that
+    // was just killed lets go a moment later: wait for it as SQLite waits at open.
+    bool Take(const std::string& path, std::string& why) {
+        Release();
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            why = "its folder or the file cannot be written (" + std::generic_category().message(errno) + ")";
+            return false;
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMs);
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+            int e = errno;
+            if (e == EINTR) continue;
+            if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+                Release();
+                why = e == EWOULDBLOCK ? "another copy of the game has it open; close that one first"
+                                       : "it cannot be locked (" + std::generic_category().message(e) + ")";
+                return false;
+            }
+            ::usleep(20000);
+        }
+    }
+    void Release() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
 // Declared before the statements so that it closes after they are finalized.
 struct Connection {
     sqlite3* db = nullptr;
@@ -208,6 +253,7 @@ struct SettingsStore::Impl {
 
     std::string path;
     std::string lastError;
+    FileLock lock;
     Connection connection;
     sqlite3*& db = connection.db;
     Statement upsert, begin, commit, rollback;
@@ -228,7 +274,7 @@ struct SettingsStore::Impl {
 
     const Value* Find(std::string_view key) const {
         auto it = map.find(key);
-        return it == map.end() ? nullptr : &it->second;
+        return it == map.end() || it->second.damaged ? nullptr : &it->second;
     }
 
     bool Upsert(const Node& node) {
@@ -333,11 +379,20 @@ struct SettingsStore::Impl {
             bool whole = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
             int64_t wide = sqlite3_column_int64(stmt, 2);
             if (type == int(StoreValueType::Int) && (!whole || wide < INT32_MIN || wide > INT32_MAX)) {
-                // Edited by hand into something no int holds ("lots", 2^40): kept as the text it is,
-                // never cut to another number; the game's readers call it damaged.
+                // Edited by hand into something no int holds ("lots", NULL, 2^40): damage, never cut to
+                // another number. The key reads as absent, so the game takes its default.
+                int column = sqlite3_column_type(stmt, 2);
                 auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-                v.type = StoreValueType::String;
-                v.stringValue.assign(text ? text : "", size_t(sqlite3_column_bytes(stmt, 2)));
+                std::string held = column == SQLITE_NULL ? std::string("NULL")
+                                   : column == SQLITE_TEXT || column == SQLITE_BLOB
+                                       ? "the text \"" + std::string(text ? text : "") + "\""
+                                       : "the number " + std::string(text ? text : "");
+                if (held.size() > 80) held = held.substr(0, 77) + "...";
+                Log::Warning("save " + path + ": the entry \"" + key +
+                             "\" is damaged: it should hold a whole number of " + "32 bits and holds " + held +
+                             "; it reads as its default, and the file keeps it until the game writes that entry");
+                v.type = StoreValueType::Int;
+                v.damaged = true;
             } else if (type == int(StoreValueType::Int)) {
                 v.type = StoreValueType::Int;
                 v.intValue = sqlite3_column_int(stmt, 2);
@@ -452,6 +507,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    std::string why;
+    if (!impl->lock.Take(path, why)) return fail(why);
     FileCheck found = impl->OpenAndCheck();
     if (found.state == FileState::Failed) return fail(found.reason);
     if (found.state == FileState::Foreign) {
@@ -459,6 +516,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
         std::string moveError;
         std::string aside = MoveAside(path, moveError);
         if (aside.empty()) return fail("it cannot be read (" + found.reason + ") and " + moveError);
+        // The lock went aside with the old file: the fresh one is locked before SQLite opens it.
+        if (!impl->lock.Take(path, why)) return fail(why);
         std::string message = "The saved game " + path + " could not be read: " + found.reason + ". It was kept as " +
                               aside + " and a new game was started.";
         // The caller shows it to the player; logging it too would say it twice.
@@ -468,7 +527,6 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& path, 
             return fail("a new save cannot be started: " +
                         (found.reason.empty() ? "the file reappeared" : found.reason));
     }
-    std::string why;
     if (found.state == FileState::Empty && !impl->CreateSchema(why)) return fail(why);
     if (!impl->Prepare(why)) return fail(why);
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
@@ -495,6 +553,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     node.second.intValue = value;
     node.second.floatValue = 0.0f;
     node.second.stringValue.clear();
+    node.second.damaged = false;
     impl->Write(node);
 }
 
@@ -504,6 +563,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     node.second.intValue = 0;
     node.second.floatValue = value;
     node.second.stringValue.clear();
+    node.second.damaged = false;
     impl->Write(node);
 }
 
@@ -513,6 +573,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     node.second.intValue = 0;
     node.second.floatValue = 0.0f;
     node.second.stringValue.assign(value);
+    node.second.damaged = false;
     impl->Write(node);
 }
 
@@ -529,6 +590,7 @@ std::vector<StoreEntry> SettingsStore::Entries() const {
     out.reserve(impl->order.size());
     for (const Node* node : impl->order) {
         const Value& v = node->second;
+        if (v.damaged) continue;  // absent to every reader until written
         out.push_back({node->first, v.type, v.intValue, v.floatValue, v.stringValue});
     }
     return out;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <numeric>
-#include <sstream>
+
+#include "engine/data/Json.h"
 
 namespace eng {
 
@@ -13,11 +13,10 @@ namespace {
 
 std::shared_ptr<Resource> LoadLaneGraph(Resources&, const std::string& file, const std::string& path,
                                         std::string* error) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string label = "Resources/" + path + file.substr(file.rfind(path) + path.size());
-    return LaneGraph::Parse(ss.str(), label, error);
+    std::string text;
+    if (!ReadTextFile(file, label, text, error)) return nullptr;
+    return LaneGraph::Parse(text, label, error);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -45,6 +44,14 @@ float AngleBetween(Vec3 a, Vec3 b) {
     return std::acos(Clamp(c, -1.0f, 1.0f)) * 57.29578f;
 }
 
+// How many steps of `step` metres cover [from, to]: walks over geometry are bounded by this count
+// (plus one for rounding), so they end even where a float no longer moves by a step.
+int StepsOver(float from, float to, float step) {
+    float span = to - from;
+    if (!(span > 0)) return 0;
+    return static_cast<int>(std::min(std::ceil(span / step), 1e7f));
+}
+
 Vec3 Hermite(Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float t) {
     float t2 = t * t, t3 = t2 * t;
     return p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) + m1 * (t3 - t2);
@@ -53,49 +60,74 @@ Vec3 Hermite(Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float t) {
 }  // namespace
 
 std::shared_ptr<LaneGraph> LaneGraph::Parse(const std::string& text, const std::string& label, std::string* error) {
-    auto fail = [&](const std::string& what) -> std::shared_ptr<LaneGraph> {
-        if (error) *error = label + ": " + what;
+    nlohmann::json j;
+    if (!ParseJson(text, label, j, error)) return nullptr;
+    auto fail = [&](const std::string& at, const std::string& what) -> std::shared_ptr<LaneGraph> {
+        if (error) *error = JsonWhere(text, label, at) + ": " + what;
         return nullptr;
     };
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        return fail(e.what());
-    }
-    if (!j.is_object() || !j.contains("lanes") || !j["lanes"].is_array()) return fail("expected {\"lanes\": [...]}");
+    if (!j.is_object() || !j.contains("lanes") || !j["lanes"].is_array())
+        return fail("", "expected {\"lanes\": [...]}");
     auto g = std::make_shared<LaneGraph>();
     const auto& lanes = j["lanes"];
+    const long long count = static_cast<long long>(lanes.size());
     for (size_t i = 0; i < lanes.size(); ++i) {
         const auto& l = lanes[i];
+        std::string here = "/lanes/" + std::to_string(i);
         std::string at = "lane " + std::to_string(i) + ": ";
-        if (!l.is_object()) return fail(at + "expected an object");
+        if (!l.is_object()) return fail(here, at + "expected an object");
         for (auto& [k, v] : l.items())
             if (k != "points" && k != "speed" && k != "next" && k != "comment")
-                return fail(at + "unknown property " + k);
+                return fail(here + "/" + k, at + "unknown property " + k);
         Lane lane;
-        if (!l.contains("points") || !l["points"].is_array()) return fail(at + "points must be a list of [x, y, z]");
-        for (const auto& p : l["points"]) {
+        if (!l.contains("points") || !l["points"].is_array())
+            return fail(here, at + "points must be a list of [x, y, z]");
+        const auto& points = l["points"];
+        for (size_t k = 0; k < points.size(); ++k) {
+            const auto& p = points[k];
+            std::string point = here + "/points/" + std::to_string(k);
             if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
-                return fail(at + "points must be a list of [x, y, z]");
-            lane.points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+                return fail(point, at + "points must be a list of [x, y, z]; point " + std::to_string(k) + " is " +
+                                       JsonSnippet(p));
+            Vec3 v;
+            for (int a = 0; a < 3; ++a) {
+                double d = p[a].get<double>();
+                if (!(std::fabs(d) <= kMaxCoordinate))
+                    return fail(point + "/" + std::to_string(a),
+                                at + "point " + std::to_string(k) + " lies outside the world (" + JsonSnippet(p[a]) +
+                                    " m; a coordinate lies within " + std::to_string(int(kMaxCoordinate)) +
+                                    " m of the origin)");
+                v[a] = static_cast<float>(d);
+            }
+            lane.points.push_back(v);
         }
         if (l.contains("speed")) {
-            if (!l["speed"].is_number() || !(l["speed"].get<float>() > 0))
-                return fail(at + "speed must be a positive number (km/h)");
-            lane.speed = l["speed"].get<float>() / 3.6f;
+            const auto& v = l["speed"];
+            if (!v.is_number() || !(v.get<double>() > 0) || !(v.get<double>() <= kMaxSpeedKmh))
+                return fail(here + "/speed", at + "speed must be a positive number (km/h) of at most " +
+                                                 std::to_string(int(kMaxSpeedKmh)) + ", not " + JsonSnippet(v));
+            lane.speed = v.get<float>() / 3.6f;
         }
         if (l.contains("next")) {
-            if (!l["next"].is_array()) return fail(at + "next must be a list of lane indices");
-            for (const auto& n : l["next"]) {
-                if (!n.is_number_integer()) return fail(at + "next must be a list of lane indices");
-                lane.next.push_back(n.get<int>());
+            const auto& next = l["next"];
+            if (!next.is_array()) return fail(here + "/next", at + "next must be a list of lane indices");
+            for (size_t k = 0; k < next.size(); ++k) {
+                const auto& n = next[k];
+                bool ok = n.is_number_integer() && !(n.is_number_unsigned() && n.get<uint64_t>() > uint64_t(count)) &&
+                          n.get<long long>() >= 0 && n.get<long long>() < count;
+                if (!ok)
+                    return fail(here + "/next/" + std::to_string(k),
+                                at + "next names lane " + JsonSnippet(n) + ", which does not exist");
+                lane.next.push_back(static_cast<int>(n.get<long long>()));
             }
         }
         g->lanes.push_back(std::move(lane));
     }
     std::string why;
-    if (!g->Build(&why)) return fail(why);
+    if (!g->Build(&why)) {
+        if (error) *error = label + ": " + why;
+        return nullptr;
+    }
     return g;
 }
 
@@ -111,6 +143,10 @@ bool LaneGraph::Build(std::string* error) {
         if (l.points.size() < 2) return fail(i, "needs at least two points");
         l.distances.assign(1, 0.0f);
         for (size_t k = 1; k < l.points.size(); ++k) {
+            for (int a = 0; a < 3; ++a)
+                if (!(std::fabs(l.points[k][a]) <= kMaxCoordinate && std::fabs(l.points[0][a]) <= kMaxCoordinate))
+                    return fail(i, "point " + std::to_string(std::fabs(l.points[0][a]) <= kMaxCoordinate ? k : 0) +
+                                       " lies outside the world");
             float d = Distance(l.points[k - 1], l.points[k]);
             if (!std::isfinite(d)) return fail(i, "has a point that is not a finite number");
             l.distances.push_back(l.distances.back() + d);
@@ -237,13 +273,17 @@ bool LaneGraph::Build(std::string* error) {
         if (end.conflict && l.startJunction != l.endJunction) {
             // Back from the end to where the lane first enters the junction.
             float s = l.length;
-            while (s > 0 && Distance(PointAt(i, s), end.centre) < end.radius) s -= 0.25f;
+            for (int k = StepsOver(0, l.length, 0.25f) + 1;
+                 k-- > 0 && s > 0 && Distance(PointAt(i, s), end.centre) < end.radius;)
+                s -= 0.25f;
             l.stopDistance = std::max(0.0f, s);
         }
         const Junction& start = junctions[l.startJunction];
         if (start.conflict) {
             float s = 0;
-            while (s < l.length && Distance(PointAt(i, s), start.centre) < start.radius) s += 0.25f;
+            for (int k = StepsOver(0, l.length, 0.25f) + 1;
+                 k-- > 0 && s < l.length && Distance(PointAt(i, s), start.centre) < start.radius;)
+                s += 0.25f;
             l.exitDistance = std::min(s, l.length);
         }
     }
@@ -287,14 +327,17 @@ Vec3 LaneGraph::JoinPoint(int lane, int nextIndex, float distance, Vec3* directi
 std::vector<Vec3> LaneGraph::MovementPath(int entry, int next) const {
     std::vector<Vec3> out;
     auto along = [&](int lane, float from, float to) {
-        for (float s = from; s < to; s += 1.0f) out.push_back(PointAt(lane, s));
+        float s = from;
+        for (int k = StepsOver(from, to, 1.0f) + 1; k-- > 0 && s < to; s += 1.0f) out.push_back(PointAt(lane, s));
         out.push_back(PointAt(lane, to));
     };
     auto join = [&](int lane, int nextLane) {
         const Lane& l = lanes[lane];
         int k = static_cast<int>(std::find(l.next.begin(), l.next.end(), nextLane) - l.next.begin());
         if (k >= static_cast<int>(l.next.size())) return;
-        for (float s = 0; s < l.joinLengths[k]; s += 1.0f) out.push_back(JoinPoint(lane, k, s));
+        float s = 0;
+        for (int m = StepsOver(0, l.joinLengths[k], 1.0f) + 1; m-- > 0 && s < l.joinLengths[k]; s += 1.0f)
+            out.push_back(JoinPoint(lane, k, s));
     };
     const Lane& in = lanes[entry];
     int jn = in.endJunction;

@@ -50,7 +50,9 @@ class LaneGraph : public Resource {
     std::vector<Lane> lanes;
     std::vector<Junction> junctions;
 
-    // Null with a message naming `label`, the lane and what is wrong when the text is no lane graph.
+    // Null with a message naming `label`, the line and column, the lane and what is wrong when the
+    // text is no lane graph (read by the engine's JSON reader: duplicate keys, depth and numbers
+    // are checked there), a point lies outside the world or a next lane does not exist.
     static std::shared_ptr<LaneGraph> Parse(const std::string& text, const std::string& label, std::string* error);
     // Derives lengths, junctions and stop lines; call after filling `lanes` by hand.
     // False with a message when a lane is degenerate or names a lane that does not exist.
@@ -68,6 +70,10 @@ class LaneGraph : public Resource {
     Vec3 StartDirection(int lane) const;
     Vec3 EndDirection(int lane) const;
     float TotalLength() const { return totalLength; }
+
+    // No world reaches further from its origin; past this a float no longer holds a lane's detail.
+    static constexpr float kMaxCoordinate = 20000.0f;  // m
+    static constexpr float kMaxSpeedKmh = 400.0f;
 
     // Lane ends closer than this are one junction even when no "next" joins them.
     static constexpr float kJunctionMerge = 8.0f;

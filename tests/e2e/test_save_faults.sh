@@ -20,8 +20,9 @@ steps += [{"frames": 1}, {"set": {"store": "Cash", "int": 1}}, {"set": {"store":
           {"expect": {"store": "Cash", "equals": 2}}, {"frames": 90}]
 json.dump(steps, open("/dev/stdout", "w"))
 PY
-# SIGXFSZ would kill the game; ignored, the write fails with EFBIG as on a full disk.
-(trap '' XFSZ; ulimit -f 120; "$carshop" --headless --save "$save" --script fill.json) >full.out 2>&1
+# As a player meets it: no signal set aside beforehand. The game itself ignores SIGXFSZ, so the
+# write fails with EFBIG as on a full disk.
+(ulimit -f 120; exec "$carshop" --headless --save "$save" --script fill.json) >full.out 2>&1
 status=$?
 [ $status -eq 1 ] || fail "a run that could not save exited with $status, not 1"
 # The script's 152 writes to 151 keys at least (the game may add its own).
@@ -44,6 +45,17 @@ if lost or big or cash != 4321:
     sys.exit(1)
 PY
 [ $failures -eq 0 ] || sed 's/^/    /' full.out >&2
+
+# ---- a purchase session on a save already past a small file size limit ----
+shop="$work/shop.db"
+"$carshop" --headless --save "$shop" --frames 5 >/dev/null 2>&1 || fail "the shop save cannot be started"
+python3 -c 'import json; print(json.dumps([{"key": "Note%02d" % i, "type": "string", "value": "x" * 4000} for i in range(12)]))' >notes.json
+"$carshop" save import notes.json --save "$shop" >/dev/null 2>&1 || fail "the notes cannot be imported"
+(ulimit -f 40; exec "$carshop" --headless --save "$shop" --script "$root/tests/e2e/showroom_buy_flow.json") >shop.out 2>&1
+status=$?
+[ $status -eq 1 ] || { fail "the purchase session past the file size limit exited with $status, not 1"; sed 's/^/    /' shop.out >&2; }
+grep -q "could not be written to $shop" shop.out || fail "the purchase session did not say its progress was lost"
+[ "$(grep -c "^error: The game cannot save" shop.out)" -eq 1 ] || fail "the purchase session's failing save was not reported once"
 
 # ---- places that cannot hold a save: named, nothing created beside them ----
 check_start() {  # check_start SAVE EXPECTED-FRAGMENT

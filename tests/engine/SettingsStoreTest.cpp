@@ -395,10 +395,17 @@ TEST(SettingsStoreFile, WritesBlockedByALockAreWrittenLater) {
     EXPECT_EQ(store->UnsavedKeys(), 0u);
 
     // Read by a second connection while the first is still open: proves the commit, not the close.
-    auto reader = Open(path);
-    EXPECT_EQ(reader->GetInt("Cash"), 350);
-    EXPECT_EQ(reader->GetInt("Diamond"), 2);
-    EXPECT_EQ(reader->GetInt("GameStatus"), 1);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+    for (auto [key, want] : {std::pair{"Cash", 350}, {"Diamond", 2}, {"GameStatus", 1}}) {
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT ivalue FROM entries WHERE key = ?1", -1, &q, nullptr), SQLITE_OK);
+        sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW) << key;
+        EXPECT_EQ(sqlite3_column_int(q, 0), want) << key;
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(reader);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
@@ -406,43 +413,118 @@ TEST(SettingsStoreFile, WritesBlockedByALockAreWrittenLater) {
 
 namespace {
 
-// An int entry edited by hand into something no int holds is kept as its text, never cut to
-// another number (2^40 would read as 0, "lots" too).
-TEST(SettingsStoreFile, AnIntEditedBeyondAnIntIsKeptAsItsText) {
+// An int entry edited by hand into something no int holds (text, NULL, a REAL, beyond 32 bits) is
+// damage: one warning naming it, read as absent so the game takes its default, and the file keeps
+// the row as it was until the game writes that key.
+TEST(SettingsStoreFile, AnIntEditedIntoNoIntIsDamageKeptUntilWritten) {
     TempDir dir;
     std::string path = dir.File("save.db");
     {
         auto store = Open(path);
-        for (const char* key : {"Wide", "Word", "Fine", "Negative"}) store->SetInt(key, 1);
+        for (const char* key : {"Wide", "Word", "Nothing", "Half", "Fine", "Negative"}) store->SetInt(key, 1);
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "UPDATE entries SET ivalue = 1099511627776 WHERE key = 'Wide';"
-                           "UPDATE entries SET ivalue = 'lots' WHERE key = 'Word';"
-                           "UPDATE entries SET ivalue = 2147483647 WHERE key = 'Fine';"
-                           "UPDATE entries SET ivalue = -2147483649 WHERE key = 'Negative';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    auto edit = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    auto row = [&](const char* key) {
+        sqlite3* db = nullptr;
+        std::string out = "(no row)";
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return out;
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT typeof(ivalue), quote(ivalue) FROM entries WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(q) == SQLITE_ROW)
+            out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + " " +
+                  reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return out;
+    };
+    edit(
+        "UPDATE entries SET ivalue = 1099511627776 WHERE key = 'Wide';"
+        "UPDATE entries SET ivalue = 'lots' WHERE key = 'Word';"
+        "UPDATE entries SET ivalue = NULL WHERE key = 'Nothing';"
+        "UPDATE entries SET ivalue = 2.5 WHERE key = 'Half';"
+        "UPDATE entries SET ivalue = 2147483647 WHERE key = 'Fine';"
+        "UPDATE entries SET ivalue = -2147483649 WHERE key = 'Negative';");
     struct Case {
         const char* key;
-        std::optional<StoreValueType> type;
-        std::string text;
-        int value;
+        bool damaged;
+        const char* row;  // as the file holds it
+        const char* said;
     } cases[] = {
-        {"Wide", StoreValueType::String, "1099511627776", 0},
-        {"Word", StoreValueType::String, "lots", 0},
-        {"Fine", StoreValueType::Int, "", 2147483647},
-        {"Negative", StoreValueType::String, "-2147483649", 0},
+        {"Wide", true, "integer 1099511627776", "the number 1099511627776"},
+        {"Word", true, "text 'lots'", "the text \"lots\""},
+        {"Nothing", true, "null NULL", "NULL"},
+        {"Half", true, "real 2.5", "the number 2.5"},
+        {"Fine", false, "integer 2147483647", ""},
+        {"Negative", true, "integer -2147483649", "the number -2147483649"},
     };
-    auto store = Open(path);
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(store->KeyType(c.key), c.type);
-        EXPECT_EQ(store->GetString(c.key), c.text);
-        EXPECT_EQ(store->GetInt(c.key), c.value);
+    {
+        eng::LogCapture log;
+        auto store = Open(path);
+        size_t warnings = 0;
+        for (auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store->HasKey(c.key), !c.damaged);
+            EXPECT_EQ(store->KeyType(c.key), c.damaged ? std::nullopt : std::optional(StoreValueType::Int));
+            EXPECT_EQ(store->GetString(c.key), "");
+            EXPECT_EQ(store->GetInt(c.key), c.damaged ? 0 : 2147483647);
+            if (!c.damaged) continue;
+            ++warnings;
+            EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\" is damaged")) << c.key;
+            EXPECT_TRUE(log.Contains(c.said)) << c.said;
+        }
+        EXPECT_EQ(log.Lines().size(), warnings);
+        EXPECT_EQ(log.Errors().size(), 0u);
+        for (auto& e : store->Entries()) EXPECT_EQ(e.key, "Fine");
+        // Untouched while the game only reads; written, the key holds the game's value.
+        store->SetInt("Fine", 5);
+        store->SetInt("Word", 12);
+        store->Flush();
+        for (auto& c : cases)
+            if (std::string(c.key) != "Word" && std::string(c.key) != "Fine") {
+                EXPECT_EQ(row(c.key), c.row);
+            }
+        EXPECT_EQ(row("Word"), "integer 12");
     }
+    auto store = Open(path);
+    EXPECT_EQ(store->GetInt("Word"), 12);
+    EXPECT_FALSE(store->HasKey("Wide"));
+    EXPECT_EQ(row("Wide"), "integer 1099511627776");
+}
+
+// One store at a time on a file: a second would write its older copy back over the first's
+// purchases. The refusal says why; once the first closes the file opens again.
+TEST(SettingsStoreFile, ASecondStoreOnTheSameFileIsRefused) {
+    TempDir dir;
+    std::string path = dir.File("save.db");
+    auto first = Open(path);
+    first->SetInt("Cash", 100);
+    first->Flush();
+    std::string notice, error;
+    EXPECT_EQ(SettingsStore::OpenFile(path, &notice, &error), nullptr);
+    EXPECT_NE(error.find("another copy of the game has it open"), std::string::npos) << error;
+    EXPECT_EQ(notice, "");
+    // Another process is refused the same way.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string e;
+        _exit(SettingsStore::OpenFile(path, nullptr, &e) == nullptr && e.find("another copy") != std::string::npos ? 0
+                                                                                                                   : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The refused opens left the first store whole.
+    first->SetInt("Cash", 150);
+    first->Flush();
+    first.reset();
+    EXPECT_EQ(Open(path)->GetInt("Cash"), 150);
 }
 
 }  // namespace

@@ -239,3 +239,34 @@ TEST_F(ReaderFilesTest, ABrokenResourceIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Messages about a parsed value point at the value itself, wherever the text puts it.
+TEST(JsonTest, WhereFindsTheValueAPointerNames) {
+    const std::string text =
+        "{\n  \"a\": {\"b~/c\": [10, \"x]}\", {\"d\": [1, [2, 3]]}]},\n  \"e\" : \"\\u00e9\\\"\",\n"
+        "  \"f\": [[], {}, \"\xC3\xA9\xC3\xA9\", 4]\n}";
+    struct Case {
+        const char* pointer;
+        const char* where;
+    } cases[] = {
+        {"", "t: line 1, column 1"},
+        {"/a", "t: line 2, column 8"},
+        {"/a/b~0~1c", "t: line 2, column 17"},
+        {"/a/b~0~1c/1", "t: line 2, column 22"},
+        {"/a/b~0~1c/2/d/1/0", "t: line 2, column 40"},
+        {"/e", "t: line 3, column 9"},
+        {"/f/3", "t: line 4, column 23"},
+        // A missing step points at the nearest value that is there.
+        {"/a/b~0~1c/7", "t: line 2, column 17"},
+        {"/nothing/here", "t: line 1, column 1"},
+        {"/f/x", "t: line 4, column 8"},
+    };
+    nlohmann::json parsed;
+    std::string error;
+    ASSERT_TRUE(ParseJson(text, "t", parsed, &error)) << error;
+    for (const auto& c : cases) EXPECT_EQ(JsonWhere(text, "t", c.pointer), c.where) << c.pointer;
+}
+
+}  // namespace
