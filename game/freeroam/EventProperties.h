@@ -9,7 +9,6 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/TheManager.h"
 
 // One challenge's definition, on the trigger object of its marker (or speed camera); the marker
 // template of each level carries that level's values.
