@@ -305,18 +305,16 @@ def shell_parts(g):
         m, glass = Mesh(), Mesh()
         sh.build_body(m)
         sh.build_glasshouse(m, glass)
-        saved = {k: list(v) for k, v in g.lights.items()}
         lights(g, sh, m)
         door_handles(g, sh, m)
         extra_parts = extras(g, sh, m)
-        m.write(f"CarPrefabs/Meshes/{cid}_Body")
-        glass.write(f"CarPrefabs/Meshes/{cid}_Glass")
+        m.write(f"CarMeshes/{cid}_Body")
+        glass.write(f"CarMeshes/{cid}_Glass")
         _SHELLS[cid] = (dict(g.lights), extra_parts, m.tris + glass.tris)
-        del saved
     lamps, extra_parts, _ = _SHELLS[cid]
     g.lights = {k: list(v) for k, v in lamps.items()}
-    shell = node("Shell", comps=[{"type": "MeshRenderer", "mesh": f"CarPrefabs/Meshes/{cid}_Body"}])
-    glass = node("Glass", comps=[{"type": "MeshRenderer", "mesh": f"CarPrefabs/Meshes/{cid}_Glass", "castShadows": False}])
+    shell = node("Shell", comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{cid}_Body"}])
+    glass = node("Glass", comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{cid}_Glass", "castShadows": False}])
     return [shell, glass] + extra_parts, sh
 
 

@@ -145,11 +145,9 @@ def prism(mesh, material, outline, x_front, x_back, sides=True, back=False):
     if sides:
         for k in range(n):
             (y0, z0), (y1, z1) = outline[k], outline[(k + 1) % n]
-            e = (0.0, y1 - y0, z1 - z0)
             out = norm((0.0, z1 - z0, -(y1 - y0)))
             if dot(out, (0.0, (y0 + y1) / 2 - cy, (z0 + z1) / 2 - cz)) < 0:
                 out = (0.0, -out[1], -out[2])
-            del e
             a, b = (x_front, y0, z0), (x_front, y1, z1)
             c, d = (x_back, y1, z1), (x_back, y0, z0)
             mesh.quad(material, a, b, c, d, out, out, out, out)

@@ -6,7 +6,7 @@ every paintable panel keeps its shared material."""
 
 import math
 
-from shapes import Mesh, clamp, lerp, smoothstep
+from shapes import clamp, grid_normals, lerp, smoothstep
 
 BODY = "CarMaterials/carpaint_main"
 HOOD = "CarMaterials/carpaint_hood"
@@ -80,7 +80,7 @@ class Shell:
         g = self.g
         if z >= g.zWs:
             t = (z - g.zWs) / max(0.05, g.zF - g.zWs)
-            return g.hood_top() - g.nose_drop * t ** 1.5
+            return g.hood_top() - 0.6 * g.nose_drop * t ** 1.5
         rise = g.deck_rise * smoothstep(g.zRw, g.zRw - 0.25, z)
         t = clamp((g.zRw - z) / max(0.05, g.zRw - g.zB), 0.0, 1.0)
         return g.yB + rise - 0.03 * t * t
@@ -92,10 +92,10 @@ class Shell:
         k = kf + kr
         w = g.W / 2 - 0.75 * k
         yb = g.clr + 0.03 + 0.35 * k + 0.05 * smoothstep(0.0, 1.0, k / 0.1) * (1 if kf else 0.6)
-        tc = self.top_centre(z) - 0.12 * k
+        tc = self.top_centre(z) - 0.04 * k
         ts = tc - (0.03 if not self.boxy else 0.01)
         ya = self.arch_bottom(z, yb)
-        ts = max(ts, self.fender_top(z) - 0.12 * k)
+        ts = max(ts, self.fender_top(z) - 0.04 * k)
         if self.pickup and self.bed[0] <= z <= self.bed[1]:
             ts = self.wall_top
         rb, rs = self.rb, self.rs
@@ -323,7 +323,6 @@ class Shell:
         zs = self.gh_stations()
         pts = [[(x, y, z) for x, y in self.gh_section(z)] for z in zs]
         # Rows run rear-wards here: columns go up and in, so cross(d/dj, d/di) faces out.
-        from shapes import grid_normals
         normals = [[(-n[0], -n[1], -n[2]) for n in row] for row in grid_normals(pts)]
         mats = [[self.gh_material(zs[i], zs[i + 1], j) for j in range(len(pts[0]) - 1)] for i in range(len(zs) - 1)]
         glassy = (WINDSHIELD, SIDE_GLASS)
@@ -348,7 +347,6 @@ class Shell:
                     return False
                 row.append((x, y, z))
             rows.append(row)
-        from shapes import grid_normals
         normals = grid_normals(rows)
         if (normals[nv // 2][nu // 2][2] > 0) != front:
             normals = [[(-n[0], -n[1], -n[2]) for n in r] for r in normals]
