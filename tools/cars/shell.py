@@ -130,7 +130,7 @@ class Shell:
         g = self.g
         special = []
         for za, ra in zip(self.axles, self.arch_r):
-            n = max(6, int(12 * self.detail))
+            n = max(6, int(9 * self.detail))
             for i in range(n + 1):
                 special.append(za + ra * math.cos(math.pi * i / n))
             special += [za - ra - 0.012, za + ra + 0.012]
@@ -142,7 +142,7 @@ class Shell:
             special += [z - 0.006, z + 0.006]
         if self.bed:
             special += [self.bed[0], self.bed[0] - 0.005, self.bed[1], self.bed[1] + 0.005]
-        step = 0.14 / self.detail
+        step = 0.2 / self.detail
         zs = []
         n = int((g.zF - g.zB) / step)
         for i in range(n + 1):

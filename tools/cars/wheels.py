@@ -148,7 +148,7 @@ def steelie(m):
         return DARK if j == 2 and k % 4 in (1, 2) else RIM
 
     turn(m, [(f - 0.012, 0.08), (f - 0.006, 0.12), (f - 0.004, 0.135), (f - 0.004, 0.175), (f + 0.004, 0.2), (f + 0.006, 0.23)],
-         32, face, from_outside)
+         24, face, from_outside)
     barrel(m, radius=RIM_RADIUS)
     hub(m, radius=0.085, cap=RIM)
 
@@ -236,7 +236,7 @@ def tyre_mesh(tyre_id, rim_scale, width_factor):
     first_tread = len(prof) - len(tread) - (len(prof) - tread_n) // 2 * 0
     first_tread = 5
     last_tread = first_tread + tread_n - 1
-    segments = 36 if chunky else 32
+    segments = 20 if chunky else 22
 
     def material(k, j):
         if first_tread <= j < last_tread:
