@@ -5,7 +5,9 @@ the ground at y = 0 and the wheels standing on it."""
 
 import math
 
-from content import beam, box, mesh, node
+from content import box, mesh, node
+from shapes import Mesh
+from shell import Shell
 
 BODY = "CarMaterials/carpaint_main"
 HOOD = "CarMaterials/carpaint_hood"
@@ -68,79 +70,6 @@ def sym(prefix, material, x0, x1, y0, y1, z0, z1):
     return [box(prefix + "L", material, -x1, -x0, y0, y1, z0, z1), box(prefix + "R", material, x0, x1, y0, y1, z0, z1)]
 
 
-def lower_body(g):
-    parts = []
-    gap = g.R + 0.05
-    core = g.W / 2 - TYRE_WIDTH * g.ws * max(1.0, g.rear_wx) - 0.05
-    parts.append(box("Floor", BODY, -core, core, g.clr, g.yF, g.zB + 0.12, g.zF - 0.12))
-    parts.append(box("FrontFascia", BODY, -g.W / 2 + 0.03, g.W / 2 - 0.03, g.clr + 0.05, g.yF, g.zfa + gap, g.zF - 0.03))
-    parts.append(box("RearFascia", BODY, -g.W / 2 + 0.03, g.W / 2 - 0.03, g.clr + 0.05, g.yF, g.zB + 0.03, g.zra - gap))
-    parts.append(box("SideSkirts", BODY, -g.W / 2, g.W / 2, g.clr, g.yF, g.zra + gap, g.zfa - gap))
-    # Bumper lips and rocker trims in dark plastic.
-    parts.append(box("FrontLip", TRIM, -g.W / 2 + 0.06, g.W / 2 - 0.06, g.clr - 0.02, g.clr + 0.06, g.zfa + gap, g.zF + 0.01))
-    parts.append(box("RearLip", TRIM, -g.W / 2 + 0.06, g.W / 2 - 0.06, g.clr - 0.02, g.clr + 0.06, g.zB - 0.01, g.zra - gap))
-    parts += sym("Rocker", TRIM, g.W / 2 - 0.02, g.W / 2 + 0.012, g.clr - 0.01, g.clr + 0.07, g.zra + gap, g.zfa - gap)
-    return parts
-
-
-def upper_body(g):
-    parts = []
-    rear_end = g.zB + 0.02
-    if g.style == "pickup":
-        rear_end = g.zRr - 0.1
-    parts.append(box("Shoulder", BODY, -g.W / 2, g.W / 2, g.yF, g.yB, rear_end, g.zF - 0.02))
-    # A soft nose: the front edge steps down towards the bumper.
-    parts.append(mesh("Nose", "Wedge", (0, g.yB - 0.05 - g.nose_drop / 2, g.zF - 0.06), (g.W - 0.02, g.nose_drop + 0.1, 0.12),
-                      BODY, (0, 180, 0)))
-    # Hood: from the windshield to the nose, tilted down at the front.
-    hood_len = g.zF - 0.1 - g.zWs
-    if hood_len > 0.1:
-        top = g.hood_top()
-        pitch = math.degrees(math.atan2(g.nose_drop, hood_len))
-        thick = max(0.06, top - g.yB + 0.06)
-        parts.append(mesh("Hood", "Box", (0, top - thick / 2, (g.zWs + g.zF - 0.1) / 2), (g.W - 0.06, thick, hood_len), HOOD,
-                          (pitch, 0, 0)))
-        parts.append(box("HoodGap", TRIM, -g.W / 2 + 0.02, g.W / 2 - 0.02, g.yB - 0.012, g.yB + 0.004, g.zWs - 0.03, g.zWs + 0.01))
-    # Rear deck (trunk lid or engine cover) behind the rear glass.
-    if g.style not in ("pickup", "van", "suv", "hatch", "rally"):
-        deck_len = g.zRw - (g.zB + 0.06)
-        if deck_len > 0.1:
-            top = g.deck_top()
-            thick = max(0.06, top - g.yB + 0.06)
-            parts.append(mesh("Deck", "Box", (0, top - thick / 2, (g.zRw + g.zB + 0.06) / 2), (g.W - 0.06, thick, deck_len), BODY,
-                              (-2.0, 0, 0)))
-    return parts
-
-
-def greenhouse(g):
-    parts = []
-    base = g.hood_top() if g.hood_rise < 0.02 else g.yB + 0.02
-    base = min(base, g.yB + 0.02)
-    h = g.yR - base
-    # Windshield, roof, side and rear glass, pillars.
-    parts.append(mesh("Windshield", "Wedge", (0, base + h / 2, (g.zWs + g.zRf) / 2), (g.gw * 2, h, g.zWs - g.zRf), WINDSHIELD,
-                      (0, 180, 0), cast=False))
-    parts.append(box("SideGlass", SIDE_GLASS, -g.gw + 0.01, g.gw - 0.01, base, g.yR, g.zRr, g.zRf))
-    if g.zRr - g.zRw > 0.05:
-        parts.append(mesh("RearGlass", "Wedge", (0, base + h / 2, (g.zRr + g.zRw) / 2), (g.gw * 2, h, g.zRr - g.zRw), SIDE_GLASS,
-                          cast=False))
-    else:
-        parts.append(box("RearGlass", SIDE_GLASS, -g.gw + 0.03, g.gw - 0.03, base + 0.05, g.yR - 0.03, g.zRr - 0.04, g.zRr))
-    parts.append(box("Roof", ROOF, -g.gw - 0.005, g.gw + 0.005, g.yR, g.yR + 0.05, g.zRr - 0.02, g.zRf + 0.02))
-    for side, s in (("L", -1), ("R", 1)):
-        x = s * (g.gw + 0.004)
-        parts.append(beam("APillar" + side, BODY, (x, base, g.zWs), (x, g.yR + 0.02, g.zRf), 0.05, 0.06))
-        parts.append(beam("CPillar" + side, BODY, (x, g.yR + 0.02, g.zRr), (x, base, g.zRw), 0.05, 0.1 if g.style != "van" else 0.06))
-        zb = g.zRf - (g.zRf - g.zRr) * (0.45 if g.style not in ("van", "suv") else 0.4)
-        parts.append(box("BPillar" + side, BODY, x - 0.025, x + 0.025, base, g.yR + 0.02, zb - 0.05, zb + 0.05))
-        if g.style in ("suv", "van", "sedan"):
-            zc = g.zRr + (g.zRf - g.zRr) * 0.18
-            parts.append(box("DPillar" + side, BODY, x - 0.025, x + 0.025, base, g.yR + 0.02, zc - 0.04, zc + 0.04))
-        parts.append(box("Belt" + side, TRIM, x - 0.012 * s - 0.012, x - 0.012 * s + 0.012, base - 0.015, base + 0.01,
-                         g.zRw, g.zWs))
-    return parts
-
-
 def cabin(g):
     """Seats, dash and wheel, seen through the tinted glass."""
     parts = []
@@ -163,67 +92,59 @@ def cabin(g):
     return parts
 
 
-def lamp(name, material, x, y, z, w, h, round_lamp=False):
-    if round_lamp:
-        return mesh(name, "Cylinder", (x, y, z), (w, 0.05, w), material, (90, 0, 0), cast=False)
-    return mesh(name, "Box", (x, y, z), (w, h, 0.05), material, cast=False)
-
-
-def lights(g):
-    parts = []
+def lights(g, sh, m):
+    """Lamps, grille and plates laid on the shell's ends; fills g.lights with the flares' places."""
     style = g.style
     round_head = style in ("van", "muscle", "rally")
     yh = g.yB - 0.09 if style != "super" else g.yB - 0.05
     xh = g.W / 2 - (0.22 if not round_head else 0.2)
     hw = 0.3 if not round_head else 0.19
     zf = g.zF - 0.005
-    for side, s in (("L", -1), ("R", 1)):
-        parts.append(lamp("HeadLamp" + side, HEADLAMP, s * xh, yh, zf, hw, 0.1, round_head))
+    for s in (-1, 1):
         g.lights["head"].append((s * xh, yh, zf + 0.05))
-        if style == "muscle":
-            parts.append(lamp("HeadLampInner" + side, HEADLAMP, s * (xh - 0.22), yh, zf, 0.15, 0.1, True))
-        parts.append(lamp("FrontIndicator" + side, INDICATOR, s * (g.W / 2 - 0.1), yh - 0.1, zf - 0.01, 0.1, 0.05))
         g.lights["indicator"].append((s * (g.W / 2 - 0.1), yh - 0.1, zf + 0.04))
-    # Grille between the lamps.
+    if round_head:
+        sh.end_patch(m, TRIM, xh, yh, hw / 2 + 0.025, hw / 2 + 0.025, True, 2.0, mirror=True, lift=0.003, nu=10, nv=6)
+        sh.end_patch(m, HEADLAMP, xh, yh, hw / 2, hw / 2, True, 2.0, mirror=True, lift=0.008, nu=10, nv=6)
+    else:
+        sh.end_patch(m, TRIM, xh, yh, hw / 2 + 0.02, 0.07, True, 5.0, mirror=True, lift=0.003)
+        sh.end_patch(m, HEADLAMP, xh + 0.01, yh, hw / 2 - 0.01, 0.05, True, 5.0, mirror=True, lift=0.007)
+    if style == "muscle":
+        sh.end_patch(m, HEADLAMP, xh - 0.22, yh, 0.075, 0.075, True, 2.0, mirror=True, lift=0.008, nu=8, nv=6)
+    sh.end_patch(m, INDICATOR, g.W / 2 - 0.12, yh - 0.1, 0.05, 0.025, True, 4.0, mirror=True, lift=0.006, nu=4, nv=2)
     gw = xh * 2 - hw - 0.12
     if style in ("suv", "pickup"):
-        parts.append(box("Grille", TRIM, -gw / 2, gw / 2, yh - 0.12, yh + 0.08, zf - 0.03, zf + 0.01))
+        sh.end_patch(m, TRIM, 0, yh - 0.02, gw / 2, 0.1, True, 6.0, lift=0.004, nu=8)
         for i in range(3):
-            y = yh - 0.08 + i * 0.07
-            parts.append(box(f"GrilleBar{i}", CHROME, -gw / 2, gw / 2, y - 0.01, y + 0.01, zf, zf + 0.015))
+            sh.end_patch(m, CHROME, 0, yh - 0.08 + i * 0.07, gw / 2 - 0.02, 0.011, True, 8.0, lift=0.009, nu=8, nv=1)
     elif style == "super":
-        parts.append(box("Intake", TRIM, -g.W / 2 + 0.25, g.W / 2 - 0.25, g.clr + 0.06, g.clr + 0.2, zf - 0.03, zf + 0.01))
+        sh.end_patch(m, TRIM, 0, g.clr + 0.16, g.W / 2 - 0.3, 0.07, True, 4.0, lift=0.004, nu=10)
     else:
-        parts.append(box("Grille", TRIM, -gw / 2, gw / 2, yh - 0.06, yh + 0.05, zf - 0.03, zf + 0.01))
-        parts.append(box("LowerIntake", TRIM, -gw / 2 - 0.05, gw / 2 + 0.05, g.clr + 0.1, g.clr + 0.2, zf - 0.03, zf + 0.01))
-    parts.append(box("FrontPlate", PLATE, -0.2, 0.2, g.clr + 0.12, g.clr + 0.22, zf + 0.005, zf + 0.02))
+        sh.end_patch(m, TRIM, 0, yh - 0.005, gw / 2, 0.055, True, 5.0, lift=0.004, nu=8)
+        sh.end_patch(m, CHROME, 0, yh - 0.005, gw / 2 - 0.015, 0.008, True, 8.0, lift=0.008, nu=8, nv=1)
+        sh.end_patch(m, TRIM, 0, g.clr + 0.15, gw / 2 + 0.05, 0.05, True, 5.0, lift=0.004, nu=8)
+    sh.end_patch(m, PLATE, 0, g.clr + 0.17, 0.2, 0.05, True, 10.0, lift=0.012, nu=2, nv=1)
 
     # Rear: tail (brake) lamps, reverse lamps, indicators, plate.
     zb = g.zB + 0.005
     yt = (g.yB - 0.08) if style not in ("pickup", "suv", "van") else g.yB - 0.02
     xt = g.W / 2 - 0.2
-    tw = 0.3
     if style in ("super", "coupe"):
-        parts.append(lamp("TailBar", g.brake, 0, yt, zb, g.W - 0.3, 0.04))
+        sh.end_patch(m, g.brake, 0, yt, g.W / 2 - 0.15, 0.02, False, 8.0, lift=0.006, nu=12, nv=1)
     if style in ("van", "suv", "pickup"):
-        # Tall lamps in the rear corners.
-        for side, s in (("L", -1), ("R", 1)):
-            parts.append(box("TailLamp" + side, g.brake, s * (g.W / 2 - 0.12) - 0.07, s * (g.W / 2 - 0.12) + 0.07, yt - 0.18, yt + 0.1,
-                             zb - 0.05, zb))
         xt = g.W / 2 - 0.12
+        sh.end_patch(m, g.brake, xt, yt - 0.04, 0.07, 0.14, False, 6.0, mirror=True, lift=0.006, nu=3, nv=6)
     else:
-        for side, s in (("L", -1), ("R", 1)):
-            parts.append(lamp("TailLamp" + side, g.brake, s * xt, yt, zb, tw, 0.1, style == "muscle"))
-    for side, s in (("L", -1), ("R", 1)):
+        sh.end_patch(m, TRIM, xt, yt, 0.17, 0.065, False, 5.0, mirror=True, lift=0.003)
+        sh.end_patch(m, g.brake, xt, yt, 0.15, 0.05, False, 2.0 if style == "muscle" else 5.0, mirror=True, lift=0.007)
+    for s in (-1, 1):
         g.lights["brake"].append((s * xt, yt, zb - 0.05))
         g.lights["back"].append((s * xt, yt, zb - 0.05))
-        parts.append(lamp("RearIndicator" + side, INDICATOR, s * (xt - 0.02), yt - 0.1, zb, 0.1, 0.04))
         g.lights["indicator"].append((s * (xt - 0.02), yt - 0.1, zb - 0.05))
-    for side, s in (("L", -1), ("R", 1)):
-        parts.append(lamp("ReverseLamp" + side, REVERSE, s * 0.35, g.clr + 0.12, zb, 0.1, 0.05))
         g.lights["reverse"].append((s * 0.35, g.clr + 0.12, zb - 0.05))
-    parts.append(box("RearPlate", PLATE, -0.2, 0.2, g.yF - 0.04, g.yF + 0.07, zb - 0.02, zb - 0.005))
-    return parts
+    sh.end_patch(m, INDICATOR, xt - 0.02, yt - 0.1, 0.05, 0.02, False, 4.0, mirror=True, lift=0.006, nu=4, nv=1)
+    sh.end_patch(m, REVERSE, 0.35, g.clr + 0.12, 0.05, 0.025, False, 4.0, mirror=True, lift=0.006, nu=4, nv=1)
+    sh.end_patch(m, PLATE, 0, g.yF + 0.015, 0.2, 0.055, False, 10.0, lift=0.012, nu=2, nv=1)
 
 
 def exhausts(g):
@@ -247,20 +168,9 @@ def mirrors(g):
     return parts
 
 
-def door_seams(g):
-    parts = []
-    zs = [g.zWs - 0.06]
-    zb = g.zRf - (g.zRf - g.zRr) * (0.45 if g.style not in ("van", "suv") else 0.4)
-    if g.style in ("sedan", "suv", "van"):
-        zs += [zb, g.zRr + 0.02]
-    else:
-        zs += [zb - 0.02 if g.style != "pickup" else g.zRr - 0.02]
-    for i, z in enumerate(zs):
-        parts += sym(f"DoorSeam{i}", TRIM, g.W / 2 - 0.004, g.W / 2 + 0.003, g.yF - 0.12, g.yB, z - 0.004, z + 0.004)
-    for side, s in (("L", -1), ("R", 1)):
-        parts.append(box("DoorHandle" + side, CHROME, s * g.W / 2 - 0.006, s * g.W / 2 + 0.006, g.yB - 0.08, g.yB - 0.05,
-                         zs[0] - 0.25, zs[0] - 0.12))
-    return parts
+def door_handles(g, sh, m):
+    z = sh.seams()[0] - 0.12
+    sh.side_patch(m, CHROME, z - 0.13, z, g.yB - 0.085, g.yB - 0.055, lift=0.008, nu=2)
 
 
 def spoiler(g):
@@ -290,17 +200,17 @@ def spoiler(g):
     return parts
 
 
-def extras(g):
+def extras(g, sh, m):
     parts = []
     e = g.extras
     top = g.hood_top()
     if "hood_scoop" in e:
         z = (g.zWs + g.zF) / 2 + 0.05
+        top = sh.top_y(0.0, z)
         parts.append(box("HoodScoop", HOOD, -0.3, 0.3, top - 0.02, top + 0.09, z - 0.35, z + 0.3))
         parts.append(box("HoodScoopMouth", TRIM, -0.25, 0.25, top + 0.01, top + 0.07, z + 0.29, z + 0.31))
     if "hood_vents" in e:
-        for i, s in enumerate((-1, 1)):
-            parts.append(box(f"HoodVent{i}", TRIM, s * 0.42 - 0.14, s * 0.42 + 0.14, top - 0.01, top + 0.012, g.zWs + 0.25, g.zWs + 0.55))
+        sh.top_patch(m, TRIM, 0.3, 0.55, g.zWs + 0.22, g.zWs + 0.55, mirror=True, nu=2)
     if "roof_scoop" in e:
         parts.append(box("RoofScoop", ROOF, -0.16, 0.16, g.yR + 0.04, g.yR + 0.12, g.zRf - 0.45, g.zRf - 0.05))
         parts.append(box("RoofScoopMouth", TRIM, -0.13, 0.13, g.yR + 0.06, g.yR + 0.11, g.zRf - 0.06, g.zRf - 0.04))
@@ -316,10 +226,7 @@ def extras(g):
                               cast=False))
             parts.append(mesh(f"RallyLampPot{i}", "Cylinder", (x, g.yB - 0.02, g.zF - 0.01), (0.17, 0.05, 0.17), TRIM, (90, 0, 0)))
     if "fender_flares" in e:
-        for i, (x, y, z) in enumerate(g.wheels):
-            s = -1 if x < 0 else 1
-            parts.append(box(f"FenderFlare{i}", TRIM if g.style in ("suv", "rally", "pickup") else BODY, s * g.W / 2 - 0.04, s * g.W / 2 + 0.05,
-                             g.yF - 0.05, g.yF + 0.06, z - g.R - 0.08, z + g.R + 0.08))
+        fender_flares(g, sh, m, TRIM if g.style in ("suv", "rally", "pickup") else BODY)
     if "mud_flaps" in e:
         for i, (x, y, z) in enumerate(g.wheels):
             parts.append(box(f"MudFlap{i}", TRIM, x - 0.11, x + 0.11, 0.1, g.yF - 0.05, z - g.R - 0.1, z - g.R - 0.08))
@@ -329,14 +236,11 @@ def extras(g):
             parts.append(box("BullBarPost" + side, CHROME, s * (g.W / 2 - 0.3) - 0.02, s * (g.W / 2 - 0.3) + 0.02, g.clr + 0.05, g.yF + 0.09,
                              g.zF + 0.06, g.zF + 0.12))
     if "side_intakes" in e:
-        for side, s in (("L", -1), ("R", 1)):
-            parts.append(box("SideIntake" + side, TRIM, s * g.W / 2 - 0.01, s * g.W / 2 + 0.006, g.yF - 0.1, g.yB - 0.06,
-                             g.zRr - 0.35, g.zRr + 0.05))
+        sh.side_patch(m, TRIM, g.zRr - 0.35, g.zRr + 0.05, g.yF - 0.06, g.yB - 0.04, nu=4, nv=2)
     if "engine_slats" in e:
-        deck = g.deck_top()
         for i in range(5):
             z = g.zRw - 0.15 - i * 0.14
-            parts.append(box(f"EngineSlat{i}", TRIM, -g.gw + 0.05, g.gw - 0.05, deck - 0.01, deck + 0.012, z - 0.03, z + 0.03))
+            sh.top_patch(m, TRIM, 0.0, g.gw - 0.05, z - 0.03, z + 0.03, mirror=True, nu=3, nv=1)
     if "diffuser" in e:
         for i, x in enumerate((-0.5, -0.25, 0, 0.25, 0.5)):
             parts.append(box(f"DiffuserFin{i}", TRIM, x - 0.01, x + 0.01, g.clr - 0.01, g.clr + 0.1, g.zB + 0.01, g.zB + 0.35))
@@ -344,17 +248,11 @@ def extras(g):
         parts.append(mesh("SpareTyre", "Torus", (0, g.yB - 0.05, g.zB - 0.1), (0.62, 0.7, 0.62), "Wheels/Materials/rubber", (90, 0, 0)))
         parts.append(mesh("SpareCover", "Cylinder", (0, g.yB - 0.05, g.zB - 0.12), (0.44, 0.2, 0.44), BODY, (90, 0, 0)))
     if "racing_stripes" in e:
-        top = g.hood_top()
-        for side, s in (("L", -1), ("R", 1)):
-            parts.append(box("Stripe" + side, ROOF, s * 0.16 - 0.07, s * 0.16 + 0.07, top - 0.005, top + 0.004, g.zWs + 0.05, g.zF - 0.15))
+        sh.top_patch(m, ROOF, 0.09, 0.23, g.zWs + 0.05, g.zF - 0.12, lift=0.003, nv=10, mirror=True)
     if "bed" in e:
-        zf_bed, zr_bed = g.zRr - 0.1, g.zB + 0.02
-        wall_top = g.yB + 0.08
-        parts.append(box("BedFloor", TRIM, -g.W / 2 + 0.06, g.W / 2 - 0.06, g.yF - 0.02, g.yF + 0.04, zr_bed, zf_bed))
-        parts += sym("BedSide", BODY, g.W / 2 - 0.06, g.W / 2, g.yF, wall_top, zr_bed, zf_bed)
-        parts.append(box("BedFront", BODY, -g.W / 2, g.W / 2, g.yF, wall_top, zf_bed - 0.06, zf_bed))
-        parts.append(box("Tailgate", BODY, -g.W / 2, g.W / 2, g.yF, wall_top, zr_bed, zr_bed + 0.06))
-        parts += sym("BedRail", TRIM, g.W / 2 - 0.07, g.W / 2 + 0.005, wall_top, wall_top + 0.025, zr_bed, zf_bed)
+        zf_bed, zr_bed = sh.bed[1], sh.bed[0]
+        parts += sym("BedRail", TRIM, g.W / 2 - 0.085, g.W / 2 - 0.005, sh.wall_top - 0.005, sh.wall_top + 0.02, zr_bed,
+                     zf_bed)
     if "van_slider" in e:
         for side, s in (("L", -1), ("R", 1)):
             parts.append(box("SliderTrack" + side, TRIM, s * g.W / 2 - 0.005, s * g.W / 2 + 0.008, g.yB - 0.02, g.yB + 0.0,
@@ -384,8 +282,43 @@ def wheel_anchors(g):
     return out
 
 
+def fender_flares(g, sh, m, material):
+    """Flares that follow each arch round the top of its wheel, standing out of the side."""
+    w = g.W / 2
+    for za, ra in zip(sh.axles, sh.arch_r):
+        prof = [(w - 0.03, ra + 0.075), (w + 0.035, ra + 0.065), (w + 0.05, ra + 0.015), (w + 0.02, ra - 0.004)]
+        rows = []
+        for k in range(13):
+            a = math.radians(180.0 * k / 12)
+            rows.append([(x, g.R + r * math.sin(a), za + r * math.cos(a)) for x, r in prof])
+        m.grid(rows, lambda i, j: material, mirror=True)
+
+
+_SHELLS = {}
+
+
+def shell_parts(g):
+    """The body shell, its glass and what lies on them, written once per car as two meshes."""
+    cid = g.car["id"]
+    sh = Shell(g)
+    if cid not in _SHELLS:
+        m, glass = Mesh(), Mesh()
+        sh.build_body(m)
+        sh.build_glasshouse(m, glass)
+        lights(g, sh, m)
+        door_handles(g, sh, m)
+        extra_parts = extras(g, sh, m)
+        m.write(f"CarMeshes/{cid}_Body")
+        glass.write(f"CarMeshes/{cid}_Glass")
+        _SHELLS[cid] = (dict(g.lights), extra_parts, m.tris + glass.tris)
+    lamps, extra_parts, _ = _SHELLS[cid]
+    g.lights = {k: list(v) for k, v in lamps.items()}
+    shell = node("Shell", comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{cid}_Body"}])
+    glass = node("Glass", comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{cid}_Glass", "castShadows": False}])
+    return [shell, glass] + extra_parts, sh
+
+
 def body(g):
     """All body meshes of the car (no wheels, calipers or lights' flares)."""
-    parts = lower_body(g) + upper_body(g) + greenhouse(g) + cabin(g) + lights(g) + exhausts(g) + mirrors(g) + door_seams(g)
-    parts += spoiler(g) + extras(g)
-    return parts
+    parts, sh = shell_parts(g)
+    return parts + cabin(g) + exhausts(g) + mirrors(g) + spoiler(g)
