@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarAssembly.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPaint.h"
 #include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"

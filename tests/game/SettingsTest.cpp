@@ -29,7 +29,7 @@ class SettingsTest : public GarageFixture {
         world->RunFrames(2);
         Click("/UIRoot/TopBar/TopLeftButtons/SettingsButton");
         world->RunSeconds(0.4f);
-        EXPECT_EQ(mg.currentAltMenu, "SettingsMenu");
+        EXPECT_EQ(eng::EnumName(mg.currentAltMenu), "SettingsMenu");
         return mg;
     }
     void Click(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "GarageFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/math/Rounding.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
