@@ -79,6 +79,18 @@ void GarageSettings::UpdateKMLabels() {
         if (label) SetText(label, TheManager::player.currentDistanceUnit);
 }
 
+void GarageSettings::ShowSavedOptions() {
+    SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
+                     Prefs::GetInt(TheManager::player.currentPlayerName + "CurrentControllerType"));
+    SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
+                     Prefs::GetInt("CurrentGraphicsLevel"));
+}
+
+void GarageSettings::AskForEnjoying() {
+    FadeIn(askForEnyingParent);
+    RestartTween(askForEnyingPivot, "TweenPosition");
+}
+
 void GarageSettings::SetGraphicsQuality() {
     // Ambient occlusion only goes off here; it comes back with the next garage scene.
     if (TheManager::currentGraphicsLevel() <= 1)

@@ -42,7 +42,11 @@ class GarageSettings : public eng::Component {
     void SetAudioVolume();
     void ApplyAudioVolume(float volume);
     void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
+    // The controller and graphics buttons as the save has them, when the garage starts.
+    void ShowSavedOptions();
     // ---- the prompts; "Enying" is spelled as buttons and the design text know it ----
+    // The prompt that asks whether the player enjoys the game.
+    void AskForEnjoying();
     void DisableEnyingAsk();
     void EnyingButton();
     void NotEnyingButton();

@@ -164,12 +164,7 @@ void MainGarageManager::ApplySavedUnitAndVolume() {
 
 void MainGarageManager::ShowLabelsAndOptions() {
     UpdateMainLabels();
-    settings->SetOptionButtons(
-        {settings->arrowsActivateButton, settings->steeringactivateButton, settings->tiltActivateButton},
-        Prefs::GetInt(Player() + "CurrentControllerType"));
-    settings->SetOptionButtons(
-        {settings->lowGraphicsButton, settings->mediumGraphicsButton, settings->highGraphicsButton},
-        Prefs::GetInt("CurrentGraphicsLevel"));
+    settings->ShowSavedOptions();
 }
 
 void MainGarageManager::SetUpCameraAndLight() {
@@ -184,8 +179,7 @@ void MainGarageManager::SetUpCameraAndLight() {
 // The enjoy prompt comes once, at the fourth garage start of the save.
 void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
     if (openedBefore != 3) return;
-    FadeIn(settings->askForEnyingParent);
-    RestartTween(settings->askForEnyingPivot, "TweenPosition");
+    settings->AskForEnjoying();
     blurEffect->SetEnabled(true);
     blurEffect->blurSize = 0;
 }
