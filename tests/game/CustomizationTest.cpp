@@ -30,8 +30,11 @@
 #include "game/customize/MetallicButton.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
+#include "game/garage/Customization.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/PartProperties.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Wheels.h"
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
 #include "game/core/TheManager.h"
+#include "game/garage/GarageSettings.h"
 #include "game/garage/PartProperties.h"
+#include "game/garage/Showroom.h"
 
 namespace {
 

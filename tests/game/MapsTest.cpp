@@ -16,6 +16,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
 #include "game/maps/MapKeeper.h"
 #include "game/maps/MapParentSizeSetter.h"
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/garage/GarageSettings.h"
 
 namespace {
 

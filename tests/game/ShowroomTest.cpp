@@ -17,6 +17,10 @@
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
 #include "game/host/RewardedAdTimer.h"
 #include "game/market/ShopManager.h"
 

@@ -10,6 +10,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
 
 namespace {
 
