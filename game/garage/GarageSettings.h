@@ -60,6 +60,7 @@ class GarageSettings : public eng::Component {
     void DisableFollowAsk();
 
     eng::Ref<eng::Slider> cameraViewDistanceSlider, audioVolumeSlider;
+    // The prompts' panels, "Enying" spelled as the scene data and the design text know it.
     ObjRef askForEnyingParent, askForEnyingPivot;
     ObjRef enyingPivot, notEnyingPivot, enyingFollowPivot, thanksForEnyingPivot, askForFollowingParent,
         askForFollowingPivot, thanksForFollowingPivot;
