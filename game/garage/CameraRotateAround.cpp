@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vec.h"
 #include "engine/ui/UISystem.h"
 
 CARSHOP_COMPONENT(CameraRotateAround) {

@@ -3,67 +3,37 @@
 // confirmation (CustomizationPurchase.cpp); the back step puts the saved look back.
 #include "game/garage/Customization.h"
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
+#include "engine/math/Color.h"
 #include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
+#include "engine/math/Vec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarPaint.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
-#include "game/garage/GarageCar.h"
-#include "game/garage/GarageSettings.h"
+#include "game/garage/CameraRotateAround.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
 #include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
 #include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -81,7 +51,7 @@ eng::Material& MaterialOf(MaterialSlot slot) {
 
 void Customization::OpenPaintList(std::vector<ObjRef>& buttons, const ObjRef& row, const ObjRef& panel,
                                   CustomizationMenu menu) {
-    currentTuningType = "Visual";
+    currentTuningType = TuningType::Visual;
     for (auto& b : allVisualButtons) Hide(b);
     for (auto& b : buttons) Show(b);
     garage->TweenCamera(-140, -4.5f, 0.2f, 0, 5);
@@ -113,6 +83,40 @@ void Customization::SetCustomizationCost(int price) {
     garage->currentCustomizationPrice = price;
     SetText(customizationCostLabel, eng::FormatN0(price));
 }
+
+void Customization::OpenPartEditor(const std::string& name, int price, bool offerAtOnce) {
+    currentTuningType = TuningType::Parts;
+    if (offerAtOnce) {
+        Show(installButton);
+        Show(customizationCostParent);
+    }
+    for (auto& b : allVisualButtons) Hide(b);
+    MoveTo(visualButtonsPivot, {K, -200, K}, 0.5f, "easeInOutCubic", true);
+    currentCustomizationName = name;
+    SetText(installTextLabel, "INSTALL");
+    SetCustomizationCost(price);
+    ShowCustomizationPanel();
+}
+
+void Customization::ClosePartEditor(bool withSelector) {
+    if (withSelector) Hide(selectorDotsParent);
+    MoveTo(visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
+    for (auto& b : allVisualButtons) Show(b);
+    Hide(installButton);
+    Hide(customizationCostParent);
+}
+
+void Customization::StartPartSelector(int count, int current) {
+    Show(selectorDotsParent);
+    MakeSelectorDots(count);
+    currentArrayNumber = current;
+    partSelectorDots->SetLocalPosition({0, float(currentArrayNumber * dotDistance), 0});
+    DisableSelectorArrow();
+}
+
+void Customization::ShowCost() { Show(customizationCostParent); }
+
+void Customization::SetInstallCaption(const std::string& text) { SetCaption(installButton, text); }
 
 void Customization::SetSoftnessSlider(float savedSoftness) {
     // Quietly: the slider's own change calls would paint the car before the editor has set up
@@ -239,7 +243,7 @@ void Customization::OpenCaliperMetal() {
 // ---------------------------------------------------------------- LEDs and window tint
 
 void Customization::OpenLeds() {
-    currentTuningType = "Visual";
+    currentTuningType = TuningType::Visual;
     for (auto& b : allVisualButtons) Hide(b);
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
     garage->currentCustomizationMenu = CustomizationMenu::Leds;
@@ -268,7 +272,7 @@ void Customization::OpenLeds() {
 }
 
 void Customization::OpenWindowTint() {
-    currentTuningType = "Visual";
+    currentTuningType = TuningType::Visual;
     MoveTo(visualButtonsPivot, {K, -200, K}, 0.4f, "easeInOutCubic", true);
     garage->currentCustomizationMenu = CustomizationMenu::WindowTint;
     garage->TweenCamera(-130, -4, 0.5f, 0.6f, 9);
@@ -313,7 +317,7 @@ void Customization::OpenVinylEditor(const VinylEditor& e) {
     if (e.textures->empty()) eng::ThrowMissing(std::string("no vinyl textures in ") + e.folder);
     currentShowingTextures = *e.textures;
 
-    currentTextureSelectingType = "Vinyls";
+    currentTextureSelectingType = TextureSelectingType::Vinyls;
     TuningColorSetter& tcs = *tuningColorSetter;
     tcs.transparency = 1;
     tcs.paintingType = "vinyl";

@@ -1,67 +1,21 @@
 // Buying the open editor's change: always cash, through the shared confirmation. The change is
 // written under the shown car's keys, and the back step then shows the saved look again.
-#include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "engine/input/Input.h"
+#include "engine/math/Color.h"
 #include "engine/math/Random.h"
-#include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
-#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
 #include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
 #include "game/garage/Customization.h"
-#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
-#include "game/garage/PartProperties.h"
 #include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
 #include "game/garage/Wheels.h"
-#include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -71,17 +25,12 @@ void Customization::ConfirmationAskCustomization() {
         garage->showroom->NotEnoughCash();
         return;
     }
-    FadeIn(garage->showroom->buyConfirmationParent);
-    RestartTween(garage->showroom->buyConfirmationPivot, "TweenScale");
+    garage->showroom->AskCashPurchase(garage->currentCustomizationPrice, balance);
     garage->showroom->SetActiveAllButtons(false);
-    SetText(garage->showroom->buyPriceLabel, eng::FormatN0(garage->currentCustomizationPrice));
-    SetText(garage->showroom->buyBankLabel, eng::FormatN0(balance));
-    Hide(garage->showroom->diamondPriceConfirmationParent);
-    Show(garage->showroom->cashPriceConfirmationParent);
 }
 
 void Customization::BuyCustomizationYes() {
-    Hide(garage->showroom->buyConfirmationParent);
+    garage->showroom->CloseConfirmation();
     ApplyChanges();
 }
 
@@ -169,18 +118,11 @@ void Customization::ApplyChanges() {
             PlayOnce(garage->effectAudioSource, visualPaintClip, 1);
         }
         if (name == "RIMS") {
-            eng::Object& rim = *eng::At(garage->wheels->currentShowingArray, currentArrayNumber)->Root();
-            auto* part = &eng::Need(rim.GetComponent<PartProperties>(), "PartProperties on " + rim.Path());
-            TheManager::car.currentRimID = part->partNo;
+            garage->wheels->InstallRim(currentArrayNumber);
             PlayInstallClip();
-            Prefs::SetString(c + "CurrentRimID", part->partNo);
-            Prefs::SetString(c + "CurrentTireSizeID", garage->wheels->selectedTireSizeID);
-            TheManager::car.currentTireSizeID = garage->wheels->selectedTireSizeID;
         }
         if (name == "TUNING STANCE") {
-            TuningStanceSetter& stance = *garage->wheels->tuningStanceSetter;
-            Prefs::SetFloat(c + "CurrentCamberValue", stance.CamberFromSlider());
-            Prefs::SetFloat(c + "CurrentSuspensionHeightValue", stance.HeightFromSlider());
+            garage->wheels->InstallStance();
             PlayInstallClip();
         }
     }

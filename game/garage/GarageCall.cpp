@@ -1,7 +1,6 @@
 #include "game/garage/GarageCall.h"
 
 #include "engine/core/Errors.h"
-#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "game/garage/MainGarageManager.h"

@@ -1,9 +1,12 @@
 #include "game/garage/GarageCar.h"
 
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarTemplates.h"
 #include "game/car/LensFlaresArray.h"
 #include "game/car/StockCarProperties.h"

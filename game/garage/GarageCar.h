@@ -1,16 +1,11 @@
 #pragma once
-#include <memory>
 #include <string>
 
-#include "engine/core/Errors.h"
-#include "engine/core/Object.h"
-#include "engine/data/Resources.h"
-
-class StockCarProperties;
-class LensFlaresArray;
 namespace eng {
+class Object;
 class VehicleController;
-}
+}  // namespace eng
+class LensFlaresArray;
 
 // What the garage asks of a car template instance: its records, wheels, body and light groups.
 // Every lookup that finds nothing stops the calling step with a line naming what was missing.

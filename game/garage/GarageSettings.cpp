@@ -2,65 +2,22 @@
 #include "game/garage/GarageSettings.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Errors.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
-#include "engine/math/Rounding.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
-#include "game/garage/Customization.h"
-#include "game/garage/GarageCar.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/MapList.h"
-#include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
-#include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -71,7 +28,7 @@ void GarageSettings::OpenSettings() {
     garage->blurEffect->SetEnabled(true);
     garage->StartFreezeFrame();
     // Opened again over itself it must not forget what it covered first.
-    if (garage->currentAltMenu != "SettingsMenu") {
+    if (garage->currentAltMenu != AltMenu::SettingsMenu) {
         settingsCoveredCars = garage->carsMenuParent->ActiveSelf();
         settingsCoveredDrive = garage->driveParent->ActiveSelf();
         settingsCoveredDashboard = garage->performanceDashboardParent->ActiveSelf();
@@ -84,7 +41,7 @@ void GarageSettings::OpenSettings() {
     RestartTween(garage->settingsParent, "TweenAlpha");
     Hide(garage->topLeftButtonsParent);
     Show(garage->backButtonObject);
-    garage->currentAltMenu = "SettingsMenu";
+    garage->currentAltMenu = AltMenu::SettingsMenu;
 }
 
 void GarageSettings::UseKM() {
@@ -117,11 +74,21 @@ void GarageSettings::UseMile() {
 }
 
 void GarageSettings::UpdateKMLabels() {
-    // The map tiles' labels exist once the map list was built.
-    for (auto& label : mapKMLabels)
-        if (label) SetText(label, TheManager::player.currentDistanceUnit);
+    garage->maps->ShowDistanceUnit();
     for (auto& label : KMLabels)
         if (label) SetText(label, TheManager::player.currentDistanceUnit);
+}
+
+void GarageSettings::ShowSavedOptions() {
+    SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
+                     Prefs::GetInt(TheManager::player.currentPlayerName + "CurrentControllerType"));
+    SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
+                     Prefs::GetInt("CurrentGraphicsLevel"));
+}
+
+void GarageSettings::AskForEnjoying() {
+    FadeIn(askForEnyingParent);
+    RestartTween(askForEnyingPivot, "TweenPosition");
 }
 
 void GarageSettings::SetGraphicsQuality() {
@@ -222,7 +189,7 @@ void GarageSettings::BackFromSettings() {
     Show(garage->topLeftButtonsParent);
     Hide(garage->backButtonObject);
     garage->DisableBlur();
-    garage->currentAltMenu = "";
+    garage->currentAltMenu = AltMenu::None;
     UpdateKMLabels();
 }
 
@@ -231,7 +198,6 @@ CARSHOP_COMPONENT(GarageSettings) {
         .Field("askForEnyingPivot", &GarageSettings::askForEnyingPivot)
         .Field("KMLabels", &GarageSettings::KMLabels)
         .Field("KMHLabels", &GarageSettings::KMHLabels)
-        .Field("mapKMLabels", &GarageSettings::mapKMLabels)
         .Field("arrowsActivateButton", &GarageSettings::arrowsActivateButton)
         .Field("steeringactivateButton", &GarageSettings::steeringactivateButton)
         .Field("tiltActivateButton", &GarageSettings::tiltActivateButton)

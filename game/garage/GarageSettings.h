@@ -1,47 +1,37 @@
 #pragma once
 #include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vec.h"
-#include "engine/render/Renderers.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/garage/CameraRotateAround.h"
 
+namespace eng {
+class AudioSource;
+class Button;
+class Label;
+class Object;
+class Slider;
+}  // namespace eng
 class MainGarageManager;
 
+// The settings panel over the garage: distance unit, graphics quality, controller type, camera
+// distance and volume, and the prompts that ask for a review and a follow.
 class GarageSettings : public eng::Component {
    public:
-    // The garage this screen belongs to, on the same object; set when the garage wakes.
-    eng::Ref<MainGarageManager> garage;
-
     using ObjRef = eng::Ref<eng::Object>;
     using LabelRef = eng::Ref<eng::Label>;
     using ButtonRef = eng::Ref<eng::Button>;
 
-    // ---- settings (Settings.cpp) ----
+    // The garage this screen belongs to, on the same object; set when the garage wakes.
+    eng::Ref<MainGarageManager> garage;
+
+    // ---- the panel and its options (GarageSettings.cpp) ----
     void OpenSettings();
+    void BackFromSettings();
     void UseKM();
     void UseMile();
-    void SetGraphicsQuality();
     void UpdateKMLabels();
-    void DisableEnyingAsk();
+    void SetGraphicsQuality();
     void LowGraphics();
     void MediumGraphics();
     void HighGraphics();
@@ -50,6 +40,14 @@ class GarageSettings : public eng::Component {
     void ActivateTiltController();
     void SetCameraViewDistance();
     void SetAudioVolume();
+    void ApplyAudioVolume(float volume);
+    void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
+    // The controller and graphics buttons as the save has them, when the garage starts.
+    void ShowSavedOptions();
+    // ---- the prompts; "Enying" is spelled as buttons and the design text know it ----
+    // The prompt that asks whether the player enjoys the game.
+    void AskForEnjoying();
+    void DisableEnyingAsk();
     void EnyingButton();
     void NotEnyingButton();
     void ReviewButton();
@@ -60,33 +58,22 @@ class GarageSettings : public eng::Component {
     void OpenFacebookFromWindowAsk();
     void OpenTwitterFromWindowAsk();
     void DisableFollowAsk();
+
     eng::Ref<eng::Slider> cameraViewDistanceSlider, audioVolumeSlider;
+    // The prompts' panels, "Enying" spelled as the scene data and the design text know it.
     ObjRef askForEnyingParent, askForEnyingPivot;
     ObjRef enyingPivot, notEnyingPivot, enyingFollowPivot, thanksForEnyingPivot, askForFollowingParent,
         askForFollowingPivot, thanksForFollowingPivot;
+    std::vector<LabelRef> KMLabels, KMHLabels;
+    // "steeringactivateButton" is spelled as the scene data and the design text know it.
+    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton, lowGraphicsButton, mediumGraphicsButton,
+        highGraphicsButton, kmButton, mileButton;
 
    private:
     void ChooseGraphicsLevel(int level);
     void ChooseControllerType(int type);
     void ShowNextPrompt(const ObjRef& next, const ObjRef& previous);
-
-   public:
-    std::vector<LabelRef> KMLabels, KMHLabels, mapKMLabels;
-    // ---- buttons ----
-    ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton, lowGraphicsButton, mediumGraphicsButton,
-        highGraphicsButton, kmButton, mileButton;
-    void ApplyAudioVolume(float volume);
-
-   private:
     std::map<const eng::AudioSource*, float> authoredVolumes;
-
-   public:
-    void BackFromSettings();
-
-   private:
     // The menus the settings panel hid when it opened, shown again when it closes.
     bool settingsCoveredCars = false, settingsCoveredDrive = false, settingsCoveredDashboard = false;
-
-   public:
-    void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
 };

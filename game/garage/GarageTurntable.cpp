@@ -1,8 +1,8 @@
 #include "game/garage/GarageTurntable.h"
 
-#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/math/Vec.h"
 
 CARSHOP_COMPONENT(GarageTurntable) { t.Field("degreesPerSecond", &GarageTurntable::degreesPerSecond); }
 

@@ -1,16 +1,24 @@
 // The garage's small UI verbs: show, hide, fade, label texts, button states and tween-service moves.
 #include "game/garage/GarageUi.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureView.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITween.h"
+#include "engine/ui/Widget.h"
 #include "game/core/Texts.h"
+#include "game/market/MarketUi.h"
 
 void GarageUi::Show(const ObjRef& o) { o->SetActive(true); }
 void GarageUi::Hide(const ObjRef& o) { o->SetActive(false); }

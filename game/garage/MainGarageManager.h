@@ -1,48 +1,30 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
-#include "engine/render/Renderers.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/garage/CameraRotateAround.h"
+#include "game/garage/GarageMenus.h"
 
-// The garage's screens and the customisation screen's sub-screens; scene data and scripts spell them by name.
-enum class GarageMenu { Garage, Upgrade, Visual, Parts, Maps, Drive, LookCar };
-CARSHOP_ENUM_NAMES(GarageMenu, "Garage", "Upgrade", "Visual", "Parts", "Maps", "Drive", "LookCar");
-enum class CustomizationMenu {
-    Main,
-    PaintMain,
-    VinylsMain,
-    MetalMain,
-    Paint,
-    Vinyls,
-    Metal,
-    Leds,
-    WindowTint,
-    Rims,
-    TuningStance
-};
-CARSHOP_ENUM_NAMES(CustomizationMenu, "Main", "PaintMain", "VinylsMain", "MetalMain", "Paint", "Vinyls", "Metal",
-                   "Leds", "WindowTint", "Rims", "TuningStance");
+namespace eng {
+class AudioClip;
+class AudioSource;
+class BlurEffect;
+class Button;
+class Camera;
+class Label;
+class Object;
+class Template;
+class Texture;
+}  // namespace eng
+class CameraRotateAround;
+class CarKeeper;
+class PartKeeperSimple;
+class StockCarProperties;
 
 class Showroom;
 class Upgrades;
@@ -51,10 +33,10 @@ class Wheels;
 class MapList;
 class GarageSettings;
 
-// The garage scene's controller: start-up, the car set on the turntable, menus and the back
-// button, titles, camera moves, the message box and the way out to the road. Each screen is a
-// component of its own on the same object (Showroom, Upgrades, Customization, Wheels, MapList,
-// GarageSettings) that reaches this shared state through its `garage` reference.
+// The garage scene: the cars on the turntable, the camera rig, the menus and the back button,
+// titles, the message box and the way out to the road. Each screen is a component of its own on
+// the same object (Showroom, Upgrades, Customization, Wheels, MapList, GarageSettings) that
+// reaches this shared state through its `garage` reference.
 class MainGarageManager : public eng::Component {
    public:
     using ObjRef = eng::Ref<eng::Object>;
@@ -104,10 +86,11 @@ class MainGarageManager : public eng::Component {
 
     // The price of the purchase being made (upgrades, customisation, parts).
     int currentCustomizationPrice = 0;
+    // The car on the turntable.
     eng::Object& ShownCar();
     // ---- menu state ----
     GarageMenu currentMenu = GarageMenu::Garage;
-    std::string currentAltMenu;
+    AltMenu currentAltMenu = AltMenu::None;
     CustomizationMenu currentCustomizationMenu = CustomizationMenu::Main;
     // ---- camera rig ----
     ObjRef myCamera;
@@ -146,7 +129,7 @@ class MainGarageManager : public eng::Component {
     LabelRef mainTitleLabel, messageLabel, cashLabel, diamondLabel, totalDriveLabel, bestDriftLabel, bestJumpLabel;
     ObjRef cameraRotateButton;
     eng::Color activeButtonColor{1.0f, 0.55f, 0.12f, 1};
-    eng::Color deactiveButtonColor{0.32f, 0.35f, 0.42f, 1};
+    eng::Color deactiveButtonColor{0.32f, 0.35f, 0.42f, 1};  // spelled as the scene data knows it
     // ---- sound ----
     eng::Ref<eng::AudioSource> backgroundMusicSource, effectAudioSource, clickAudioSource;
     std::shared_ptr<eng::AudioClip> intro, loop;
@@ -157,6 +140,13 @@ class MainGarageManager : public eng::Component {
     // The garage picture stands still under an open panel (the market, the settings).
     void StartFreezeFrame();
 
+    // ---- shared steps of the screens ----
+    // The shown car becomes current only if the player owns it; true when it did.
+    bool MakeShownCarCurrent();
+    void ShowRecordLabels();
+    void CameraHomeMove();
+    void DestroyIfThere(const ObjRef& o);
+
    private:
     void FindScreens();
     eng::Routine PlayLoop();
@@ -164,13 +154,7 @@ class MainGarageManager : public eng::Component {
     eng::Routine FreezeFrame();
     eng::Routine DriveCo();
     eng::Routine ChangeTitleCo(std::string text);
-    // The current car is always one the player owns: the shown car becomes current only if owned.
     static bool Owns(const std::string& carID);
-
-   public:
-    bool MakeShownCarCurrent();
-
-   private:
     void ShowSavedCurrentCar();
     void KeepCurrentCarOwned();
     // The garage start-up, in the order Awake takes it.
@@ -197,13 +181,6 @@ class MainGarageManager : public eng::Component {
     void ShowroomPose(eng::Object& car);
     void MakeLedProjector();
     void MakeLensPivots(eng::Object& partsParent);
-
-   public:
-    void ShowRecordLabels();
-    void CameraHomeMove();
-    void DestroyIfThere(const ObjRef& o);
-
-   private:
     eng::Vec2 ScreenSize() const;
     float ScreenAspect() const;
 };

@@ -2,65 +2,29 @@
 // locked map is bought with cash through the shared confirmation, an unlocked one is driven.
 #include "game/garage/MapList.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
-#include "game/garage/Customization.h"
-#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
-#include "game/garage/Wheels.h"
-#include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
 #include "game/maps/MapKeeper.h"
 #include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -80,8 +44,7 @@ void MapList::OpenMaps() { StartRoutine(OpenMapsCo()); }
 eng::Routine MapList::OpenMapsCo() {
     garage->currentMenu = GarageMenu::Maps;
     FadeIn(nextFade);
-    SetButtonEnabled(*garage->showroom->rightArrowCars, false);
-    SetButtonEnabled(*garage->showroom->leftArrowCars, false);
+    garage->showroom->LockCarArrows();
     co_await eng::WaitSeconds{0.25f};
     // Built the first time only; later openings show the list as it was left.
     if (mapMenuPivot) BuildMapList();
@@ -105,7 +68,7 @@ void MapList::BuildMapList() {
     const size_t count = mapObjects.size();
     mapParents.assign(count, {});
     mapKeepers.assign(count, {});
-    garage->settings->mapKMLabels.assign(count, {});
+    mapKMLabels.assign(count, {});
     eng::Object& strip = *mapScroll->content;
     const float pivotY = mapMenuPivot->Position().y;
     const std::string lastMap = Prefs::GetString("LastMap");
@@ -127,7 +90,7 @@ void MapList::BuildMapList() {
         SetText(keeper.titleLabel, keeper.mapTitle);
         SetText(keeper.costLabel, eng::FormatN0(keeper.mapPrice));
         keeper.mapTexture->texture = eng::LoadResource<eng::Texture>("MapTextures/" + keeper.mapID);
-        garage->settings->mapKMLabels[i] = keeper.totalDriftKMLabel;
+        mapKMLabels[i] = keeper.totalDriftKMLabel;
         // A list built while miles are shown must not say KM until the next unit refresh.
         if (!TheManager::player.currentDistanceUnit.empty())
             SetText(keeper.totalDriftKMLabel, TheManager::player.currentDistanceUnit);
@@ -258,8 +221,15 @@ void MapList::AskUnlock(int price) {
     UnlockMap();
 }
 
+void MapList::ShowDistanceUnit() {
+    // The tiles' labels exist once the list was built.
+    for (auto& label : mapKMLabels)
+        if (label) SetText(label, TheManager::player.currentDistanceUnit);
+}
+
 CARSHOP_COMPONENT(MapList) {
     t.Field("mapObjects", &MapList::mapObjects)
+        .Field("mapKMLabels", &MapList::mapKMLabels)
         .Field("mapParents", &MapList::mapParents)
         .Field("mapKeepers", &MapList::mapKeepers)
         .Field("currentMapArrayNo", &MapList::currentMapArrayNo)

@@ -1,35 +1,32 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vec.h"
-#include "engine/render/Renderers.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/garage/CameraRotateAround.h"
 #include "game/maps/MapListHost.h"
 
-class MapKeeper;
+namespace eng {
+class Button;
+class Label;
+class Object;
+class ScrollView;
+class Template;
+}  // namespace eng
 class MainGarageManager;
+class MapKeeper;
 
+// The map list: a strip of map tiles built once from "MapObjects/", centred one at a time; a
+// locked map is bought with cash through the showroom's shared confirmation, an open one is
+// driven.
 class MapList : public eng::Component, public MapListHost {
    public:
+    using ObjRef = eng::Ref<eng::Object>;
+    using LabelRef = eng::Ref<eng::Label>;
+    using ButtonRef = eng::Ref<eng::Button>;
+
     // The garage this screen belongs to, on the same object; set when the garage wakes.
     eng::Ref<MainGarageManager> garage;
 
@@ -39,13 +36,9 @@ class MapList : public eng::Component, public MapListHost {
     void CentreMap(int tile) override;
     void AskUnlock(int price) override;
 
-    using ObjRef = eng::Ref<eng::Object>;
-    using LabelRef = eng::Ref<eng::Label>;
-    using ButtonRef = eng::Ref<eng::Button>;
-
-    void BackToCarsButton();  // with the map list
-    // ---- map list and settings panel (Maps.cpp, Settings.cpp) ----
+    // ---- the list (MapList.cpp) ----
     void OpenMaps();
+    void BackToCarsButton();
     void UiCenterMap();
     void ClickedMapArrowRight();
     void ClickedMapArrowLeft();
@@ -54,10 +47,14 @@ class MapList : public eng::Component, public MapListHost {
     void UnlockMapYes();
     void SelectMap();
     void ClickedMapSelectButton();
+    // The tiles' distance labels in the player's unit; the settings call it when the unit changes.
+    void ShowDistanceUnit();
+
     std::vector<std::shared_ptr<eng::Template>> mapObjects;
     std::vector<ObjRef> mapParents;  // the tiles, left to right
     std::vector<eng::Ref<MapKeeper>> mapKeepers;
-    int currentMapArrayNo = 0;  // the centred tile
+    std::vector<LabelRef> mapKMLabels;  // each tile's total drift unit
+    int currentMapArrayNo = 0;          // the centred tile
     eng::Ref<eng::ScrollView> mapScroll;
     std::shared_ptr<eng::Template> mapMenuObject;  // the tile
     ObjRef mapMenuPivot;                           // there until the list is built
@@ -71,5 +68,6 @@ class MapList : public eng::Component, public MapListHost {
     eng::Routine BackCars();
     void BuildMapList();
     void FillMapRecords(MapKeeper& keeper);  // best score and total drift of an open map
-    void AskMapPurchase(int cash);           // the market, or the shared confirmation
+    // ---- purchase (MapListPurchase.cpp) ----
+    void AskMapPurchase(int cash);  // the market, or the shared confirmation
 };

@@ -1,67 +1,29 @@
-// Garage navigation: the back step, titles, camera moves, message box, look mode, exit, the drive road.
-#include <algorithm>
-#include <cmath>
+// Garage navigation: the back step, titles, camera moves, message box, look mode, exit, the ways to the road.
 #include <string>
+#include <utility>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
-#include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderers.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vec.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
 #include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
-#include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
-#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
-#include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
 #include "game/garage/CameraRotateAround.h"
 #include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageSettings.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
 #include "game/garage/Showroom.h"
 #include "game/garage/Upgrades.h"
 #include "game/garage/Wheels.h"
 #include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -70,17 +32,12 @@ constexpr float K = GarageUi::Keep;
 
 void MainGarageManager::BackButton() {
     customization->LeaveEditorsForBack();
-    if (currentAltMenu == "SettingsMenu") settings->BackFromSettings();
+    if (currentAltMenu == AltMenu::SettingsMenu) settings->BackFromSettings();
     if (currentMenu == GarageMenu::Upgrade) upgrades->BackFromUpgrade();
     if (currentMenu == GarageMenu::Visual) customization->BackFromVisual();
     if (currentMenu == GarageMenu::Parts) wheels->CloseParts();
     // "Garage", "Maps", "Drive" and "LookCar" have ways back of their own.
 }
-
-// The settings panel lies over a screen: close only the panel and show again the menu it
-// covered (the first menu shares "Garage" with the showroom, so the menu state cannot tell).
-
-// Each case sees the sub-screen the case before it left.
 
 bool MainGarageManager::Owns(const std::string& carID) { return !carID.empty() && Prefs::GetInt(carID) == 1; }
 
@@ -219,6 +176,14 @@ eng::Routine MainGarageManager::DriveCo() {
     RestartTween(fadeClose, "TweenAlpha");
     Show(fadeClose);
     co_await eng::WaitSeconds{0.3};
+    TheManager::flow.sceneNameToLoad = "Freeroam";
+    GetWorld().LoadScene("SceneLoader");
+}
+
+void MainGarageManager::OpenMapsButton() {
+    // Straight to the road from the showroom: no fade, the traffic choice stays as it was. The
+    // owned car on the turntable is the one driven, as SELECT would make it.
+    MakeShownCarCurrent();
     TheManager::flow.sceneNameToLoad = "Freeroam";
     GetWorld().LoadScene("SceneLoader");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "game/garage/GarageUi.h"
 
 CARSHOP_COMPONENT(PanelSwitch) {
     t.Field("target", &PanelSwitch::target).Method("Show", &PanelSwitch::Show).Method("Hide", &PanelSwitch::Hide);

@@ -1,55 +1,36 @@
 // Garage start-up: the first-time set-up of a new save, the car set on the turntable, labels, music.
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/World.h"
+#include "engine/core/Routine.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Rounding.h"
+#include "engine/math/Vec.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarAssembly.h"
 #include "game/car/CarKeeper.h"
 #include "game/car/CarPaint.h"
 #include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
 #include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
 #include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageSettings.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
@@ -57,12 +38,6 @@
 #include "game/garage/Showroom.h"
 #include "game/garage/Upgrades.h"
 #include "game/garage/Wheels.h"
-#include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -189,12 +164,7 @@ void MainGarageManager::ApplySavedUnitAndVolume() {
 
 void MainGarageManager::ShowLabelsAndOptions() {
     UpdateMainLabels();
-    settings->SetOptionButtons(
-        {settings->arrowsActivateButton, settings->steeringactivateButton, settings->tiltActivateButton},
-        Prefs::GetInt(Player() + "CurrentControllerType"));
-    settings->SetOptionButtons(
-        {settings->lowGraphicsButton, settings->mediumGraphicsButton, settings->highGraphicsButton},
-        Prefs::GetInt("CurrentGraphicsLevel"));
+    settings->ShowSavedOptions();
 }
 
 void MainGarageManager::SetUpCameraAndLight() {
@@ -209,8 +179,7 @@ void MainGarageManager::SetUpCameraAndLight() {
 // The enjoy prompt comes once, at the fourth garage start of the save.
 void MainGarageManager::OfferEnjoyPrompt(int openedBefore) {
     if (openedBefore != 3) return;
-    FadeIn(settings->askForEnyingParent);
-    RestartTween(settings->askForEnyingPivot, "TweenPosition");
+    settings->AskForEnjoying();
     blurEffect->SetEnabled(true);
     blurEffect->blurSize = 0;
 }

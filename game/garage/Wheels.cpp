@@ -1,68 +1,31 @@
 // Wheels and the parts screen: a car's four wheels from the current rim and tyre size.
 #include "game/garage/Wheels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
-#include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarAssembly.h"
-#include "game/car/CarKeeper.h"
 #include "game/car/CarPerformance.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
 #include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
-#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
-#include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
-#include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -103,19 +66,15 @@ void Wheels::OpenParts() {
     Hide(garage->selectCarParent);
     Hide(garage->topLeftButtonsParent);
     Show(garage->backButtonObject);
-    SetCaption(garage->customization->installButton, "INSTALL");
+    garage->customization->SetInstallCaption("INSTALL");
 }
 
 void Wheels::BackFromRimEditor() {
-    Hide(garage->customization->selectorDotsParent);
-    MoveTo(garage->customization->visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-    for (auto& b : garage->customization->allVisualButtons) Show(b);
-    Hide(garage->customization->installButton);
+    garage->customization->ClosePartEditor(true);
     MoveTo(garage->cameraCenter, {K, 1, K}, 1);
     garage->currentCustomizationMenu = CustomizationMenu::Main;
     garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
     rimEditing = false;
-    Hide(garage->customization->customizationCostParent);
     Hide(rimSizeSetterParent);
     // The browsing copies go with the editor; the car's own wheels are fitted anew.
     for (size_t i = 0; i < tires.size(); ++i)
@@ -129,16 +88,13 @@ void Wheels::BackFromRimEditor() {
 }
 void Wheels::BackFromStanceEditor() {
     Hide(tuningStanceParent);
-    MoveTo(garage->customization->visualButtonsPivot, {K, 0, K}, 0.5f, "easeInOutCubic", true);
-    for (auto& b : garage->customization->allVisualButtons) Show(b);
-    Hide(garage->customization->installButton);
+    garage->customization->ClosePartEditor(false);
     MoveTo(garage->cameraCenter, {K, 1, K}, 1);
     // Drops the unsaved stance preview.
     CarPerformance::SetSuspension(Prefs::GetFloat(garage->currentCarID + "CurrentCamberValue"),
                                   Prefs::GetFloat(garage->currentCarID + "CurrentSuspensionHeightValue"));
     garage->currentCustomizationMenu = CustomizationMenu::Main;
     garage->TweenCamera(-140, garage->cameraStartZ, 0, 0, 5);
-    Hide(garage->customization->customizationCostParent);
     GarageCar::SetSteer(*TheManager::rig.vehicleController, -0.5f);
 }
 

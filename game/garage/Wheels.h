@@ -1,60 +1,64 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vec.h"
-#include "engine/render/Renderers.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/PartKeeperSimple.h"
-#include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
-#include "game/customize/SliderPercentage.h"
-#include "game/customize/TuningStanceSetter.h"
-#include "game/garage/CameraRotateAround.h"
 
+namespace eng {
+class Button;
+class Object;
+class Slider;
+class Template;
+}  // namespace eng
 class MainGarageManager;
+class SliderPercentage;
+class StockCarProperties;
+class TuningStanceSetter;
 
+// The parts screen: the wheels on the garage's cars, the rim editor (every rim of the game, seven
+// rim sizes) and the stance editor (camber and ride height). Its editors use the customisation
+// screen's editor panel and buy through its purchase.
 class Wheels : public eng::Component {
    public:
+    using ObjRef = eng::Ref<eng::Object>;
+    using ButtonRef = eng::Ref<eng::Button>;
+
     // The garage this screen belongs to, on the same object; set when the garage wakes.
     eng::Ref<MainGarageManager> garage;
 
-    using ObjRef = eng::Ref<eng::Object>;
-    using LabelRef = eng::Ref<eng::Label>;
-    using ButtonRef = eng::Ref<eng::Button>;
-
+    // ---- parts screen and the cars' wheels (Wheels.cpp) ----
     void OpenParts();
+    // The parts screen's own way back to the garage (the back step has none for it).
+    void CloseParts();
     void InstantiateCurrentRims(int carNumber, StockCarProperties* record);
-    // Rims, rim size and stance.
+    void BackFromRimEditor();
+    void BackFromStanceEditor();
+
+    // ---- rim and stance editors (WheelsEditor.cpp) ----
     void OpenRims();
     void OpenTuningStance();
     void InstantiateRims();
     void InstantiateTires();
     void UpdateShowingRim();
+    // The rims the editor steps through, and the price of one.
+    int RimCount() const { return int(currentShowingArray.size()); }
+    int RimPrice(int index) const;
+    // The bought rim (with the chosen size) and stance become the car's.
+    void InstallRim(int index);
+    void InstallStance();
     void SetRimSize(std::string tireSizeID);
     void LargerRimButton();
     void SmallerRimButton();
     void SetRimSizeSlider();
     void SetActiveRimSizeButtons();
     void UpdateTireSizeButton();
-    // The parts screen's own way back to the garage (the back step has none for it).
-    void CloseParts();
     // Rim size step 0 to 6 and its tyre size "070" to "010"; anything else is step 3, "040".
+    // Spelled in camelCase as the design text names them.
     static std::string getTireSizeID(int rimSizeLevel);
     static int getRimSizeLevel(std::string tireSizeID);
-    // Rim editor and stance editor.
+
     std::vector<std::string> tireIDs;
     int currentTireSizeArrayNumber = 0;
     std::string selectedTireSizeID;
@@ -74,8 +78,4 @@ class Wheels : public eng::Component {
    private:
     // The tyre size the shown car wears: the saved one, else its stock size.
     std::string FittedTireSizeID() const;
-
-   public:
-    void BackFromRimEditor();
-    void BackFromStanceEditor();
 };

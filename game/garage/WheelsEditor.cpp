@@ -1,68 +1,29 @@
 // The rim editor (every rim of the game on the car, seven rim sizes) and the stance editor
 // (camber and ride height, live). Both buy through the customisation purchase.
-#include <algorithm>
-#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Errors.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
-#include "engine/math/Random.h"
-#include "engine/math/Rounding.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Renderers.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextureView.h"
-#include "engine/ui/TweenAlpha.h"
-#include "engine/ui/TweenService.h"
-#include "engine/ui/UIRoot.h"
-#include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleWheel.h"
 #include "game/car/CarAssembly.h"
-#include "game/car/CarKeeper.h"
-#include "game/car/CarTemplates.h"
-#include "game/car/LensFlares.h"
-#include "game/car/LensFlaresArray.h"
 #include "game/car/PartKeeperSimple.h"
 #include "game/car/StockCarProperties.h"
-#include "game/car/TuningColorSetter.h"
 #include "game/core/Prefs.h"
-#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
-#include "game/flow/LanguageManager.h"
-#include "game/flow/SceneFlow.h"
 #include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
-#include "game/garage/GarageSettings.h"
+#include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
 #include "game/garage/PartProperties.h"
-#include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
 #include "game/garage/Wheels.h"
-#include "game/host/AdvertisingSystem.h"
-#include "game/host/RewardedAdTimer.h"
-#include "game/maps/MapButton.h"
-#include "game/maps/MapKeeper.h"
-#include "game/maps/MapParentSizeSetter.h"
-#include "game/market/ShopManager.h"
 
 using namespace GarageUi;
 
@@ -96,15 +57,10 @@ std::string Wheels::FittedTireSizeID() const {
 // ---------------------------------------------------------------- rim editor
 
 void Wheels::OpenRims() {
-    garage->customization->currentTuningType = "Parts";
-    Show(garage->customization->installButton);
-    Show(garage->customization->customizationCostParent);
     rimEditing = true;
     garage->currentCustomizationMenu = CustomizationMenu::Rims;
-    Show(garage->customization->selectorDotsParent);
     Show(rimSizeSetterParent);
     garage->TweenCamera(-130, -4.5f, 0.2f, 0, 5);
-    for (auto& b : garage->customization->allVisualButtons) Hide(b);
 
     InstantiateRims();
     InstantiateTires();
@@ -127,22 +83,29 @@ void Wheels::OpenRims() {
     for (auto& r : record.rimsFirst)
         if (r) r->SetActive(false);
 
-    garage->customization->currentArrayNumber = 0;
-    garage->customization->MakeSelectorDots(int(currentShowingArray.size()));
+    int installed = 0;
     for (size_t i = 0; i < currentShowingArray.size(); ++i)
-        if (PartOf(currentShowingArray[i]).partNo == TheManager::car.currentRimID)
-            garage->customization->currentArrayNumber = int(i);
+        if (PartOf(currentShowingArray[i]).partNo == TheManager::car.currentRimID) installed = int(i);
+    garage->customization->OpenPartEditor("RIMS", RimPrice(installed), true);
+    garage->customization->StartPartSelector(RimCount(), installed);
+}
 
-    garage->customization->partSelectorDots->SetLocalPosition(
-        {0, float(garage->customization->currentArrayNumber * garage->customization->dotDistance), 0});
-    garage->customization->currentCustomizationName = "RIMS";
-    garage->customization->ShowCustomizationPanel();
-    MoveTo(garage->customization->visualButtonsPivot, {K, -200, K}, 0.5f, "easeInOutCubic", true);
+int Wheels::RimPrice(int index) const { return PartOf(eng::At(currentShowingArray, index)).price; }
 
-    garage->customization->SetCustomizationCost(
-        PartOf(eng::At(currentShowingArray, garage->customization->currentArrayNumber)).price);
-    garage->customization->DisableSelectorArrow();
-    SetText(garage->customization->installTextLabel, "INSTALL");
+void Wheels::InstallRim(int index) {
+    const std::string c = TheManager::car.currentCarID;
+    const std::string rimID = PartOf(eng::At(currentShowingArray, index)).partNo;
+    TheManager::car.currentRimID = rimID;
+    Prefs::SetString(c + "CurrentRimID", rimID);
+    Prefs::SetString(c + "CurrentTireSizeID", selectedTireSizeID);
+    TheManager::car.currentTireSizeID = selectedTireSizeID;
+}
+
+void Wheels::InstallStance() {
+    const std::string c = TheManager::car.currentCarID;
+    TuningStanceSetter& stance = *tuningStanceSetter;
+    Prefs::SetFloat(c + "CurrentCamberValue", stance.CamberFromSlider());
+    Prefs::SetFloat(c + "CurrentSuspensionHeightValue", stance.HeightFromSlider());
 }
 
 void Wheels::InstantiateRims() {
@@ -195,8 +158,9 @@ void Wheels::UpdateShowingRim() {
         for (auto* copies : {&showingRimsFL, &showingRimsFR, &showingRimsRL, &showingRimsRR})
             eng::At(*copies, index)->SetActive(shown);
     };
-    showRim(garage->customization->currentArrayNumber - garage->currentDirection, false);
-    showRim(garage->customization->currentArrayNumber, true);
+    const int shown = garage->customization->SelectedItem();
+    showRim(shown - garage->currentDirection, false);
+    showRim(shown, true);
 }
 
 // ---------------------------------------------------------------- rim size
@@ -216,7 +180,7 @@ void Wheels::LargerRimButton() {
     ++currentRimSizeLevel;
     SetRimSizeSlider();
     SetRimSize(getTireSizeID(currentRimSizeLevel));
-    Show(garage->customization->customizationCostParent);
+    garage->customization->ShowCost();
     SetActiveRimSizeButtons();
 }
 
@@ -224,7 +188,7 @@ void Wheels::SmallerRimButton() {
     --currentRimSizeLevel;
     SetRimSizeSlider();
     SetRimSize(getTireSizeID(currentRimSizeLevel));
-    Show(garage->customization->customizationCostParent);
+    garage->customization->ShowCost();
     SetActiveRimSizeButtons();
 }
 
@@ -245,12 +209,10 @@ void Wheels::UpdateTireSizeButton() { SetRimSize(eng::At(tireIDs, currentTireSiz
 // ---------------------------------------------------------------- stance editor
 
 void Wheels::OpenTuningStance() {
-    garage->customization->currentTuningType = "Parts";
     garage->scp =
         &eng::Need(garage->ShownCar().GetComponent<StockCarProperties>(), "StockCarProperties on the shown car");
     garage->currentCustomizationMenu = CustomizationMenu::TuningStance;
     garage->TweenCamera(-140, -4.5f, 0.2f, 0, 5);
-    for (auto& b : garage->customization->allVisualButtons) Hide(b);
 
     // Wheels straight, so the camber reads true.
     GarageCar::SetSteer(*TheManager::rig.vehicleController, 0);
@@ -259,14 +221,9 @@ void Wheels::OpenTuningStance() {
 
     tuningStanceSetter->UpdateSliders();
     Show(tuningStanceParent);
-    MoveTo(garage->customization->visualButtonsPivot, {K, -200, K}, 0.5f, "easeInOutCubic", true);
     camberPercentage->UpdateLabel();
     heightPercentage->UpdateLabel();
-
-    SetText(garage->customization->installTextLabel, "INSTALL");
-    garage->customization->currentCustomizationName = "TUNING STANCE";
-    garage->customization->SetCustomizationCost(TheManager::partPrice(500));
-    garage->customization->ShowCustomizationPanel();
+    garage->customization->OpenPartEditor("TUNING STANCE", TheManager::partPrice(500), false);
 }
 
 // ---------------------------------------------------------------- parts screen

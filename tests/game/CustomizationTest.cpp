@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarAssembly.h"
+#include "game/car/CarKeeper.h"
 #include "game/car/CarPaint.h"
 #include "game/car/CarPerformance.h"
 #include "game/car/CarTemplates.h"
@@ -29,8 +30,11 @@
 #include "game/customize/MetallicButton.h"
 #include "game/customize/SliderPercentage.h"
 #include "game/customize/TuningStanceSetter.h"
+#include "game/garage/Customization.h"
 #include "game/garage/MainGarageManager.h"
 #include "game/garage/PartProperties.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Wheels.h"
 
 namespace {
 

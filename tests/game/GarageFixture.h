@@ -19,13 +19,7 @@
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
-#include "game/garage/Customization.h"
-#include "game/garage/GarageSettings.h"
 #include "game/garage/MainGarageManager.h"
-#include "game/garage/MapList.h"
-#include "game/garage/Showroom.h"
-#include "game/garage/Upgrades.h"
-#include "game/garage/Wheels.h"
 
 class GarageFixture : public ::testing::Test {
    public:

@@ -9,6 +9,10 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/Customization.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
+#include "game/garage/Wheels.h"
 
 namespace {
 
@@ -113,7 +117,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
         world->RunSeconds(1.2f);
         const bool dashboard = mg->performanceDashboardParent->ActiveSelf();
         Click(mg->showroom->settingsButton->OwnerObject());
-        EXPECT_EQ(mg->currentAltMenu, "SettingsMenu");
+        EXPECT_EQ(eng::EnumName(mg->currentAltMenu), "SettingsMenu");
         EXPECT_TRUE(mg->settingsParent->ActiveSelf());
         EXPECT_FALSE(mg->performanceDashboardParent->ActiveInHierarchy()) << "the stats show beside the panel";
         EXPECT_TRUE(mg->blurEffect->Enabled());
@@ -122,7 +126,7 @@ TEST_F(GarageNavigation, BackOverTheSettingsClosesOnlyTheSettingsAndShowsTheMenu
 
         Click(std::string(c.close) == "arrow" ? mg->backButtonObject.Get()
                                               : world->Find("/UIRoot/Settings/Frame/CloseButton"));
-        EXPECT_EQ(mg->currentAltMenu, "");
+        EXPECT_EQ(eng::EnumName(mg->currentAltMenu), "");
         EXPECT_FALSE(mg->settingsParent->ActiveSelf());
         EXPECT_EQ(mg->performanceDashboardParent->ActiveSelf(), dashboard);
         for (auto menu :

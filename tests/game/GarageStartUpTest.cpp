@@ -7,13 +7,17 @@
 #include <fstream>
 
 #include "GarageFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UISystem.h"
 #include "game/car/CarAssembly.h"
+#include "game/car/CarKeeper.h"
 #include "game/core/TheManager.h"
+#include "game/garage/GarageSettings.h"
 #include "game/garage/PartProperties.h"
+#include "game/garage/Showroom.h"
 
 namespace {
 

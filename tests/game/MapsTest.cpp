@@ -16,6 +16,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/garage/GarageSettings.h"
+#include "game/garage/MapList.h"
+#include "game/garage/Showroom.h"
 #include "game/maps/MapKeeper.h"
 #include "game/maps/MapParentSizeSetter.h"
 
@@ -76,7 +79,7 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
                            {"030", "SUNSET COAST", 60000, "60,000", "Coast", false}};
     ASSERT_EQ(mg.maps->mapParents.size(), 3u);
     ASSERT_EQ(mg.maps->mapKeepers.size(), 3u);
-    ASSERT_EQ(mg.settings->mapKMLabels.size(), 3u);
+    ASSERT_EQ(mg.maps->mapKMLabels.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(maps[i].id);
         MapKeeper& k = *mg.maps->mapKeepers[i];
@@ -93,7 +96,7 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
         ASSERT_TRUE(k.mapTexture->texture);
         EXPECT_EQ(k.mapTexture->texture->path, std::string("MapTextures/") + maps[i].id);
         EXPECT_GT(k.mapTexture->texture->width, 0);
-        EXPECT_EQ(mg.settings->mapKMLabels[i].Get(), k.totalDriftKMLabel.Get());
+        EXPECT_EQ(mg.maps->mapKMLabels[i].Get(), k.totalDriftKMLabel.Get());
         // Left to right, 1.35 strip units apart, at the pivot's height.
         EXPECT_NEAR(TileX(mg, i) - TileX(mg, 0), i * 1.35f * MapParentSizeSetter::stripUnit, 0.5f);
     }
@@ -332,7 +335,7 @@ TEST_F(MapsTest, RecordsAndUnitLabelsFollowTheDistanceUnit) {
     EXPECT_EQ(k.totalDriftKMLabel->text, "MI");
     // Back to kilometres: the tiles' unit labels follow; the shown distance waits for the next build.
     mg.settings->UseKM();
-    for (auto& label : mg.settings->mapKMLabels) EXPECT_EQ(label->text, "KM");
+    for (auto& label : mg.maps->mapKMLabels) EXPECT_EQ(label->text, "KM");
 }
 
 TEST_F(MapsTest, TheInfoButtonGrowsItsPopupIn) {

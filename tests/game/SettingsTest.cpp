@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/garage/GarageSettings.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class SettingsTest : public GarageFixture {
         world->RunFrames(2);
         Click("/UIRoot/TopBar/TopLeftButtons/SettingsButton");
         world->RunSeconds(0.4f);
-        EXPECT_EQ(mg.currentAltMenu, "SettingsMenu");
+        EXPECT_EQ(eng::EnumName(mg.currentAltMenu), "SettingsMenu");
         return mg;
     }
     void Click(const std::string& path) {

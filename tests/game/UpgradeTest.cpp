@@ -6,9 +6,12 @@
 #include "GarageFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/math/Rounding.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/garage/Showroom.h"
+#include "game/garage/Upgrades.h"
 
 namespace {
 
