@@ -7,6 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "game/race/CarEngine.h"
+#include "game/race/TrackManager.h"
 
 using namespace eng;
 
@@ -14,7 +15,8 @@ CARSHOP_COMPONENT(CarControl) {
     t.Field("gasButton", &CarControl::gasButton)
         .Field("brakeButton", &CarControl::brakeButton)
         .Field("leftButton", &CarControl::leftButton)
-        .Field("rightButton", &CarControl::rightButton);
+        .Field("rightButton", &CarControl::rightButton)
+        .Method("ResetCar", &CarControl::ResetCar);
 }
 
 CARSHOP_COMPONENT(DriverCam) {
@@ -54,6 +56,10 @@ void CarControl::FixedUpdate() {
     if (!car) car = GetObject().GetComponent<CarEngine>();
     float vertical = Vertical();
     car->GetInput(Horizontal(), vertical, vertical, Jump());
+}
+
+void CarControl::ResetCar() {
+    if (auto* tracker = GetObject().GetComponent<TrackManager>()) tracker->PutBackOnTrack();
 }
 
 void DriverCam::Start() {

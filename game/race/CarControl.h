@@ -14,6 +14,9 @@ class CarControl : public eng::Component {
 
     void FixedUpdate() override;
 
+    // The reset button (R): back on the track at the car's last progress point.
+    void ResetCar();
+
     // The inputs this step would send, from the axes and the held buttons.
     float Horizontal() const;
     float Vertical() const;

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace eng;
 
@@ -20,7 +21,8 @@ CARSHOP_COMPONENT(TrackManager) {
         .Field("_speed", &TrackManager::_speed)
         .Field("_startPosition", &TrackManager::_startPosition)
         .Field("_cName", &TrackManager::_cName)
-        .Field("lapLength", &TrackManager::lapLength);
+        .Field("lapLength", &TrackManager::lapLength)
+        .Method("PutBackOnTrack", &TrackManager::PutBackOnTrack);
 }
 
 int TrackManager::CurrentLap() const {
@@ -52,4 +54,24 @@ void TrackManager::Update() {
     if (Dot(delta, _progressPoint.direction) < 0) _progressDistance += delta.Length() * 0.5f;
 
     _lastPosition = position;
+}
+
+void TrackManager::PutBackOnTrack(float lateral) {
+    WaypointManager& circuit = *_waypointManager;
+    RoutePoint p = circuit.GetRoutePoint(_progressDistance);
+    Vec3 forward = ProjectOnPlane(p.direction, Vec3::Up()).Normalized();
+    if (forward.SqrLength() < 0.5f) forward = GetObject().Forward();
+    Vec3 right = Cross(Vec3::Up(), forward).Normalized();
+    // The waypoints ride half a metre over the road; the car's origin sits on it, dropped a
+    // little so the springs take the weight without a jolt.
+    Vec3 at = p.position + right * lateral;
+    at.y = 0.15f;
+    GetObject().SetPositionAndRotation(at, Quat::LookRotation(forward));
+    if (Rigidbody* rb = GetObject().GetComponent<Rigidbody>()) {
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+        rb->WakeUp();
+    }
+    _lastPosition = at;
+    _speed = 0;
 }

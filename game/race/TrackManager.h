@@ -31,6 +31,10 @@ class TrackManager : public eng::Component {
 
     int CurrentLap() const;
 
+    // Back on the circuit at the last progress point, upright, facing the way round and at rest,
+    // `lateral` metres to the right of the centre line: the reset key and a stranded driver's way out.
+    void PutBackOnTrack(float lateral = 0);
+
     void Start() override;
     void Update() override;
 };

@@ -146,10 +146,12 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return obj(name, [widget(kind, pos, size, anchor, pivot=pivot or anchor, **fields)], children, active)
 
 
-def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1):
+def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1,
+          zh=None, translate=True):
     """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
     return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
-                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False)
+                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False,
+                        zh=zh, translate=translate)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -457,6 +459,9 @@ WHEELS = [("FR", 0.84, 1.36), ("FL", -0.84, 1.36), ("RR", 0.84, -1.32), ("RL", -
 WHEEL_RADIUS = 0.34
 MOUNT_Y = 0.39
 TRAVEL = 0.1
+ANTI_ROLL = (30000, 24000)
+FORCE_APP = 0.3
+CENTRE_OF_MASS = (0, 0.22, 0.05)
 TORQUE = [[1000, 200], [2500, 270], [4000, 300], [5000, 290], [5500, 260]]
 
 
@@ -543,9 +548,12 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         # rather than on the bump stops through the bends; traction control keeps the launch clean.
         "_suspensionRange": TRAVEL, "_suspensionSpringFront": 42000, "_suspensionSpringRear": 38000,
         "_suspensionDamper": 4200, "_tractionControl": True,
+        # The tyres grip hard: bars that keep the body flat and forces taken nearer the centre of
+        # mass keep it on its wheels at full lock and through a touch from the side.
+        "_antiRollFront": ANTI_ROLL[0], "_antiRollRear": ANTI_ROLL[1], "_forceAppPointDistance": FORCE_APP,
     }
     children = [
-        {"name": "CenterOfMass", "position": [0, 0.38, 0.05]},
+        {"name": "CenterOfMass", "position": list(CENTRE_OF_MASS)},
         group("Body", body), group("Shell", shell), group("Cockpit", cockpit), brake, reverse,
         group("Wheels", wheels), group("WheelModels", models),
     ]
@@ -629,6 +637,7 @@ def hud():
                texture="UI/ButtonRound"),
         button("GasButton", "GAS", (-30, 30), (120, 150), (1, 0), [], [0.2, 0.7, 0.3, 0.75], 24,
                texture="UI/ButtonRound"),
+        reset_button(),
     ])
     # Tall enough that the last button clears the card's rounded corners.
     final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
@@ -649,6 +658,17 @@ def hud():
                         color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
             "children": [controls, top_left, cams, speedo, cockpit, final, hint]}
+
+
+def reset_button():
+    """Back on the track at the last progress point; R and the pad's select work it through the key
+    bindings."""
+    color = [0.12, 0.14, 0.18, 0.9]
+    o = ui("ResetButton", "Sprite", (-20, -100), (240, 56), (1, 1), texture="UI/ButtonDark", color=color)
+    o["components"].append({"type": "Button", "defaultColor": color,
+                            "onClick": [{"target": "@/Cars/Car3", "call": "CarControl.ResetCar"}]})
+    o["children"] = [label("Caption", "RESET CAR (R)", (0, 0), (230, 50), 20, zh="重置赛车 (R)")]
+    return o
 
 
 def race_manager(camera_names):
