@@ -1,5 +1,6 @@
 #include "game/race/TrackManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -27,14 +28,35 @@ CARSHOP_COMPONENT(TrackManager) {
 
 int TrackManager::CurrentLap() const {
     float lap = lapLength > 0 ? lapLength : 1860.0f;
-    return static_cast<int>(std::floor(_progressDistance / lap)) + 1;
+    // A car on the grid stands behind the line: still on its first lap.
+    return std::max(static_cast<int>(std::floor(_progressDistance / lap)) + 1, 1);
 }
 
 void TrackManager::Start() {
-    _progressDistance = 0;
+    _progressDistance = StartingProgress();
     // From where the car stands, so the first frame does not read the whole way from the origin
     // as speed.
     _lastPosition = GetObject().Position();
+}
+
+float TrackManager::StartingProgress() {
+    WaypointManager* circuit = _waypointManager.Get();
+    if (!circuit || circuit->distances.empty()) return 0;
+    const float loop = circuit->distances.back();
+    if (loop <= 0) return 0;
+    // Where the car stands along the circuit, signed about the line, so that the grid's order is
+    // the first order of the race and a car behind the line covers that distance too.
+    const Vec3 at = GetObject().Position();
+    float best = 0, bestSq = 1e30f;
+    for (float d = 0; d < loop; d += 1.0f) {
+        Vec3 q = circuit->GetRoutePosition(d);
+        float sq = (q.x - at.x) * (q.x - at.x) + (q.z - at.z) * (q.z - at.z);
+        if (sq < bestSq) {
+            bestSq = sq;
+            best = d;
+        }
+    }
+    return best > loop * 0.5f ? best - loop : best;
 }
 
 void TrackManager::Update() {

@@ -35,6 +35,9 @@ class TrackManager : public eng::Component {
     // `lateral` metres to the right of the centre line: the reset key and a stranded driver's way out.
     void PutBackOnTrack(float lateral = 0);
 
+    // The car's signed distance along the circuit from the line, where it stands now.
+    float StartingProgress();
+
     void Start() override;
     void Update() override;
 };

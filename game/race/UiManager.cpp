@@ -13,7 +13,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Prefs.h"
 #include "game/core/Texts.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/race/CarEngine.h"
@@ -57,6 +59,7 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("lap", &UiManager::lap)
         .Field("totalLaps", &UiManager::totalLaps)
         .Field("lightSequences", &UiManager::lightSequences)
+        .Field("useMph", &UiManager::useMph)
         .Method("IniciaStartGird", &UiManager::IniciaStartGird)
         .Method("NextCamera", &UiManager::NextCamera)
         .Method("SceneLoad", &UiManager::SceneLoad)
@@ -107,9 +110,25 @@ void UiManager::Awake() {
             c->_start = false;
             carControl[k] = c->GetObject().GetComponent<TrackManager>();
         }
-    StartLightSequence();
     SetStartLightMaterial(lightTextureR);
     for (auto& l : startLights) Show(l, false);
+    // No place on the grid: the order there is the grid's, not the race's.
+    SetText(pos1, "-");
+}
+
+void UiManager::Start() {
+    // The player's unit: the one chosen in this run, else the saved one.
+    const std::string saved = Prefs::GetString(TheManager::player.currentPlayerName + "DistanceUnit");
+    useMph =
+        TheManager::player.currentSpeedUnit.empty() ? saved == "Mile" : TheManager::player.currentSpeedUnit == "MPH";
+    for (auto& c : car)
+        if (CarEngine* p = c.Get()) p->speedTypeMPH = useMph;
+    // The countdown starts when the fly-over reaches the grid, so the player sees all of it from
+    // there; a race without the fly-over counts down at once.
+    bool flying = false;
+    for (StartingGridDollyCam* d : GetWorld().FindComponents<StartingGridDollyCam>())
+        if (d->camManager.Get() == this && d->target) flying = true;
+    if (!flying) StartLightSequence();
 }
 
 void UiManager::SetStartLightMaterial(const std::shared_ptr<Material>& m) {
@@ -127,20 +146,19 @@ void UiManager::StartLightSequence() {
 }
 
 Routine UiManager::LightSequence() {
-    co_await WaitSeconds{5};
-    if (startLights.size() > 0) Show(startLights[0], true);
-    co_await WaitSeconds{waitTime};
-    if (startLights.size() > 0) Show(startLights[0], false);
-    if (startLights.size() > 1) Show(startLights[1], true);
-    co_await WaitSeconds{waitTime};
-    if (startLights.size() > 0) Show(startLights[0], false);
-    if (startLights.size() > 1) Show(startLights[1], false);
-    if (startLights.size() > 2) Show(startLights[2], true);
-    co_await WaitSeconds{waitTime};
+    // The reds come on one after another and stay; all go out and the board turns green together
+    // with the release.
+    for (size_t k = 0; k < startLights.size(); ++k) {
+        Show(startLights[k], true);
+        co_await WaitSeconds{waitTime};
+    }
+    if (startLights.empty()) co_await WaitSeconds{waitTime};
+    for (auto& l : startLights) Show(l, false);
     SetStartLightMaterial(lightTextureG);
     running = true;
     for (auto& c : car)
         if (CarEngine* p = c.Get()) p->_start = true;
+    Posicao();
 }
 
 void UiManager::IniciaStartGird() {
@@ -217,6 +235,7 @@ void UiManager::Update() {
     CarEngine* player = car.empty() ? nullptr : car[0].Get();
     if (!player) return;
     float mph = player->GetCurrentMPH(), kph = player->GetCurrentKPH();
+    player->speedTypeMPH = useMph;
     if (mph > 0 || kph > 0) {
         if (player->speedTypeMPH) {
             std::string v = std::to_string(static_cast<int>(mph));

@@ -54,8 +54,10 @@ class UiManager : public eng::Component {
     int lap = 1;
     int totalLaps = 3;
     int lightSequences = 0;  // how many countdowns have begun
+    bool useMph = false;     // the player's unit, from the settings
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     void IniciaStartGird();
