@@ -18,6 +18,7 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/race/AiControl.h"
 #include "game/race/CarEngine.h"
 #include "game/race/TrackManager.h"
 
@@ -43,6 +44,8 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("menuParent", &UiManager::menuParent)
         .Field("instMenuUi", &UiManager::instMenuUi)
         .Field("hideAtFinish", &UiManager::hideAtFinish)
+        .Field("difficultyPanel", &UiManager::difficultyPanel)
+        .Field("difficultyCaptions", &UiManager::difficultyCaptions)
         .Field("txtCamName", &UiManager::txtCamName)
         .Field("txtSpeed", &UiManager::txtSpeed)
         .Field("txtKm", &UiManager::txtKm)
@@ -62,6 +65,7 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("useMph", &UiManager::useMph)
         .Method("IniciaStartGird", &UiManager::IniciaStartGird)
         .Method("NextCamera", &UiManager::NextCamera)
+        .Method("NextDifficulty", &UiManager::NextDifficulty)
         .Method("SceneLoad", &UiManager::SceneLoad)
         .Method("Quit", &UiManager::Quit)
         .Method("BackToGarage", &UiManager::BackToGarage)
@@ -129,6 +133,21 @@ void UiManager::Start() {
     for (StartingGridDollyCam* d : GetWorld().FindComponents<StartingGridDollyCam>())
         if (d->camManager.Get() == this && d->target) flying = true;
     if (!flying) StartLightSequence();
+    ShowDifficulty();
+    Show(difficultyPanel, true);
+}
+
+void UiManager::NextDifficulty() {
+    if (running || finished) return;
+    int next = (static_cast<int>(AiControl::SavedDifficulty()) + 1) % 3;
+    Prefs::SetInt(AiControl::kDifficultyKey, next);
+    for (AiControl* ai : GetWorld().FindComponents<AiControl>()) ai->SetDifficulty(next);
+    ShowDifficulty();
+}
+
+void UiManager::ShowDifficulty() {
+    const int d = static_cast<int>(AiControl::SavedDifficulty());
+    for (size_t k = 0; k < difficultyCaptions.size(); ++k) Show(difficultyCaptions[k], static_cast<int>(k) == d);
 }
 
 void UiManager::SetStartLightMaterial(const std::shared_ptr<Material>& m) {
@@ -155,6 +174,7 @@ Routine UiManager::LightSequence() {
     if (startLights.empty()) co_await WaitSeconds{waitTime};
     for (auto& l : startLights) Show(l, false);
     SetStartLightMaterial(lightTextureG);
+    Show(difficultyPanel, false);
     running = true;
     for (auto& c : car)
         if (CarEngine* p = c.Get()) p->_start = true;

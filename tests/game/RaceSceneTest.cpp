@@ -92,8 +92,8 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
     }
     EXPECT_TRUE(log.Errors().empty());
 
-    // The player's car, with its steering that narrows at speed, under a quicker driver than the
-    // rivals' on the same circuit alone: it has the pace to beat the quickest of them.
+    // The player's car (its engine, its grip) on the same circuit alone, under the computer driver
+    // at its hardest: it has the pace to beat the quickest of them.
     double quickestRival = 1e9;
     for (auto& d : drivers) quickestRival = std::min(quickestRival, d.lapEnds.back() - startAt);
     UiManager& again = StartRace();
@@ -101,20 +101,16 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
     for (int k = 1; k < 4; ++k) again.car[k]->GetObject().SetActive(false);
     Object& player = again.car[0]->GetObject();
     player.GetComponent<CarControl>()->SetEnabled(false);
+    // The same driver at its hardest: the player's car has the pace of the rivals' on normal.
     auto* quick = player.AddComponent<AiControl>();
-    quick->_brakeCondition = BrakeCondition::TargetDirectionDiference;
-    quick->_target = world.Find("/Targets/Target3");
-    quick->_cautiousMaxAngle = 38;
-    quick->_cautiousSpeedFactor = 0.25f;
-    quick->_cautiousAngularVelocityFactor = 25;
-    quick->_accelSensitivity = 0.1f;
-    again.car[0]->_topSpeed = 125;
-    again.carControl[0]->_laso = 22;
-    again.carControl[0]->_lasf = 0.45f;
+    quick->difficulty = static_cast<int>(RaceDifficulty::Hard);
+    quick->_trackHalfWidth = 7;
+    // A computer driver steers with the full lock; the narrowing at speed is the keys' aid.
+    again.car[0]->_isPlayer = false;
     while (!again.finished && world.Clock().time < loadedAt + 600) world.Step(1 / 60.f);
     ASSERT_TRUE(again.finished);
     const double playerRace = world.Clock().time - loadedAt - startAt;
-    std::printf("the player's car under a quicker driver: race %.2f s, the quickest rival %.2f s\n", playerRace,
+    std::printf("the player's car under the hardest driver: race %.2f s, the quickest rival %.2f s\n", playerRace,
                 quickestRival);
     EXPECT_LT(playerRace, quickestRival);
     EXPECT_TRUE(log.Errors().empty());

@@ -46,12 +46,13 @@ CONTROL = [
     (560, -270), (500, -380), (380, -420), (260, -380), (170, -440), (70, -480), (10, -420),
 ]
 
-# The four cars: name, paint, AI pace (None for the player). The grid runs in this order from
-# the front.
+# The four cars: name, paint, the computer driver's car (None for the player). The grid runs in
+# this order from the front. Each rival has its own engine (a share of the base torque); how hard
+# they drive it is the difficulty's.
 CARS = [
-    ("Rival Blue", (0.12, 0.35, 0.85), dict(top=108, maxAngle=34, look=0.45)),
-    ("Rival Yellow", (0.95, 0.75, 0.1), dict(top=102, maxAngle=32, look=0.45)),
-    ("Rival Green", (0.15, 0.65, 0.3), dict(top=96, maxAngle=30, look=0.45)),
+    ("Rival Blue", (0.12, 0.35, 0.85), dict(power=1.0, maxAngle=34, look=0.45)),
+    ("Rival Yellow", (0.95, 0.75, 0.1), dict(power=0.97, maxAngle=32, look=0.45)),
+    ("Rival Green", (0.15, 0.65, 0.3), dict(power=0.94, maxAngle=30, look=0.45)),
     ("Player", (0.85, 0.12, 0.1), None),
 ]
 
@@ -538,12 +539,12 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         "_RRWheel": "@" + car_path + "/WheelModels/RR", "_RLWheel": "@" + car_path + "/WheelModels/RL",
         "_wheelColliders": ["@" + car_path + "/Wheels/" + w for w in order],
         "_wheelEffects": ["@" + car_path + "/Wheels/" + w for w in order],
-        "_engineTorqueCurve": TORQUE,
+        "_engineTorqueCurve": TORQUE if player else [[r, round(t * pace["power"], 1)] for r, t in TORQUE],
         "_isPlayer": player,
         "_centerOfMass": "@" + car_path + "/CenterOfMass",
         "_brakeLights": "@" + car_path + "/BrakeLights",
         "_reverseLights": "@" + car_path + "/ReverseLights",
-        "_topSpeed": 130 if player else pace["top"],
+        "_topSpeed": 130 if player else 150,
         # A longer, firmer suspension than the model's own, so the cars ride on their springs
         # rather than on the bump stops through the bends; traction control keeps the launch clean.
         "_suspensionRange": TRAVEL, "_suspensionSpringFront": 42000, "_suspensionSpringRear": 38000,
@@ -585,7 +586,7 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         comps.append({"type": "AiControl", "_brakeCondition": 1, "_target": "@" + target_path,
                       "_cautiousMaxAngle": pace["maxAngle"], "_cautiousSpeedFactor": 0.25,
                       "_cautiousAngularVelocityFactor": 25, "_lateralWanderDistance": 1.5,
-                      "_accelSensitivity": 0.1})
+                      "_accelSensitivity": 0.1, "_trackHalfWidth": HALF_WIDTH})
     o = {"name": "Car%d" % index, "tag": "Player" if player else "RaceCar", "position": r3((pos[0], 0.0, pos[1])),
          "rotation": [0, round(heading, 4), 0], "components": comps, "children": children}
     return o
@@ -639,6 +640,16 @@ def hud():
                texture="UI/ButtonRound"),
         reset_button(),
     ])
+    # The difficulty, chosen on the grid before the green light.
+    dcolor = [0.12, 0.14, 0.18, 0.9]
+    difficulty = ui("DifficultyButton", "Sprite", (0, -70), (320, 60), (0.5, 1), texture="UI/ButtonDark",
+                    color=dcolor, active=False, children=[
+                        label("Caption", "RIVALS", (-95, 0), (120, 50), 18, color=DIM, zh="对手"),
+                        label("Easy", "EASY", (50, 0), (180, 50), 24, color=[0.5, 0.9, 0.5, 1], zh="简单"),
+                        label("Normal", "NORMAL", (50, 0), (180, 50), 24, color=WHITE, zh="普通"),
+                        label("Hard", "HARD", (50, 0), (180, 50), 24, color=[1, 0.45, 0.3, 1], zh="困难")])
+    difficulty["components"].append({"type": "Button", "defaultColor": dcolor,
+                                     "onClick": [{"target": "@/RaceManager", "call": "UiManager.NextDifficulty"}]})
     # Tall enough that the last button clears the card's rounded corners.
     final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
@@ -657,7 +668,7 @@ def hud():
                   label("Hint", "Arrows or WASD to drive, C changes the camera", (0, 0), (540, 26), 17,
                         color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
-            "children": [controls, top_left, cams, speedo, cockpit, final, hint]}
+            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty]}
 
 
 def reset_button():
@@ -688,6 +699,8 @@ def race_manager(camera_names):
         "finalMenu": "@/UIRoot/FinalMenu",
         "menuTemplate": "Race/RaceMenu", "menuParent": "@/UIRoot",
         "hideAtFinish": ["@/UIRoot/Controls", "@/UIRoot/HintBack"],
+        "difficultyPanel": "@/UIRoot/DifficultyButton",
+        "difficultyCaptions": ["@/UIRoot/DifficultyButton/" + n for n in ("Easy", "Normal", "Hard")],
         "txtCamName": "@/UIRoot/CameraButtons/CameraName",
         "txtSpeed": "@/UIRoot/Speedometer/Speed",
         "txtKm": "@/UIRoot/Speedometer/Unit",
