@@ -348,9 +348,12 @@ void RaceChaseCam::LateUpdate() {
     Object* t = target.Get();
     if (!t) return;
     Object& self = GetObject();
+    // Only the direction eases after the car; the distance stays as set at any speed, so the car
+    // keeps its size on screen and cars it passes come into view.
     Vec3 back = ProjectOnPlane(t->Forward(), Vec3::Up()).Normalized();
-    Vec3 goal = t->Position() - back * distance + Vec3::Up() * height;
+    Vec3 current = ProjectOnPlane(t->Position() - self.Position(), Vec3::Up()).Normalized();
     float k = 1 - std::exp(-damping * Time::DeltaTime());
-    self.SetPosition(Lerp(self.Position(), goal, k));
+    Vec3 dir = current.SqrLength() > 0.5f ? Lerp(current, back, k).Normalized() : back;
+    self.SetPosition(t->Position() - dir * distance + Vec3::Up() * height);
     self.LookAt(t->Position() + Vec3::Up() * lookHeight);
 }

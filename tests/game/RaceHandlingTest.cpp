@@ -133,4 +133,23 @@ TEST_F(RaceHandlingTest, TheResetKeyPutsTheCarBackOnTheTrackAtItsProgress) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(RaceHandlingTest, TheChaseCameraKeepsItsDistanceAtAnySpeed) {
+    UiManager& race = Race();
+    for (int k = 1; k < 4; ++k) race.car[k]->GetObject().SetActive(false);
+    CarEngine& car = *race.car[0];
+    Object* cam = world.Find("/Cameras/Chase Camera");
+    ASSERT_NE(cam, nullptr);
+    for (float mps : {10.0f, 30.0f, 50.0f}) {
+        SCOPED_TRACE(mps);
+        Object& body = car.GetObject();
+        body.SetPositionAndRotation({1300, 0.05f, 0}, Quat::Euler(0, 0, 0));
+        for (int f = 0; f < 90; ++f) {
+            car.Body()->SetVelocity(body.Forward() * mps);
+            world.Step(1 / 60.f);
+        }
+        Vec3 gap = body.Position() - cam->Position();
+        EXPECT_NEAR(std::hypot(gap.x, gap.z), 7.5f, 0.3f);
+    }
+}
+
 }  // namespace
