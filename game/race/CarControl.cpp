@@ -1,12 +1,16 @@
 #include "game/race/CarControl.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
+#include "game/core/TheManager.h"
 #include "game/race/CarEngine.h"
+#include "game/race/TrackManager.h"
 
 using namespace eng;
 
@@ -14,7 +18,10 @@ CARSHOP_COMPONENT(CarControl) {
     t.Field("gasButton", &CarControl::gasButton)
         .Field("brakeButton", &CarControl::brakeButton)
         .Field("leftButton", &CarControl::leftButton)
-        .Field("rightButton", &CarControl::rightButton);
+        .Field("rightButton", &CarControl::rightButton)
+        .Field("steerInput", &CarControl::steerInput)
+        .Field("gravity", &CarControl::gravity)
+        .Method("ResetCar", &CarControl::ResetCar);
 }
 
 CARSHOP_COMPONENT(DriverCam) {
@@ -53,7 +60,20 @@ float CarControl::Jump() const {
 void CarControl::FixedUpdate() {
     if (!car) car = GetObject().GetComponent<CarEngine>();
     float vertical = Vertical();
-    car->GetInput(Horizontal(), vertical, vertical, Jump());
+    const float dt = Time::FixedDeltaTime();
+    const bool right = Input::GetKey("right") || Input::GetKey("d") || Held(rightButton);
+    const bool left = Input::GetKey("left") || Input::GetKey("a") || Held(leftButton);
+    const float rise = TheManager::controls.arrowSensitivity;
+    rightInput = Clamp01(rightInput + dt * (right ? rise : -gravity));
+    leftInput = Clamp01(leftInput + dt * (left ? rise : -gravity));
+    // With no key down the axis is the stick's alone.
+    const float stick = right || left ? 0.0f : Input::GetAxis("Horizontal");
+    steerInput = std::fabs(stick) > 0.01f ? stick : rightInput - leftInput;
+    car->GetInput(steerInput, vertical, vertical, Jump());
+}
+
+void CarControl::ResetCar() {
+    if (auto* tracker = GetObject().GetComponent<TrackManager>()) tracker->PutBackOnTrack();
 }
 
 void DriverCam::Start() {

@@ -14,7 +14,16 @@ class CarControl : public eng::Component {
 
     void FixedUpdate() override;
 
-    // The inputs this step would send, from the axes and the held buttons.
+    // The reset button (R): back on the track at the car's last progress point.
+    void ResetCar();
+
+    // The steering sent last step: keys and the on-screen arrows ramp in and out as the free-roam
+    // arrows do; a pad's stick goes straight through.
+    float steerInput = 0;
+    float rightInput = 0, leftInput = 0;
+    float gravity = 5;  // fall per second of a released arrow
+
+    // The inputs this step would send, from the axes and the held buttons, before the ramp.
     float Horizontal() const;
     float Vertical() const;
     float Jump() const;

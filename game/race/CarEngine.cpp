@@ -18,6 +18,9 @@ CARSHOP_COMPONENT(CarEngine) {
         .Field("_suspensionSpringFront", &CarEngine::_suspensionSpringFront)
         .Field("_suspensionSpringRear", &CarEngine::_suspensionSpringRear)
         .Field("_slipfactor", &CarEngine::_slipfactor)
+        .Field("_antiRollFront", &CarEngine::_antiRollFront)
+        .Field("_antiRollRear", &CarEngine::_antiRollRear)
+        .Field("_forceAppPointDistance", &CarEngine::_forceAppPointDistance)
         .Field("_FRWheel", &CarEngine::_FRWheel)
         .Field("_FLWheel", &CarEngine::_FLWheel)
         .Field("_RRWheel", &CarEngine::_RRWheel)
@@ -154,7 +157,7 @@ void CarEngine::SetupWheels() {
         w->suspensionSpring.targetPosition = _suspensionTarget;
         w->mass = 150;
         w->wheelDampingRate = 1.25f;
-        w->forceAppPointDistance = 0;
+        w->forceAppPointDistance = _forceAppPointDistance;
         w->sidewaysFriction = _sidewaysWFC;
         w->forwardFriction = _forwardsWFC;
     }
@@ -201,6 +204,7 @@ void CarEngine::FixedUpdate() {
     Rigidbody* rb = Body();
     Vec3 relativeVelocity = rb ? GetObject().InverseTransformDirection(rb->Velocity()) : Vec3{};
     _throttle = Lerp(_controllerThrottle, _throttle, Clamp01(_gearChange));
+    UpdateAntiRoll();
     if (_start) {
         UpdateFriction(relativeVelocity);
         UpdateResistance(relativeVelocity);
@@ -217,6 +221,26 @@ void CarEngine::FixedUpdate() {
             }
     }
     if (interiorActive == 1) UpdateNeedles();
+}
+
+void CarEngine::UpdateAntiRoll() {
+    Rigidbody* rb = Body();
+    if (!rb) return;
+    auto wheels = Wheels();
+    const float stiffness[2] = {_antiRollFront, _antiRollRear};
+    for (int axle = 0; axle < 2; ++axle) {
+        WheelCollider* right = wheels[axle * 2];
+        WheelCollider* left = wheels[axle * 2 + 1];
+        if (!right || !left || stiffness[axle] <= 0) continue;
+        // The bar twists by the difference in travel and lifts the loaded side; a wheel in the
+        // air has nothing to push against.
+        const float travelRight = right->isGrounded ? right->compression * right->suspensionDistance : 0.0f;
+        const float travelLeft = left->isGrounded ? left->compression * left->suspensionDistance : 0.0f;
+        const float force = (travelLeft - travelRight) * stiffness[axle];
+        const Vec3 up = GetObject().Up();
+        if (left->isGrounded) rb->AddForceAtPosition(up * force, left->MountPosition());
+        if (right->isGrounded) rb->AddForceAtPosition(up * -force, right->MountPosition());
+    }
 }
 
 void CarEngine::UpdateFriction(Vec3 relativeVelocity) {

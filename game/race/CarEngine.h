@@ -27,6 +27,11 @@ class CarEngine : public eng::Component {
     float _suspensionSpringFront = 9250;
     float _suspensionSpringRear = 2250;
     float _slipfactor = 1;
+    // Roll: anti-roll bars (N per metre of travel between the wheels of one axle) and how far above
+    // the contact patch the tyres' forces act. Zero leaves the body to its springs alone.
+    float _antiRollFront = 0;
+    float _antiRollRear = 0;
+    float _forceAppPointDistance = 0;
 
     // Wheels, in the order front right, front left, rear right, rear left.
     eng::Ref<eng::Object> _FRWheel, _FLWheel, _RRWheel, _RLWheel;
@@ -116,6 +121,7 @@ class CarEngine : public eng::Component {
 
    private:
     void SetupWheels();
+    void UpdateAntiRoll();
     void CheckWheelSpin();
     void UpdateFriction(eng::Vec3 relativeVelocity);
     void UpdateResistance(eng::Vec3 relativeVelocity);

@@ -1,11 +1,13 @@
 #include "game/race/TrackManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace eng;
 
@@ -20,19 +22,41 @@ CARSHOP_COMPONENT(TrackManager) {
         .Field("_speed", &TrackManager::_speed)
         .Field("_startPosition", &TrackManager::_startPosition)
         .Field("_cName", &TrackManager::_cName)
-        .Field("lapLength", &TrackManager::lapLength);
+        .Field("lapLength", &TrackManager::lapLength)
+        .Method("PutBackOnTrack", &TrackManager::PutBackOnTrack);
 }
 
 int TrackManager::CurrentLap() const {
     float lap = lapLength > 0 ? lapLength : 1860.0f;
-    return static_cast<int>(std::floor(_progressDistance / lap)) + 1;
+    // A car on the grid stands behind the line: still on its first lap.
+    return std::max(static_cast<int>(std::floor(_progressDistance / lap)) + 1, 1);
 }
 
 void TrackManager::Start() {
-    _progressDistance = 0;
+    _progressDistance = StartingProgress();
     // From where the car stands, so the first frame does not read the whole way from the origin
     // as speed.
     _lastPosition = GetObject().Position();
+}
+
+float TrackManager::StartingProgress() {
+    WaypointManager* circuit = _waypointManager.Get();
+    if (!circuit || circuit->distances.empty()) return 0;
+    const float loop = circuit->distances.back();
+    if (loop <= 0) return 0;
+    // Where the car stands along the circuit, signed about the line, so that the grid's order is
+    // the first order of the race and a car behind the line covers that distance too.
+    const Vec3 at = GetObject().Position();
+    float best = 0, bestSq = 1e30f;
+    for (float d = 0; d < loop; d += 1.0f) {
+        Vec3 q = circuit->GetRoutePosition(d);
+        float sq = (q.x - at.x) * (q.x - at.x) + (q.z - at.z) * (q.z - at.z);
+        if (sq < bestSq) {
+            bestSq = sq;
+            best = d;
+        }
+    }
+    return best > loop * 0.5f ? best - loop : best;
 }
 
 void TrackManager::Update() {
@@ -52,4 +76,24 @@ void TrackManager::Update() {
     if (Dot(delta, _progressPoint.direction) < 0) _progressDistance += delta.Length() * 0.5f;
 
     _lastPosition = position;
+}
+
+void TrackManager::PutBackOnTrack(float lateral) {
+    WaypointManager& circuit = *_waypointManager;
+    RoutePoint p = circuit.GetRoutePoint(_progressDistance);
+    Vec3 forward = ProjectOnPlane(p.direction, Vec3::Up()).Normalized();
+    if (forward.SqrLength() < 0.5f) forward = GetObject().Forward();
+    Vec3 right = Cross(Vec3::Up(), forward).Normalized();
+    // The waypoints ride half a metre over the road; the car's origin sits on it, dropped a
+    // little so the springs take the weight without a jolt.
+    Vec3 at = p.position + right * lateral;
+    at.y = 0.15f;
+    GetObject().SetPositionAndRotation(at, Quat::LookRotation(forward));
+    if (Rigidbody* rb = GetObject().GetComponent<Rigidbody>()) {
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+        rb->WakeUp();
+    }
+    _lastPosition = at;
+    _speed = 0;
 }

@@ -31,6 +31,13 @@ class TrackManager : public eng::Component {
 
     int CurrentLap() const;
 
+    // Back on the circuit at the last progress point, upright, facing the way round and at rest,
+    // `lateral` metres to the right of the centre line: the reset key and a stranded driver's way out.
+    void PutBackOnTrack(float lateral = 0);
+
+    // The car's signed distance along the circuit from the line, where it stands now.
+    float StartingProgress();
+
     void Start() override;
     void Update() override;
 };

@@ -13,9 +13,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Prefs.h"
 #include "game/core/Texts.h"
+#include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/race/AiControl.h"
 #include "game/race/CarEngine.h"
 #include "game/race/TrackManager.h"
 
@@ -41,6 +44,8 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("menuParent", &UiManager::menuParent)
         .Field("instMenuUi", &UiManager::instMenuUi)
         .Field("hideAtFinish", &UiManager::hideAtFinish)
+        .Field("difficultyPanel", &UiManager::difficultyPanel)
+        .Field("difficultyCaptions", &UiManager::difficultyCaptions)
         .Field("txtCamName", &UiManager::txtCamName)
         .Field("txtSpeed", &UiManager::txtSpeed)
         .Field("txtKm", &UiManager::txtKm)
@@ -57,8 +62,10 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("lap", &UiManager::lap)
         .Field("totalLaps", &UiManager::totalLaps)
         .Field("lightSequences", &UiManager::lightSequences)
+        .Field("useMph", &UiManager::useMph)
         .Method("IniciaStartGird", &UiManager::IniciaStartGird)
         .Method("NextCamera", &UiManager::NextCamera)
+        .Method("NextDifficulty", &UiManager::NextDifficulty)
         .Method("SceneLoad", &UiManager::SceneLoad)
         .Method("Quit", &UiManager::Quit)
         .Method("BackToGarage", &UiManager::BackToGarage)
@@ -107,9 +114,40 @@ void UiManager::Awake() {
             c->_start = false;
             carControl[k] = c->GetObject().GetComponent<TrackManager>();
         }
-    StartLightSequence();
     SetStartLightMaterial(lightTextureR);
     for (auto& l : startLights) Show(l, false);
+    // No place on the grid: the order there is the grid's, not the race's.
+    SetText(pos1, "-");
+}
+
+void UiManager::Start() {
+    // The player's unit: the one chosen in this run, else the saved one.
+    const std::string saved = Prefs::GetString(TheManager::player.currentPlayerName + "DistanceUnit");
+    useMph =
+        TheManager::player.currentSpeedUnit.empty() ? saved == "Mile" : TheManager::player.currentSpeedUnit == "MPH";
+    for (auto& c : car)
+        if (CarEngine* p = c.Get()) p->speedTypeMPH = useMph;
+    // The countdown starts when the fly-over reaches the grid, so the player sees all of it from
+    // there; a race without the fly-over counts down at once.
+    bool flying = false;
+    for (StartingGridDollyCam* d : GetWorld().FindComponents<StartingGridDollyCam>())
+        if (d->camManager.Get() == this && d->target) flying = true;
+    if (!flying) StartLightSequence();
+    ShowDifficulty();
+    Show(difficultyPanel, true);
+}
+
+void UiManager::NextDifficulty() {
+    if (running || finished) return;
+    int next = (static_cast<int>(AiControl::SavedDifficulty()) + 1) % 3;
+    Prefs::SetInt(AiControl::kDifficultyKey, next);
+    for (AiControl* ai : GetWorld().FindComponents<AiControl>()) ai->SetDifficulty(next);
+    ShowDifficulty();
+}
+
+void UiManager::ShowDifficulty() {
+    const int d = static_cast<int>(AiControl::SavedDifficulty());
+    for (size_t k = 0; k < difficultyCaptions.size(); ++k) Show(difficultyCaptions[k], static_cast<int>(k) == d);
 }
 
 void UiManager::SetStartLightMaterial(const std::shared_ptr<Material>& m) {
@@ -127,20 +165,20 @@ void UiManager::StartLightSequence() {
 }
 
 Routine UiManager::LightSequence() {
-    co_await WaitSeconds{5};
-    if (startLights.size() > 0) Show(startLights[0], true);
-    co_await WaitSeconds{waitTime};
-    if (startLights.size() > 0) Show(startLights[0], false);
-    if (startLights.size() > 1) Show(startLights[1], true);
-    co_await WaitSeconds{waitTime};
-    if (startLights.size() > 0) Show(startLights[0], false);
-    if (startLights.size() > 1) Show(startLights[1], false);
-    if (startLights.size() > 2) Show(startLights[2], true);
-    co_await WaitSeconds{waitTime};
+    // The reds come on one after another and stay; all go out and the board turns green together
+    // with the release.
+    for (size_t k = 0; k < startLights.size(); ++k) {
+        Show(startLights[k], true);
+        co_await WaitSeconds{waitTime};
+    }
+    if (startLights.empty()) co_await WaitSeconds{waitTime};
+    for (auto& l : startLights) Show(l, false);
     SetStartLightMaterial(lightTextureG);
+    Show(difficultyPanel, false);
     running = true;
     for (auto& c : car)
         if (CarEngine* p = c.Get()) p->_start = true;
+    Posicao();
 }
 
 void UiManager::IniciaStartGird() {
@@ -217,6 +255,7 @@ void UiManager::Update() {
     CarEngine* player = car.empty() ? nullptr : car[0].Get();
     if (!player) return;
     float mph = player->GetCurrentMPH(), kph = player->GetCurrentKPH();
+    player->speedTypeMPH = useMph;
     if (mph > 0 || kph > 0) {
         if (player->speedTypeMPH) {
             std::string v = std::to_string(static_cast<int>(mph));
@@ -309,9 +348,12 @@ void RaceChaseCam::LateUpdate() {
     Object* t = target.Get();
     if (!t) return;
     Object& self = GetObject();
+    // Only the direction eases after the car; the distance stays as set at any speed, so the car
+    // keeps its size on screen and cars it passes come into view.
     Vec3 back = ProjectOnPlane(t->Forward(), Vec3::Up()).Normalized();
-    Vec3 goal = t->Position() - back * distance + Vec3::Up() * height;
+    Vec3 current = ProjectOnPlane(t->Position() - self.Position(), Vec3::Up()).Normalized();
     float k = 1 - std::exp(-damping * Time::DeltaTime());
-    self.SetPosition(Lerp(self.Position(), goal, k));
+    Vec3 dir = current.SqrLength() > 0.5f ? Lerp(current, back, k).Normalized() : back;
+    self.SetPosition(t->Position() - dir * distance + Vec3::Up() * height);
     self.LookAt(t->Position() + Vec3::Up() * lookHeight);
 }

@@ -44,6 +44,9 @@ class UiManager : public eng::Component {
     // Driving controls and hints that have no place over the final menu (the race menu too).
     std::vector<eng::Ref<eng::Object>> hideAtFinish;
 
+    // The difficulty chosen on the grid; its caption per level.
+    eng::Ref<eng::Object> difficultyPanel;
+    std::vector<eng::Ref<eng::Object>> difficultyCaptions;  // easy, normal, hard
     eng::Ref<eng::Label> txtCamName, txtSpeed, txtKm, txtSpeedPainel, txtRPMPainel, pos1, txtLap, txtFinal;
     eng::Ref<eng::Sprite> imgGear;
     std::vector<std::shared_ptr<eng::Texture>> sptGear;
@@ -54,11 +57,16 @@ class UiManager : public eng::Component {
     int lap = 1;
     int totalLaps = 3;
     int lightSequences = 0;  // how many countdowns have begun
+    bool useMph = false;     // the player's unit, from the settings
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     void IniciaStartGird();
+    // Easy, normal, hard and round again; saved, and the computer drivers take it at once.
+    void NextDifficulty();
+    void ShowDifficulty();
     void NextCamera();
     void SceneLoad();
     void Quit();

@@ -206,3 +206,34 @@ TEST_F(RaceCarTest, PlayerInputsComeFromAxesKeysTriggersAndOnScreenControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys ramp the steering in and out as the free-roam arrows do; the stick is analog.
+TEST_F(RaceCarTest, KeysRampTheSteeringAndTheStickGoesStraightThrough) {
+    CarEngine* car = Car(true);
+    auto* control = car->GetObject().AddComponent<CarControl>();
+    struct Step {
+        const char* key;  // held during the step
+        float stick;
+        int frames;
+        float lo, hi;  // the steering sent after it
+    } steps[] = {
+        {"right", 0, 6, 0.15f, 0.25f},  // 0.1 s at 2 per second
+        {"right", 0, 30, 0.99f, 1.0f},  // full after half a second
+        {nullptr, 0, 6, 0.45f, 0.55f},  // falls at 5 per second
+        {nullptr, 0, 12, 0.0f, 0.0f},      {"a", 0, 12, -0.45f, -0.35f}, {nullptr, 0, 30, 0.0f, 0.0f},
+        {nullptr, 0.4f, 3, 0.4f, 0.4f},  // the stick at once, and as far as it is pushed
+        {nullptr, -0.7f, 3, -0.7f, -0.7f},
+    };
+    for (const auto& s : steps) {
+        if (s.key) Input::SetKey(s.key, true);
+        Input::SetAxis("Horizontal", s.stick);
+        Frames(s.frames);
+        if (s.key) Input::SetKey(s.key, false);
+        EXPECT_GE(control->steerInput, s.lo - 1e-4f) << (s.key ? s.key : "-") << " " << s.stick;
+        EXPECT_LE(control->steerInput, s.hi + 1e-4f) << (s.key ? s.key : "-") << " " << s.stick;
+    }
+}
+
+}  // namespace

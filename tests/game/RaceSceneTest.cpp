@@ -92,8 +92,8 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
     }
     EXPECT_TRUE(log.Errors().empty());
 
-    // The player's car, with its steering that narrows at speed, under a quicker driver than the
-    // rivals' on the same circuit alone: it has the pace to beat the quickest of them.
+    // The player's car (its engine, its grip) on the same circuit alone, under the computer driver
+    // at its hardest: it has the pace to beat the quickest of them.
     double quickestRival = 1e9;
     for (auto& d : drivers) quickestRival = std::min(quickestRival, d.lapEnds.back() - startAt);
     UiManager& again = StartRace();
@@ -101,20 +101,16 @@ TEST_F(RaceSceneTest, ThreeComputerDriversLapTheCircuitAloneAndStayOnTheTrack) {
     for (int k = 1; k < 4; ++k) again.car[k]->GetObject().SetActive(false);
     Object& player = again.car[0]->GetObject();
     player.GetComponent<CarControl>()->SetEnabled(false);
+    // The same driver at its hardest: the player's car has the pace of the rivals' on normal.
     auto* quick = player.AddComponent<AiControl>();
-    quick->_brakeCondition = BrakeCondition::TargetDirectionDiference;
-    quick->_target = world.Find("/Targets/Target3");
-    quick->_cautiousMaxAngle = 38;
-    quick->_cautiousSpeedFactor = 0.25f;
-    quick->_cautiousAngularVelocityFactor = 25;
-    quick->_accelSensitivity = 0.1f;
-    again.car[0]->_topSpeed = 125;
-    again.carControl[0]->_laso = 22;
-    again.carControl[0]->_lasf = 0.45f;
+    quick->difficulty = static_cast<int>(RaceDifficulty::Hard);
+    quick->_trackHalfWidth = 7;
+    // A computer driver steers with the full lock; the narrowing at speed is the keys' aid.
+    again.car[0]->_isPlayer = false;
     while (!again.finished && world.Clock().time < loadedAt + 600) world.Step(1 / 60.f);
     ASSERT_TRUE(again.finished);
     const double playerRace = world.Clock().time - loadedAt - startAt;
-    std::printf("the player's car under a quicker driver: race %.2f s, the quickest rival %.2f s\n", playerRace,
+    std::printf("the player's car under the hardest driver: race %.2f s, the quickest rival %.2f s\n", playerRace,
                 quickestRival);
     EXPECT_LT(playerRace, quickestRival);
     EXPECT_TRUE(log.Errors().empty());
@@ -148,38 +144,71 @@ class RaceStartTest : public RaceSceneTest {
     }
 };
 
-TEST_F(RaceStartTest, ThreeLightsThenTheReleaseAtFiveSecondsPlusThreeWaits) {
+TEST_F(RaceStartTest, TheCountdownRunsFromTheGridAndHoldsEveryCarUntilGreen) {
     UiManager& race = StartRace();
     const float wait = race.waitTime;
+    std::vector<Vec3> grid;
+    for (auto& c : race.car) grid.push_back(c->GetObject().Position());
+    // The player floors it from the first frame.
+    Input::SetKey("up", true);
+    // The fly-over: no light, no place, nobody moves.
+    while (Shown("/Cameras/Grid Dolly") && world.Clock().time < 30) {
+        for (int k = 0; k < 3; ++k) EXPECT_FALSE(Shown("/Track/Gantry/StartLights/Light" + std::to_string(k)));
+        world.Step(1 / 60.f);
+        ASSERT_FALSE(race.running) << "released during the fly-over, at " << world.Clock().time;
+        ASSERT_EQ(Text("/UIRoot/RaceInfo/Position"), "-");
+    }
+    ASSERT_FALSE(Shown("/Cameras/Grid Dolly"));
+    EXPECT_TRUE(Shown("/Cameras/Chase Camera"));
+    const double arrived = world.Clock().time;
     struct Case {
-        double at;
+        double after;
         bool l0, l1, l2, running;
     } cases[] = {
-        {4.9, false, false, false, false},
-        {5.05, true, false, false, false},
-        {5 + wait - 0.05, true, false, false, false},
-        {5 + wait + 0.05, false, true, false, false},
-        {5 + 2 * wait + 0.05, false, false, true, false},
-        {5 + 3 * wait - 0.05, false, false, true, false},
-        {5 + 3 * wait + 0.05, false, false, true, true},
+        {0.05, true, false, false, false},          {wait - 0.05, true, false, false, false},
+        {wait + 0.05, true, true, false, false},    {2 * wait + 0.05, true, true, true, false},
+        {3 * wait - 0.05, true, true, true, false}, {3 * wait + 0.05, false, false, false, true},
     };
     for (const auto& k : cases) {
-        RunTo(k.at);
-        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light0"), k.l0) << "at " << k.at;
-        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light1"), k.l1) << "at " << k.at;
-        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light2"), k.l2) << "at " << k.at;
-        EXPECT_EQ(race.running, k.running) << "at " << k.at;
-        for (auto& c : race.car) EXPECT_EQ(c->_start, k.running) << "at " << k.at;
+        RunTo(arrived + k.after);
+        SCOPED_TRACE(testing::Message() << k.after << " s after the fly-over");
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light0"), k.l0);
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light1"), k.l1);
+        EXPECT_EQ(Shown("/Track/Gantry/StartLights/Light2"), k.l2);
+        EXPECT_EQ(race.running, k.running);
+        for (auto& c : race.car) EXPECT_EQ(c->_start, k.running);
+        if (!k.running) {
+            EXPECT_EQ(Text("/UIRoot/RaceInfo/Position"), "-");
+            for (size_t c = 0; c < race.car.size(); ++c)
+                EXPECT_LT(Distance(race.car[c]->GetObject().Position(), grid[c]), 0.3f)
+                    << "car " << c << " left on red";
+        }
     }
     EXPECT_EQ(race.rendStartLight->materials[0], race.lightTextureG);
-    // The dolly reached the grid during the countdown and handed over to the grid camera
-    // without a second countdown.
-    EXPECT_FALSE(Shown("/Cameras/Grid Dolly"));
-    EXPECT_TRUE(Shown("/Cameras/Chase Camera"));
+    EXPECT_EQ(Text("/UIRoot/RaceInfo/Position"), "4");
+    RunTo(arrived + 3 * wait + 2);
+    EXPECT_GT(Distance(race.car[0]->GetObject().Position(), grid[0]), 3.0f) << "the green light releases the player";
     EXPECT_TRUE(Shown("/UIRoot/Speedometer"));
     EXPECT_TRUE(Shown("/UIRoot/CameraButtons"));
     EXPECT_EQ(race.lightSequences, 1);
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(RaceStartTest, TheSpeedReadsInThePlayersSavedUnit) {
+    struct Case {
+        const char* saved;
+        const char* unit;
+    } cases[] = {{"Mile", "mph"}, {"KM", "Km/h"}, {"", "Km/h"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        TheManager::player.currentSpeedUnit.clear();
+        store->SetString(TheManager::player.currentPlayerName + "DistanceUnit", c.saved);
+        UiManager& race = StartRace();
+        RunTo(world.Clock().time + 0.5);
+        race.car[0]->Body()->SetVelocity(race.car[0]->GetObject().Forward() * 10);
+        race.Update();
+        EXPECT_EQ(Text("/UIRoot/Speedometer/Unit"), c.unit);
+    }
 }
 
 TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
@@ -205,7 +234,7 @@ TEST_F(RaceStartTest, PlacesCountTheCarsStrictlyAhead) {
     UiManager& race = StartRace();
     const char* texts[] = {"You finished 1st.", "You finished 2nd.", "You finished 3rd.", "You finished 4th."};
     for (int p = 1; p <= 4; ++p) EXPECT_EQ(UiManager::FinalText(p), texts[p - 1]);
-    RunTo(12);
+    RunTo(14);
     float d[] = {300, 400, 200, 300};
     for (int k = 0; k < 4; ++k) race.carControl[k]->_progressDistance = d[k];
     race.Posicao();
@@ -232,7 +261,7 @@ TEST_F(RaceStartTest, SpeedLabelPadsKilometresShowsMilesAndZeroWhileReversing) {
         {-10, false, "000", nullptr, nullptr},  {-3, true, "000", nullptr, nullptr},
     };
     for (const auto& k : cases) {
-        player.speedTypeMPH = k.mph;
+        race.useMph = k.mph;
         body->SetVelocity(fwd * k.mps);
         race.Update();
         EXPECT_EQ(Text("/UIRoot/Speedometer/Speed"), k.speed) << k.mps;
@@ -245,7 +274,7 @@ TEST_F(RaceStartTest, SpeedLabelPadsKilometresShowsMilesAndZeroWhileReversing) {
 
 TEST_F(RaceStartTest, TheRaceEndsWhenThePlayersLapPassesTheLastWhateverTheOthersDo) {
     UiManager& race = StartRace();
-    RunTo(12);
+    RunTo(14);
     TrackManager& player = *race.carControl[0];
     const float lap = player.lapLength;
     EXPECT_NEAR(lap, world.FindComponent<WaypointManager>()->distances.back(), 0.5f);
@@ -275,7 +304,7 @@ TEST_F(RaceStartTest, TheRaceEndsWhenThePlayersLapPassesTheLastWhateverTheOthers
 
 TEST_F(RaceStartTest, CameraButtonCyclesAndTheDriverCameraSwitchesToTheInterior) {
     UiManager& race = StartRace();
-    RunTo(12);
+    RunTo(14);
     CarEngine& player = *race.car[0];
     struct Step {
         const char* name;

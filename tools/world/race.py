@@ -46,12 +46,13 @@ CONTROL = [
     (560, -270), (500, -380), (380, -420), (260, -380), (170, -440), (70, -480), (10, -420),
 ]
 
-# The four cars: name, paint, AI pace (None for the player). The grid runs in this order from
-# the front.
+# The four cars: name, paint, the computer driver's car (None for the player). The grid runs in
+# this order from the front. Each rival has its own engine (a share of the base torque); how hard
+# they drive it is the difficulty's.
 CARS = [
-    ("Rival Blue", (0.12, 0.35, 0.85), dict(top=108, maxAngle=34, look=0.45)),
-    ("Rival Yellow", (0.95, 0.75, 0.1), dict(top=102, maxAngle=32, look=0.45)),
-    ("Rival Green", (0.15, 0.65, 0.3), dict(top=96, maxAngle=30, look=0.45)),
+    ("Rival Blue", (0.12, 0.35, 0.85), dict(power=1.0, maxAngle=34, look=0.45)),
+    ("Rival Yellow", (0.95, 0.75, 0.1), dict(power=0.97, maxAngle=32, look=0.45)),
+    ("Rival Green", (0.15, 0.65, 0.3), dict(power=0.94, maxAngle=30, look=0.45)),
     ("Player", (0.85, 0.12, 0.1), None),
 ]
 
@@ -146,10 +147,12 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
     return obj(name, [widget(kind, pos, size, anchor, pivot=pivot or anchor, **fields)], children, active)
 
 
-def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1):
+def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1,
+          zh=None, translate=True):
     """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
     return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
-                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False)
+                        font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False,
+                        zh=zh, translate=translate)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -457,6 +460,9 @@ WHEELS = [("FR", 0.84, 1.36), ("FL", -0.84, 1.36), ("RR", 0.84, -1.32), ("RL", -
 WHEEL_RADIUS = 0.34
 MOUNT_Y = 0.39
 TRAVEL = 0.1
+ANTI_ROLL = (30000, 24000)
+FORCE_APP = 0.3
+CENTRE_OF_MASS = (0, 0.22, 0.05)
 TORQUE = [[1000, 200], [2500, 270], [4000, 300], [5000, 290], [5500, 260]]
 
 
@@ -533,19 +539,22 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         "_RRWheel": "@" + car_path + "/WheelModels/RR", "_RLWheel": "@" + car_path + "/WheelModels/RL",
         "_wheelColliders": ["@" + car_path + "/Wheels/" + w for w in order],
         "_wheelEffects": ["@" + car_path + "/Wheels/" + w for w in order],
-        "_engineTorqueCurve": TORQUE,
+        "_engineTorqueCurve": TORQUE if player else [[r, round(t * pace["power"], 1)] for r, t in TORQUE],
         "_isPlayer": player,
         "_centerOfMass": "@" + car_path + "/CenterOfMass",
         "_brakeLights": "@" + car_path + "/BrakeLights",
         "_reverseLights": "@" + car_path + "/ReverseLights",
-        "_topSpeed": 130 if player else pace["top"],
+        "_topSpeed": 130 if player else 150,
         # A longer, firmer suspension than the model's own, so the cars ride on their springs
         # rather than on the bump stops through the bends; traction control keeps the launch clean.
         "_suspensionRange": TRAVEL, "_suspensionSpringFront": 42000, "_suspensionSpringRear": 38000,
         "_suspensionDamper": 4200, "_tractionControl": True,
+        # The tyres grip hard: bars that keep the body flat and forces taken nearer the centre of
+        # mass keep it on its wheels at full lock and through a touch from the side.
+        "_antiRollFront": ANTI_ROLL[0], "_antiRollRear": ANTI_ROLL[1], "_forceAppPointDistance": FORCE_APP,
     }
     children = [
-        {"name": "CenterOfMass", "position": [0, 0.38, 0.05]},
+        {"name": "CenterOfMass", "position": list(CENTRE_OF_MASS)},
         group("Body", body), group("Shell", shell), group("Cockpit", cockpit), brake, reverse,
         group("Wheels", wheels), group("WheelModels", models),
     ]
@@ -577,7 +586,7 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         comps.append({"type": "AiControl", "_brakeCondition": 1, "_target": "@" + target_path,
                       "_cautiousMaxAngle": pace["maxAngle"], "_cautiousSpeedFactor": 0.25,
                       "_cautiousAngularVelocityFactor": 25, "_lateralWanderDistance": 1.5,
-                      "_accelSensitivity": 0.1})
+                      "_accelSensitivity": 0.1, "_trackHalfWidth": HALF_WIDTH})
     o = {"name": "Car%d" % index, "tag": "Player" if player else "RaceCar", "position": r3((pos[0], 0.0, pos[1])),
          "rotation": [0, round(heading, 4), 0], "components": comps, "children": children}
     return o
@@ -629,7 +638,18 @@ def hud():
                texture="UI/ButtonRound"),
         button("GasButton", "GAS", (-30, 30), (120, 150), (1, 0), [], [0.2, 0.7, 0.3, 0.75], 24,
                texture="UI/ButtonRound"),
+        reset_button(),
     ])
+    # The difficulty, chosen on the grid before the green light.
+    dcolor = [0.12, 0.14, 0.18, 0.9]
+    difficulty = ui("DifficultyButton", "Sprite", (0, -70), (320, 60), (0.5, 1), texture="UI/ButtonDark",
+                    color=dcolor, active=False, children=[
+                        label("Caption", "RIVALS", (-95, 0), (120, 50), 18, color=DIM, zh="对手"),
+                        label("Easy", "EASY", (50, 0), (180, 50), 24, color=[0.5, 0.9, 0.5, 1], zh="简单"),
+                        label("Normal", "NORMAL", (50, 0), (180, 50), 24, color=WHITE, zh="普通"),
+                        label("Hard", "HARD", (50, 0), (180, 50), 24, color=[1, 0.45, 0.3, 1], zh="困难")])
+    difficulty["components"].append({"type": "Button", "defaultColor": dcolor,
+                                     "onClick": [{"target": "@/RaceManager", "call": "UiManager.NextDifficulty"}]})
     # Tall enough that the last button clears the card's rounded corners.
     final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
@@ -648,7 +668,18 @@ def hud():
                   label("Hint", "Arrows or WASD to drive, C changes the camera", (0, 0), (540, 26), 17,
                         color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
-            "children": [controls, top_left, cams, speedo, cockpit, final, hint]}
+            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty]}
+
+
+def reset_button():
+    """Back on the track at the last progress point; R and the pad's select work it through the key
+    bindings."""
+    color = [0.12, 0.14, 0.18, 0.9]
+    o = ui("ResetButton", "Sprite", (-20, -100), (240, 56), (1, 1), texture="UI/ButtonDark", color=color)
+    o["components"].append({"type": "Button", "defaultColor": color,
+                            "onClick": [{"target": "@/Cars/Car3", "call": "CarControl.ResetCar"}]})
+    o["children"] = [label("Caption", "RESET CAR (R)", (0, 0), (230, 50), 20, zh="重置赛车 (R)")]
+    return o
 
 
 def race_manager(camera_names):
@@ -668,6 +699,8 @@ def race_manager(camera_names):
         "finalMenu": "@/UIRoot/FinalMenu",
         "menuTemplate": "Race/RaceMenu", "menuParent": "@/UIRoot",
         "hideAtFinish": ["@/UIRoot/Controls", "@/UIRoot/HintBack"],
+        "difficultyPanel": "@/UIRoot/DifficultyButton",
+        "difficultyCaptions": ["@/UIRoot/DifficultyButton/" + n for n in ("Easy", "Normal", "Hard")],
         "txtCamName": "@/UIRoot/CameraButtons/CameraName",
         "txtSpeed": "@/UIRoot/Speedometer/Speed",
         "txtKm": "@/UIRoot/Speedometer/Unit",
