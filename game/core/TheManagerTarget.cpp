@@ -59,7 +59,6 @@ CARSHOP_STATIC_TARGET(TheManager) {
         .Field("softnessMultiplier", &M::materials.softnessMultiplier)
         .Field("paintMetallic", &M::materials.paintMetallic)
         .Field("currentHeadLensFlareStrenght", &M::materials.currentHeadLensFlareStrenght)
-        .Field("hourSet", &M::player.hourSet)
         .Method("AddLevelPoints", &M::AddLevelPoints);
 }
 
@@ -74,3 +73,16 @@ CARSHOP_STATIC_TARGET(ArrowsControlButton) {
         .Field("leftInput", &TheManager::controls.leftInput);
 }
 CARSHOP_STATIC_TARGET(AccelerometerInputSetter) { t.Field("sensitivity", &TheManager::controls.tiltSensitivity); }
+
+// The scene flow's class-wide values, under the names of the classes that own them.
+CARSHOP_STATIC_TARGET(LanguageManager) {
+    t.Field("mLanguage", &TheManager::flow.language).Field("isLoad", &TheManager::flow.languageLoaded);
+}
+CARSHOP_STATIC_TARGET(MainGarageManager) { t.Field("hourSet", &TheManager::player.hourSet); }
+CARSHOP_STATIC_TARGET(MenuPause) {
+    t.Field("rememberedTimeScale", &TheManager::flow.rememberedTimeScale)
+        .Field("rememberedVolume", &TheManager::flow.rememberedVolume);
+}
+CARSHOP_STATIC_TARGET(RewardedAdTimer) {
+    t.Field("value", &TheManager::flow.rewardedTimerValue).Field("opened", &TheManager::flow.rewardedTimerOpened);
+}
