@@ -137,4 +137,3 @@ GhostRun::Pose GhostRun::At(float t) const {
     const float k = b.t > a.t ? (t - a.t) / (b.t - a.t) : 0;
     return {t, eng::Lerp(a.position, b.position, k), eng::Quat::Slerp(a.rotation, b.rotation, k)};
 }
-
