@@ -23,8 +23,8 @@ StockCarProperties& StockRecord(const std::string& carID) {
 }
 
 bool Known(const std::string& carID) {
-    auto t = carID.empty() ? nullptr : eng::LoadResource<eng::Template>(CarPrefabPath(carID));
-    return t && t->Root() && t->Root()->GetComponent<StockCarProperties>();
+    // A template that lacks its record is broken data, reported where it is used, not another car.
+    return !carID.empty() && eng::LoadResource<eng::Template>(CarPrefabPath(carID)) != nullptr;
 }
 
 std::string FallbackCar(const std::string& unknownCarID) {
