@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/LanguageManager.h"
+#include "game/freeroam/Ghost.h"
 
 namespace {
 struct SessionRecord {
@@ -53,6 +54,8 @@ bool GameSession::Start(const Options& options, std::string* error) {
         return false;
     }
     world->SetStore(store.get());
+    GhostRun::lost = {};
+    GhostRun::ClearLeftovers();
     if (onSaveOpened) onSaveOpened(*store);
     std::string reason;
     auto previous = world->onSceneLoadFailed;
@@ -70,12 +73,21 @@ std::string GameSession::Finish() {
     world.reset();
     if (!store) return "";
     store->Flush();
-    if (!store->Failing()) return "";
-    size_t writes = store->UnsavedWrites(), keys = store->UnsavedKeys();
-    std::string message = std::to_string(writes) + (writes == 1 ? " change" : " changes") + " to " +
-                          std::to_string(keys) + (keys == 1 ? " entry" : " entries") +
-                          " of the saved game could not be written to " + store->Path() + " and are lost (" +
-                          store->LastError() + "). The save holds the game as it was at its last successful write.";
+    std::string message;
+    if (store->Failing()) {
+        size_t writes = store->UnsavedWrites(), keys = store->UnsavedKeys();
+        message = std::to_string(writes) + (writes == 1 ? " change" : " changes") + " to " + std::to_string(keys) +
+                  (keys == 1 ? " entry" : " entries") + " of the saved game could not be written to " + store->Path() +
+                  " and are lost (" + store->LastError() +
+                  "). The save holds the game as it was at its last successful write.";
+    }
+    // A best run is progress too: one that never reached the disk is reported as the save's are.
+    if (const GhostWritesLost& lost = GhostRun::lost; lost.writes > 0) {
+        if (!message.empty()) message += "\ncarshop: ";
+        message += std::to_string(lost.writes) + (lost.writes == 1 ? " ghost" : " ghosts") +
+                   " of the time trials could not be written to " + lost.folder + " and " +
+                   (lost.writes == 1 ? "is" : "are") + " lost (" + lost.reason + ").";
+    }
     store.reset();
     return message;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets (clang, address and undefined-behaviour sanitizers).
 #   tools/fuzz.sh TARGET SECONDS     one target for as long as you like (json, scene, save_import,
-#                                    script, prefs, keybindings, replay, lanes; "fuzz_" may lead the name)
+#                                    script, prefs, keybindings, replay, lanes, ghost; "fuzz_" may lead the name)
 #   tools/fuzz.sh --smoke [SECONDS]  every target for a few seconds each (what ./test runs)
 #   tools/fuzz.sh --list             the targets
 # Each run first replays the kept regression inputs of fuzz/regressions/TARGET, then fuzzes from a
@@ -11,7 +11,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-targets=(json scene save_import script prefs keybindings replay lanes)
+targets=(json scene save_import script prefs keybindings replay lanes ghost)
 
 usage() {
   sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -76,6 +76,15 @@ PY
       ;;
     keybindings) cp data/Input/Bindings.json "$dir"/ ;;
     replay) cp tests/e2e/replays/*.replay "$dir"/ ;;
+    ghost)
+      # A ghost as the game writes one: a short run with its checkpoints.
+      python3 - "$dir" <<'PY'
+import json, math, sys
+poses = [[i * 0.05, i * 0.5, 0.5, i * 0.1, 0, math.sin(i * 0.01), 0, math.cos(i * 0.01)] for i in range(40)]
+json.dump({"format": "carshop ghost", "version": 1, "time": 1.95, "checkpoints": [0.6, 1.3], "poses": poses},
+          open(f"{sys.argv[1]}/run.ghost", "w"))
+PY
+      ;;
     lanes)
       cp data/Resources/Lanes/*.lanes.json "$dir"/
       # The city's graph is large: its first lanes are seed enough.

@@ -67,6 +67,8 @@ float CarAssembly::CurrentRimSize(const std::string& tireSizeID) {
 }
 
 void CarAssembly::CreateCarForGamePlay(Object* carPrefabPosition) {
+    // Before the materials: the brake lights are looked up by the saved car's ID.
+    BuildStep("KeepCurrentCarKnown", [] { CarPerformance::KeepCurrentCarKnown(); });
     BuildStep("GetMaterials", [] { CarPaint::GetMaterials(); });
     const bool known = BuildStep("GetCurrentCarValues", [] { CarPerformance::GetCurrentCarValues(true); });
     BuildStep("SetPartColors", [] { CarPaint::SetPartColors(); });
@@ -105,6 +107,7 @@ void CarAssembly::CreateCarForGamePlay(Object* carPrefabPosition) {
 }
 
 void CarAssembly::CreateCarForMenu(Object* carPartsPosition, bool getCar) {
+    if (getCar) BuildStep("KeepCurrentCarKnown", [] { CarPerformance::KeepCurrentCarKnown(); });
     BuildStep("GetMaterials", [] { CarPaint::GetMaterials(); });
     const bool known = BuildStep("GetCurrentCarValues", [&] { CarPerformance::GetCurrentCarValues(getCar); });
     BuildStep("SetPartColors", [] { CarPaint::SetPartColors(); });

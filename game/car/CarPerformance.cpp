@@ -16,8 +16,24 @@
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 
+// An edited or imported save may name a car this build does not have. Every scene that builds
+// the car, and the loader that mirrors it, comes through here: the car is mended once, as the
+// garage does, instead of each scene failing on it.
+void CarPerformance::KeepCurrentCarKnown() {
+    const std::string saved = Prefs::GetString("CurrentCarID");
+    if (saved.empty() || CarTemplates::Known(saved)) return;
+    const std::string pick = CarTemplates::FallbackCar(saved);
+    eng::Log::Warning("the saved current car \"" + saved + "\" is not a car of this game: \"" + pick +
+                      "\" is current instead");
+    Prefs::SetInt(pick, 1);
+    Prefs::SetString("CurrentCarID", pick);
+}
+
 void CarPerformance::GetCurrentCarValues(bool getRealCarValues) {
-    if (getRealCarValues) TheManager::car.currentCarID = Prefs::GetString("CurrentCarID");
+    if (getRealCarValues) {
+        KeepCurrentCarKnown();
+        TheManager::car.currentCarID = Prefs::GetString("CurrentCarID");
+    }
     const std::string& c = TheManager::car.currentCarID;
     const StockCarProperties& stock = CarTemplates::StockRecord(c);
     TheManager::car.currentCarLevel = stock.requiredLevel;

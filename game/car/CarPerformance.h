@@ -8,6 +8,8 @@ class CarPerformance {
     CarPerformance() = delete;
 
     static void GetCurrentCarValues(bool getRealCarValues);
+    // A saved current car without a template is replaced by an owned one (else "090"), with one line.
+    static void KeepCurrentCarKnown();
     static void GetCurrentPerformanceValues();
     static void GetStockPerformanceValues();
     static void GetPerformanceValues();

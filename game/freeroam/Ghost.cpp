@@ -1,11 +1,16 @@
 #include "game/freeroam/Ghost.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -14,73 +19,18 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/MenuController.h"
 
 CARSHOP_COMPONENT(GhostRecorder) {}
 CARSHOP_COMPONENT(GhostCar) {}
 
 namespace {
 constexpr float kPoseStep = 0.05f;  // seconds between recorded poses
-constexpr int kFormat = 1;
 }  // namespace
 
 // ---------------------------------------------------------------- the file
-
-std::string GhostRun::ToJson() const {
-    nlohmann::json j;
-    j["format"] = "carshop ghost";
-    j["version"] = kFormat;
-    j["time"] = time;
-    j["checkpoints"] = checkpointTimes;
-    nlohmann::json poses_ = nlohmann::json::array();
-    for (const Pose& p : poses)
-        poses_.push_back(
-            {p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
-    j["poses"] = poses_;
-    return j.dump() + "\n";
-}
-
-bool GhostRun::FromJson(const std::string& text, const std::string& label, std::string* error) {
-    nlohmann::json j;
-    if (!eng::ParseJson(text, label, j, error)) return false;
-    auto bad = [&](const char* what) {
-        *error = label + ": " + what;
-        return false;
-    };
-    if (!j.is_object() || j.value("format", std::string()) != "carshop ghost" || j.value("version", 0) != kFormat)
-        return bad("not a ghost of this game");
-    if (!j.contains("time") || !j["time"].is_number() || !j.contains("checkpoints") || !j["checkpoints"].is_array() ||
-        !j.contains("poses") || !j["poses"].is_array())
-        return bad("the run is incomplete");
-    GhostRun r;
-    r.time = j["time"].get<float>();
-    for (auto& c : j["checkpoints"]) {
-        if (!c.is_number()) return bad("a checkpoint time is not a number");
-        r.checkpointTimes.push_back(c.get<float>());
-    }
-    for (auto& p : j["poses"]) {
-        if (!p.is_array() || p.size() != 8) return bad("a pose is damaged");
-        for (auto& x : p)
-            if (!x.is_number()) return bad("a pose is damaged");
-        r.poses.push_back({p[0].get<float>(),
-                           {p[1].get<float>(), p[2].get<float>(), p[3].get<float>()},
-                           {p[4].get<float>(), p[5].get<float>(), p[6].get<float>(), p[7].get<float>()}});
-    }
-    if (r.poses.empty() || !(r.time > 0)) return bad("the run is empty");
-    *this = std::move(r);
-    return true;
-}
-
-GhostRun::Pose GhostRun::At(float t) const {
-    if (poses.empty()) return {};
-    if (t <= poses.front().t) return poses.front();
-    if (t >= poses.back().t) return poses.back();
-    auto next = std::upper_bound(poses.begin(), poses.end(), t, [](float v, const Pose& p) { return v < p.t; });
-    const Pose& b = *next;
-    const Pose& a = *(next - 1);
-    const float k = b.t > a.t ? (t - a.t) / (b.t - a.t) : 0;
-    return {t, eng::Lerp(a.position, b.position, k), eng::Quat::Slerp(a.rotation, b.rotation, k)};
-}
 
 std::string GhostRun::Folder() {
     if (!folderForTests.empty()) return folderForTests;
@@ -96,41 +46,97 @@ std::string GhostRun::FileFor(const std::string& eventNo, int level) {
     return folder + "/TimeTrial" + eventNo + "-level" + std::to_string(level) + ".ghost";
 }
 
-bool GhostRun::Load(const std::string& file, GhostRun& out) {
+namespace {
+
+// The stored run, if there is a readable one; false with `error` set for a damaged file.
+bool ReadGhost(const std::string& file, GhostRun& out, std::string* error) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return false;
-    std::string text, error;
-    if (!eng::ReadTextFile(file, file, text, &error) || !out.FromJson(text, file, &error)) {
-        eng::Log::Warning("ghost skipped: " + error);
+    std::string text;
+    return eng::ReadTextFile(file, file, text, error) && out.FromJson(text, file, error);
+}
+
+// The whole text into `path`, flushed to the disk; false with the system's reason.
+bool WriteWhole(const std::string& path, const std::string& text, std::string* why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    bool ok =
+        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    if (!ok) *why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        *why = std::strerror(errno);
+    }
+    return ok;
+}
+
+// A ghost that could not be written is counted, and the player told of the first one.
+void LoseGhost(const std::string& file, const std::string& why) {
+    eng::Log::Warning("the ghost " + file + " could not be written: " + why);
+    GhostRun::lost.writes++;
+    GhostRun::lost.reason = why;
+    GhostRun::lost.folder = std::filesystem::path(file).parent_path().string();
+    if (GhostRun::lost.writes != 1) return;
+    eng::World* world = eng::World::CurrentPtr();
+    if (MenuController* mc = world ? world->FindComponent<MenuController>() : nullptr)
+        eng::Guard(mc, "OpenMessage", [mc] { mc->OpenMessage(Localized("THE GHOST COULD NOT BE SAVED")); });
+}
+
+}  // namespace
+
+bool GhostRun::Load(const std::string& file, GhostRun& out) {
+    std::string error;
+    if (ReadGhost(file, out, &error)) return true;
+    if (!error.empty()) eng::Log::Warning("ghost skipped: " + error);
+    return false;
+}
+
+bool GhostRun::SaveIfFaster(const std::string& file, const GhostRun& run) {
+    if (file.empty()) return false;
+    // A damaged stored ghost was reported when the attempt began: the new run replaces it quietly.
+    GhostRun stored;
+    std::string damaged;
+    if (ReadGhost(file, stored, &damaged) && stored.time <= run.time) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (ec) {
+        LoseGhost(file, "its folder cannot be made: " + ec.message());
+        return false;
+    }
+    // Written whole beside the old one and then put in its place, so a crash keeps one of the two.
+    const std::string part = file + ".part";
+    std::string why;
+    if (!WriteWhole(part, run.ToJson(), &why)) {
+        std::filesystem::remove(part, ec);
+        LoseGhost(file, why);
+        return false;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        why = ec.message();
+        std::filesystem::remove(part, ec);
+        LoseGhost(file, why);
         return false;
     }
     return true;
 }
 
-bool GhostRun::SaveIfFaster(const std::string& file, const GhostRun& run) {
-    if (file.empty()) return false;
-    GhostRun stored;
-    if (Load(file, stored) && stored.time <= run.time) return false;
+void GhostRun::ClearLeftovers() {
+    const std::string folder = Folder();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    // Written whole beside the old one and then put in its place, so a crash keeps one of the two.
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << run.ToJson();
-        if (!out.flush()) {
-            eng::Log::Warning("the ghost " + file + " could not be written");
-            std::filesystem::remove(part, ec);
-            return false;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return;
+    // A run killed while writing leaves its half-written file; the ghost it was replacing is intact.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string tail = ".ghost.part";
+        if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+            std::error_code gone;
+            std::filesystem::remove(it->path(), gone);
         }
     }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        eng::Log::Warning("the ghost " + file + " could not be written: " + ec.message());
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------- recording and playback

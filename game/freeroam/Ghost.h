@@ -7,6 +7,12 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
+// The ghosts that could not be written in this run, for the report at exit.
+struct GhostWritesLost {
+    int writes = 0;
+    std::string reason, folder;
+};
+
 // The best run of one time-trial course at one level: the car's poses twenty times a second and
 // the time at each checkpoint, counted from "GO!". Kept as a file beside the save (a ghost is a
 // recording, not a setting), one file per course and level.
@@ -33,7 +39,13 @@ struct GhostRun {
     // The stored ghost of a course, if there is a readable one; a damaged file is skipped with one line.
     static bool Load(const std::string& file, GhostRun& out);
     // Keeps `run` when no faster one is stored; true when it was written.
+    // A write that fails names its reason, is counted in `lost` and, the first time, is shown to
+    // the player.
     static bool SaveIfFaster(const std::string& file, const GhostRun& run);
+    // Removes the "*.ghost.part" files a killed run left in the folder.
+    static void ClearLeftovers();
+
+    static inline GhostWritesLost lost;
 };
 
 // Takes the player car's pose while a time trial runs.

@@ -294,15 +294,16 @@ TEST_P(EveryCar, BuildsTheBodyModelForTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));
 
-TEST_F(CarBuildTest, ACarWithoutTemplatesStopsWithOneLineAndTheSceneRunsOn) {
+// A saved car this game does not have is mended to "090" where the car is built, with one line.
+TEST_F(CarBuildTest, ACarWithoutTemplatesIsMendedWithOneLineAndTheSceneRunsOn) {
     Save("999", {});
     CarAssembly::CreateCarForGamePlay(start);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("CarPrefabs/999_Car"), std::string::npos) << Errors()[0];
-    EXPECT_TRUE(TheManager::rig.vehicleCamera) << "the camera rig is there all the same";
-    EXPECT_FALSE(TheManager::rig.carObject);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_EQ(log.Count("the saved current car \"999\" is not a car of this game"), 1);
+    EXPECT_EQ(TheManager::car.currentCarID, "090");
+    EXPECT_TRUE(TheManager::rig.carObject);
     world.RunFrames(10);
-    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(CarBuildTest, AMissingRimOrTyreStopsOnlyThatStep) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes a long random scenario script for a soak run: taps on buttons the player can see,
-presses anywhere, drags, keys, axes, scene changes through the loader to every scene, the
+presses anywhere, drags, double taps and taps during fades, challenges' bet screens, keys, axes, scene changes through the loader to every scene, the
 market and the pause menu in between. The same seed writes the same script, and the script
 seeds the in-game monkey, so a failing run replays from its seed.
 
@@ -41,7 +41,22 @@ def main():
     rnd.shuffle(visit)
     while t < a.seconds:
         r = rnd.random()
-        if r < 0.42:
+        if r < 0.05:
+            # An impatient player: the same button twice at once, or taps while the last one's fade runs.
+            if rnd.random() < 0.5:
+                steps.append({"call": "Monkey.DoubleTap"})
+            else:
+                for _ in range(rnd.choice([2, 3])):
+                    steps.append({"call": "Monkey.Tap"})
+                    steps.append({"frames": rnd.choice([1, 2, 3])})
+            steps.append({"frames": 2})
+            t += 0.1
+        elif r < 0.08:
+            # A challenge's bet screen, as if the car had driven into its marker.
+            steps.append({"call": "Monkey.Challenge"})
+            steps.append({"frames": 10})
+            t += 0.2
+        elif r < 0.42:
             steps.append({"call": "Monkey.Tap"})
             frames = rnd.choice([1, 2, 5, 10, 20, 40])
             steps.append({"frames": frames})
@@ -75,6 +90,8 @@ def main():
             steps.append({"wait": w})
             t += w
     steps.append({"frames": 10})
+    # The watch checks every frame; a last check and the error count close the run.
+    steps.append({"call": "Monkey.Check"})
     steps.append({"expect": {"errors": 0}})
     json.dump(steps, sys.stdout, indent=0)
     sys.stdout.write("\n")
