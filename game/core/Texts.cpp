@@ -39,6 +39,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
          "Car Shop to buy your first car. Good luck!",
          "这是帮你起步的测试车。完成可用的挑战，开到车商店买下你的第一辆车。祝你好运！"},
         {"THE MAP COULD NOT BE OPENED", "无法打开地图"},
+        {"THE GHOST COULD NOT BE SAVED", "无法保存幽灵车"},
         // Distance units beside a figure; the speed units stay abbreviations in both languages.
         {"KM", "公里"},
         {"MI", "英里"},
