@@ -19,9 +19,14 @@ AXES = ["Horizontal", "Vertical"]
 FAVOURITES = ["MarketButton", "PauseButton", "CloseButton", "BackButton", "GetButton", "YesButton", "ResumeButton"]
 
 
+# Scenes only a developer opens (with --scene): they have no screens to leave by, so the soak's
+# dead-end watch would stop in each of them. Their own e2e scripts load them.
+DEVELOPER_SCENES = {"SceneLoader", "Demo", "TestTrack", "TrafficTest"}
+
+
 def scenes(data):
     names = sorted(f[:-5] for f in os.listdir(os.path.join(data, "Scenes")) if f.endswith(".json"))
-    return [n for n in names if n != "SceneLoader"]
+    return [n for n in names if n not in DEVELOPER_SCENES]
 
 
 def main():
