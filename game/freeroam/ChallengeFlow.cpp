@@ -167,6 +167,9 @@ void ChallengeFlow::ActivateEventTriggerParent() {
     EventProperties& e = *mc->eventProperties;
     EnableButton(startEventButton, true);
     acceptWinCashLabel->SetText(eng::FormatN0(e.winCash));
+    // A new offer starts from its card: a bet screen left from an earlier offer would carry its
+    // stake and cover START.
+    Hide(acceptBetParent);
     FadeIn(eventTriggerParent);
     Show(firstParent);
     if (auto* panel = firstParent->GetComponent<eng::Panel>()) panel->alpha = 1;
@@ -182,6 +185,7 @@ void ChallengeFlow::ActivateEventTriggerParent() {
 }
 
 void ChallengeFlow::CancelEventTrigger() {
+    Hide(acceptBetParent);
     Hide(eventTriggerParent);
     Hide(mc->topBarParent);
     zeroLose = false;
@@ -231,6 +235,7 @@ void ChallengeFlow::ActivateAcceptBetParent() {
 void ChallengeFlow::DisableAcceptBetParent() {
     mc->vehicleController->SetEnabled(true);
     mc->DisableBlur();
+    Hide(acceptBetParent);
     Hide(eventTriggerParent);
     Hide(mc->topBarParent);
     eng::Time::SetTimeScale(1);
@@ -267,6 +272,16 @@ void ChallengeFlow::ZeroLoseVideoGranted() {
 
 void ChallengeFlow::StartEvent() {
     EventProperties& e = *mc->eventProperties;
+    // One stake per attempt: clicks that reach ACCEPT during the start fade start nothing more.
+    if (attemptStarting) return;
+    // The balance is checked when the stake is taken, not when the bet screen opened.
+    if (!zeroLose && Prefs::GetInt("Cash") < e.loseCash) {
+        EnableButton(acceptButton, false);
+        return;
+    }
+    attemptStarting = true;
+    EnableButton(acceptButton, false);
+    EnableButton(cancelBetButton, false);
     EnableButton(startEventButton, false);
     mc->vehicleController->SetEnabled(true);
     mc->driveCameras->UseTPSCamera();
@@ -311,6 +326,8 @@ void ChallengeFlow::StartEvent() {
 }
 
 void ChallengeFlow::CommonChallengeSetUp() {
+    attemptStarting = false;
+    Hide(acceptBetParent);
     Hide(mc->topBarParent);
     if (auto* panel = mc->gamePlayParent->GetComponent<eng::Panel>()) panel->alpha = 1;
     mc->DisableBlur();
@@ -561,6 +578,8 @@ eng::Routine ChallengeFlow::FinishedGameCo(bool won) {
         Show(finishedParent);
         Hide(finishedTextParent);
         co_await eng::WaitRealSeconds{3};
+        // RETRY and LEAVE hide their row; every failure shows it again.
+        Show(eventFailedButtonsParent);
         FadeIn(finalButtonsParent);
         co_return;
     }
@@ -733,6 +752,9 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
 }
 
 void ChallengeFlow::CancelEvent() {
+    attemptStarting = false;
+    Hide(acceptBetParent);
+    Hide(eventTriggerParent);
     mc->vehicleController->SetEnabled(true);
     mc->eventMenu = false;
     zeroLose = false;
@@ -765,27 +787,43 @@ void ChallengeFlow::CancelEvent() {
 
 // ---------------------------------------------------------------- rewarded videos
 
-void ChallengeFlow::ShowRewardedVideoCash() {
-    if (RewardedAdTimer::Ready()) Prefs::AddInt("Cash", 1000);
-    if (IsShown(mc->gamePlayParent)) {
+bool ChallengeFlow::RewardOffered() const {
+    // The drive's FREE button is a once-per-drive offer; elsewhere the button waits for its fill.
+    if (IsShown(mc->gamePlayParent) || IsShown(askRewardedParent)) return !TheManager::player.rewardedGameplayWatched;
+    return RewardedAdTimer::Ready();
+}
+
+void ChallengeFlow::UseUpReward() {
+    if (IsShown(mc->gamePlayParent) || IsShown(askRewardedParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::player.rewardedGameplayWatched = true;
     } else {
         EnableButton(rewardedVideoButton, false);
         RewardedAdTimer::Restart();
-        mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
     }
+    Hide(askRewardedParent);
+    mc->UpdateTopBar();
+}
+
+void ChallengeFlow::ShowRewardedVideoCash() {
+    // A reward already taken is not paid again, and no banner says it was.
+    if (!RewardOffered()) {
+        Hide(askRewardedParent);
+        return;
+    }
+    Prefs::AddInt("Cash", 1000);
+    UseUpReward();
+    mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
     Show(rewardAdSuccessParent);
 }
 
 void ChallengeFlow::ShowRewardedVideoDiamond() {
-    if (RewardedAdTimer::Ready()) Prefs::AddInt(Player() + "Diamond", 1);
-    if (IsShown(mc->gamePlayParent)) {
-        Hide(rewardedVideoGameplayButtonObject);
-        TheManager::player.rewardedGameplayWatched = true;
-    } else {
-        mc->UpdateTopBar();
+    if (!RewardOffered()) {
+        Hide(askRewardedParent);
+        return;
     }
+    Prefs::AddInt(Player() + "Diamond", 1);
+    UseUpReward();
     Show(successRewardedDiamondParent);
 }
 

@@ -106,6 +106,9 @@ class ChallengeFlow : public eng::Component {
     eng::Routine LeaveChallengeCo();
     eng::Routine ReduceLoseTextCo();
     eng::Routine DoubleCashCo();
+    // Whether the rewarded video the player is looking at still pays, and using it up.
+    bool RewardOffered() const;
+    void UseUpReward();
 
    public:
     // The steps every start shares before its course is laid (the fade is already over).
@@ -133,6 +136,8 @@ class ChallengeFlow : public eng::Component {
     // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
     // is gone before the result screen is left.
     ChallengeKind runningKind = ChallengeKind::None;
+    // Set by ACCEPT (or RETRY) until the course is laid or the attempt is left.
+    bool attemptStarting = false;
 
    public:
     // The course of the running challenge, "Events/<level>/<folder>/<no>_<kind>", made at the origin.

@@ -134,6 +134,7 @@ void MenuController::PlayGame() {
     ApplyChaseCamera();
     DisableBlur();
     paused = false;
+    drivePause->ShowPanelsHiddenByPause();
     TheManager::rig.carObject->SetActive(true);
     driveCameras->UseTPSCamera();
     if (eng::AudioSource* music = musicSource.Get()) music->mute = false;

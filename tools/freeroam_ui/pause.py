@@ -124,6 +124,10 @@ def _pause():
     frame = obj("Frame", [widget("Sprite", size=(920, 560), color=[0.07, 0.08, 0.1, 0.94], texture="UI/PanelDark",
                                  raycastTarget=True)],
                 [label("Title", "PAUSED", pos=(-350, 232), size=(400, 60), font=44, color=WHITE),
+                 # The market from the pause menu; it closes back to the menu.
+                 button("PauseMarketButton", None, (400, 232), (70, 70), color=[0.2, 0.22, 0.26, 0.9],
+                        on_click=_m("FreeroamMarket.OpenMarket"),
+                        children=[sprite("Icon", size=(40, 40), texture="UI/IconMarket")]),
                  _tabs(), _general(), _settings(), _exits()])
     shade = obj("Shade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0.45],
                                  raycastTarget=True)])
@@ -214,6 +218,8 @@ def build(ctx):
             "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
             "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
             "sceneLoadFader": "@/UIRoot/SceneLoadFader",
+            # The challenge offer would draw over the menu and open its bet while paused.
+            "pauseHiddenPanels": ["@/UIRoot/EventTrigger"],
             "tireCollectedEffect": "@/UIRoot/TyreCollected",
             "repairedEffect": "@/UIRoot/Repaired",
             "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",

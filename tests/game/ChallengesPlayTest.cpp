@@ -1,0 +1,227 @@
+// Challenges played with the pointer on the real free-roam scene: every screen a player reaches has
+// a way on, and money moves only as the screens say.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ChallengeFixture.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/input/SdlInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/DrivePause.h"
+#include "game/freeroam/FreeroamMarket.h"
+#include "game/freeroam/MenuController.h"
+
+namespace {
+
+class PlayedChallenges : public Challenges {
+   protected:
+    // The car stands in the marker: the offer comes up, the player taps START and then ACCEPT.
+    void Offer(const std::string& marker) {
+        mc->eventProperties = &Record(marker);
+        mc->challengeFlow->ActivateEventTriggerParent();
+    }
+    void OfferAndAccept(const std::string& marker) {
+        Offer(marker);
+        Click(mc->challengeFlow->startEventButton);
+        Click(mc->challengeFlow->acceptButton);
+    }
+    // The run ends the way its clock ends it, and the failure screen settles.
+    void FailRun() {
+        RunToGo();
+        mc->challengeFlow->FailedEvent();
+        Seconds(4);
+        ASSERT_TRUE(Shown(mc->challengeFlow->eventFailedParent));
+    }
+    // A key tapped as the desktop player reads it: through the game's bindings, a frame down, then up.
+    void Tap(const char* key) {
+        if (!keys) {
+            keys = std::make_unique<eng::KeyBindings>();
+            ASSERT_TRUE(keys->Load(world->dataDirectory + "/Input/Bindings.json"));
+        }
+        eng::UIBridge<> bridge(Ui());
+        for (bool down : {true, false}) {
+            eng::Input::SetKey(key, down);
+            keys->Update(*world, bridge);
+            eng::Input::EndFrame();
+            Frames(1);
+        }
+    }
+    std::unique_ptr<eng::KeyBindings> keys;
+    bool BackOnTheRoad() {
+        return !Shown(mc->challengeFlow->finishedParent) && Shown(mc->gamePlayParent) &&
+               eng::Time::TimeScale() == 1.0f && !mc->eventMenu;
+    }
+};
+
+TEST_F(PlayedChallenges, EveryFailureScreenHasButtonsThroughRetriesLeavesAndACancelledBet) {
+    Open();
+    store->SetInt("Cash", 100000);
+    OfferAndAccept("TimeTrial0");
+    FailRun();
+    Click(mc->challengeFlow->retryEventButton);
+    FailRun();
+    // The second failure, after a RETRY, still has both buttons.
+    EXPECT_TRUE(Reachable(mc->challengeFlow->retryEventButton));
+    Click(mc->challengeFlow->leaveEventbutton);
+    Seconds(1);
+    EXPECT_TRUE(BackOnTheRoad());
+
+    // A cancelled bet leaves the next offer on its own card, with START in reach.
+    Offer("StreetShow0");
+    Click(mc->challengeFlow->startEventButton);
+    Click(mc->challengeFlow->cancelBetButton);
+    Offer("StreetShow0");
+    EXPECT_FALSE(Shown(mc->challengeFlow->acceptBetParent));
+    Click(mc->challengeFlow->startEventButton);
+    Click(mc->challengeFlow->acceptButton);
+    FailRun();
+    Click(mc->challengeFlow->leaveEventbutton);
+    Seconds(1);
+    EXPECT_TRUE(BackOnTheRoad());
+
+    // And after a left failure the next one still has its buttons.
+    OfferAndAccept("TimeTrial0");
+    FailRun();
+    EXPECT_TRUE(Reachable(mc->challengeFlow->leaveEventbutton));
+    EXPECT_TRUE(Reachable(mc->challengeFlow->retryEventButton));
+}
+
+TEST_F(PlayedChallenges, EscapeLeavesAFailedChallenge) {
+    Open();
+    store->SetInt("Cash", 100000);
+    OfferAndAccept("TimeTrial0");
+    FailRun();
+    Tap("escape");
+    Seconds(1);
+    EXPECT_TRUE(BackOnTheRoad());
+}
+
+TEST_F(PlayedChallenges, ClicksOnAcceptDuringTheStartFadeTakeOneStake) {
+    struct Case {
+        const char* marker;
+        int cashOverStake;
+        int clicks;
+    };
+    for (const Case c : {Case{"TimeTrial0", 0, 2}, Case{"TimeTrial0", 300, 5}, Case{"StreetShow0", 0, 3}}) {
+        SCOPED_TRACE(std::string(c.marker) + " clicks " + std::to_string(c.clicks));
+        TearDown();
+        SetUp();
+        Open();
+        EventProperties& e = Record(c.marker);
+        store->SetInt("Cash", e.loseCash + c.cashOverStake);
+        Offer(c.marker);
+        Click(mc->challengeFlow->startEventButton);
+        Click(mc->challengeFlow->acceptButton);
+        // The rest land in the fade, a frame apart, as a double-click does; a call by name too.
+        for (int i = 1; i < c.clicks; ++i) {
+            const eng::Vec2 at =
+                mc->challengeFlow->acceptButton->GetObject().GetComponent<eng::Widget>()->ScreenCenter();
+            Ui().PointerDown(at, 1);
+            Ui().PointerUp(at, 1);
+            mc->challengeFlow->StartEvent();
+            Frames(1);
+        }
+        EXPECT_EQ(Cash(), c.cashOverStake);
+        EXPECT_EQ(store->GetInt("TotalLose"), 1);
+        RunToGo();
+        EXPECT_EQ(Cash(), c.cashOverStake);
+    }
+}
+
+TEST_F(PlayedChallenges, AStaleBetScreenNeverTakesMoreThanTheBalance) {
+    Open();
+    EventProperties& e = Record("TimeTrial0");
+    store->SetInt("Cash", e.loseCash);
+    Offer("TimeTrial0");
+    Click(mc->challengeFlow->startEventButton);
+    // The balance drops while the bet screen is open (a purchase in the market).
+    store->SetInt("Cash", e.loseCash - 1);
+    mc->challengeFlow->StartEvent();
+    EXPECT_EQ(Cash(), e.loseCash - 1);
+    EXPECT_EQ(store->GetInt("TotalLose"), 0);
+    EXPECT_FALSE(mc->challengeFlow->acceptButton->isEnabled);
+}
+
+TEST_F(PlayedChallenges, ARetryShortOfTheStakeGoesToTheMarketAndBackToTheFailureScreen) {
+    Open();
+    EventProperties& e = Record("TimeTrial0");
+    store->SetInt("Cash", e.loseCash);
+    OfferAndAccept("TimeTrial0");
+    FailRun();
+    ASSERT_EQ(Cash(), 0);
+    Click(mc->challengeFlow->retryEventButton);
+    ASSERT_TRUE(TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveSelf());
+    mc->freeroamMarket->CloseMarket();
+    Seconds(1);
+    EXPECT_TRUE(Shown(mc->challengeFlow->finishedParent));
+    EXPECT_FALSE(Shown(mc->gamePlayParent)) << "the drive stays behind the failure screen";
+    EXPECT_EQ(Cash(), 0);
+    // With the stake earned meanwhile the retry starts.
+    store->SetInt("Cash", e.loseCash);
+    Click(mc->challengeFlow->retryEventButton);
+    EXPECT_EQ(Cash(), 0);
+    EXPECT_EQ(store->GetInt("TotalLose"), 2);
+}
+
+TEST_F(PlayedChallenges, TheFreeCashVideoPaysItsThousandOnce) {
+    Open();
+    store->SetInt("Cash", 50);
+    ASSERT_TRUE(Shown(mc->challengeFlow->rewardedVideoGameplayButtonObject));
+    Click(mc->challengeFlow->rewardedVideoGameplayButtonObject);
+    Click("/UIRoot/AskRewarded/Card/Watch");
+    EXPECT_EQ(Cash(), 1050);
+    EXPECT_FALSE(Shown(mc->challengeFlow->askRewardedParent));
+    EXPECT_FALSE(Shown(mc->challengeFlow->rewardedVideoGameplayButtonObject));
+    EXPECT_TRUE(Shown(mc->challengeFlow->rewardAdSuccessParent));
+    // Called again by name, neither video pays a second time.
+    mc->challengeFlow->ShowRewardedVideoCash();
+    mc->challengeFlow->ShowRewardedVideoDiamond();
+    EXPECT_EQ(Cash(), 1050);
+    EXPECT_EQ(store->GetInt("Diamond"), 0);
+}
+
+TEST_F(PlayedChallenges, PausingHidesTheOfferAndTheMenusMarketClosesBackToIt) {
+    Open();
+    Offer("TimeTrial0");
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    EXPECT_FALSE(Shown(mc->challengeFlow->eventTriggerParent));
+    Click("/UIRoot/Pause/Frame/PauseMarketButton");
+    ASSERT_TRUE(TheManager::rig.marketParent && TheManager::rig.marketParent->ActiveSelf());
+    mc->freeroamMarket->CloseMarket();
+    EXPECT_TRUE(Shown(mc->pauseParent));
+    Click("/UIRoot/Pause/Frame/Exits/ResumeButton");
+    EXPECT_TRUE(Shown(mc->challengeFlow->eventTriggerParent)) << "the car is still at the marker";
+    Click(mc->challengeFlow->startEventButton);
+    EXPECT_TRUE(Shown(mc->challengeFlow->acceptBetParent));
+}
+
+TEST_F(PlayedChallenges, TheManualGearboxShiftsWithItsButtonsAndKeys) {
+    Open();
+    Seconds(1);
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    Click("/UIRoot/Pause/Frame/General/Aids/Gearbox/ManualButton");
+    EXPECT_EQ(store->GetInt("CurrentGearShiftingType"), 1);
+    Click("/UIRoot/Pause/Frame/Exits/ResumeButton");
+    eng::VehicleController& vc = *mc->vehicleController;
+    EXPECT_FALSE(vc.automaticGear);
+    const int first = vc.currentGear;
+    Click("/UIRoot/GamePlay/Controls/ManualGear/GearUpButton");
+    Seconds(1);
+    EXPECT_EQ(vc.currentGear, first + 1);
+
+    for (const char* key : {"e", "q", "q"}) {
+        Tap(key);
+        Seconds(1);
+    }
+    EXPECT_EQ(vc.currentGear, first);
+}
+
+}  // namespace
