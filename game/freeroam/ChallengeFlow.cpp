@@ -17,6 +17,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarPerformance.h"
+#include "game/controls/DriftFriction.h"
 #include "game/controls/GasButton.h"
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
@@ -28,6 +29,7 @@
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/Pickups.h"
@@ -507,7 +509,7 @@ void ChallengeFlow::EndKindOnSuccess() {
     } else if (kind == ChallengeKind::DriftExtreme) {
         TheManager::player.driftExtremeMode = false;
         TheManager::player.driftMode = false;
-        mc->vehicleController->RefreshWheelFriction();
+        ::RefreshWheelFriction();
         Hide(mc->pointsCourses->wrongWayParent);
         Hide(mc->scoring->doubleDriftButton);
         mc->driftEventMode = false;
@@ -546,6 +548,10 @@ void ChallengeFlow::FinishedEvent() {
 void ChallengeFlow::FailedEvent() {
     // A countdown outside a challenge has nothing to fail.
     if (!mc->eventProperties) return;
+    if (GhostRecorder* recorder = mc->checkpointCourses->ghostRecorder.Get()) {
+        recorder->run.time = recorder->clock;
+        recorder->SetEnabled(false);
+    }
     FinishedGameCoroutine(false);
 }
 
@@ -738,6 +744,7 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
     } else if (kind == ChallengeKind::DriftExtreme) {
         destroy(timerObject);
         destroy(mc->pointsCourses->driftExtremeParent);
+        mc->pointsCourses->BringBackHazards();
         Hide(mc->pointsCourses->driftExtremeDashboardParent);
         if (!afterSuccess) {
             TheManager::player.driftExtremeMode = false;
@@ -776,7 +783,7 @@ void ChallengeFlow::CancelEvent() {
     Show(freeroamParent);
     StopRoutine(mc->eventCo);
     DropCourse(false);
-    if (runningKind == ChallengeKind::DriftExtreme) mc->vehicleController->RefreshWheelFriction();
+    if (runningKind == ChallengeKind::DriftExtreme) ::RefreshWheelFriction();
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);

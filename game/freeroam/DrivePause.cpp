@@ -276,6 +276,8 @@ void DrivePause::EspButton() {
 }
 
 void DrivePause::DriftGripButton() {
+    // A drift extreme sets the handling itself; the switch waits for the run to end.
+    if (mc->driftEventMode) return;
     TheManager::player.driftExtremeMode = !TheManager::player.driftExtremeMode;
     TheManager::player.driftMode = !TheManager::player.driftMode;
     RefreshWheelFriction();

@@ -37,6 +37,9 @@ std::string GhostRun::ToJson() const {
         poses_.push_back(
             {p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
     j["poses"] = poses_;
+    nlohmann::json route_ = nlohmann::json::array();
+    for (const eng::Vec3& p : route) route_.push_back({p.x, p.y, p.z});
+    j["route"] = route_;
     return j.dump() + "\n";
 }
 
@@ -66,8 +69,30 @@ bool GhostRun::FromJson(const std::string& text, const std::string& label, std::
                            {p[1].get<float>(), p[2].get<float>(), p[3].get<float>()},
                            {p[4].get<float>(), p[5].get<float>(), p[6].get<float>(), p[7].get<float>()}});
     }
+    // Older ghosts carry no route: they show on their own level's course only.
+    if (j.contains("route")) {
+        if (!j["route"].is_array()) return bad("the route is damaged");
+        for (auto& p : j["route"]) {
+            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+                return bad("the route is damaged");
+            r.route.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+        }
+    }
     if (r.poses.empty() || !(r.time > 0)) return bad("the run is empty");
     *this = std::move(r);
+    return true;
+}
+
+bool GhostRun::BetterThan(const GhostRun& other) const {
+    if (checkpointTimes.size() != other.checkpointTimes.size())
+        return checkpointTimes.size() > other.checkpointTimes.size();
+    return time < other.time;
+}
+
+bool GhostRun::SameRoute(const std::vector<eng::Vec3>& other) const {
+    if (route.size() != other.size()) return false;
+    for (size_t i = 0; i < route.size(); ++i)
+        if (eng::Distance(route[i], other[i]) > 1) return false;
     return true;
 }
 
@@ -107,10 +132,11 @@ bool GhostRun::Load(const std::string& file, GhostRun& out) {
     return true;
 }
 
-bool GhostRun::SaveIfFaster(const std::string& file, const GhostRun& run) {
-    if (file.empty()) return false;
+bool GhostRun::SaveIfBetter(const std::string& file, const GhostRun& run) {
+    // A run that never left the line has nothing to show.
+    if (file.empty() || run.poses.empty() || !(run.time > 0)) return false;
     GhostRun stored;
-    if (Load(file, stored) && stored.time <= run.time) return false;
+    if (Load(file, stored) && !run.BetterThan(stored)) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     // Written whole beside the old one and then put in its place, so a crash keeps one of the two.

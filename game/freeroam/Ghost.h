@@ -16,9 +16,15 @@ struct GhostRun {
         eng::Vec3 position;
         eng::Quat rotation;
     };
-    float time = 0;  // to the finish
+    float time = 0;  // to the finish, or to where an unfinished run ended
     std::vector<float> checkpointTimes;
     std::vector<Pose> poses;
+    // The course's checkpoints it was driven through: a ghost shows on any level with the same route.
+    std::vector<eng::Vec3> route;
+
+    // The better of two runs of a course: the one that got further, then the faster.
+    bool BetterThan(const GhostRun& other) const;
+    bool SameRoute(const std::vector<eng::Vec3>& other) const;
 
     std::string ToJson() const;
     // False with `error` when the text is not a whole ghost.
@@ -32,8 +38,8 @@ struct GhostRun {
     static std::string FileFor(const std::string& eventNo, int level);
     // The stored ghost of a course, if there is a readable one; a damaged file is skipped with one line.
     static bool Load(const std::string& file, GhostRun& out);
-    // Keeps `run` when no faster one is stored; true when it was written.
-    static bool SaveIfFaster(const std::string& file, const GhostRun& run);
+    // Keeps `run` when no better one is stored; true when it was written.
+    static bool SaveIfBetter(const std::string& file, const GhostRun& run);
 };
 
 // Takes the player car's pose while a time trial runs.

@@ -225,3 +225,105 @@ TEST_F(PlayedChallenges, TheManualGearboxShiftsWithItsButtonsAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player's drift: gas held from "GO!", full lock one way, the handbrake pulled for a moment
+// every couple of seconds to throw the tail out, through the game's own on-screen controls.
+class DriftDriver : public PlayedChallenges {
+   protected:
+    // Drives until the result screen comes up or the clock has long run out; true when won.
+    bool DriveTheSquare(const std::string& marker, int levelKeyBefore) {
+        OfferAndAccept(marker);
+        RunToGo();
+        EXPECT_TRUE(mc->vehicleController->driftMode) << "the run drives on drift handling";
+        EXPECT_FALSE(mc->challengeFlow->finishedParent->ActiveInHierarchy()) << "nothing blew the car up";
+        eng::Object& steer = *Obj("/UIRoot/GamePlay/Controls/ArrowsController").FindChild("RightArrowButton");
+        eng::Object& lever = *Obj("/UIRoot/GamePlay/Controls/Pedals").FindChild("HandBrakeButton");
+        auto centre = [](eng::Object& o) { return o.GetComponent<eng::Widget>()->ScreenCenter(); };
+        Ui().PointerDown(centre(steer), 2);
+        const float limit = Record(marker).time + 5;
+        // As a player does: a pull on the handbrake throws the tail out when the car grips, the
+        // wheel comes off the lock when the slide gets too wide, and back on as it straightens.
+        eng::VehicleController& vc = *mc->vehicleController;
+        constexpr float maxAngle = 30, minSpeed = 50;  // degrees of slide, km/h
+        bool steering = true, pulling = false;
+        float pulled = 0;
+        for (float t = 0; t < limit && !Shown(mc->challengeFlow->finishedParent); t += 0.1f) {
+            const bool wantPull = !vc.drifting && vc.speed > minSpeed && pulled <= 0;
+            if (wantPull && !pulling) {
+                Ui().PointerDown(centre(lever), 3);
+                pulling = true;
+                pulled = 0.3f;
+            } else if (pulling && (pulled -= 0.1f) <= 0) {
+                Ui().PointerUp(centre(lever), 3);
+                pulling = false;
+                pulled = 0.5f;
+            } else if (!pulling && pulled > 0) {
+                pulled -= 0.1f;
+            }
+            const bool wantSteer = vc.driftAngle < maxAngle;
+            if (wantSteer != steering) {
+                if (wantSteer)
+                    Ui().PointerDown(centre(steer), 2);
+                else
+                    Ui().PointerUp(centre(steer), 2);
+                steering = wantSteer;
+            }
+            Seconds(0.1f);
+        }
+        if (pulling) Ui().PointerUp(centre(lever), 3);
+        if (!steering) Ui().PointerDown(centre(steer), 2);
+        Ui().PointerUp(centre(steer), 2);
+        Seconds(1);
+        return store->GetInt(Record(marker).LevelKey()) == levelKeyBefore + 1;
+    }
+};
+
+TEST_F(DriftDriver, TheClockDriftExtremeIsWonWithTheHandbrakeAtLevelsZeroAndOne) {
+    store->SetInt("CurrentControllerType", 0);  // the arrows
+    Open();
+    store->SetInt("Cash", 100000);
+    ASSERT_FALSE(Record("DriftExtreme0").driftCheckpointMode);
+    EXPECT_TRUE(DriveTheSquare("DriftExtreme0", 0))
+        << "points " << mc->pointsCourses->currentDriftPoints << " of " << mc->pointsCourses->requiredPointsToComplete;
+    Seconds(8);
+    Click(mc->challengeFlow->eventFinishedContinueButton);
+    Seconds(2);
+    EXPECT_TRUE(DriveTheSquare("DriftExtreme0", 1))
+        << "points " << mc->pointsCourses->currentDriftPoints << " of " << mc->pointsCourses->requiredPointsToComplete;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, ADriftSquareIsClearOfBarrelsAndKeepsItsHandlingThroughThePauseMenu) {
+    Open();
+    store->SetInt("Cash", 100000);
+    auto barrelsNear = [this](const eng::Vec3& at) {
+        int n = 0;
+        for (const char* tag : {"tnt", "bigTnt"})
+            for (eng::Object* b : world->FindObjectsWithTag(tag)) {
+                const eng::Vec3 d = b->Position() - at;
+                n += d.x * d.x + d.z * d.z < 25 * 25;
+            }
+        return n;
+    };
+    OfferAndAccept("DriftExtreme0");
+    RunToGo();
+    const eng::Vec3 start = CarPosition();
+    EXPECT_EQ(barrelsNear(start + eng::Vec3{0, 0, 40}), 0) << "the square ahead of the start is clear";
+    // The pause menu's handling switch leaves the challenge's drift handling alone.
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    Click("/UIRoot/Pause/Frame/General/Aids/DriftGrip/DriftGripButton");
+    EXPECT_TRUE(TheManager::player.driftMode);
+    Click("/UIRoot/Pause/Frame/Exits/ResumeButton");
+    EXPECT_TRUE(mc->vehicleController->driftMode);
+    // Left, the square has its barrels again.
+    Click(mc->challengeFlow->leaveEventButton);
+    Seconds(1);
+    EXPECT_GT(barrelsNear(start + eng::Vec3{0, 0, 40}), 0);
+}
+
+}  // namespace
