@@ -384,8 +384,10 @@ void ChallengeFlow::PlaceCarAt(const eng::Object& where) {
     eng::Object& car = *TheManager::rig.carObject;
     // Put down, not thrown: no jump is scored until the car stands on its wheels again.
     mc->resetingCar = true;
+    const eng::Vec3 from = car.Position();
     car.SetPosition(where.Position() + eng::Vec3{0, 0.6f, 0});
     car.SetRotation(where.Rotation());
+    mc->CarPlacedFrom(from);
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {
         body->SetVelocity({0, 0, 0});
         body->SetAngularVelocity({0, 0, 0});

@@ -94,6 +94,7 @@ class DrivePause : public eng::Component {
 
    private:
     std::vector<ObjRef> hiddenByPause;
+    size_t crashHumanTurn = 0;
     eng::Routine LoadThroughLoader(std::string sceneName);
     void PlacePauseSliders();
     void ShowPauseDistances();

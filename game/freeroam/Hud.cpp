@@ -78,6 +78,16 @@ void MenuController::UpdateDriveKM() {
     lastCarPosition = currentCarPosition;
 }
 
+void MenuController::CarPlacedFrom(eng::Vec3 from) {
+    driveKM += eng::Distance(lastCarPosition, from) / 1000.0f;
+    currentCarPosition = lastCarPosition = TheManager::rig.carObject->Position();
+}
+
+void MenuController::SaveDriveOnLeaving() {
+    UpdateDriveKM();
+    SaveCurrentValues();
+}
+
 void MenuController::SaveCurrentValues() {
     // Totals from the values read at the start, so saving twice never counts a kilometre twice.
     const std::string& car = TheManager::car.currentCarID;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ChallengeFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Binding.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
@@ -18,6 +20,7 @@
 #include "game/freeroam/DrivePause.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
+#include "game/freeroam/WorldBounds.h"
 
 namespace {
 
@@ -324,6 +327,48 @@ TEST_F(PlayedChallenges, ADriftSquareIsClearOfBarrelsAndKeepsItsHandlingThroughT
     Click(mc->challengeFlow->leaveEventButton);
     Seconds(1);
     EXPECT_GT(barrelsNear(start + eng::Vec3{0, 0, 40}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, AWallCrashReachesTheCarsCondition) {
+    Open();
+    Seconds(1);
+    eng::VehicleController& vc = *mc->vehicleController;
+    eng::AudioSource& effects = *mc->drivePause->effectSource;
+    effects.OneShots().clear();
+    // The car's own crash report (12 m/s lost in a step) is what a wall sends.
+    ASSERT_FALSE(vc.onCrash.empty()) << "someone listens to the car's crashes";
+    eng::InvokeAll(vc.onCrash, eng::Value(12.0f));
+    EXPECT_FALSE(effects.OneShots().empty()) << "the crash plays on the car's condition sounds";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, TeleportsAreNotDrivenAndAShopsDoorKeepsTheDistance) {
+    Open();
+    Seconds(1);
+    // Carried across the map: the jump is no kilometre.
+    mc->UpdateDriveKM();
+    const float before = mc->driveKM;
+    Gpm();
+    world->FindComponent<WorldBounds>()->CarryTo({250, 0, 250});
+    mc->UpdateDriveKM();
+    EXPECT_LT(mc->driveKM - before, 0.001f);
+
+    // Driven for a few seconds and through the car shop's door, the distance is in the save.
+    eng::Object& gas = *Obj("/UIRoot/GamePlay/Controls/Pedals").FindChild("GasButton");
+    Ui().PointerDown(gas.GetComponent<eng::Widget>()->ScreenCenter(), 2);
+    Seconds(4);
+    Ui().PointerUp(gas.GetComponent<eng::Widget>()->ScreenCenter(), 2);
+    mc->freeroamMarket->ShopTrigger("CarShop", true);
+    const float driven = store->GetFloat("DriveKM");
+    Click("/UIRoot/ShopEnter/ShopEnterPivot/EnterButton");
+    EXPECT_GT(store->GetFloat("DriveKM"), driven + 0.02f) << "the last seconds' road is kept";
 }
 
 }  // namespace
