@@ -371,6 +371,15 @@ void ChallengeFlow::TakeCourseCheckpoints(eng::Object& course) {
     mc->checkpointCourses->checkpointCollider->SetPosition(first.Position());
     mc->checkpointCourses->checkpointCollider->SetRotation(first.Rotation());
     mc->checkpointCourses->currentCheckpointNumber = 0;
+    // The arrow over the car points at the next gate for the whole course, in view or not.
+    DropNavArrow();
+    mc->checkpointCourses->InstantiateNavArrow(&*mc->checkpointCourses->checkpointCollider,
+                                               &*TheManager::rig.carObject);
+}
+
+void ChallengeFlow::DropNavArrow() {
+    if (eng::Object* arrow = mc->checkpointCourses->navArrow.Get()) GetWorld().Destroy(arrow);
+    mc->checkpointCourses->navArrow = nullptr;
 }
 
 void ChallengeFlow::NoCastShadows(eng::Object& root) {
@@ -494,6 +503,7 @@ void ChallengeFlow::SaveEvent() {
 
 void ChallengeFlow::EndKindOnSuccess() {
     const ChallengeKind kind = runningKind;
+    DropNavArrow();
     if (kind == ChallengeKind::TimeTrial) {
         if (eng::Object* c = mc->checkpointCourses->checkpointCollider.Get()) c->SetActive(false);
         if (eng::Object* p = mc->checkpointCourses->timeTrialParent.Get()) p->SetActive(false);
@@ -714,6 +724,7 @@ eng::Routine ChallengeFlow::LeaveChallengeCo() {
 
 void ChallengeFlow::DropCourse(bool afterSuccess) {
     const ChallengeKind kind = runningKind;
+    DropNavArrow();
     auto destroy = [this](ObjRef& o) {
         if (eng::Object* p = o.Get()) GetWorld().Destroy(p);
         o = nullptr;

@@ -146,6 +146,7 @@ class ChallengeFlow : public eng::Component {
     void EnsureCheckpointCollider(const char* templatePath);
     // Takes the course's checkpoints and puts the trigger on the first.
     void TakeCourseCheckpoints(eng::Object& course);
+    void DropNavArrow();
     // Courses float over the city: their own shadows would only darken the streets below.
     static void NoCastShadows(eng::Object& root);
 

@@ -372,3 +372,28 @@ TEST_F(PlayedChallenges, TeleportsAreNotDrivenAndAShopsDoorKeepsTheDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, TheArrowOverTheCarPointsAtTheNextGateOfEveryCheckpointCourse) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    for (const char* marker : {"TimeTrial0", "Parkour0", "DriftExtreme1"}) {
+        SCOPED_TRACE(marker);
+        OfferAndAccept(marker);
+        RunToGo();
+        for (int gate = 0; gate < 2; ++gate) {
+            Frames(2);
+            eng::Object* arrow = mc->checkpointCourses->navArrow.Get();
+            ASSERT_NE(arrow, nullptr);
+            const eng::Vec3 to = mc->checkpointCourses->checkpointCollider->Position() - arrow->Position();
+            EXPECT_GT(eng::Dot(arrow->Forward(), to * (1.0f / to.Length())), 0.99f) << "gate " << gate;
+            PassCheckpoint();
+        }
+        Click(mc->challengeFlow->leaveEventButton);
+        Seconds(1);
+        EXPECT_EQ(mc->checkpointCourses->navArrow.Get(), nullptr) << "the arrow goes with the course";
+    }
+}
+
+}  // namespace
