@@ -465,6 +465,8 @@ eng::Routine ChallengeFlow::CountDownChallengeCo() {
     co_await eng::WaitSeconds{1};
     GiveControl(true);
     say(Localized("GO!"), goClip);
+    // The title plate names the challenge while it gets ready; at GO the road is the player's.
+    Hide(eventLoadingParent);
     co_await eng::WaitSeconds{1};
     Hide(starterWaitParent);
 }
@@ -725,6 +727,7 @@ eng::Routine ChallengeFlow::LeaveChallengeCo() {
 void ChallengeFlow::DropCourse(bool afterSuccess) {
     const ChallengeKind kind = runningKind;
     DropNavArrow();
+    Hide(eventLoadingParent);
     auto destroy = [this](ObjRef& o) {
         if (eng::Object* p = o.Get()) GetWorld().Destroy(p);
         o = nullptr;

@@ -397,3 +397,45 @@ TEST_F(PlayedChallenges, TheArrowOverTheCarPointsAtTheNextGateOfEveryCheckpointC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, AParkourHidesTheResetAndTellsAFallenPlayerToReturn) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    eng::Object& reset = Obj("/UIRoot/GamePlay/Controls/CornerButtons/ResetButton");
+    OfferAndAccept("Parkour0");
+    RunToGo();
+    EXPECT_FALSE(Reachable(&reset)) << "the drive's reset waits out the run";
+    eng::Object& car = *TheManager::rig.carObject;
+    car.SetPosition(mc->checkpointCourses->lastCheckpointPosition->Position() - eng::Vec3{0, 20, 0});
+    Frames(2);
+    EXPECT_TRUE(Shown(mc->checkpointCourses->returnParkourAdvisorParent));
+    Click(mc->checkpointCourses->returnParkourButton);
+    EXPECT_FALSE(Shown(mc->checkpointCourses->returnParkourAdvisorParent));
+    Click(mc->challengeFlow->leaveEventButton);
+    Seconds(1);
+    EXPECT_TRUE(Reachable(&reset));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, TheTitlePlateGoesAtGo) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    for (const char* marker : {"StreetShow0", "DriftExtreme0"}) {
+        SCOPED_TRACE(marker);
+        OfferAndAccept(marker);
+        Seconds(2.5f);
+        EXPECT_TRUE(Shown(mc->challengeFlow->eventLoadingParent)) << "named while it gets ready";
+        RunToGo();
+        EXPECT_FALSE(Shown(mc->challengeFlow->eventLoadingParent));
+        Click(mc->challengeFlow->leaveEventButton);
+        Seconds(1);
+        EXPECT_FALSE(Shown(mc->challengeFlow->eventLoadingParent));
+    }
+}
+
+}  // namespace
