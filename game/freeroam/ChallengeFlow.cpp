@@ -394,7 +394,11 @@ void ChallengeFlow::PlaceCarAt(const eng::Object& where) {
     // Put down, not thrown: no jump is scored until the car stands on its wheels again.
     mc->resetingCar = true;
     const eng::Vec3 from = car.Position();
-    car.SetPosition(where.Position() + eng::Vec3{0, 0.6f, 0});
+    // A marker's record sits in its trigger, half the trigger's height up: the car stands on the
+    // marker's ground, not on the trigger's middle.
+    eng::Vec3 at = where.Position();
+    if (where.GetComponent<EventProperties>() && where.Parent()) at.y = where.Parent()->Position().y;
+    car.SetPosition(at + eng::Vec3{0, 0.6f, 0});
     car.SetRotation(where.Rotation());
     mc->CarPlacedFrom(from);
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {

@@ -49,6 +49,7 @@ class Challenges : public FreeroamFixture {
     void RunToGo() { world->RunSeconds(6.0f); }
     int Cash() { return store->GetInt("Cash"); }
     bool Shown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
+    bool Shown(eng::Object* o) { return o && o->ActiveInHierarchy(); }
     std::string Text(const MenuController::LabelRef& l) { return l->text; }
     void PassCheckpoint() { mc->checkpointCourses->MoveCheckpointCollider(); }
     eng::Vec3 CarPosition() { return TheManager::rig.carObject->Position(); }

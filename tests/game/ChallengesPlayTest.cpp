@@ -439,3 +439,44 @@ TEST_F(PlayedChallenges, TheTitlePlateGoesAtGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, TheCarStandsOnTheStartThroughTheCountdown) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    for (const char* marker : {"TimeTrial0", "Parkour0", "StreetShow0", "DriftExtreme1"}) {
+        SCOPED_TRACE(marker);
+        const float ground = Marker(marker).Position().y;
+        OfferAndAccept(marker);
+        Seconds(3);  // the fade, the set-up and "3"
+        EXPECT_LT(CarPosition().y - ground, 1.0f) << "put down on the start, not above it";
+        Seconds(1);
+        EXPECT_LT(mc->vehicleController->speed, 3.0f) << "held still until GO";
+        Click(mc->challengeFlow->leaveEventButton);
+        Seconds(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, ThePauseMenusChallengeFormLeavesTheChallenge) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    OfferAndAccept("TimeTrial0");
+    RunToGo();
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    eng::Object* restart = Obj("/UIRoot/Pause/Frame/Exits").FindChild("RestartButton");
+    EXPECT_FALSE(Shown(restart)) << "a challenge has no drive to restart";
+    Click("/UIRoot/Pause/Frame/Exits/LeaveChallengeButton");
+    Seconds(1);
+    EXPECT_TRUE(BackOnTheRoad());
+    EXPECT_FALSE(mc->paused);
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    Frames(40);  // the menu fades in
+    EXPECT_TRUE(Reachable(restart)) << "back in the free-roam form";
+}
+
+}  // namespace

@@ -117,6 +117,9 @@ def _exits():
         button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("MenuController.PlayGame")),
         button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("DrivePause.RestartGameButton")),
         button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("DrivePause.BackToGarageButton")),
+        # The challenge form: in a challenge the middle button leaves it instead of restarting the drive.
+        button("LeaveChallengeButton", "LEAVE", (0, 0), (200, 64), color=[0.55, 0.16, 0.14, 1], active=False,
+               on_click=_m("MenuController.PlayGame") + _m("ChallengeFlow.LeaveButton")),
     ], pos=(0, -238), size=(700, 70), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
 
@@ -229,6 +232,10 @@ def build(ctx):
             "smallCrashClip": "Audios/SmallCrash",
             "tireBlowClip": "Audios/TireBlow",
             "rimSparkleAudio": "Misc/SkidLoop",
+        },
+        "ChallengeFlow": {
+            "pauseChallangeParent": P + "/Frame/Exits/LeaveChallengeButton",
+            "pauseFreeroamParent": P + "/Frame/Exits/RestartButton",
         },
         "DriveCameras": {
             "cinematicFade": "@/UIRoot/CinematicFade",
