@@ -581,6 +581,7 @@ eng::Routine ChallengeFlow::FinishedGameCo(bool won) {
     finishedCashLabel->SetText("0");
     finishedCashPivot->SetLocalPosition({0, -1000, 0});
     Hide(continueButtonWidgetObject);
+    CentreContinue(false);
     Hide(finalButtonsParent);
     Hide(finishedTotalParent);
     EnableButton(eventFinishedContinueButton, true);
@@ -858,6 +859,8 @@ void ChallengeFlow::DoubleCashAD() {
     // The double payout pays once per result: the button goes with its first use.
     if (!IsShown(doubleCashButtonParent)) return;
     Hide(doubleCashButtonParent);
+    // Alone on the row, CONTINUE moves to its middle.
+    CentreContinue(true);
     Prefs::AddInt("Cash", totalReward);
     if (IsShown(mc->gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
@@ -883,6 +886,15 @@ eng::Routine ChallengeFlow::DoubleCashCo() {
     }
     finishedCashLabel->SetText(eng::FormatN0(2 * totalReward));
     mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
+}
+
+void ChallengeFlow::CentreContinue(bool alone) {
+    eng::Object& cont = *continueButtonWidgetObject;
+    if (!alone && continueBesideDouble.x == 0) return;
+    if (alone && continueBesideDouble.x == 0) continueBesideDouble = cont.LocalPosition();
+    eng::Vec3 p = continueBesideDouble;
+    if (alone) p.x = 0;
+    cont.SetLocalPosition(p);
 }
 
 void ChallengeFlow::AskRewarded() { FadeIn(askRewardedParent); }

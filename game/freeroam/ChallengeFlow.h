@@ -109,6 +109,8 @@ class ChallengeFlow : public eng::Component {
     // Whether the rewarded video the player is looking at still pays, and using it up.
     bool RewardOffered() const;
     void UseUpReward();
+    void CentreContinue(bool alone);
+    eng::Vec3 continueBesideDouble{};
 
    public:
     // The steps every start shares before its course is laid (the fade is already over).

@@ -1,4 +1,5 @@
 // The driving HUD, the drive distance, the freeze frame behind menus and the message banner.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -168,7 +169,9 @@ void MenuController::SetActiveAllButtons(bool activated) {
 }
 
 void MenuController::OpenMessage(std::string messageText) {
-    const int length = static_cast<int>(messageText.size());
+    // Characters, not bytes: a Chinese character is three bytes and reads as one.
+    const int length = static_cast<int>(std::count_if(
+        messageText.begin(), messageText.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     eng::Label& label = *messageLabel;
     label.SetText(std::move(messageText));
     Show(messageParent);

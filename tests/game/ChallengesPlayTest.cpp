@@ -480,3 +480,26 @@ TEST_F(PlayedChallenges, ThePauseMenusChallengeFormLeavesTheChallenge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayedChallenges, ContinueStandsInTheMiddleOnceTheDoubleIsTaken) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        OfferAndAccept("StreetShow0");
+        RunToGo();
+        mc->challengeFlow->FinishedEvent();
+        Seconds(8);
+        eng::Widget& cont = *mc->challengeFlow->eventFinishedContinueButton->GetObject().GetComponent<eng::Widget>();
+        EXPECT_GT(cont.ScreenCenter().x, 700.0f) << "beside DOUBLE IT";
+        Click("/UIRoot/Finished/DoubleCashButtonParent/DoubleCashButton");
+        Frames(1);
+        EXPECT_NEAR(cont.ScreenCenter().x, 640.0f, 1.0f);
+        Click(mc->challengeFlow->eventFinishedContinueButton);
+        Seconds(1);
+    }
+}
+
+}  // namespace
