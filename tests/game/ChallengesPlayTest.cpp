@@ -468,6 +468,14 @@ TEST_F(PlayedChallenges, ThePauseMenusChallengeFormLeavesTheChallenge) {
     OfferAndAccept("TimeTrial0");
     RunToGo();
     Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
+    // Nothing of the run covers the menu.
+    for (const auto& panel : {mc->checkpointCourses->timeTrialDashboardParent, mc->challengeFlow->leaveEventButton,
+                              mc->checkpointCourses->extraTimeTrialButton})
+        EXPECT_FALSE(Shown(panel)) << panel->Path();
+    Click("/UIRoot/Pause/Frame/Exits/ResumeButton");
+    EXPECT_TRUE(Shown(mc->checkpointCourses->timeTrialDashboardParent)) << "resuming shows the run again";
+    EXPECT_TRUE(Shown(mc->challengeFlow->leaveEventButton));
+    Click("/UIRoot/GamePlay/Controls/CornerButtons/PauseButton");
     eng::Object* restart = Obj("/UIRoot/Pause/Frame/Exits").FindChild("RestartButton");
     EXPECT_FALSE(Shown(restart)) << "a challenge has no drive to restart";
     Click("/UIRoot/Pause/Frame/Exits/LeaveChallengeButton");

@@ -221,8 +221,13 @@ def build(ctx):
             "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
             "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
             "sceneLoadFader": "@/UIRoot/SceneLoadFader",
-            # The challenge offer would draw over the menu and open its bet while paused.
-            "pauseHiddenPanels": ["@/UIRoot/EventTrigger"],
+            # The challenge's panels draw after the menu: the offer would open its bet while paused,
+            # and a run's dashboard and buttons would cover the menu. Resuming shows them again.
+            "pauseHiddenPanels": ["@/UIRoot/" + n for n in (
+                "EventTrigger", "StarterWait", "ExtraTime", "EventLoading", "LeaveEventButton", "TimeTrialDashboard",
+                "ParkourDashboard", "StreetShowDashboard", "DriftExtremeDashboard", "WrongWay", "ReturnParkourAdvisor",
+                "ExtraTimeTrialButton", "ExtraTimeSmashButton", "NextCheckpointParkourButton", "ReturnParkourButton",
+                "FastEventInfo")],
             "tireCollectedEffect": "@/UIRoot/TyreCollected",
             "repairedEffect": "@/UIRoot/Repaired",
             "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",
