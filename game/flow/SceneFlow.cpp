@@ -13,6 +13,9 @@
 using namespace eng;
 
 void SceneLoaderManager::Open(const std::string& sceneName) {
+    // Whatever was paused or frozen when the player left, the next scene starts on a running clock:
+    // the garage's own routines wait in game time.
+    Time::SetTimeScale(1);
     TheManager::flow.sceneNameToLoad = sceneName;
     World::Current().LoadScene("SceneLoader");
 }

@@ -50,8 +50,9 @@ void DrivePause::CrashedCar(float) { PlayCrashHuman(); }
 
 void DrivePause::PlayCrashHuman() {
     if (crashHumanClips.empty()) return;
-    const int i = eng::GlobalRandom().Range(0, static_cast<int>(crashHumanClips.size()));
-    effectSource->PlayOneShot(crashHumanClips[static_cast<size_t>(i)]);
+    // In turn rather than drawn: a knock must not move the shared random draws that traffic and
+    // recorded drives rely on.
+    effectSource->PlayOneShot(crashHumanClips[crashHumanTurn++ % crashHumanClips.size()]);
 }
 
 void DrivePause::CollidedCar() {

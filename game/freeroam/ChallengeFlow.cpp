@@ -17,6 +17,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/car/CarPerformance.h"
+#include "game/controls/DriftFriction.h"
 #include "game/controls/GasButton.h"
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
@@ -28,6 +29,7 @@
 #include "game/freeroam/EventProperties.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/GamePlayManager.h"
+#include "game/freeroam/Ghost.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
 #include "game/freeroam/Pickups.h"
@@ -167,6 +169,9 @@ void ChallengeFlow::ActivateEventTriggerParent() {
     EventProperties& e = *mc->eventProperties;
     EnableButton(startEventButton, true);
     acceptWinCashLabel->SetText(eng::FormatN0(e.winCash));
+    // A new offer starts from its card: a bet screen left from an earlier offer would carry its
+    // stake and cover START.
+    Hide(acceptBetParent);
     FadeIn(eventTriggerParent);
     Show(firstParent);
     if (auto* panel = firstParent->GetComponent<eng::Panel>()) panel->alpha = 1;
@@ -182,6 +187,7 @@ void ChallengeFlow::ActivateEventTriggerParent() {
 }
 
 void ChallengeFlow::CancelEventTrigger() {
+    Hide(acceptBetParent);
     Hide(eventTriggerParent);
     Hide(mc->topBarParent);
     zeroLose = false;
@@ -231,6 +237,7 @@ void ChallengeFlow::ActivateAcceptBetParent() {
 void ChallengeFlow::DisableAcceptBetParent() {
     mc->vehicleController->SetEnabled(true);
     mc->DisableBlur();
+    Hide(acceptBetParent);
     Hide(eventTriggerParent);
     Hide(mc->topBarParent);
     eng::Time::SetTimeScale(1);
@@ -267,6 +274,16 @@ void ChallengeFlow::ZeroLoseVideoGranted() {
 
 void ChallengeFlow::StartEvent() {
     EventProperties& e = *mc->eventProperties;
+    // One stake per attempt: clicks that reach ACCEPT during the start fade start nothing more.
+    if (attemptStarting) return;
+    // The balance is checked when the stake is taken, not when the bet screen opened.
+    if (!zeroLose && Prefs::GetInt("Cash") < e.loseCash) {
+        EnableButton(acceptButton, false);
+        return;
+    }
+    attemptStarting = true;
+    EnableButton(acceptButton, false);
+    EnableButton(cancelBetButton, false);
     EnableButton(startEventButton, false);
     mc->vehicleController->SetEnabled(true);
     mc->driveCameras->UseTPSCamera();
@@ -311,6 +328,8 @@ void ChallengeFlow::StartEvent() {
 }
 
 void ChallengeFlow::CommonChallengeSetUp() {
+    attemptStarting = false;
+    Hide(acceptBetParent);
     Hide(mc->topBarParent);
     if (auto* panel = mc->gamePlayParent->GetComponent<eng::Panel>()) panel->alpha = 1;
     mc->DisableBlur();
@@ -352,6 +371,15 @@ void ChallengeFlow::TakeCourseCheckpoints(eng::Object& course) {
     mc->checkpointCourses->checkpointCollider->SetPosition(first.Position());
     mc->checkpointCourses->checkpointCollider->SetRotation(first.Rotation());
     mc->checkpointCourses->currentCheckpointNumber = 0;
+    // The arrow over the car points at the next gate for the whole course, in view or not.
+    DropNavArrow();
+    mc->checkpointCourses->InstantiateNavArrow(&*mc->checkpointCourses->checkpointCollider,
+                                               &*TheManager::rig.carObject);
+}
+
+void ChallengeFlow::DropNavArrow() {
+    if (eng::Object* arrow = mc->checkpointCourses->navArrow.Get()) GetWorld().Destroy(arrow);
+    mc->checkpointCourses->navArrow = nullptr;
 }
 
 void ChallengeFlow::NoCastShadows(eng::Object& root) {
@@ -365,8 +393,14 @@ void ChallengeFlow::PlaceCarAt(const eng::Object& where) {
     eng::Object& car = *TheManager::rig.carObject;
     // Put down, not thrown: no jump is scored until the car stands on its wheels again.
     mc->resetingCar = true;
-    car.SetPosition(where.Position() + eng::Vec3{0, 0.6f, 0});
+    const eng::Vec3 from = car.Position();
+    // A marker's record sits in its trigger, half the trigger's height up: the car stands on the
+    // marker's ground, not on the trigger's middle.
+    eng::Vec3 at = where.Position();
+    if (where.GetComponent<EventProperties>() && where.Parent()) at.y = where.Parent()->Position().y;
+    car.SetPosition(at + eng::Vec3{0, 0.6f, 0});
     car.SetRotation(where.Rotation());
+    mc->CarPlacedFrom(from);
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {
         body->SetVelocity({0, 0, 0});
         body->SetAngularVelocity({0, 0, 0});
@@ -435,6 +469,8 @@ eng::Routine ChallengeFlow::CountDownChallengeCo() {
     co_await eng::WaitSeconds{1};
     GiveControl(true);
     say(Localized("GO!"), goClip);
+    // The title plate names the challenge while it gets ready; at GO the road is the player's.
+    Hide(eventLoadingParent);
     co_await eng::WaitSeconds{1};
     Hide(starterWaitParent);
 }
@@ -473,6 +509,7 @@ void ChallengeFlow::SaveEvent() {
 
 void ChallengeFlow::EndKindOnSuccess() {
     const ChallengeKind kind = runningKind;
+    DropNavArrow();
     if (kind == ChallengeKind::TimeTrial) {
         if (eng::Object* c = mc->checkpointCourses->checkpointCollider.Get()) c->SetActive(false);
         if (eng::Object* p = mc->checkpointCourses->timeTrialParent.Get()) p->SetActive(false);
@@ -490,7 +527,7 @@ void ChallengeFlow::EndKindOnSuccess() {
     } else if (kind == ChallengeKind::DriftExtreme) {
         TheManager::player.driftExtremeMode = false;
         TheManager::player.driftMode = false;
-        mc->vehicleController->RefreshWheelFriction();
+        ::RefreshWheelFriction();
         Hide(mc->pointsCourses->wrongWayParent);
         Hide(mc->scoring->doubleDriftButton);
         mc->driftEventMode = false;
@@ -529,6 +566,10 @@ void ChallengeFlow::FinishedEvent() {
 void ChallengeFlow::FailedEvent() {
     // A countdown outside a challenge has nothing to fail.
     if (!mc->eventProperties) return;
+    if (GhostRecorder* recorder = mc->checkpointCourses->ghostRecorder.Get()) {
+        recorder->run.time = recorder->clock;
+        recorder->SetEnabled(false);
+    }
     FinishedGameCoroutine(false);
 }
 
@@ -540,6 +581,7 @@ eng::Routine ChallengeFlow::FinishedGameCo(bool won) {
     finishedCashLabel->SetText("0");
     finishedCashPivot->SetLocalPosition({0, -1000, 0});
     Hide(continueButtonWidgetObject);
+    CentreContinue(false);
     Hide(finalButtonsParent);
     Hide(finishedTotalParent);
     EnableButton(eventFinishedContinueButton, true);
@@ -561,6 +603,8 @@ eng::Routine ChallengeFlow::FinishedGameCo(bool won) {
         Show(finishedParent);
         Hide(finishedTextParent);
         co_await eng::WaitRealSeconds{3};
+        // RETRY and LEAVE hide their row; every failure shows it again.
+        Show(eventFailedButtonsParent);
         FadeIn(finalButtonsParent);
         co_return;
     }
@@ -687,6 +731,8 @@ eng::Routine ChallengeFlow::LeaveChallengeCo() {
 
 void ChallengeFlow::DropCourse(bool afterSuccess) {
     const ChallengeKind kind = runningKind;
+    DropNavArrow();
+    Hide(eventLoadingParent);
     auto destroy = [this](ObjRef& o) {
         if (eng::Object* p = o.Get()) GetWorld().Destroy(p);
         o = nullptr;
@@ -719,6 +765,7 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
     } else if (kind == ChallengeKind::DriftExtreme) {
         destroy(timerObject);
         destroy(mc->pointsCourses->driftExtremeParent);
+        mc->pointsCourses->BringBackHazards();
         Hide(mc->pointsCourses->driftExtremeDashboardParent);
         if (!afterSuccess) {
             TheManager::player.driftExtremeMode = false;
@@ -733,6 +780,9 @@ void ChallengeFlow::DropCourse(bool afterSuccess) {
 }
 
 void ChallengeFlow::CancelEvent() {
+    attemptStarting = false;
+    Hide(acceptBetParent);
+    Hide(eventTriggerParent);
     mc->vehicleController->SetEnabled(true);
     mc->eventMenu = false;
     zeroLose = false;
@@ -754,7 +804,7 @@ void ChallengeFlow::CancelEvent() {
     Show(freeroamParent);
     StopRoutine(mc->eventCo);
     DropCourse(false);
-    if (runningKind == ChallengeKind::DriftExtreme) mc->vehicleController->RefreshWheelFriction();
+    if (runningKind == ChallengeKind::DriftExtreme) ::RefreshWheelFriction();
     Hide(leaveEventButton);
     freeroam::SetShownIfAny(pauseChallangeParent, false);
     freeroam::SetShownIfAny(pauseFreeroamParent, true);
@@ -765,27 +815,43 @@ void ChallengeFlow::CancelEvent() {
 
 // ---------------------------------------------------------------- rewarded videos
 
-void ChallengeFlow::ShowRewardedVideoCash() {
-    if (RewardedAdTimer::Ready()) Prefs::AddInt("Cash", 1000);
-    if (IsShown(mc->gamePlayParent)) {
+bool ChallengeFlow::RewardOffered() const {
+    // The drive's FREE button is a once-per-drive offer; elsewhere the button waits for its fill.
+    if (IsShown(mc->gamePlayParent) || IsShown(askRewardedParent)) return !TheManager::player.rewardedGameplayWatched;
+    return RewardedAdTimer::Ready();
+}
+
+void ChallengeFlow::UseUpReward() {
+    if (IsShown(mc->gamePlayParent) || IsShown(askRewardedParent)) {
         Hide(rewardedVideoGameplayButtonObject);
         TheManager::player.rewardedGameplayWatched = true;
     } else {
         EnableButton(rewardedVideoButton, false);
         RewardedAdTimer::Restart();
-        mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
     }
+    Hide(askRewardedParent);
+    mc->UpdateTopBar();
+}
+
+void ChallengeFlow::ShowRewardedVideoCash() {
+    // A reward already taken is not paid again, and no banner says it was.
+    if (!RewardOffered()) {
+        Hide(askRewardedParent);
+        return;
+    }
+    Prefs::AddInt("Cash", 1000);
+    UseUpReward();
+    mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
     Show(rewardAdSuccessParent);
 }
 
 void ChallengeFlow::ShowRewardedVideoDiamond() {
-    if (RewardedAdTimer::Ready()) Prefs::AddInt(Player() + "Diamond", 1);
-    if (IsShown(mc->gamePlayParent)) {
-        Hide(rewardedVideoGameplayButtonObject);
-        TheManager::player.rewardedGameplayWatched = true;
-    } else {
-        mc->UpdateTopBar();
+    if (!RewardOffered()) {
+        Hide(askRewardedParent);
+        return;
     }
+    Prefs::AddInt(Player() + "Diamond", 1);
+    UseUpReward();
     Show(successRewardedDiamondParent);
 }
 
@@ -793,6 +859,8 @@ void ChallengeFlow::DoubleCashAD() {
     // The double payout pays once per result: the button goes with its first use.
     if (!IsShown(doubleCashButtonParent)) return;
     Hide(doubleCashButtonParent);
+    // Alone on the row, CONTINUE moves to its middle.
+    CentreContinue(true);
     Prefs::AddInt("Cash", totalReward);
     if (IsShown(mc->gamePlayParent)) {
         Hide(rewardedVideoGameplayButtonObject);
@@ -818,6 +886,15 @@ eng::Routine ChallengeFlow::DoubleCashCo() {
     }
     finishedCashLabel->SetText(eng::FormatN0(2 * totalReward));
     mc->cashLabel->SetText(eng::FormatN0(Prefs::GetInt("Cash")));
+}
+
+void ChallengeFlow::CentreContinue(bool alone) {
+    eng::Object& cont = *continueButtonWidgetObject;
+    if (!alone && continueBesideDouble.x == 0) return;
+    if (alone && continueBesideDouble.x == 0) continueBesideDouble = cont.LocalPosition();
+    eng::Vec3 p = continueBesideDouble;
+    if (alone) p.x = 0;
+    cont.SetLocalPosition(p);
 }
 
 void ChallengeFlow::AskRewarded() { FadeIn(askRewardedParent); }

@@ -106,6 +106,11 @@ class ChallengeFlow : public eng::Component {
     eng::Routine LeaveChallengeCo();
     eng::Routine ReduceLoseTextCo();
     eng::Routine DoubleCashCo();
+    // Whether the rewarded video the player is looking at still pays, and using it up.
+    bool RewardOffered() const;
+    void UseUpReward();
+    void CentreContinue(bool alone);
+    eng::Vec3 continueBesideDouble{};
 
    public:
     // The steps every start shares before its course is laid (the fade is already over).
@@ -133,6 +138,8 @@ class ChallengeFlow : public eng::Component {
     // The running challenge's kind, kept at the start: a won challenge's marker (and its record)
     // is gone before the result screen is left.
     ChallengeKind runningKind = ChallengeKind::None;
+    // Set by ACCEPT (or RETRY) until the course is laid or the attempt is left.
+    bool attemptStarting = false;
 
    public:
     // The course of the running challenge, "Events/<level>/<folder>/<no>_<kind>", made at the origin.
@@ -141,6 +148,7 @@ class ChallengeFlow : public eng::Component {
     void EnsureCheckpointCollider(const char* templatePath);
     // Takes the course's checkpoints and puts the trigger on the first.
     void TakeCourseCheckpoints(eng::Object& course);
+    void DropNavArrow();
     // Courses float over the city: their own shadows would only darken the streets below.
     static void NoCastShadows(eng::Object& root);
 

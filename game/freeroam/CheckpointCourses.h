@@ -45,6 +45,11 @@ class CheckpointCourses : public eng::Component {
     int currentCheckpointNumber = 0;
     int currentLap = 0;
     ObjRef lastCheckpointPosition;
+    // During a parkour: a car well below the last gate it passed has fallen off, and is told how
+    // to get back (once a fall).
+    void Update() override;
+    static constexpr float fallenBelow = 6;
+    bool fallenOff = false;
     ObjRef timeTrialParent, parkourParent, navArrow;
     ObjRef timeTrialDashboardParent, timeTrialLapParent, timeTrialNoLapParent, extraTimeTrialButton;
     LabelRef timeTrialTimerLabel, totalCheckpointLabel, completedCheckpointLabel, totalLapLabel, currentLapLabel,

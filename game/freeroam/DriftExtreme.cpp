@@ -11,6 +11,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Sprite.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/controls/DriftFriction.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/ChallengeFlow.h"
@@ -70,6 +71,7 @@ eng::Routine PointsCourses::StartDriftExtremeCo() {
     driftExtremeParent = mc->challengeFlow->InstantiateCourse("DriftExtremes");
     CheckPointKeeper& keeper =
         eng::Need(driftExtremeParent->GetComponentInChildren<CheckPointKeeper>(true), "course checkpoints");
+    SetHazardsAside(*driftExtremeParent);
 
     eng::Object& marker = *mc->challengeFlow->RecordObject();
     if (!e.driftCheckpointMode) {
@@ -112,8 +114,32 @@ eng::Routine PointsCourses::StartDriftExtremeCo() {
     if (eng::Label* price = doubleDriftDiamondLabel.Get())
         price->SetText(std::to_string(mc->challengeFlow->eventBoostDiamond()));
     TheManager::player.driftMode = true;
-    vc.RefreshWheelFriction();
+    ::RefreshWheelFriction();
     mc->challengeFlow->PressGas();
+}
+
+void PointsCourses::SetHazardsAside(const eng::Object& course) {
+    BringBackHazards();
+    // Every part of the course (its checkpoints, a square's cones) claims the ground around it.
+    std::vector<eng::Vec3> parts;
+    for (const auto& child : course.Children()) parts.push_back(child->Position());
+    constexpr float clearance = 30;
+    for (const char* tag : {"tnt", "bigTnt"})
+        for (eng::Object* hazard : GetWorld().FindObjectsWithTag(tag))
+            for (const eng::Vec3& p : parts) {
+                const eng::Vec3 d = hazard->Position() - p;
+                if (d.x * d.x + d.z * d.z < clearance * clearance) {
+                    hazard->SetActive(false);
+                    hazardsAside.push_back(hazard);
+                    break;
+                }
+            }
+}
+
+void PointsCourses::BringBackHazards() {
+    for (ObjRef& o : hazardsAside)
+        if (eng::Object* hazard = o.Get()) hazard->SetActive(true);
+    hazardsAside.clear();
 }
 
 void PointsCourses::SetDriftExtremeDashboard() {

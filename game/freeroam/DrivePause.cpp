@@ -71,8 +71,12 @@ void DrivePause::PauseGame() {
     pausemenu::RestartFade(*mc->pauseParent);
     eng::Time::SetTimeScale(0);
     mc->SaveCurrentValues();
+    hiddenByPause.clear();
     for (ObjRef& o : pauseHiddenPanels)
-        if (eng::Object* p = o.Get()) p->SetActive(false);
+        if (eng::Object* p = o.Get(); p && p->ActiveSelf()) {
+            p->SetActive(false);
+            hiddenByPause.push_back(o);
+        }
     mc->UpdateTopBar();
     PlacePauseSliders();
     ShowPauseDistances();
@@ -89,6 +93,12 @@ void DrivePause::PauseGame() {
     }
     mc->StartFreezeFrame();
     if (eng::AudioSource* music = mc->musicSource.Get()) music->mute = true;
+}
+
+void DrivePause::ShowPanelsHiddenByPause() {
+    for (ObjRef& o : hiddenByPause)
+        if (eng::Object* p = o.Get()) p->SetActive(true);
+    hiddenByPause.clear();
 }
 
 void DrivePause::PlacePauseSliders() {
@@ -266,6 +276,8 @@ void DrivePause::EspButton() {
 }
 
 void DrivePause::DriftGripButton() {
+    // A drift extreme sets the handling itself; the switch waits for the run to end.
+    if (mc->driftEventMode) return;
     TheManager::player.driftExtremeMode = !TheManager::player.driftExtremeMode;
     TheManager::player.driftMode = !TheManager::player.driftMode;
     RefreshWheelFriction();

@@ -82,7 +82,9 @@ class DrivePause : public eng::Component {
     ObjRef headLightsOnIndicator, headLightsOffIndicator;
     std::vector<ObjRef> guiScalePivots;
     std::vector<ObjRef> pauseHiddenPanels;  // hidden on pausing (the challenge offer)
-    ObjRef sceneLoadFader;                  // faded in before a restart or the way back to the garage
+    // Resuming shows again what pausing hid.
+    void ShowPanelsHiddenByPause();
+    ObjRef sceneLoadFader;  // faded in before a restart or the way back to the garage
     // Car condition: the effects and pickups' companions.
     ObjRef rimSparkleParticleObject, tireExplodeParticle, rimOuter;
     ObjRef tireCollectedEffect, repairedEffect, tireWarning, crashWarning, crashSmokeParticles;
@@ -91,6 +93,8 @@ class DrivePause : public eng::Component {
     float defaultForwardFriction = 1, defaultSidewaysFriction = 1;
 
    private:
+    std::vector<ObjRef> hiddenByPause;
+    size_t crashHumanTurn = 0;
     eng::Routine LoadThroughLoader(std::string sceneName);
     void PlacePauseSliders();
     void ShowPauseDistances();

@@ -31,6 +31,9 @@ void FreeroamMarket::OpenMarket() {
     // A tap in the first frames of the road, before the car is built, waits for the car.
     if (!mc->vehicleController) return;
     AdvertisingSystem::ADShowNative();
+    // Opened from a result screen (a retry short of the stake), the market closes back to it.
+    overResult = freeroam::IsShown(mc->challengeFlow->finishedParent);
+    resultTimeScale = eng::Time::TimeScale();
     mc->vehicleController->SetEnabled(false);
     Hide(mc->gamePlayParent);
     mc->drivePause->ResetCarInputs();
@@ -74,6 +77,15 @@ void FreeroamMarket::CloseMarket() {
     mc->UpdateTopBar();
     market.SetActive(false);
     mc->freezeFrameCo.Stop();
+
+    if (overResult) {
+        overResult = false;
+        Show(mc->challengeFlow->finishedParent);
+        eng::Time::SetTimeScale(resultTimeScale);
+        mc->vehicleController->SetEnabled(true);
+        mc->DisableBlur();
+        return;
+    }
 
     if (!mc->paused && !mc->eventMenu) {
         Show(mc->gamePlayParent);

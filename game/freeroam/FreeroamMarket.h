@@ -28,4 +28,8 @@ class FreeroamMarket : public eng::Component, public MarketHost {
     eng::Ref<SceneOpenerButton> shopEnterButton;
     // The world's map panel is open (a world that has one sets it): the market then keeps its backing.
     bool map = false;
+
+   private:
+    bool overResult = false;
+    float resultTimeScale = 1;
 };

@@ -94,12 +94,26 @@ bool GhostRun::Load(const std::string& file, GhostRun& out) {
     return false;
 }
 
-bool GhostRun::SaveIfFaster(const std::string& file, const GhostRun& run) {
-    if (file.empty()) return false;
+bool GhostRun::BetterThan(const GhostRun& other) const {
+    if (checkpointTimes.size() != other.checkpointTimes.size())
+        return checkpointTimes.size() > other.checkpointTimes.size();
+    return time < other.time;
+}
+
+bool GhostRun::SameRoute(const std::vector<eng::Vec3>& other) const {
+    if (route.size() != other.size()) return false;
+    for (size_t i = 0; i < route.size(); ++i)
+        if (eng::Distance(route[i], other[i]) > 1) return false;
+    return true;
+}
+
+bool GhostRun::SaveIfBetter(const std::string& file, const GhostRun& run) {
+    // A run that never left the line has nothing to show.
+    if (file.empty() || run.poses.empty() || !(run.time > 0)) return false;
     // A damaged stored ghost was reported when the attempt began: the new run replaces it quietly.
     GhostRun stored;
     std::string damaged;
-    if (ReadGhost(file, stored, &damaged) && stored.time <= run.time) return false;
+    if (ReadGhost(file, stored, &damaged) && !run.BetterThan(stored)) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     if (ec) {

@@ -22,8 +22,14 @@ struct GhostRun {
         eng::Vec3 position;
         eng::Quat rotation;
     };
-    float time = 0;  // to the finish
+    float time = 0;  // to the finish, or to where an unfinished run ended
     std::vector<float> checkpointTimes;
+    // The course's checkpoints it was driven through: a ghost shows on any level with the same route.
+    std::vector<eng::Vec3> route;
+
+    // The better of two runs of a course: the one that got further, then the faster.
+    bool BetterThan(const GhostRun& other) const;
+    bool SameRoute(const std::vector<eng::Vec3>& other) const;
     std::vector<Pose> poses;
 
     std::string ToJson() const;
@@ -38,10 +44,10 @@ struct GhostRun {
     static std::string FileFor(const std::string& eventNo, int level);
     // The stored ghost of a course, if there is a readable one; a damaged file is skipped with one line.
     static bool Load(const std::string& file, GhostRun& out);
-    // Keeps `run` when no faster one is stored; true when it was written.
+    // Keeps `run` when no better one is stored; true when it was written.
     // A write that fails names its reason, is counted in `lost` and, the first time, is shown to
     // the player.
-    static bool SaveIfFaster(const std::string& file, const GhostRun& run);
+    static bool SaveIfBetter(const std::string& file, const GhostRun& run);
     // Removes the "*.ghost.part" files a killed run left in the folder.
     static void ClearLeftovers();
 

@@ -20,6 +20,9 @@ std::string GhostRun::ToJson() const {
         poses_.push_back(
             {p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
     j["poses"] = poses_;
+    nlohmann::json route_ = nlohmann::json::array();
+    for (const eng::Vec3& p : route) route_.push_back({p.x, p.y, p.z});
+    j["route"] = route_;
     return j.dump() + "\n";
 }
 
@@ -122,6 +125,24 @@ bool GhostRun::FromJson(const std::string& text, const std::string& label, std::
         // Playback looks poses up by time: they must come in order.
         if (!r.poses.empty() && v[0] < r.poses.back().t) return f.Fail(at + "/0", "the poses are out of time order");
         r.poses.push_back({v[0], {v[1], v[2], v[3]}, q});
+    }
+    // Older ghosts carry no route: they show on their own level's course only.
+    if (const nlohmann::json* route = GhostFields::Member(j, "route")) {
+        if (!route->is_array() || route->size() > kMaxCheckpoints)
+            return f.Fail("/route", "\"route\" must be a list of at most " + std::to_string(kMaxCheckpoints) +
+                                        " points, not " + eng::JsonSnippet(*route));
+        for (size_t i = 0; i < route->size(); ++i) {
+            const std::string at = "/route/" + std::to_string(i);
+            const nlohmann::json& p = (*route)[i];
+            if (!p.is_array() || p.size() != 3)
+                return f.Fail(at, "a route point must be a list of 3 numbers, not " + eng::JsonSnippet(p));
+            float v[3];
+            for (int k = 0; k < 3; ++k)
+                if (!f.Number(p[k], at + "/" + std::to_string(k), "a route point", -kMaxCoordinate, kMaxCoordinate,
+                              v[k]))
+                    return false;
+            r.route.push_back({v[0], v[1], v[2]});
+        }
     }
     *this = std::move(r);
     return true;

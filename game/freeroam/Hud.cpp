@@ -1,4 +1,5 @@
 // The driving HUD, the drive distance, the freeze frame behind menus and the message banner.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,6 +79,16 @@ void MenuController::UpdateDriveKM() {
     lastCarPosition = currentCarPosition;
 }
 
+void MenuController::CarPlacedFrom(eng::Vec3 from) {
+    driveKM += eng::Distance(lastCarPosition, from) / 1000.0f;
+    currentCarPosition = lastCarPosition = TheManager::rig.carObject->Position();
+}
+
+void MenuController::SaveDriveOnLeaving() {
+    UpdateDriveKM();
+    SaveCurrentValues();
+}
+
 void MenuController::SaveCurrentValues() {
     // Totals from the values read at the start, so saving twice never counts a kilometre twice.
     const std::string& car = TheManager::car.currentCarID;
@@ -134,6 +145,7 @@ void MenuController::PlayGame() {
     ApplyChaseCamera();
     DisableBlur();
     paused = false;
+    drivePause->ShowPanelsHiddenByPause();
     TheManager::rig.carObject->SetActive(true);
     driveCameras->UseTPSCamera();
     if (eng::AudioSource* music = musicSource.Get()) music->mute = false;
@@ -157,7 +169,9 @@ void MenuController::SetActiveAllButtons(bool activated) {
 }
 
 void MenuController::OpenMessage(std::string messageText) {
-    const int length = static_cast<int>(messageText.size());
+    // Characters, not bytes: a Chinese character is three bytes and reads as one.
+    const int length = static_cast<int>(std::count_if(
+        messageText.begin(), messageText.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     eng::Label& label = *messageLabel;
     label.SetText(std::move(messageText));
     Show(messageParent);

@@ -93,6 +93,7 @@ CARSHOP_COMPONENT(MenuController) {
         .Method("PlayGame", &MenuController::PlayGame)
         .Method("UpdateDriveKM", &MenuController::UpdateDriveKM)
         .Method("SaveCurrentValues", &MenuController::SaveCurrentValues)
+        .Method("SaveDriveOnLeaving", &MenuController::SaveDriveOnLeaving)
         .Method("UpdateTopBar", &MenuController::UpdateTopBar)
         .Method("DisableBlur", &MenuController::DisableBlur)
         .Method("DestroyFader", &MenuController::DestroyFader)

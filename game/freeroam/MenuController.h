@@ -75,6 +75,11 @@ class MenuController : public eng::Component {
     void Update() override;
     void PlayGame();
     void UpdateDriveKM();
+    // The car was put somewhere else (a carry-back, a restart zone, a challenge's start): the road
+    // up to `from` counts as driven, the jump does not.
+    void CarPlacedFrom(eng::Vec3 from);
+    // Every way out of the road keeps the distances: a shop's door as well as the pause menu.
+    void SaveDriveOnLeaving();
     void SaveCurrentValues();
     void UpdateTopBar();
     eng::Routine FreezeFrame();

@@ -116,6 +116,18 @@ void CheckpointCourses::NextParkourCheckpoint() {
     mc->challengeFlow->ShowExtraTimeBanner(Localized("MOVED TO THE NEXT CHECKPOINT!"));
 }
 
+void CheckpointCourses::Update() {
+    if (!parkourParent.Get() || !freeroam::IsShown(returnParkourButton) || !lastCheckpointPosition) return;
+    eng::Object* car = TheManager::rig.carObject.Get();
+    if (!car) return;
+    const bool below = car->Position().y < lastCheckpointPosition->Position().y - fallenBelow;
+    if (below && !fallenOff) {
+        FalledFromParkour();
+        ActivateReturnParkourAdvisor();
+    }
+    fallenOff = below;
+}
+
 void CheckpointCourses::FalledFromParkour() { TheManager::ScaleTweener(returnParkourButton.Get()); }
 void CheckpointCourses::ActivateReturnParkourAdvisor() { Show(returnParkourAdvisorParent); }
 void CheckpointCourses::DisableReturnParkourAdvisor() { Hide(returnParkourAdvisorParent); }

@@ -109,7 +109,9 @@ eng::Routine Pickups::RestartZoneCar(eng::Ref<eng::Object> restartTransformCar) 
     mc->driveCameras->UseTPSCamera();
     mc->vehicleController->canControl = true;
     eng::Object& place = *restartTransformCar;
+    const eng::Vec3 from = TheManager::rig.carObject->Position();
     TheManager::rig.carObject->SetPositionAndRotation(place.Position() + eng::Vec3{0, 3, 0}, place.Rotation());
+    mc->CarPlacedFrom(from);
     rb.SetVelocity({0, 0, 0});
     rb.SetAngularVelocity({0, 0, 0});
 }

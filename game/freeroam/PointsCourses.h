@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -45,4 +47,11 @@ class PointsCourses : public eng::Component {
     SliderRef driftExtremeSlider;
     eng::Routine StartStreetShowCo();
     eng::Routine StartDriftExtremeCo();
+    // A drift course is about sliding, not explosives: the world's barrels on it are put aside
+    // for the run and come back with the course's end.
+    void SetHazardsAside(const eng::Object& course);
+    void BringBackHazards();
+
+   private:
+    std::vector<ObjRef> hazardsAside;
 };

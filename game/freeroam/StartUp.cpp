@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -348,6 +349,11 @@ void MenuController::Start() {
     vehicleController = TheManager::rig.vehicleController;
     eng::VehicleController& vc = *vehicleController;
     vc.handbrakeInput = 0;
+    // Hard knocks (walls, traffic) reach the car's condition as TNT does.
+    eng::Binding crash;
+    crash.target = &GetObject();
+    crash.call = "DrivePause.CrashedCar";
+    vc.onCrash.push_back(crash);
 
     eng::Object& carObject = *TheManager::rig.carObject;
     lastCarPosition = currentCarPosition = carObject.Position();

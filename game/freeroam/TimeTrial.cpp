@@ -126,9 +126,22 @@ void CheckpointCourses::StartGhost() {
     ghostRecorder = recorder->AddComponent<GhostRecorder>();
     if (eng::Label* gap = ghostGapLabel.Get()) gap->GetObject().SetActive(false);
     EventProperties& e = *mc->eventProperties;
+    std::vector<eng::Vec3> route;
+    for (ObjRef& c : checkpoints) route.push_back(c->Position());
+    ghostRecorder->run.route = route;
+    if (!GhostsEnabled()) return;
+    // The best earlier run of this route, at whatever level it was driven.
+    const int level = Prefs::GetInt(e.LevelKey());
     GhostRun best;
-    if (GhostsEnabled() && GhostRun::Load(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), best))
-        ghostCar = GhostCar::Create(GetWorld(), *TheManager::rig.carObject, std::move(best));
+    bool found = false;
+    for (int l = 0; l < 3; ++l) {
+        GhostRun run;
+        if (!GhostRun::Load(GhostRun::FileFor(e.eventNo, l), run)) continue;
+        if (!(run.SameRoute(route) || (l == level && run.route.empty()))) continue;
+        if (!found || run.BetterThan(best)) best = std::move(run);
+        found = true;
+    }
+    if (found) ghostCar = GhostCar::Create(GetWorld(), *TheManager::rig.carObject, std::move(best));
 }
 
 void CheckpointCourses::MarkGhostCheckpoint() {
@@ -150,11 +163,12 @@ void CheckpointCourses::MarkGhostCheckpoint() {
 
 void CheckpointCourses::EndGhost(bool won) {
     if (GhostRecorder* recorder = ghostRecorder.Get()) {
-        if (won && mc->eventProperties) {
-            recorder->run.time = recorder->clock;
+        // Won, failed or left, the run is kept when it is the best yet: a player who retries sees
+        // the attempt before. The level is the one it was driven at: a win is not counted yet.
+        if (mc->eventProperties) {
+            if (won || recorder->run.time <= 0) recorder->run.time = recorder->clock;
             EventProperties& e = *mc->eventProperties;
-            // The level the run was driven at: the win has not been counted yet.
-            GhostRun::SaveIfFaster(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), recorder->run);
+            GhostRun::SaveIfBetter(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), recorder->run);
         }
         GetWorld().Destroy(&recorder->GetObject());
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "game/core/TheManager.h"
@@ -37,7 +38,9 @@ void WorldBounds::CarryTo(eng::Vec3 point) {
     eng::Object& car = *TheManager::rig.carObject;
     eng::Object* place = NearestPlace(point);
     if (!place) return;
+    const eng::Vec3 from = car.Position();
     car.SetPositionAndRotation(place->Position(), place->Rotation());
+    if (MenuController* mc = GetWorld().FindComponent<MenuController>()) mc->CarPlacedFrom(from);
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
         rb->SetVelocity({0, 0, 0});
         rb->SetAngularVelocity({0, 0, 0});

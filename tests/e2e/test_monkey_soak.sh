@@ -7,3 +7,19 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$1"
 CARSHOP_SOAK_DIR=$work CARSHOP_SOAK_RUNS=2 CARSHOP_SOAK_GAME_SECONDS=60 "$root/tools/soak.sh" 0 "${CARSHOP_SOAK_SEED:-101}" --binary "$carshop"
+status=$?
+# Whatever the monkey pressed, no balance ends below zero.
+if [ ! -f "$work/save.db" ]; then
+  echo "FAIL: the soak left no save to check" >&2
+  exit 1
+fi
+negative=$("$carshop" save export --save "$work/save.db" | python3 -c '
+import json, sys
+rows = json.load(sys.stdin)
+print(" ".join("%s=%s" % (r["key"], r["value"]) for r in rows
+               if (r["key"] == "Cash" or r["key"].endswith("Diamond")) and r["type"] == "int" and r["value"] < 0))')
+if [ -n "$negative" ]; then
+  echo "FAIL: a balance went below zero after the soak: $negative" >&2
+  exit 1
+fi
+exit $status

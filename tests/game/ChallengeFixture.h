@@ -2,9 +2,12 @@
 // The real free-roam scene on a memory save, with the challenge screens at hand.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FreeroamFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
 #include "game/freeroam/EventProperties.h"
 
@@ -46,7 +49,28 @@ class Challenges : public FreeroamFixture {
     void RunToGo() { world->RunSeconds(6.0f); }
     int Cash() { return store->GetInt("Cash"); }
     bool Shown(const eng::Ref<eng::Object>& o) { return o && o->ActiveInHierarchy(); }
+    bool Shown(eng::Object* o) { return o && o->ActiveInHierarchy(); }
     std::string Text(const MenuController::LabelRef& l) { return l->text; }
     void PassCheckpoint() { mc->checkpointCourses->MoveCheckpointCollider(); }
     eng::Vec3 CarPosition() { return TheManager::rig.carObject->Position(); }
+
+    // A click as the player makes it: waits up to a second of real frames for the target to come
+    // into reach (a panel fading in), then presses and releases at its centre through hit testing.
+    eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
+    void PlayerClick(eng::Object* o) {
+        ASSERT_NE(o, nullptr) << "nothing to click";
+        std::string problem;
+        for (int frame = 0; frame < 60 && !Ui().Aim(o, std::nullopt, nullptr, &problem); ++frame)
+            world->Step(1.0f / 60.0f);
+        ASSERT_TRUE(Ui().Click(o)) << o->Path() << ": " << problem;
+    }
+    void Click(const eng::Ref<eng::Object>& o) { PlayerClick(o.Get()); }
+    void Click(const eng::Ref<eng::Button>& b) { PlayerClick(b ? &b->GetObject() : nullptr); }
+    void Click(const std::string& path) { PlayerClick(&Obj(path)); }
+    // Whether the player's pointer reaches the object now.
+    bool Reachable(eng::Object* o) {
+        std::string problem;
+        return o && Ui().Aim(o, std::nullopt, nullptr, &problem);
+    }
+    bool Reachable(const eng::Ref<eng::Button>& b) { return b && Reachable(&b->GetObject()); }
 };

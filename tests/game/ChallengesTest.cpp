@@ -438,6 +438,40 @@ TEST_F(Ghosts, AWinKeepsItsGhostAndOnlyAFasterOneReplacesIt) {
     EXPECT_FLOAT_EQ(StoredTime(), 30) << "a faster win replaces it";
 }
 
+TEST_F(Ghosts, ARetryShowsTheEarlierAttemptAndTheFurthestRunIsKept) {
+    Open();
+    store->SetInt("Cash", 1000000);
+    Accept("TimeTrial0");
+    RunToGo();
+    // Two checkpoints, then the clock runs out.
+    Seconds(3);
+    PassCheckpoint();
+    Seconds(3);
+    PassCheckpoint();
+    mc->timerClass->time = 0.01f;
+    Seconds(5);
+    ASSERT_TRUE(Shown(mc->challengeFlow->eventFailedParent));
+    mc->challengeFlow->RetryButton();
+    RunToGo();
+    GhostCar* ghost = mc->checkpointCourses->ghostCar.Get();
+    ASSERT_NE(ghost, nullptr) << "the retry shows the failed attempt";
+    EXPECT_EQ(ghost->run.checkpointTimes.size(), 2u);
+
+    // A shorter attempt, left after one checkpoint, does not replace it.
+    PassCheckpoint();
+    mc->challengeFlow->LeaveButton();
+    Seconds(1);
+    GhostRun kept;
+    ASSERT_TRUE(GhostRun::Load(GhostRun::FileFor("0", 0), kept));
+    EXPECT_EQ(kept.checkpointTimes.size(), 2u);
+    // Coming back later shows it too.
+    Accept("TimeTrial0");
+    RunToGo();
+    EXPECT_NE(mc->checkpointCourses->ghostCar.Get(), nullptr);
+    mc->challengeFlow->LeaveButton();
+    Seconds(1);
+}
+
 TEST_F(Ghosts, ADamagedGhostIsSkippedWithOneLineAndGhostsCanBeSwitchedOff) {
     Open();
     store->SetInt("Cash", 1000000);

@@ -97,8 +97,12 @@ TEST_F(FreeroamFixture, MessageFadesByLengthAndSlowerAtEventLevelZero) {
         int eventLevel;
         float seconds;
     };
-    for (const Case& c :
-         std::vector<Case>{{"NINE CHAR", 1, 1}, {"NINE CHAR", 0, 4}, {"TEN CHARS!", 3, 2}, {"HI", 5, 0}}) {
+    for (const Case& c : std::vector<Case>{{"NINE CHAR", 1, 1},
+                                           {"NINE CHAR", 0, 4},
+                                           {"TEN CHARS!", 3, 2},
+                                           {"HI", 5, 0},
+                                           // Ten characters of three bytes each time as ten.
+                                           {"十个汉字组成的消息啊", 3, 2}}) {
         SCOPED_TRACE(c.text + " at level " + std::to_string(c.eventLevel));
         mc.eventLevel = c.eventLevel;
         mc.DisableMessage();

@@ -196,7 +196,7 @@ TEST_F(GhostTest, AGhostThatCannotBeWrittenSaysWhyAndIsCounted) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(GhostRun::SaveIfFaster(c.file, run));
+        EXPECT_FALSE(GhostRun::SaveIfBetter(c.file, run));
         ++n;
         EXPECT_EQ(log.Count("the ghost " + c.file + " could not be written: "), 1);
         EXPECT_EQ(log.Count(c.reason), 1);
@@ -204,7 +204,7 @@ TEST_F(GhostTest, AGhostThatCannotBeWrittenSaysWhyAndIsCounted) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "full.ghost"));
     // Where it can be written, it is, and nothing is counted.
-    EXPECT_TRUE(GhostRun::SaveIfFaster((folder / "ok.ghost").string(), run));
+    EXPECT_TRUE(GhostRun::SaveIfBetter((folder / "ok.ghost").string(), run));
     EXPECT_EQ(GhostRun::lost.writes, n);
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ghost.part"));
     GhostRun::lost = {};

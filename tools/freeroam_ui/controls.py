@@ -5,7 +5,7 @@ the saved controller type shows one. The pause, camera and reset buttons sit top
 The objects' names are what the key bindings (data/Input/Bindings.json) press: GasButton,
 BrakeButton, HandBrakeButton, NOSButton, LeftArrowButton, RightArrowButton, PauseButton,
 CameraButton, ResetButton."""
-from _ui import WHITE, call, group, obj, widget
+from _ui import WHITE, button, call, group, label, obj, widget
 
 MC = "@/MenuController"
 C = "@/UIRoot/GamePlay/Controls"
@@ -72,6 +72,19 @@ def _nitro():
     return obj("NosPivot", [widget("Widget", pos=(0, 0), size=(10, 10), raycast=False)], [button])
 
 
+def _manual_gear():
+    """Shown only with the manual gearbox: up and down above the gas pedal, the gear between them
+    read off the speedometer."""
+    kids = [
+        button("GearUpButton", "+", (-92, 300), size=(96, 76), anchor=(1, 0), color=[0.2, 0.22, 0.26, 0.85], font=44,
+               on_click=[call(MC, "DrivePause.GearUp")], translate=False),
+        button("GearDownButton", "-", (-200, 300), size=(96, 76), anchor=(1, 0), color=[0.2, 0.22, 0.26, 0.85],
+               font=44, on_click=[call(MC, "DrivePause.GearDown")], translate=False),
+        label("Caption", "GEAR", pos=(-146, 356), size=(200, 30), font=20, anchor=(1, 0)),
+    ]
+    return group("ManualGear", kids, active=False)
+
+
 def _corner_buttons():
     pause = obj("PauseButton", [widget("Sprite", pos=(58, -54), size=(80, 80), anchor=(0, 1), color=WHITE,
                                        texture=TEX + "Pause", raycastTarget=True),
@@ -90,7 +103,8 @@ def _corner_buttons():
 
 
 def build(ctx):
-    controls = group("Controls", [_pedals(), _arrows(), _wheel(), _tilt(), _nitro(), _corner_buttons()])
+    controls = group("Controls", [_pedals(), _arrows(), _wheel(), _tilt(), _nitro(), _manual_gear(),
+                                  _corner_buttons()])
     return {
         "fields": {
             "MenuController": {
@@ -101,6 +115,7 @@ def build(ctx):
                 "steeringWheels": [C + "/SteeringController/SteeringWheel"],
             },
             "DrivePause": {
+                "manualGearParent": C + "/ManualGear",
                 # Each control grows and shrinks about its own centre with the interface size setting.
                 "guiScalePivots": [C + "/Pedals/GasButton", C + "/Pedals/BrakeButton", C + "/Pedals/HandBrakeButton",
                                    C + "/ArrowsController/LeftArrowButton", C + "/ArrowsController/RightArrowButton",

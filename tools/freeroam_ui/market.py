@@ -8,7 +8,8 @@ U = "@/UIRoot"
 
 def _shop_enter():
     enter = button("EnterButton", "ENTER", pos=(0, -46), size=(220, 62), color=ORANGE,
-                   on_click=[call(U + "/ShopEnter/ShopEnterPivot/EnterButton", "SceneOpenerButton.OnClick")])
+                   on_click=[call(MC, "MenuController.SaveDriveOnLeaving"),
+                             call(U + "/ShopEnter/ShopEnterPivot/EnterButton", "SceneOpenerButton.OnClick")])
     enter["components"].append({"type": "SceneOpenerButton", "sceneName": "CarShop"})
     pivot = obj("ShopEnterPivot", [widget("Sprite", size=(620, 190), color=DARK, texture="UI/ButtonRound",
                                           raycastTarget=False),

@@ -117,6 +117,9 @@ def _exits():
         button("ResumeButton", "RESUME", (220, 0), (220, 64), color=ORANGE, on_click=_m("MenuController.PlayGame")),
         button("RestartButton", "RESTART", (0, 0), (200, 64), color=GREY, on_click=_m("DrivePause.RestartGameButton")),
         button("GarageButton", "GARAGE", (-220, 0), (200, 64), color=GREY, on_click=_m("DrivePause.BackToGarageButton")),
+        # The challenge form: in a challenge the middle button leaves it instead of restarting the drive.
+        button("LeaveChallengeButton", "LEAVE", (0, 0), (200, 64), color=[0.55, 0.16, 0.14, 1], active=False,
+               on_click=_m("MenuController.PlayGame") + _m("ChallengeFlow.LeaveButton")),
     ], pos=(0, -238), size=(700, 70), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
 
 
@@ -124,6 +127,10 @@ def _pause():
     frame = obj("Frame", [widget("Sprite", size=(920, 560), color=[0.07, 0.08, 0.1, 0.94], texture="UI/PanelDark",
                                  raycastTarget=True)],
                 [label("Title", "PAUSED", pos=(-350, 232), size=(400, 60), font=44, color=WHITE),
+                 # The market from the pause menu; it closes back to the menu.
+                 button("PauseMarketButton", None, (400, 232), (70, 70), color=[0.2, 0.22, 0.26, 0.9],
+                        on_click=_m("FreeroamMarket.OpenMarket"),
+                        children=[sprite("Icon", size=(40, 40), texture="UI/IconMarket")]),
                  _tabs(), _general(), _settings(), _exits()])
     shade = obj("Shade", [widget("Sprite", size=(0, 0), anchor=(0, 0), anchor_max=(1, 1), color=[0, 0, 0, 0.45],
                                  raycastTarget=True)])
@@ -214,6 +221,13 @@ def build(ctx):
             "driftIndicator": g + "Aids/DriftGrip/DriftGripButton/Drift",
             "gripIndicator": g + "Aids/DriftGrip/DriftGripButton/Grip",
             "sceneLoadFader": "@/UIRoot/SceneLoadFader",
+            # The challenge's panels draw after the menu: the offer would open its bet while paused,
+            # and a run's dashboard and buttons would cover the menu. Resuming shows them again.
+            "pauseHiddenPanels": ["@/UIRoot/" + n for n in (
+                "EventTrigger", "StarterWait", "ExtraTime", "EventLoading", "LeaveEventButton", "TimeTrialDashboard",
+                "ParkourDashboard", "StreetShowDashboard", "DriftExtremeDashboard", "WrongWay", "ReturnParkourAdvisor",
+                "ExtraTimeTrialButton", "ExtraTimeSmashButton", "NextCheckpointParkourButton", "ReturnParkourButton",
+                "FastEventInfo")],
             "tireCollectedEffect": "@/UIRoot/TyreCollected",
             "repairedEffect": "@/UIRoot/Repaired",
             "rimSparkleParticleObject": "@/ConditionEffects/RimSparkle",
@@ -223,6 +237,10 @@ def build(ctx):
             "smallCrashClip": "Audios/SmallCrash",
             "tireBlowClip": "Audios/TireBlow",
             "rimSparkleAudio": "Misc/SkidLoop",
+        },
+        "ChallengeFlow": {
+            "pauseChallangeParent": P + "/Frame/Exits/LeaveChallengeButton",
+            "pauseFreeroamParent": P + "/Frame/Exits/RestartButton",
         },
         "DriveCameras": {
             "cinematicFade": "@/UIRoot/CinematicFade",

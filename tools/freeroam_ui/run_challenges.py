@@ -205,6 +205,10 @@ def _wrong_way():
 
 
 def _boost_buttons():
+    # RETURN swells when the car falls off the course.
+    ret = button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), pivot=(1, 0.5), color=CYAN,
+                 on_click=[op("CheckpointCourses.ReturnParkour")], active=False)
+    ret["components"].append(tween_scale([1.3, 1.3, 1], [1, 1, 1], 0.5))
     return [
         diamond_button("ExtraTimeTrialButton", "+5 secs", (-60, 260), [op("ChallengeFlow.ExtraTime")],
                        "ExtraTimeTrialDiamondLabel", anchor=(1, 0)),
@@ -212,8 +216,7 @@ def _boost_buttons():
                        "ExtraTimeSmashDiamondLabel", anchor=(1, 0)),
         diamond_button("NextCheckpointParkourButton", "SKIP", (-60, 260), [op("CheckpointCourses.NextParkourCheckpoint")],
                        "NextCheckpointDiamondLabel", anchor=(1, 0)),
-        button("ReturnParkourButton", "RETURN", (-60, 350), size=(230, 70), anchor=(1, 0), pivot=(1, 0.5), color=CYAN,
-               on_click=[op("CheckpointCourses.ReturnParkour")], active=False),
+        ret,
     ]
 
 
@@ -454,6 +457,8 @@ def build(ctx):
             "nextCheckpointDiamondLabel": u + "NextCheckpointParkourButton/NextCheckpointDiamondLabel",
             "returnParkourButton": u + "ReturnParkourButton",
             "returnParkourAdvisorParent": u + "ReturnParkourAdvisor",
+            # The drive's own reset would put the car down anywhere on the course: it waits out the run.
+            "restartCarButton": u + "GamePlay/Controls/CornerButtons/ResetButton",
         },
         "PointsCourses": {
             "streetShowDashboardParent": ss[:-1],
