@@ -745,10 +745,7 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene, const std::vector<con
 
 void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
     env = Environment{};
-    Sky* skyComp = nullptr;
-    for (auto& r : world.Roots())
-        if ((skyComp = r->GetComponentInChildren<Sky>())) break;
-    if (skyComp && !skyComp->Enabled()) skyComp = nullptr;
+    Sky* skyComp = Sky::Drawn(world);
 
     Light* sun = skyComp ? skyComp->sun.Get() : nullptr;
     if (sun && (!sun->Enabled() || !sun->OwnerObject()->ActiveInHierarchy())) sun = nullptr;
