@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,8 +34,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // Frame times of the run, for --stats.
 struct FrameTimes {
-    std::vector<double> work;  // from the frame's start to the picture on screen, without the cap's wait
-    std::vector<double> draw;  // the renderer's part of it
+    std::vector<double> work;        // from the frame's start to the picture on screen, without the cap's wait
+    std::vector<double> draw;        // the renderer's part of it
+    std::vector<std::string> scene;  // open when the frame ended
     double seconds = 0;
 
     static double Percentile(std::vector<double> v, double p) {
@@ -58,6 +60,17 @@ struct FrameTimes {
                     Percentile(work, 1.0));
         std::printf("of which drawing ms: mean %.2f, median %.2f, 95th percentile %.2f\n", Mean(draw),
                     Percentile(draw, 0.5), Percentile(draw, 0.95));
+        // The hitches: frames after the first over 50 ms, with the scene they ended in.
+        std::vector<size_t> longOnes;
+        for (size_t i = 1; i < work.size(); ++i)
+            if (work[i] > 50) longOnes.push_back(i);
+        std::printf("first frame %.2f ms; after it, worst %.2f ms, %zu over 50 ms", work.front(),
+                    work.size() > 1 ? *std::max_element(work.begin() + 1, work.end()) : 0.0, longOnes.size());
+        std::sort(longOnes.begin(), longOnes.end(), [&](size_t a, size_t b) { return work[a] > work[b]; });
+        for (size_t k = 0; k < longOnes.size() && k < 8; ++k)
+            std::printf("%s frame %zu %.1f ms (%s, drawing %.1f)", k ? "," : ":", longOnes[k], work[longOnes[k]],
+                        scene[longOnes[k]].c_str(), draw[longOnes[k]]);
+        std::printf("\n");
     }
 };
 
@@ -218,6 +231,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         auto end = Clock::now();
         times.work.push_back(Ms(end - start));
         times.draw.push_back(renderer->LastFrame().drawMs);
+        times.scene.push_back(world.ActiveSceneName());
         float fps = world.TargetFrameRate();
         governor.Frame(times.work.back(), fps > 0 ? 1000.0 / fps : 0, end);
         // Cap to the game's frame rate.
