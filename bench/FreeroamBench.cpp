@@ -4,6 +4,8 @@
 //   BM_FreeroamFrame_TrafficCars/N   the same frame with the traffic density set for N cars
 //                                    (the scene's 28 times N / 28), once the ring has filled;
 //                                    target: 240 cars under 1 ms, growing with the count
+//   BM_FreeroamFrame_TrafficCarsEveryPair/N   the same with car following searching every car,
+//                                    as it did before the index (the same cars, the same drive)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,7 +41,7 @@ void BM_FreeroamFrame_TrafficAndDriving(benchmark::State& state) {
     state.counters["errors"] = eng::Log::ErrorCount();
 }
 
-void BM_FreeroamFrame_TrafficCars(benchmark::State& state) {
+void RunTrafficCars(benchmark::State& state, bool everyPair) {
     eng::Log::SetEcho(false);
     auto store = eng::SettingsStore::OpenMemory();
     ResetGameStateForTests();
@@ -54,6 +56,7 @@ void BM_FreeroamFrame_TrafficCars(benchmark::State& state) {
     }
     const int wanted = static_cast<int>(state.range(0));
     traffic->density = static_cast<float>(wanted) / static_cast<float>(traffic->maxCars);
+    traffic->followEveryCar = everyPair;
     StreetDrive drive(world);
     // Until the ring has filled (at most 20 s).
     for (int i = 0; i < 1200 && (i < 120 || traffic->CarCount() < wanted * 0.95); ++i) drive.Frame();
@@ -67,9 +70,13 @@ void BM_FreeroamFrame_TrafficCars(benchmark::State& state) {
     state.counters["errors"] = eng::Log::ErrorCount();
 }
 
+void BM_FreeroamFrame_TrafficCars(benchmark::State& state) { RunTrafficCars(state, false); }
+void BM_FreeroamFrame_TrafficCarsEveryPair(benchmark::State& state) { RunTrafficCars(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_FreeroamFrame_TrafficAndDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreeroamFrame_TrafficCars)->Unit(benchmark::kMicrosecond)->Arg(30)->Arg(60)->Arg(120)->Arg(240);
+BENCHMARK(BM_FreeroamFrame_TrafficCarsEveryPair)->Unit(benchmark::kMicrosecond)->Arg(30)->Arg(60)->Arg(120)->Arg(240);
 
 BENCHMARK_MAIN();
