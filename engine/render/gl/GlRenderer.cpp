@@ -283,6 +283,13 @@ struct GlRenderer::Impl {
     gl::Program depth, copy, blur, particles, flare;
     // Lit variants by kind and shadow mode, built on first use.
     std::unordered_map<int, std::unique_ptr<gl::Program>> litPrograms;
+    // The frame each variant last drew in. The software rasteriser keeps tens of megabytes of
+    // compiled code and state per variant it has drawn with, so one that a scene has stopped
+    // using for a while (the garage's, once on the road) is let go and built again if needed.
+    std::unordered_map<int, long long> programUsed;
+    long long drawnFrames = 0;
+    static constexpr long long kProgramIdleFrames = 180;
+    void DropIdlePrograms();
     std::unordered_map<const gl::Program*, int> programPass;  // the camera pass whose uniforms it holds
     int pass = 0;
     Vec3 passCamPos;
@@ -456,6 +463,7 @@ bool GlRenderer::Impl::Init() {
 
 gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
     int key = v.Key(passFogOn, env.studio);
+    programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
@@ -493,6 +501,7 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
 gl::Program* GlRenderer::Impl::SkyProgram() {
     bool stars = env.stars > 0;
     int key = (1 << 20) | int(stars) | int(env.studio) << 1;
+    programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
@@ -509,6 +518,20 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
     }
     slot->Use();
     return slot.get();
+}
+
+void GlRenderer::Impl::DropIdlePrograms() {
+    if (++drawnFrames % 60) return;
+    for (auto it = litPrograms.begin(); it != litPrograms.end();) {
+        auto used = programUsed.find(it->first);
+        if (it->second && used != programUsed.end() && drawnFrames - used->second > kProgramIdleFrames) {
+            programPass.erase(it->second.get());
+            programUsed.erase(used);
+            it = litPrograms.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
@@ -1462,6 +1485,7 @@ void GlRenderer::DrawFrame(World& world) {
     if (!impl->ok) return;
     auto start = std::chrono::steady_clock::now();
     Impl& r = *impl;
+    r.DropIdlePrograms();
     r.stats = FrameStats{};
     r.stageStart = start;
     FrameScene scene = r.Gather(world, std::move(r.spare));
