@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/GameSession.h"
 #include "app/Replay.h"
@@ -105,6 +108,35 @@ class ScaleGovernor {
     Clock::time_point lastChange{};
 };
 
+// The software rasteriser frees tens of megabytes when a scene's shaders and textures go, in the
+// middle of the C library's heaps, where the system does not get them back by itself: given back
+// once a scene has settled, and now and then while it plays.
+class MemoryReturn {
+   public:
+    MemoryReturn() {
+#ifdef __GLIBC__
+        // A fixed threshold: the library's own grows with the largest blocks seen and then keeps
+        // whole driver buffers' worth of free space at the top of the heap.
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+    }
+    void Frame(const std::string& scene, Clock::time_point now) {
+        if (scene != lastScene) {
+            lastScene = scene;
+            due = now + std::chrono::seconds(1);
+        }
+        if (now < due) return;
+        due = now + std::chrono::seconds(10);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
+   private:
+    std::string lastScene;
+    Clock::time_point due{};
+};
+
 }  // namespace
 
 int RunDesktop(const Options& given, RunHooks* hooks) {
@@ -186,6 +218,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
 
     FrameTimes times;
     ScaleGovernor governor(*renderer);
+    MemoryReturn memory;
     auto runStart = Clock::now();
     auto last = Clock::now();
     bool closed = false;
@@ -234,6 +267,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         times.scene.push_back(world.ActiveSceneName());
         float fps = world.TargetFrameRate();
         governor.Frame(times.work.back(), fps > 0 ? 1000.0 / fps : 0, end);
+        memory.Frame(world.ActiveSceneName(), end);
         // Cap to the game's frame rate.
         if (fps > 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
