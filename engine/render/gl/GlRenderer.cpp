@@ -283,13 +283,17 @@ struct GlRenderer::Impl {
     gl::Program depth, copy, blur, particles, flare;
     // Lit variants by kind and shadow mode, built on first use.
     std::unordered_map<int, std::unique_ptr<gl::Program>> litPrograms;
-    // The frame each variant last drew in. The software rasteriser keeps tens of megabytes of
-    // compiled code and state per variant it has drawn with, so one that a scene has stopped
-    // using for a while (the garage's, once on the road) is let go and built again if needed.
+    // The frame each variant last drew in. The software rasteriser keeps megabytes of compiled
+    // code and state per variant it has drawn with, so the variants of the scene before (the
+    // garage's, once on the road) are let go a few seconds into the next one, when it has drawn
+    // with all it needs at its start; and while a scene plays, one unused for ten seconds (a
+    // street light's count of lights on the walls driven past).
     std::unordered_map<int, long long> programUsed;
-    long long drawnFrames = 0;
-    static constexpr long long kProgramIdleFrames = 180;
-    void DropIdlePrograms();
+    long long drawnFrames = 0, sceneFirstFrame = 0;
+    std::string drawnScene;
+    bool dropPending = false;
+    static constexpr long long kSettleFrames = 180, kIdleFrames = 300;
+    void DropPreviousScenePrograms(const World& world);
     std::unordered_map<const gl::Program*, int> programPass;  // the camera pass whose uniforms it holds
     int pass = 0;
     Vec3 passCamPos;
@@ -520,11 +524,20 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
     return slot.get();
 }
 
-void GlRenderer::Impl::DropIdlePrograms() {
-    if (++drawnFrames % 60) return;
+void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
+    ++drawnFrames;
+    if (world.ActiveSceneName() != drawnScene) {
+        drawnScene = world.ActiveSceneName();
+        sceneFirstFrame = drawnFrames;
+        dropPending = true;
+    }
+    bool settled = dropPending && drawnFrames - sceneFirstFrame >= kSettleFrames;
+    if (!settled && drawnFrames % 60) return;
+    if (settled) dropPending = false;
+    long long before = settled ? sceneFirstFrame : drawnFrames - kIdleFrames;
     for (auto it = litPrograms.begin(); it != litPrograms.end();) {
         auto used = programUsed.find(it->first);
-        if (it->second && used != programUsed.end() && drawnFrames - used->second > kProgramIdleFrames) {
+        if (it->second && used != programUsed.end() && used->second < before) {
             programPass.erase(it->second.get());
             programUsed.erase(used);
             it = litPrograms.erase(it);
@@ -1485,7 +1498,7 @@ void GlRenderer::DrawFrame(World& world) {
     if (!impl->ok) return;
     auto start = std::chrono::steady_clock::now();
     Impl& r = *impl;
-    r.DropIdlePrograms();
+    r.DropPreviousScenePrograms(world);
     r.stats = FrameStats{};
     r.stageStart = start;
     FrameScene scene = r.Gather(world, std::move(r.spare));
