@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/GameSession.h"
 #include "app/Replay.h"
@@ -33,8 +37,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // Frame times of the run, for --stats.
 struct FrameTimes {
-    std::vector<double> work;  // from the frame's start to the picture on screen, without the cap's wait
-    std::vector<double> draw;  // the renderer's part of it
+    std::vector<double> work;        // from the frame's start to the picture on screen, without the cap's wait
+    std::vector<double> draw;        // the renderer's part of it
+    std::vector<std::string> scene;  // open when the frame ended
     double seconds = 0;
 
     static double Percentile(std::vector<double> v, double p) {
@@ -58,6 +63,17 @@ struct FrameTimes {
                     Percentile(work, 1.0));
         std::printf("of which drawing ms: mean %.2f, median %.2f, 95th percentile %.2f\n", Mean(draw),
                     Percentile(draw, 0.5), Percentile(draw, 0.95));
+        // The hitches: frames after the first over 50 ms, with the scene they ended in.
+        std::vector<size_t> longOnes;
+        for (size_t i = 1; i < work.size(); ++i)
+            if (work[i] > 50) longOnes.push_back(i);
+        std::printf("first frame %.2f ms; after it, worst %.2f ms, %zu over 50 ms", work.front(),
+                    work.size() > 1 ? *std::max_element(work.begin() + 1, work.end()) : 0.0, longOnes.size());
+        std::sort(longOnes.begin(), longOnes.end(), [&](size_t a, size_t b) { return work[a] > work[b]; });
+        for (size_t k = 0; k < longOnes.size() && k < 8; ++k)
+            std::printf("%s frame %zu %.1f ms (%s, drawing %.1f)", k ? "," : ":", longOnes[k], work[longOnes[k]],
+                        scene[longOnes[k]].c_str(), draw[longOnes[k]]);
+        std::printf("\n");
     }
 };
 
@@ -90,6 +106,35 @@ class ScaleGovernor {
     bool fixed = false;
     double average = 0;
     Clock::time_point lastChange{};
+};
+
+// The software rasteriser frees tens of megabytes when a scene's shaders and textures go, in the
+// middle of the C library's heaps, where the system does not get them back by itself: given back
+// once a scene has settled, and now and then while it plays.
+class MemoryReturn {
+   public:
+    MemoryReturn() {
+#ifdef __GLIBC__
+        // A fixed threshold: the library's own grows with the largest blocks seen and then keeps
+        // whole driver buffers' worth of free space at the top of the heap.
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+    }
+    void Frame(const std::string& scene, Clock::time_point now) {
+        if (scene != lastScene) {
+            lastScene = scene;
+            due = now + std::chrono::seconds(1);
+        }
+        if (now < due) return;
+        due = now + std::chrono::seconds(10);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
+   private:
+    std::string lastScene;
+    Clock::time_point due{};
 };
 
 }  // namespace
@@ -173,6 +218,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
 
     FrameTimes times;
     ScaleGovernor governor(*renderer);
+    MemoryReturn memory;
     auto runStart = Clock::now();
     auto last = Clock::now();
     bool closed = false;
@@ -218,8 +264,10 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         auto end = Clock::now();
         times.work.push_back(Ms(end - start));
         times.draw.push_back(renderer->LastFrame().drawMs);
+        times.scene.push_back(world.ActiveSceneName());
         float fps = world.TargetFrameRate();
         governor.Frame(times.work.back(), fps > 0 ? 1000.0 / fps : 0, end);
+        memory.Frame(world.ActiveSceneName(), end);
         // Cap to the game's frame rate.
         if (fps > 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

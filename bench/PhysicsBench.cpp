@@ -12,6 +12,10 @@
 //   BM_RawBullet_CarAmongStaticBoxes    its twin in plain Bullet, set up as a careful user would:
 //                                       the same boxes as static bodies, a 1,300 kg box on four
 //                                       ray-cast springs with drive and side grip, the same lap
+//   BM_Teardown_StaticBoxes/N           destroying N static box colliders (one object each, under
+//                                       one parent) and the frame that removes them, as a scene
+//                                       unload does; target: 16,000 within 3 times its raw twin
+//   BM_RawBullet_Teardown/N             its twin: removing and deleting N static Bullet bodies
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -180,7 +184,7 @@ BENCHMARK(BM_PhysicsStep_CarAndParkedBoxes)->Unit(benchmark::kMicrosecond);
 template <class F>
 void ForEachCityBox(F&& place) {
     int placed = 0;
-    for (int i = -20; i < 20 && placed < 4000; ++i)
+    for (int i = -26; i < 26 && placed < 4000; ++i)
         for (int j = -50; j < 50 && placed < 4000; ++j) {
             float x = i * 9.0f + 4.5f, z = j * 4.0f + 2.0f;
             if (std::fabs(x) < 60 && std::fabs(z) < 60) continue;  // the lap
@@ -237,35 +241,51 @@ struct CityScene {
 void BM_PhysicsStep_CarAmongStaticBoxes(benchmark::State& state) {
     CityScene scene;
     for (auto _ : state) scene.Step();
+    int boxes = 0;
+    ForEachCityBox([&](Vec3, Vec3) { ++boxes; });
+    state.counters["staticBoxes"] = boxes;
     state.counters["carKmh"] = scene.vc->speed;
     state.counters["respawns"] = scene.respawns;
 }
 
 // Plain Bullet doing the same work.
 struct RawCity {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> statics;
+    // A world of static boxes.
+    struct Base {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher{&config};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<btRigidBody>> statics;
+
+        Base() {
+            world.setGravity(btVector3(0, -9.81f, 0));
+            world.setForceUpdateAllAabbs(false);
+        }
+        ~Base() {
+            for (auto& b : statics) world.removeRigidBody(b.get());
+        }
+        void AddStatic(Vec3 p, Vec3 size) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            statics.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(statics.back().get());
+        }
+    };
+    Base base;
+    btDiscreteDynamicsWorld& world = base.world;
+    std::vector<std::unique_ptr<btCollisionShape>>& shapes = base.shapes;
     std::unique_ptr<btDefaultMotionState> carMotion;
     std::unique_ptr<btRigidBody> car;
     float steer = 0, gas = 0;
     int respawns = 0;
 
-    void AddStatic(Vec3 p, Vec3 size) {
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
-        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
-        statics.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(statics.back().get());
-    }
+    void AddStatic(Vec3 p, Vec3 size) { base.AddStatic(p, size); }
 
     RawCity() {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.setForceUpdateAllAabbs(false);
         AddStatic({0, -0.5f, 0}, {600, 1, 600});
         ForEachCityBox([&](Vec3 p, Vec3 size) { AddStatic(p, size); });
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.2f)));
@@ -320,10 +340,7 @@ struct RawCity {
         world.stepSimulation(0.02f, 0, 0.02f);
     }
 
-    ~RawCity() {
-        world.removeRigidBody(car.get());
-        for (auto& b : statics) world.removeRigidBody(b.get());
-    }
+    ~RawCity() { world.removeRigidBody(car.get()); }
 };
 
 void BM_RawBullet_CarAmongStaticBoxes(benchmark::State& state) {
@@ -335,6 +352,63 @@ void BM_RawBullet_CarAmongStaticBoxes(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsStep_CarAmongStaticBoxes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBullet_CarAmongStaticBoxes)->Unit(benchmark::kMicrosecond);
+
+// N boxes on a grid 4 m apart, none touching another.
+template <class F>
+void ForEachGridBox(int n, F&& place) {
+    int side = static_cast<int>(std::ceil(std::sqrt(double(n))));
+    for (int k = 0; k < n; ++k) place(Vec3{(k % side) * 4.0f, 1.0f, (k / side) * 4.0f}, Vec3{2, 2, 2});
+}
+
+void BM_Teardown_StaticBoxes(benchmark::State& state) {
+    Log::SetEcho(false);
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        Object* city = world->CreateObject("City");
+        ForEachGridBox(n, [&](Vec3 p, Vec3 size) {
+            Object* o = world->CreateObject("Block", city);
+            o->SetPosition(p);
+            o->AddComponent<BoxCollider>()->size = size;
+        });
+        // A few frames, so that the boxes are in Bullet and a step has run over them.
+        for (int i = 0; i < 3; ++i) world->Step(0.02f);
+        PhysicsWorld::Find(*world)->Flush();
+        state.ResumeTiming();
+        world->Destroy(city);
+        world->Step(0.02f);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = n;
+}
+
+void BM_RawBullet_Teardown(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto raw = std::make_unique<RawCity::Base>();
+        ForEachGridBox(n, [&](Vec3 p, Vec3 size) { raw->AddStatic(p, size); });
+        for (int i = 0; i < 3; ++i) raw->world.stepSimulation(0.02f, 0, 0.02f);
+        state.ResumeTiming();
+        for (auto& b : raw->statics) raw->world.removeRigidBody(b.get());
+        raw->statics.clear();
+        raw->shapes.clear();
+        raw->world.stepSimulation(0.02f, 0, 0.02f);
+        state.PauseTiming();
+        raw.reset();
+        state.ResumeTiming();
+    }
+    state.counters["colliders"] = n;
+}
+
+// Fewer rounds for the big ones: building 64,000 boxes takes seconds, outside the timing.
+BENCHMARK(BM_Teardown_StaticBoxes)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(4000)->Iterations(20);
+BENCHMARK(BM_RawBullet_Teardown)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(4000)->Iterations(20);
+BENCHMARK(BM_Teardown_StaticBoxes)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(64000)->Iterations(4);
+BENCHMARK(BM_RawBullet_Teardown)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(64000)->Iterations(4);
 
 }  // namespace
 

@@ -3,8 +3,16 @@
 // desktop player's --stats measures, without its frame cap. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_RenderBench
 // On the software renderer (Mesa llvmpipe) the target is 25 ms a frame (40 frames a second).
+//   BM_FirstFramesDrawn/Garage     the first drawn frame of the garage with a fresh renderer
+//                                  (shaders, textures and meshes made then), as a run starts;
+//                                  counters: the next frame and the worst of the ten after it
+//   BM_FirstFramesDrawn/Freeroam   the first drawn frame of free roam with traffic after the
+//                                  garage, through the loader, as a scene change goes
+//   target: no frame after the first shown one over 50 ms
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -74,8 +82,73 @@ void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
     }
 }
 
+void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
+    eng::Log::SetEcho(false);
+    std::string why;
+    if (!eng::GlWindow::DisplayAvailable(&why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    eng::GlWindow window;
+    eng::GlWindow::Settings settings;
+    settings.resizable = false;
+    if (!window.Open(settings, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double next = 0, worst = 0;
+    for (auto _ : state) {
+        auto store = eng::SettingsStore::OpenMemory();
+        ResetGameStateForTests();
+        TheManager::player.trafficMode = true;
+        eng::World world;
+        world.SetStore(store.get());
+        auto renderer = std::make_shared<eng::GlRenderer>();
+        if (!renderer->Ok()) {
+            state.SkipWithError(renderer->Error().c_str());
+            return;
+        }
+        renderer->SetScreenSize(window.Width(), window.Height());
+        renderer->SetRenderScale(0.7f);
+        renderer->SetMeasureGpu(true);
+        world.AddSystem(renderer);
+        eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
+        world.LoadSceneNow("MainGarage");
+        auto frame = [&] {
+            auto start = Clock::now();
+            world.Step(1 / 60.f);
+            eng::Input::EndFrame();
+            window.Present();
+            return ms(Clock::now() - start);
+        };
+        double first = frame();
+        if (freeroam) {
+            for (int i = 0; i < 30; ++i) frame();
+            SceneLoaderManager::Open("Freeroam");
+            // The frames up to and including the one that loads the scene; then its first drawn.
+            for (int i = 0; i < 20 && world.ActiveSceneName() != "Freeroam"; ++i) frame();
+            first = frame();
+        }
+        double later = 0;
+        for (int i = 0; i < 11; ++i) {
+            double t = frame();
+            if (i == 0) next += t;
+            later = std::max(later, t);
+        }
+        worst = std::max(worst, later);
+        state.SetIterationTime(first / 1000.0);
+    }
+    state.counters["nextFrameMs"] = next / static_cast<double>(state.iterations());
+    state.counters["worstOfNext11Ms"] = worst;
+    state.counters["errors"] = eng::Log::ErrorCount();
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Garage, false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Freeroam, true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_FreeroamDrawn_TrafficAndDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 BENCHMARK_MAIN();

@@ -50,6 +50,7 @@ struct ObjectTag {
 struct ColliderProxy {
     Collider* collider = nullptr;  // cleared on unregister, before the proxy goes
     uint64_t id = 0;
+    size_t slot = 0;  // index in the world's list, so that leaving costs no search
     bool dirty = true;
     bool isTrigger = false;
     BodyProxy* body = nullptr;  // the body this collider belongs to (solid: compound child; trigger: carrier)
@@ -76,12 +77,14 @@ struct ColliderProxy {
 struct BodyProxy {
     Rigidbody* rigidbody = nullptr;
     uint64_t id = 0;
+    size_t slot = 0;  // index in the world's list
     bool dirty = true;
     bool inWorld = false;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btDefaultMotionState> motion;
     std::vector<ColliderProxy*> children;  // solid colliders, in compound order
+    std::vector<ColliderProxy*> members;   // every collider whose `body` is this one, solid or trigger
     ObjectTag tag;
     // Field values as last applied to Bullet.
     float mass = -1;

@@ -75,17 +75,6 @@ bool MeshSwapped(const ColliderProxy& p) {
     return mesh.get() != p.meshKey || (mesh && mesh->version != p.meshVersion);
 }
 
-// Wakes the bodies whose bounds touch a box: static geometry that moves or goes must not leave
-// a sleeping body hanging in the air.
-struct WakeInBox : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject() && !rb->isActive())
-            rb->activate(true);
-        return true;
-    }
-};
-
 // Candidates whose bounds the ray crosses.
 struct RayCandidates : btBroadphaseRayCallback {
     RayCandidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out) : found(out) {
@@ -268,9 +257,10 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
     }
     ~Impl() {
-        for (auto& c : colliders) RemoveStandalone(*c, false);
+        for (auto& c : colliders)
+            if (c) RemoveStandalone(*c, false);
         for (auto& b : bodies)
-            if (b->body && b->inWorld) world.removeRigidBody(b->body.get());
+            if (b && b->body && b->inWorld) world.removeRigidBody(b->body.get());
     }
 
     void RemoveStandalone(ColliderProxy& c, bool wake = true) {
@@ -282,13 +272,32 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Wakes the sleeping bodies whose broadphase bounds touch the object's: static geometry that
+    // moves or goes must not leave a sleeping body hanging in the air. The sleepers are few and
+    // listed once a step, so a scene's thousands of colliders leaving do not each search the
+    // broadphase tree; the test is the tree's own, on the same bounds.
     void WakeAround(const btCollisionObject& o) {
+        if (!sleepersListed) ListSleepers();
+        if (sleepers.empty()) return;
         btVector3 lo, hi;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-        WakeInBox cb;
         btVector3 m(0.1f, 0.1f, 0.1f);
-        broadphase.aabbTest(lo - m, hi + m, cb);
+        btDbvtVolume box = btDbvtVolume::FromMM(lo - m, hi + m);
+        for (btRigidBody* rb : sleepers) {
+            auto* proxy = static_cast<btDbvtProxy*>(rb->getBroadphaseHandle());
+            if (!rb->isActive() && proxy && proxy->leaf && Intersect(box, proxy->leaf->volume)) rb->activate(true);
+        }
     }
+    void ListSleepers() {
+        sleepersListed = true;
+        sleepers.clear();
+        for (auto& b : bodies)
+            if (b && b->body && b->inWorld && !b->body->isStaticOrKinematicObject() && !b->body->isActive())
+                sleepers.push_back(b->body.get());
+    }
+    // Bodies fall asleep only in a step; a body rebuilt or gone drops the list.
+    std::vector<btRigidBody*> sleepers;
+    bool sleepersListed = false;
 
     // Static colliders hear of moves of their object and its parents instead of being polled.
     static void Watch(ColliderProxy& p) {
@@ -309,7 +318,27 @@ struct PhysicsWorld::Impl {
         return i != p.watching.size();
     }
 
+    // Leaving empties a slot; a list closes up once half of it is empty, so a scene's teardown
+    // costs what it removes, and the rest keep the order they joined in (Bullet sees that order).
+    template <class P>
+    static void Vacate(std::vector<std::unique_ptr<P>>& v, size_t slot, size_t& vacant) {
+        v[slot].reset();
+        if (++vacant * 2 <= v.size()) return;
+        std::erase_if(v, [](const auto& u) { return !u; });
+        for (size_t i = 0; i < v.size(); ++i) v[i]->slot = i;
+        vacant = 0;
+    }
+    size_t vacantColliders = 0, vacantBodies = 0;
+
+    static void SetBody(ColliderProxy& p, BodyProxy* b) {
+        if (p.body == b) return;
+        if (p.body) std::erase(p.body->members, &p);
+        p.body = b;
+        if (b) b->members.push_back(&p);
+    }
+
     void PurgePairs(uint64_t id, const Collider* c) {
+        if (triggerPairs.empty() && contactPairs.empty()) return;
         std::erase_if(triggerPairs, [&](const auto& e) {
             return e.first.first == id || e.first.second == id || e.second.trigger.Get() == c ||
                    e.second.other.Get() == c;
@@ -462,6 +491,7 @@ struct PhysicsWorld::Impl {
 
     void RebuildBody(BodyProxy& b) {
         b.dirty = false;
+        sleepersListed = false;
         Rigidbody& rb = *b.rigidbody;
         btVector3 v = ToBt(rb.pendingVelocity), w = ToBt(rb.pendingAngularVelocity);
         if (b.body) {
@@ -561,6 +591,7 @@ struct PhysicsWorld::Impl {
         for (int pass = 0; pass < 4 && dirty; ++pass) {
             dirty = false;
             for (auto& up : colliders) {
+                if (!up) continue;
                 ColliderProxy& p = *up;
                 if (!p.dirty || !p.collider) continue;
                 p.dirty = false;
@@ -573,7 +604,7 @@ struct PhysicsWorld::Impl {
                 }
                 RemoveStandalone(p);
                 p.isTrigger = trigger;
-                p.body = target;
+                SetBody(p, target);
                 BuildShape(p);
                 if (!trigger && target) {
                     target->children.push_back(&p);
@@ -583,11 +614,11 @@ struct PhysicsWorld::Impl {
                 }
             }
             for (auto& b : bodies)
-                if (b->dirty) RebuildBody(*b);
+                if (b && b->dirty) RebuildBody(*b);
         }
         carried.clear();
         for (auto& c : colliders)
-            if (c->object && c->body) carried.push_back(c.get());
+            if (c && c->object && c->body) carried.push_back(c.get());
     }
 
     void MarkCollidersUnder(const Object& root) {
@@ -601,6 +632,7 @@ struct PhysicsWorld::Impl {
     // --- per step ---
     void SyncIn() {
         for (auto& up : bodies) {
+            if (!up) continue;
             BodyProxy& b = *up;
             if (!b.body) continue;
             Rigidbody& rb = *b.rigidbody;
@@ -630,6 +662,7 @@ struct PhysicsWorld::Impl {
         if (dirty) Flush();
 
         for (auto& up : bodies) {
+            if (!up) continue;
             BodyProxy& b = *up;
             if (!b.body) continue;
             Object& o = b.rigidbody->GetObject();
@@ -723,6 +756,7 @@ struct PhysicsWorld::Impl {
 
     void SyncOut() {
         for (auto& up : bodies) {
+            if (!up) continue;
             BodyProxy& b = *up;
             if (!b.body || b.kinematic) continue;
             b.previousPosition = b.writtenPosition;
@@ -745,6 +779,7 @@ struct PhysicsWorld::Impl {
 
     void Interpolate(float alpha) {
         for (auto& up : bodies) {
+            if (!up) continue;
             BodyProxy& b = *up;
             if (!b.body || b.kinematic || !b.rigidbody->interpolate) continue;
             Object& o = b.rigidbody->GetObject();
@@ -1032,12 +1067,12 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) { impl->owner = th
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the service must not reach back into it.
     for (auto& c : impl->colliders)
-        if (c->collider) {
+        if (c && c->collider) {
             c->collider->proxy = nullptr;
             c->collider->registeredWith = nullptr;
         }
     for (auto& b : impl->bodies)
-        if (b->rigidbody) {
+        if (b && b->rigidbody) {
             b->rigidbody->proxy = nullptr;
             b->rigidbody->registeredWith = nullptr;
         }
@@ -1059,7 +1094,7 @@ Vec3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl->world.setGravity(ToBt(g));
     for (auto& b : impl->bodies)
-        if (b->body && b->useGravity) b->body->setGravity(ToBt(g));
+        if (b && b->body && b->useGravity) b->body->setGravity(ToBt(g));
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, const Rigidbody* ignore) {
@@ -1102,12 +1137,15 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
     impl->dirty = true;
 }
 
+void PhysicsWorld::BodySlept() { impl->sleepersListed = false; }
+
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
     impl->SyncIn();
     impl->world.updateAabbs();
     impl->UpdateWheels(*this, dt);
     impl->world.stepSimulation(dt, 0, dt);
+    impl->sleepersListed = false;
     ++steps;
     impl->SyncOut();
     impl->Events(world ? world : World::CurrentPtr());
@@ -1128,6 +1166,7 @@ void PhysicsWorld::Register(Collider* c) {
     p->id = impl->nextId++;
     c->proxy = p.get();
     c->registeredWith = this;
+    p->slot = impl->colliders.size();
     impl->colliders.push_back(std::move(p));
     impl->dirty = true;
 }
@@ -1145,10 +1184,10 @@ void PhysicsWorld::Unregister(Collider* c) {
         impl->RebuildBody(*p->body);
     }
     impl->PurgePairs(p->id, c);
-    std::erase(impl->carried, p);
+    if (p->body) std::erase(impl->carried, p);
+    Impl::SetBody(*p, nullptr);
     p->collider = nullptr;
-    auto& v = impl->colliders;
-    v.erase(std::remove_if(v.begin(), v.end(), [p](auto& u) { return u.get() == p; }), v.end());
+    Impl::Vacate(impl->colliders, p->slot, impl->vacantColliders);
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
@@ -1158,6 +1197,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     p->id = impl->nextId++;
     b->proxy = p.get();
     b->registeredWith = this;
+    p->slot = impl->bodies.size();
     impl->bodies.push_back(std::move(p));
     ++bodyGeneration;
     impl->MarkCollidersUnder(b->GetObject());
@@ -1171,20 +1211,24 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
         b->pendingAngularVelocity = FromBt(p->body->getAngularVelocity());
         if (p->inWorld) impl->world.removeRigidBody(p->body.get());
     }
+    impl->sleepersListed = false;
     b->proxy = nullptr;
     b->registeredWith = nullptr;
     ++bodyGeneration;
-    for (auto& c : impl->colliders)
-        if (c->body == p) {
-            c->body = nullptr;
-            c->childIndex = -1;
-            c->dirty = true;
-            impl->RemoveStandalone(*c);
-            impl->dirty = true;
-        }
+    // In the order they joined, as a walk of the whole list would meet them.
+    std::vector<ColliderProxy*> members = std::move(p->members);
+    p->members.clear();
+    std::sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    for (ColliderProxy* c : members) {
+        c->body = nullptr;
+        c->childIndex = -1;
+        c->dirty = true;
+        impl->RemoveStandalone(*c);
+        impl->dirty = true;
+    }
+    if (!members.empty()) std::erase_if(impl->carried, [p](ColliderProxy* c) { return !c->body; });
     impl->PurgePairs(p->id, nullptr);
-    auto& v = impl->bodies;
-    v.erase(std::remove_if(v.begin(), v.end(), [p](auto& u) { return u.get() == p; }), v.end());
+    Impl::Vacate(impl->bodies, p->slot, impl->vacantBodies);
 }
 
 void PhysicsWorld::Register(WheelCollider* w) {

@@ -58,6 +58,8 @@ class PhysicsWorld : public System {
     void Flush();
     void ObjectMoved(Object& o) override;
     void ColliderChanged(Collider* c);
+    // A body put to sleep outside a step.
+    void BodySlept();
 
     struct Impl;
 

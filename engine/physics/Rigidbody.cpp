@@ -201,6 +201,7 @@ void Rigidbody::Sleep() {
     p->body->setLinearVelocity(btVector3(0, 0, 0));
     p->body->setAngularVelocity(btVector3(0, 0, 0));
     p->body->setActivationState(ISLAND_SLEEPING);
+    if (registeredWith) registeredWith->BodySlept();
 }
 
 }  // namespace eng

@@ -77,15 +77,73 @@ CARSHOP_COMPONENT(Sky) {
 
 namespace eng {
 
+namespace {
+
+// A look-up over the whole object tree, kept until one of its kind of component comes, goes or
+// is switched. The pointer stays valid while the count stands still: its going moves the count.
+template <class T>
+struct Found {
+    static inline unsigned long long changes = 1;
+    const World* world = nullptr;
+    unsigned long long at = 0;
+    T* result = nullptr;
+    bool byTag = false;
+    bool Fresh(const World* w) const { return world == w && at == changes; }
+    void Keep(const World* w, T* r) {
+        world = w;
+        at = changes;
+        result = r;
+    }
+};
+
+Found<Camera> mainCamera;
+Found<Sky> drawnSky;
+
+}  // namespace
+
 Camera* Camera::Main() {
     World* w = World::CurrentPtr();
     if (!w) return nullptr;
+    if (mainCamera.Fresh(w)) {
+        Camera* c = mainCamera.result;
+        if (!c) return nullptr;
+        if (mainCamera.byTag ? c->GetObject().tag == "MainCamera" : !c->targetTexture) return c;
+    }
     for (Object* o : w->FindObjectsWithTag("MainCamera"))
-        if (auto c = o->GetComponent<Camera>(); c && c->Enabled()) return c;
+        if (auto c = o->GetComponent<Camera>(); c && c->Enabled()) {
+            mainCamera.Keep(w, c);
+            mainCamera.byTag = true;
+            return c;
+        }
+    mainCamera.byTag = false;
     for (Camera* c : w->FindComponents<Camera>())
-        if (c->Enabled() && !c->targetTexture) return c;
+        if (c->Enabled() && !c->targetTexture) {
+            mainCamera.Keep(w, c);
+            return c;
+        }
+    mainCamera.Keep(w, nullptr);
     return nullptr;
 }
+
+void Camera::Awake() { ++Found<Camera>::changes; }
+void Camera::OnEnable() { ++Found<Camera>::changes; }
+void Camera::OnDisable() { ++Found<Camera>::changes; }
+void Camera::OnDestroy() { ++Found<Camera>::changes; }
+
+Sky* Sky::Drawn(const World& world) {
+    if (drawnSky.Fresh(&world)) return drawnSky.result;
+    Sky* sky = nullptr;
+    for (auto& r : world.Roots())
+        if ((sky = r->GetComponentInChildren<Sky>())) break;
+    if (sky && !sky->Enabled()) sky = nullptr;
+    drawnSky.Keep(&world, sky);
+    return sky;
+}
+
+void Sky::Awake() { ++Found<Sky>::changes; }
+void Sky::OnEnable() { ++Found<Sky>::changes; }
+void Sky::OnDisable() { ++Found<Sky>::changes; }
+void Sky::OnDestroy() { ++Found<Sky>::changes; }
 
 void Sky::SetHour(float h) {
     h = std::fmod(h, 24.0f);
@@ -95,7 +153,10 @@ void Sky::SetHour(float h) {
 }
 
 void Sky::Update() {
-    if (advanceTime && dayLengthMinutes > 0) SetHour(hour + Time::DeltaTime() * 24.0f / (dayLengthMinutes * 60.0f));
+    if (!advanceTime || dayLengthMinutes <= 0) return;
+    float h = std::fmod(hour + Time::DeltaTime() * 24.0f / (dayLengthMinutes * 60.0f), 24.0f);
+    hour = h < 0 ? h + 24.0f : h;
+    UpdateSun(false);
 }
 
 static float DayFactor(const Sky& s) {
@@ -111,14 +172,20 @@ static float DayFactor(const Sky& s) {
     return 0.15f + 0.85f * std::sin(t * Pi);
 }
 
-void Sky::UpdateSun() {
+void Sky::UpdateSun(bool turn) {
     Light* l = sun.Get();
     if (!l) return;
     float span = sunsetHour - sunriseHour;
     float t = span > 0 ? (hour - sunriseHour) / span : 0.5f;
     // Sun elevation from the east horizon over to the west; below the horizon at night.
-    float elevation = t * 180.0f;
-    l->GetObject().SetEulerAngles({std::fmax(5.0f, std::fmin(175.0f, elevation)), -30.0f, 0});
+    float elevation = std::fmax(5.0f, std::fmin(175.0f, t * 180.0f));
+    // An advancing day turns the sun by a quarter of a degree at a time: finer steps do not show
+    // in the shading, and each turn moves the light's transform and what hangs off it.
+    constexpr float kVisibleStep = 0.25f;
+    if (turn || sunElevation < 0 || std::fabs(elevation - sunElevation) >= kVisibleStep) {
+        l->GetObject().SetEulerAngles({elevation, -30.0f, 0});
+        sunElevation = elevation;
+    }
     float day = DayFactor(*this);
     l->intensity = 0.05f + 1.05f * day;
     float warm = 1 - std::fabs(2 * t - 1);

@@ -50,7 +50,15 @@ class Camera : public Component {
     Vec2 viewportSize{1, 1};
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
+    // Found again only after a camera is made, enabled, disabled or destroyed (or the one found
+    // loses its tag or gains a target texture): a tag given to another camera later counts from
+    // the next of those.
     static Camera* Main();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 // Full-screen effects a camera carries; the backend applies them in this order.
@@ -113,10 +121,22 @@ class Sky : public Component {
     bool IsDay() const { return hour >= sunriseHour && hour < sunsetHour; }
     void SetHour(float h);
     void Update() override;
-    void UpdateSun();
+    // `turn`: turn the sun even by less than a visible step (an hour set, not advanced).
+    void UpdateSun(bool turn = true);
     Color SkyColor() const;
     Color AmbientColor() const;
     static Sky* Current();
+    // The sky the world is drawn with: the first in its trees, none if that one is disabled.
+    // Looked up again only after a sky is made, enabled, disabled or destroyed.
+    static Sky* Drawn(const World& world);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+   private:
+    float sunElevation = -1;  // as last turned
 };
 
 }  // namespace eng

@@ -28,6 +28,7 @@ CARSHOP_COMPONENT(TrafficManager) {
         .Field("despawnRadius", &TrafficManager::despawnRadius)
         .Field("clearAfter", &TrafficManager::clearAfter)
         .Field("viewAspect", &TrafficManager::viewAspect)
+        .Field("density", &TrafficManager::density)
         .Method("Clear", &TrafficManager::Clear);
 }
 
@@ -46,6 +47,12 @@ constexpr float kTurnSpeed = 5.0f;      // m/s through a right-angle turn
 constexpr float kJunctionSpeed = 8.0f;  // m/s at most through a junction shared with others
 constexpr float kPlayerHalfLength = 2.4f, kPlayerHalfWidth = 1.1f;
 constexpr float kStuckRemoval = 30.0f;  // s standing still before a car out of sight is taken away
+constexpr float kCell = 32.0f;          // m, the side of a square of the following grid
+
+int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+long long CellKey(int x, int z) {
+    return (static_cast<long long>(x) << 32) + (static_cast<long long>(z) + (1LL << 30));
+}
 
 float Horizontal(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -66,6 +73,12 @@ Object* TrafficManager::Centre() const {
 }
 
 void TrafficManager::Awake() {}
+
+int TrafficManager::WantedCars() const {
+    return static_cast<int>(std::lround(static_cast<double>(maxCars) * std::max(0.0f, density)));
+}
+
+float TrafficManager::RingScale() const { return density > 1 ? std::sqrt(density) : 1.0f; }
 
 void TrafficManager::Start() {
     if (!lanes) Log::Warning("TrafficManager on " + GetObject().Path() + ": no lane graph, so no traffic");
@@ -145,9 +158,22 @@ void TrafficManager::Step(float dt) {
         c.position = c.object->Position();
         c.forward = c.object->Forward();
     }
-    for (size_t i = 0; i < cars.size(); ++i)
-        if (!cars[i].free) Drive(cars[i], dt);
+    IndexCars();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        Car& c = cars[i];
+        if (c.free) continue;
+        int lane = c.route[0];
+        Drive(c, dt);
+        if (c.route[0] != lane) {
+            if (carsOnLane[c.route[0]].empty()) lanesUsed.push_back(c.route[0]);
+            carsOnLane[c.route[0]].push_back(static_cast<int>(i));
+        }
+        maxMoved = std::max(maxMoved, Distance(c.position, indexedAt[i]));
+        lowestY = std::min(lowestY, c.position.y);
+        highestY = std::max(highestY, c.position.y);
+    }
 
+    const float ring = RingScale();
     for (size_t i = cars.size(); i-- > 0;) {
         Car& c = cars[i];
         float d = Horizontal(c.position, centre);
@@ -160,16 +186,17 @@ void TrafficManager::Step(float dt) {
                     h->AddForce(c.hitterShare, ForceMode::VelocityChange);
             }
             remove = (c.freeTime > clearAfter && !InView(c.position, c.halfLength + 1)) ||
-                     c.freeTime > clearAfter * 3 || d > despawnRadius;
+                     c.freeTime > clearAfter * 3 || d > despawnRadius * ring;
         } else {
-            remove = (d > despawnRadius && !InView(c.position, c.halfLength + 1)) || d > despawnRadius * 1.5f ||
+            remove = (d > despawnRadius * ring && !InView(c.position, c.halfLength + 1)) ||
+                     d > despawnRadius * ring * 1.5f ||
                      (c.stuckTime > kStuckRemoval && !InView(c.position, c.halfLength + 1));
         }
         if (remove) RemoveCar(i);
     }
 
-    if (spawner->IsActiveAndEnabled() && static_cast<int>(cars.size()) < maxCars && !models.empty())
-        SpawnCars(cars.empty() ? 64 : 8);
+    if (spawner->IsActiveAndEnabled() && static_cast<int>(cars.size()) < WantedCars() && !models.empty())
+        SpawnCars((cars.empty() ? 64 : 8) * std::max(1, static_cast<int>(std::lround(density))));
 }
 
 void TrafficManager::ExtendRoute(Car& c) {
@@ -306,7 +333,9 @@ void TrafficManager::Drive(Car& c, float dt) {
     }
 
     Vec3 right = Cross(Vec3::Up(), c.forward);
-    for (const Car& o : cars) {
+    GatherAhead(c, off.count);
+    for (int index : ahead) {
+        const Car& o = cars[static_cast<size_t>(index)];
         if (o.id == c.id) continue;
         if (o.free) {
             Vec3 rel = o.position - c.position;
@@ -382,6 +411,68 @@ void TrafficManager::Drive(Car& c, float dt) {
     }
     Place(c);
     if (TrafficCar* m = c.marker.Get()) m->speed = v;
+}
+
+void TrafficManager::IndexCars() {
+    for (int l : lanesUsed) carsOnLane[static_cast<size_t>(l)].clear();
+    lanesUsed.clear();
+    carsOnLane.resize(lanes->lanes.size());
+    grid.clear();
+    freeCars.clear();
+    indexedAt.resize(cars.size());
+    maxMoved = 0;
+    lowestY = std::numeric_limits<float>::max();
+    highestY = std::numeric_limits<float>::lowest();
+    widestHalf = 0;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        const Car& c = cars[i];
+        int index = static_cast<int>(i);
+        indexedAt[i] = c.position;
+        if (c.free) {
+            freeCars.push_back(index);
+            continue;
+        }
+        auto& onLane = carsOnLane[static_cast<size_t>(c.route[0])];
+        if (onLane.empty()) lanesUsed.push_back(c.route[0]);
+        onLane.push_back(index);
+        grid.push_back({CellKey(CellOf(c.position.x), CellOf(c.position.z)), index});
+        lowestY = std::min(lowestY, c.position.y);
+        highestY = std::max(highestY, c.position.y);
+        widestHalf = std::max(widestHalf, c.halfWidth);
+    }
+    std::sort(grid.begin(), grid.end());
+}
+
+// Every car that the following tests below could take as the one ahead of `c`: the free ones,
+// those on a lane of its route, and those near enough to have merged in ahead of it.
+void TrafficManager::GatherAhead(const Car& c, int routeLanes) {
+    ahead.clear();
+    ahead.insert(ahead.end(), freeCars.begin(), freeCars.end());
+    for (int k = 0; k < routeLanes; ++k) {
+        const auto& onLane = carsOnLane[static_cast<size_t>(c.route[static_cast<size_t>(k)])];
+        ahead.insert(ahead.end(), onLane.begin(), onLane.end());
+    }
+    // The merge test takes a car less than 12 + v ahead along the heading and less than the two
+    // half widths and 0.3 m aside; the heading may climb, so the ground distance that allows is
+    // bounded with the height between the lowest and highest car.
+    Vec3 f = c.forward;
+    float flat = std::sqrt(f.x * f.x + f.z * f.z);
+    if (flat < 0.2f || followEveryCar) {
+        for (size_t i = 0; i < cars.size(); ++i) ahead.push_back(static_cast<int>(i));
+    } else {
+        float along = (12 + c.speed + (highestY - lowestY) * std::fabs(f.y)) / flat;
+        float aside = (c.halfWidth + widestHalf + 0.3f) / flat;
+        float reach = std::sqrt(along * along + aside * aside) + maxMoved + 1.0f;
+        int x0 = CellOf(c.position.x - reach), x1 = CellOf(c.position.x + reach);
+        long long z0 = CellOf(c.position.z - reach), z1 = CellOf(c.position.z + reach);
+        for (int x = x0; x <= x1; ++x) {
+            auto it = std::lower_bound(grid.begin(), grid.end(), CellEntry{CellKey(x, static_cast<int>(z0)), -1});
+            long long last = CellKey(x, static_cast<int>(z1));
+            for (; it != grid.end() && it->cell <= last; ++it) ahead.push_back(it->car);
+        }
+    }
+    std::sort(ahead.begin(), ahead.end());
+    ahead.erase(std::unique(ahead.begin(), ahead.end()), ahead.end());
 }
 
 bool TrafficManager::Compatible(const Movement& a, const Movement& b) {
@@ -553,14 +644,15 @@ void TrafficManager::SpawnCars(int attempts) {
         for (int i = 0; i < static_cast<int>(g.lanes.size()); ++i) {
             const Lane& l = g.lanes[i];
             float d = Horizontal(l.boundsCentre, centre);
-            if (d - l.boundsRadius <= spawnRadius && d + l.boundsRadius >= spawnInnerRadius) nearLanes.push_back(i);
+            if (d - l.boundsRadius <= spawnRadius * RingScale() && d + l.boundsRadius >= spawnInnerRadius)
+                nearLanes.push_back(i);
         }
     }
     if (nearLanes.empty()) return;
     occlusionBudget = 3;  // rays are dear among thousands of colliders: a few spots a step
     float total = 0;
     for (int i : nearLanes) total += g.lanes[i].length;
-    for (int a = 0; a < attempts && static_cast<int>(cars.size()) < maxCars; ++a) {
+    for (int a = 0; a < attempts && static_cast<int>(cars.size()) < WantedCars(); ++a) {
         float pick = GlobalRandom().Range(0.0f, total);
         int lane = nearLanes.back();
         for (int i : nearLanes) {
@@ -584,7 +676,7 @@ bool TrafficManager::TrySpawnAt(int lane, float distance) {
     Vec3 p = g.PointAt(lane, distance, &dir);
     Object* centreObject = Centre();
     float d = Horizontal(p, centreObject->Position());
-    if (d < spawnInnerRadius || d > spawnRadius) return false;
+    if (d < spawnInnerRadius || d > spawnRadius * RingScale()) return false;
     if (InView(p, m.halfLength + 2) && (occlusionBudget-- <= 0 || !Hidden(p, dir, m))) return false;
     // Just after the start, nor ahead of the player: its camera may not have caught up with it yet.
     Vec3 ahead = centreObject->Forward(), to = p - centreObject->Position();

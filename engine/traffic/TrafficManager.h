@@ -37,6 +37,13 @@ class TrafficManager : public Component {
     float despawnRadius = 220;    // and vanish beyond this
     float clearAfter = 8;         // seconds a hit car lies about
     float viewAspect = 2.0f;      // widest screen assumed when keeping spawns out of sight
+    // How busy the streets are: maxCars times this many cars. Above 1 the ring's outer radii grow
+    // with its square root, so that the streets near the player hold as many cars per kilometre
+    // as at 1 and the extra cars find room; the player's traffic setting writes it.
+    float density = 1.0f;
+    // Following searches every car instead of the index: the plain search the index must agree
+    // with, car for car (tests).
+    bool followEveryCar = false;
 
     // What one car is doing; read-only outside the manager.
     struct Car {
@@ -61,6 +68,9 @@ class TrafficManager : public Component {
     };
     const std::vector<Car>& Cars() const { return cars; }
     int CarCount() const { return static_cast<int>(cars.size()); }
+    // The cars wanted and the radii at the current density.
+    int WantedCars() const;
+    float RingScale() const;
     Object* Centre() const;
 
     // Cars that appeared since the start, and those cleared or gone beyond the ring.
@@ -113,6 +123,25 @@ class TrafficManager : public Component {
     bool Hidden(Vec3 point, Vec3 direction, const Model& model) const;
     void RefreshCamera();
     void Place(Car& car);
+    void IndexCars();
+    void GatherAhead(const Car& car, int routeLanes);
+
+    // Who can be ahead of whom, so that following costs what is near rather than every pair: the
+    // cars on each lane and a grid of the ground, made at the start of the step's driving. A car
+    // driven onto another lane is listed there too, and the grid is searched wider by the most
+    // any car has moved since; a wider list only costs time, the choice is made as before.
+    struct CellEntry {
+        long long cell;
+        int car;
+        bool operator<(const CellEntry& o) const { return cell < o.cell || (cell == o.cell && car < o.car); }
+    };
+    std::vector<std::vector<int>> carsOnLane;
+    std::vector<int> lanesUsed;
+    std::vector<CellEntry> grid;
+    std::vector<Vec3> indexedAt;
+    std::vector<int> freeCars;
+    std::vector<int> ahead;  // the one being driven's candidates, in the cars' order
+    float maxMoved = 0, lowestY = 0, highestY = 0, widestHalf = 0;
 
     std::vector<Car> cars;
     std::vector<Model> models;

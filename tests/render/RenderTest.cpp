@@ -712,3 +712,42 @@ TEST(RenderScene, CarBodyFromAMeshFileTakesTheSharedPaint) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     fs::remove_all(dir);
 }
+
+// A texture of one-texel black and white squares, far enough away that a dozen texels fall in a
+// pixel, shows as an even grey: its smaller levels exist and hold the average. A missing level
+// draws black, and sampling the full-size level alone draws a speckle of black and white.
+TEST(RenderScene, AFineTextureFarAwayShowsItsAverage) {
+    REQUIRE_DISPLAY(h);
+    World world;
+    Camera* cam = AddCamera(world, {0, 1, 0}, {0, 0, 0}, CameraClear::SolidColor, {0, 0, 0, 1});
+    cam->farClip = 200;
+    std::vector<uint8_t> px(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t v = (x + y) % 2 ? 255 : 0;
+            uint8_t* p = &px[static_cast<size_t>(y * 256 + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    auto material = MakeMaterial(ShaderKind::Unlit, Color::White());
+    material->SetTexture("_MainTex", Texture::FromPixels(256, 256, std::move(px)));
+    MeshRenderer* board = AddShape(world, "Board", "Cube", {0, 1, 60}, {5, 5, 0.1f}, material);
+    auto f = h->Frame(world);
+    Keep(*f, "fine_texture_far");
+    Box b = ScreenBox(*cam, *board, f->width, f->height);
+    b = {b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3};
+    ASSERT_GT(b.x1 - b.x0, 10);
+    ASSERT_GT(b.y1 - b.y0, 10);
+    int lo = 255, hi = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+            int g = At(*f, x, y).g;
+            lo = std::min(lo, g);
+            hi = std::max(hi, g);
+        }
+    double mean = MeanLuminance(*f, b);
+    // Half of the linear light the shader reads from the squared texel values comes back as
+    // about 128 once the output takes the square root again.
+    EXPECT_NEAR(mean, 128, 28);
+    EXPECT_LT(hi - lo, 40) << "speckled from " << lo << " to " << hi;
+}

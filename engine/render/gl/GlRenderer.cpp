@@ -283,6 +283,17 @@ struct GlRenderer::Impl {
     gl::Program depth, copy, blur, particles, flare;
     // Lit variants by kind and shadow mode, built on first use.
     std::unordered_map<int, std::unique_ptr<gl::Program>> litPrograms;
+    // The frame each variant last drew in. The software rasteriser keeps megabytes of compiled
+    // code and state per variant it has drawn with, so the variants of the scene before (the
+    // garage's, once on the road) are let go a few seconds into the next one, when it has drawn
+    // with all it needs at its start; and while a scene plays, one unused for ten seconds (a
+    // street light's count of lights on the walls driven past).
+    std::unordered_map<int, long long> programUsed;
+    long long drawnFrames = 0, sceneFirstFrame = 0;
+    std::string drawnScene;
+    bool dropPending = false;
+    static constexpr long long kSettleFrames = 180, kIdleFrames = 300;
+    void DropPreviousScenePrograms(const World& world);
     std::unordered_map<const gl::Program*, int> programPass;  // the camera pass whose uniforms it holds
     int pass = 0;
     Vec3 passCamPos;
@@ -456,6 +467,7 @@ bool GlRenderer::Impl::Init() {
 
 gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
     int key = v.Key(passFogOn, env.studio);
+    programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
@@ -493,6 +505,7 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
 gl::Program* GlRenderer::Impl::SkyProgram() {
     bool stars = env.stars > 0;
     int key = (1 << 20) | int(stars) | int(env.studio) << 1;
+    programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
@@ -509,6 +522,29 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
     }
     slot->Use();
     return slot.get();
+}
+
+void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
+    ++drawnFrames;
+    if (world.ActiveSceneName() != drawnScene) {
+        drawnScene = world.ActiveSceneName();
+        sceneFirstFrame = drawnFrames;
+        dropPending = true;
+    }
+    bool settled = dropPending && drawnFrames - sceneFirstFrame >= kSettleFrames;
+    if (!settled && drawnFrames % 60) return;
+    if (settled) dropPending = false;
+    long long before = settled ? sceneFirstFrame : drawnFrames - kIdleFrames;
+    for (auto it = litPrograms.begin(); it != litPrograms.end();) {
+        auto used = programUsed.find(it->first);
+        if (it->second && used != programUsed.end() && used->second < before) {
+            programPass.erase(it->second.get());
+            programUsed.erase(used);
+            it = litPrograms.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
@@ -745,10 +781,7 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene, const std::vector<con
 
 void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
     env = Environment{};
-    Sky* skyComp = nullptr;
-    for (auto& r : world.Roots())
-        if ((skyComp = r->GetComponentInChildren<Sky>())) break;
-    if (skyComp && !skyComp->Enabled()) skyComp = nullptr;
+    Sky* skyComp = Sky::Drawn(world);
 
     Light* sun = skyComp ? skyComp->sun.Get() : nullptr;
     if (sun && (!sun->Enabled() || !sun->OwnerObject()->ActiveInHierarchy())) sun = nullptr;
@@ -1465,6 +1498,7 @@ void GlRenderer::DrawFrame(World& world) {
     if (!impl->ok) return;
     auto start = std::chrono::steady_clock::now();
     Impl& r = *impl;
+    r.DropPreviousScenePrograms(world);
     r.stats = FrameStats{};
     r.stageStart = start;
     FrameScene scene = r.Gather(world, std::move(r.spare));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -32,6 +34,27 @@ struct KeepBindings {
         glDepthMask(depthWrites);
     }
 };
+// The next smaller level of a mip chain, each texel the mean of the 2 x 2 above it (the last row
+// or column of an odd size repeated), as the driver's own generation would make it.
+void HalveInto(const uint8_t* src, int w, int h, std::vector<uint8_t>& out, int* ow, int* oh) {
+    int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    out.resize(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+            const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+            const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+            const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+            uint8_t* o = out.data() + (static_cast<size_t>(y) * nw + x) * 4;
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    *ow = nw;
+    *oh = nh;
+}
+
 }  // namespace
 
 void RenderTarget::Resize(int w, int h) {
@@ -152,7 +175,20 @@ GpuTexture ResourceCache::GetTexture(const std::shared_ptr<Texture>& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->pixels.data());
         bool mips = texture->filterLinear && texture->width > 4 && texture->height > 4;
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels made here: the software rasteriser makes each by a draw of its own
+        // and waits for it, which is most of a scene's first frame when it brings its textures.
+        if (mips) {
+            std::vector<uint8_t> mipA, mipB;
+            int w = texture->width, h = texture->height, level = 0;
+            const uint8_t* src = texture->pixels.data();
+            while (w > 1 || h > 1) {
+                auto& dst = (level & 1) ? mipB : mipA;
+                HalveInto(src, w, h, dst, &w, &h);
+                glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+                src = dst.data();
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mips ? GL_LINEAR_MIPMAP_LINEAR : (texture->filterLinear ? GL_LINEAR : GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->filterLinear ? GL_LINEAR : GL_NEAREST);

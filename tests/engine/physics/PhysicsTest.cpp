@@ -356,6 +356,55 @@ TEST_F(PhysicsTest, CollidersAndBodiesLeaveWithTheirObjects) {
     EXPECT_EQ(hit.collider->GetObject().name, "Only");
 }
 
+// Leaving closes the physics lists up in batches: whatever the order of leaving, the colliders
+// still there answer rays and hold bodies, and none of the gone ones does.
+TEST_F(PhysicsTest, CollidersLeavingInAnyOrderLeaveTheRestWhole) {
+    const int n = 300;
+    std::vector<Object*> posts;
+    for (int i = 0; i < n; ++i) {
+        Object* o = world.CreateObject("Post" + std::to_string(i));
+        o->SetPosition({i * 3.0f, 0.5f, 0});
+        o->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        posts.push_back(o);
+    }
+    // A body with two colliders on children: its leaving leaves them behind as static ones.
+    Object* cart = world.CreateObject("Cart");
+    cart->SetPosition({0, 0.5f, 20});
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    for (float x : {-2.0f, 2.0f}) {
+        Object* part = world.CreateObject("Part", cart);
+        part->SetLocalPosition({x, 0, 0});
+        part->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    }
+    Steps(1);
+    // Every third one, then the rest of the first half from the back, then the body alone.
+    std::vector<bool> gone(n, false);
+    for (int i = 0; i < n; i += 3) gone[i] = true;
+    for (int i = n / 2; i-- > 0;) gone[i] = true;
+    for (int i = 0; i < n; i += 3) world.Destroy(posts[i]);
+    Steps(1);
+    for (int i = n / 2; i-- > 0;)
+        if (i % 3) world.Destroy(posts[i]);
+    world.Destroy(cart->GetComponent<Rigidbody>());
+    Steps(1);
+    Object* crate = Box("Crate", {(n - 1) * 3.0f, 2, 0});
+    Steps(60);
+    EXPECT_NEAR(crate->Position().y, 1.5f, 0.05f) << "fell through the last post";
+    for (int i = 0; i < n; ++i) {
+        RaycastHit hit;
+        bool found = Physics().Raycast({i * 3.0f, 5, 0}, {0, -1, 0}, 10, &hit, &Body(crate));
+        ASSERT_EQ(found, !gone[i]) << "post " << i;
+        if (found) {
+            EXPECT_EQ(hit.collider->GetObject().name, "Post" + std::to_string(i));
+        }
+    }
+    for (float x : {-2.0f, 2.0f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics().Raycast({x, 5, 20}, {0, -1, 0}, 10, &hit)) << "the cart's part at " << x;
+        EXPECT_EQ(hit.collider->AttachedRigidbody(), nullptr);
+    }
+}
+
 TEST_F(PhysicsTest, RaysAreExactOnLongBoxes) {
     // A 4 km runway: the general cast Bullet offers loses centimetres on shapes this long.
     Object* strip = Ground({80, 1, 4000}, {0, -0.5f, 1500});
