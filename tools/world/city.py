@@ -184,19 +184,31 @@ def street_lights(roads, spacing=50.0):
 
 
 def ramp(r, ground=0.0):
-    """A wedge to jump from, its collider the wedge itself, with stripes on the slope's sides."""
-    return node(r.name, pos=[r.x, ground, r.z], rot=[0, r.heading, 0], children=[
-        node("Wedge", pos=[0, r.height / 2, 0], scale=[r.width, r.height, r.length],
-             comps=[renderer("Wedge", W + "Concrete"), {"type": "MeshCollider"}]),
-        node("StripeL", pos=[-r.width / 2 - 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
-             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
-        node("StripeR", pos=[r.width / 2 + 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
-             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
-    ])
+    """A wedge to jump from, its collider the wedge itself, with stripes on the slope's sides; on a
+    two-way street a second slope down its back, so the car coming the other way flies it too."""
+    slopes = [("", 0.0, 0.0)] + ([("Back", r.length, 180.0)] if r.both_ways else [])
+    kids = []
+    for name, dz, turn in slopes:
+        kids.append(node("Wedge" + name, pos=[0, r.height / 2, dz], rot=[0, turn, 0], scale=[r.width, r.height, r.length],
+                         comps=[renderer("Wedge", W + "Concrete"), {"type": "MeshCollider"}]))
+        for side, sx in (("L", -1), ("R", 1)):
+            kids.append(node("Stripe" + side + name, pos=[sx * (r.width / 2 + 0.2), r.height / 2, dz], rot=[0, turn, 0],
+                             scale=[0.4, r.height + 0.02, r.length],
+                             comps=[renderer("Wedge", W + "RampStripe", cast=False)]))
+    return node(r.name, pos=[r.x, ground, r.z], rot=[0, r.heading, 0], children=kids)
+
+
+def ramp_base(world, r):
+    """The height a ramp stands at: the lowest ground under its toes, so that no toe stands
+    above the ground it is driven onto (on the hills the rest sinks into the slope)."""
+    h = math.radians(r.heading)
+    fx, fz = math.sin(h), math.cos(h)
+    ends = [-r.length / 2, r.length / 2] + ([r.length * 1.5] if r.both_ways else [])
+    return min(world.ground_height(r.x + fx * d, r.z + fz * d) for d in ends)
 
 
 def ramps_in(world, zone):
-    return [ramp(r, world.ground_height(r.x, r.z)) for r in world.ramps if world.zone_at(r.x, r.z) == zone]
+    return [ramp(r, ramp_base(world, r)) for r in world.ramps if world.zone_at(r.x, r.z) == zone]
 
 
 def shop(name, x, z, colour, caption_material):
