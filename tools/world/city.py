@@ -302,7 +302,8 @@ def port_zone(world, rng):
     for k in range(14):
         x = 700 + k * 30
         for zz, stack in ((-100, 1 + k % 3), (-50, 1 + (k + 1) % 2)):
-            if 890 < x < 960:
+            # The yard's gate to the ship and the spine's crossing stay open.
+            if 890 < x < 960 or abs(x - 760) < 16:
                 continue
             for s_ in range(stack):
                 kids.append(box_mesh("QuayBox%d_%d_%d" % (k, zz, s_), W + colours[(k + s_ + (zz > -75)) % 4],
@@ -496,6 +497,19 @@ def partial(points, share):
     return out
 
 
+def on_a_ramp(world, x, z, margin=6.0):
+    """Whether (x, z) is on a ramp's footprint (both slopes), with a margin: no car is put there."""
+    for r in world.ramps:
+        h = math.radians(r.heading)
+        fx, fz = math.sin(h), math.cos(h)
+        along = (x - r.x) * fx + (z - r.z) * fz
+        across = (x - r.x) * fz - (z - r.z) * fx
+        far = r.length * 1.5 if r.both_ways else r.length / 2
+        if -r.length / 2 - margin <= along <= far + margin and abs(across) <= r.width / 2 + margin:
+            return True
+    return False
+
+
 def respawn_points(world):
     """Places on the roads the world bounds carry a lost car back to: on the right-hand lane of
     each direction, facing along it."""
@@ -510,6 +524,8 @@ def respawn_points(world):
                 for h in (heading_of(a, b), heading_of(b, a)):
                     rx, rz = math.cos(math.radians(h)), -math.sin(math.radians(h))
                     px, pz = x + rx * off, z + rz * off
+                    if on_a_ramp(world, px, pz):
+                        continue
                     pts.append(node("Respawn%d" % len(pts), pos=[px, world.ground_height(px, pz) + 1.0, pz],
                                     rot=[0, h, 0]))
     return pts

@@ -5,6 +5,7 @@ airport radar (heavy details switched off far from the camera), hills from a hei
 exhaust smoke of the driven car and the screenshot key. Templates: tools/props/make_props.py."""
 import math
 
+import city as city_gen
 from scene import node
 
 P = "/ContentProps"
@@ -69,7 +70,9 @@ def barrels_and_crates(world):
             a = k * math.pi / 3 + i
             x, z = sq.x + math.cos(a) * sq.sx * 0.3, sq.z + math.sin(a) * sq.sz * 0.3
             kids.append(node("Barrel%d_%d" % (i, k), template="Props/Barrel", pos=[x, 0, z]))
-        kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[sq.x, 0, sq.z]))
+        # Beside a ramp that crosses the square, not under it.
+        bx = sq.x + (30 if city_gen.on_a_ramp(world, sq.x, sq.z, margin=12) else 0)
+        kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[bx, 0, sq.z]))
     # Crates stacked at the city's street corners.
     city = [r for r in world.roads if r.zone == "city"]
     for k, r in enumerate(city[:10]):
@@ -119,13 +122,15 @@ def zones(world):
     # anything that drives the street below, so traffic and a car on the road keep their weight.
     for i, r in enumerate([r for r in world.ramps if r.zero_g > 0]):
         fx, fz = _fwd(r.heading)
-        lx, lz = r.lip()
-        d = 3 + r.zero_g / 2
-        x, z = lx + fx * d, lz + fz * d
-        import city
-        bottom = city.ramp_base(world, r) + r.height + 0.6
+        # Past the kicker's back slope too: a car climbing it from the other side stays weighted.
+        start = r.length * 1.5 if r.both_ways else r.length / 2
+        d = start + 3 + r.zero_g / 2
+        x, z = r.x + fx * d, r.z + fz * d
+        bottom = city_gen.ramp_base(world, r) + r.height + 0.6
         tall = 20 + r.zero_g * 0.3
-        kids.append(_zone("ZeroGravity%d" % i, x, bottom + tall / 2, z, [r.width + 14, tall, r.zero_g],
+        # Wide enough for a long flight's drift to the side.
+        wide = r.width + 14 + r.zero_g * 0.25
+        kids.append(_zone("ZeroGravity%d" % i, x, bottom + tall / 2, z, [wide, tall, r.zero_g],
                           "EnterNoGravityZone", "ExitNoGravityZone", material="Props/GravityField", heading=r.heading))
     return node("Zones", children=kids)
 
