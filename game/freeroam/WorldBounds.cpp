@@ -34,10 +34,16 @@ void WorldBounds::CarryBack() {
 }
 
 void WorldBounds::CarryTo(eng::Vec3 point) {
-    eng::Object& car = *TheManager::rig.carObject;
     eng::Object* place = NearestPlace(point);
     if (!place) return;
-    car.SetPositionAndRotation(place->Position(), place->Rotation());
+    Put(place->Position(), place->Rotation());
+}
+
+void WorldBounds::PlaceAt(eng::Vec3 point) { Put(point, eng::Quat::Euler(0, placeHeading, 0)); }
+
+void WorldBounds::Put(eng::Vec3 position, eng::Quat rotation) {
+    eng::Object& car = *TheManager::rig.carObject;
+    car.SetPositionAndRotation(position, rotation);
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
         rb->SetVelocity({0, 0, 0});
         rb->SetAngularVelocity({0, 0, 0});
@@ -58,6 +64,8 @@ CARSHOP_COMPONENT(WorldBounds) {
         .Field("size", &WorldBounds::size)
         .Field("lowestY", &WorldBounds::lowestY)
         .Field("carriedBack", &WorldBounds::carriedBack)
+        .Field("placeHeading", &WorldBounds::placeHeading)
+        .Method("PlaceAt", &WorldBounds::PlaceAt)
         .Method("CarryBack", &WorldBounds::CarryBack)
         .Method("CarryTo", &WorldBounds::CarryTo);
 }

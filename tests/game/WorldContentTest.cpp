@@ -190,8 +190,8 @@ TEST_F(WorldContentTest, BeaconsMarkTheShopsAboveTheRoofs) {
         ASSERT_EQ(spawner.Children().size(), 1u);
         eng::Object* sign = spawner.Children()[0]->FindChild("Sign");
         ASSERT_NE(sign, nullptr);
-        // Higher than the tallest tower of the city (63 m), over the shop's own plot.
-        EXPECT_GT(sign->Position().y, 70.0f);
+        // Over the shop's own plot, well above its hall (12 m) and the low street rows.
+        EXPECT_GT(sign->Position().y, 30.0f);
         eng::Object* trigger = world->Find(std::string("/City/") + shop + "Location/" + shop);
         ASSERT_NE(trigger, nullptr);
         EXPECT_LT(std::hypot(sign->Position().x - trigger->Position().x, sign->Position().z - trigger->Position().z),

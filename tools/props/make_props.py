@@ -343,16 +343,17 @@ def hill_map():
 
 def shop_icons():
     """The beacons over the shops, read from across the city: a lit mast with a turning sign
-    in the shop's colour, far above the roofs (placed by ShopIconSpawner)."""
+    in the shop's colour, above the street rows' roofs yet low enough for the chase camera to
+    hold it in view down the avenues (placed by ShopIconSpawner)."""
     for name, face, band in (("CarShopIcon", "BoostPad", "White"), ("TuningShopIcon", "SignFace", "DarkSteel")):
         write(f"Misc/{name}.json", {
             "name": name,
             "children": [
-                shape("Mast", "Cylinder", "Steel", (0, 30, 0), (1.0, 60, 1.0), shadows=False),
-                {"name": "Sign", "position": [0, 66, 0], "components": [spin(40)], "children": [
-                    shape("Face", "Box", face, (0, 0, 0), (14, 9, 0.6), shadows=False),
-                    shape("Band", "Box", band, (0, 0, 0), (14.6, 1.2, 0.8), shadows=False),
-                    shape("Frame", "Box", "DarkSteel", (0, 0, 0), (15, 9.6, 0.4), shadows=False),
+                shape("Mast", "Cylinder", "Steel", (0, 8, 0), (1.0, 16, 1.0), shadows=False),
+                {"name": "Sign", "position": [0, 22, 0], "components": [spin(40)], "children": [
+                    shape("Face", "Box", face, (0, 0, 0), (20, 12, 0.6), shadows=False),
+                    shape("Band", "Box", band, (0, 0, 0), (20.6, 1.6, 0.8), shadows=False),
+                    shape("Frame", "Box", "DarkSteel", (0, 0, 0), (21, 12.6, 0.4), shadows=False),
                 ]},
             ]})
 
