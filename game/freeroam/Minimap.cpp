@@ -2,6 +2,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Label.h"
@@ -25,6 +29,47 @@ void Minimap::Start() {
     if (eng::Object* view = mapView.Get())
         if (auto* tv = view->GetComponent<eng::TextureView>()) tv->SetTexture(target);
     if (eng::Object* label = modeLabel.Get()) label->SetActive(!headingUp);
+    // The driver's view leaves the map's icons out.
+    if (eng::Camera* main = TheManager::rig.mainGamePlayCam.Get()) main->cullingMask &= ~(1 << mapLayer);
+    PlaceIcons();
+}
+
+void Minimap::Icon(eng::Object& parent, eng::Vec3 at, const std::string& material, float size) {
+    eng::Object* icon = GetWorld().CreateObject("Icon", &parent);
+    icon->layer = mapLayer;
+    // Flat discs high over the ground, under the map camera, over the roofs.
+    icon->SetPosition({at.x, 90, at.z});
+    icon->SetLocalScale({size, 0.2f, size});
+    auto* r = icon->AddComponent<eng::MeshRenderer>();
+    r->mesh = eng::LoadResource<eng::Mesh>("Primitives/Cylinder");
+    r->SetMaterial(eng::LoadResource<eng::Material>(material));
+    r->castShadows = r->receiveShadows = false;
+    ++icons;
+}
+
+void Minimap::PlaceIcons() {
+    eng::Object& parent = *GetWorld().CreateObject("MinimapIcons");
+    // Challenge markers by kind, in their own colours.
+    if (eng::Object* markers = TheManager::rig.currentEventParent.Get())
+        for (auto& m : markers->Children())
+            for (const char* kind : {"TimeTrial", "Parkour", "StreetShow", "DriftExtreme", "SpeedCamera"})
+                if (m->name.rfind(kind, 0) == 0)
+                    Icon(parent, m->Position(), std::string("Events/Materials/Icon") + kind, 30);
+    for (eng::Object* shop : GetWorld().FindObjectsWithTag("ShopTrigger"))
+        Icon(parent, shop->Position(), shop->name == "CarShop" ? "World/ShopBlue" : "World/ShopOrange", 44);
+    if (eng::Object* gate = GetWorld().Find("RaceEntrance")) Icon(parent, gate->Position(), "World/LampGlow", 44);
+    // Ramps: whatever carries a jump's slope.
+    std::vector<eng::Object*> stack;
+    for (auto& root : GetWorld().Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        eng::Object* o = stack.back();
+        stack.pop_back();
+        if (o->FindChild("Wedge") && o->FindChild("StripeL")) {
+            Icon(parent, o->Position(), "World/RampStripe", 24);
+            continue;
+        }
+        for (auto& c : o->Children()) stack.push_back(c.get());
+    }
 }
 
 void Minimap::LateUpdate() {
@@ -53,5 +98,7 @@ CARSHOP_COMPONENT(Minimap) {
         .Field("span", &Minimap::span)
         .Field("resolution", &Minimap::resolution)
         .Field("headingUp", &Minimap::headingUp)
+        .Field("mapLayer", &Minimap::mapLayer)
+        .Field("icons", &Minimap::icons)
         .Method("ToggleHeadingUp", &Minimap::ToggleHeadingUp);
 }

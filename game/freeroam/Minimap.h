@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace eng {
 class Texture;
@@ -18,6 +20,8 @@ class Minimap : public eng::Component {
     float span = 300;                   // metres of world across the map
     int resolution = 256;
     bool headingUp = false;
+    int mapLayer = 12;  // the layer of the map's own icons: drawn by the map camera only
+    int icons = 0;      // how many things the map marks
 
     void Start() override;
     void LateUpdate() override;
@@ -25,4 +29,6 @@ class Minimap : public eng::Component {
 
    private:
     std::shared_ptr<eng::Texture> target;
+    void PlaceIcons();
+    void Icon(eng::Object& parent, eng::Vec3 at, const std::string& material, float size);
 };

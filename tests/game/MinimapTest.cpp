@@ -26,6 +26,23 @@ class MinimapTest : public DriveFixture {
     }
 };
 
+TEST_F(MinimapTest, TheMapMarksChallengesShopsTheRaceGateAndRampsForItsCameraOnly) {
+    Minimap& map = Map();
+    eng::Object* icons = world->Find("MinimapIcons");
+    ASSERT_NE(icons, nullptr);
+    size_t markers = 0;
+    for (auto& m : TheManager::rig.currentEventParent->Children()) markers += m->ActiveSelf() ? 1 : 0;
+    ASSERT_GT(markers, 10u);
+    // Every marker, both shops, the race gate and the five ramps of the city, port and airport (the
+    // hills' one comes with the hills, built on demand).
+    EXPECT_GE(icons->Children().size(), markers + 3 + 5);
+    EXPECT_EQ(map.icons, static_cast<int>(icons->Children().size()));
+    const int bit = 1 << map.mapLayer;
+    for (auto& icon : icons->Children()) EXPECT_EQ(icon->layer, map.mapLayer);
+    EXPECT_NE(map.GetObject().GetComponent<eng::Camera>()->cullingMask & bit, 0);
+    EXPECT_EQ(TheManager::rig.mainGamePlayCam->cullingMask & bit, 0) << "the driver's view leaves them out";
+}
+
 TEST_F(MinimapTest, TheMapLooksDownOnTheCarNorthUpOrHeadingUpAndKeepsTheChoice) {
     Minimap& map = Map();
     eng::Object& camObject = map.GetObject();
