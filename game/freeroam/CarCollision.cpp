@@ -81,10 +81,23 @@ void CarCollision::FixedUpdate() {
     }
 }
 
+namespace {
+
+// What is left of a prop the car broke: its pieces fly with the car and are no touch.
+constexpr const char* kDebrisTag = "debris";
+
+bool IsBrokenProp(const Object& hit) {
+    for (const Object* o = &hit; o; o = o->Parent())
+        if (o->tag == "destructibleProp" || o->tag == kDebrisTag) return true;
+    return false;
+}
+
+}  // namespace
+
 void CarCollision::OnCollisionEnter(const eng::Collision& collision) {
     if (TheManager::player.menu || grounded) return;
     eng::Collider* other = collision.collider.Get();
-    if (other && other->GetObject().tag == "destructibleProp") return;
+    if (other && IsBrokenProp(other->GetObject())) return;
     touched = true;
 }
 
@@ -105,6 +118,7 @@ void CarCollision::OnTriggerEnter(eng::Collider* other) {
             Object* broken = GetWorld().Instantiate(eng::Need(prop.objectToInstantiate->Root(), "broken prop template"),
                                                     trigger.Position(), trigger.Rotation());
             broken->SetLocalScale(trigger.LocalScale());
+            broken->tag = kDebrisTag;
             g = broken;
         }
         GetWorld().Destroy(&trigger);
@@ -196,6 +210,7 @@ void CarCollision::Smash(Object& box, std::shared_ptr<eng::Template>& cache, con
     const float heading = car.EulerAngles().y;
     Object* fx = GetWorld().Instantiate(eng::Need(cache ? cache->Root() : nullptr, templatePath), box.Position(),
                                         eng::Quat::Euler(0, heading, 0));
+    fx->tag = kDebrisTag;
     g = fx;
     if (auto* burst = fx->Child(0)->GetComponent<eng::ParticleSystem>()) {
         eng::Vec3 m = burst->velocityMultiplier;

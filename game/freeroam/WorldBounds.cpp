@@ -35,11 +35,18 @@ void WorldBounds::CarryBack() {
 }
 
 void WorldBounds::CarryTo(eng::Vec3 point) {
-    eng::Object& car = *TheManager::rig.carObject;
     eng::Object* place = NearestPlace(point);
     if (!place) return;
+    Put(place->Position(), place->Rotation());
+}
+
+void WorldBounds::PlaceAt(eng::Vec3 point) { Put(point, eng::Quat::Euler(0, placeHeading, 0)); }
+
+void WorldBounds::Put(eng::Vec3 position, eng::Quat rotation) {
+    eng::Object& car = *TheManager::rig.carObject;
     const eng::Vec3 from = car.Position();
-    car.SetPositionAndRotation(place->Position(), place->Rotation());
+    car.SetPositionAndRotation(position, rotation);
+    // A carry is no drive: the distance count starts again from here.
     if (MenuController* mc = GetWorld().FindComponent<MenuController>()) mc->CarPlacedFrom(from);
     if (auto* rb = car.GetComponent<eng::Rigidbody>()) {
         rb->SetVelocity({0, 0, 0});
@@ -61,6 +68,8 @@ CARSHOP_COMPONENT(WorldBounds) {
         .Field("size", &WorldBounds::size)
         .Field("lowestY", &WorldBounds::lowestY)
         .Field("carriedBack", &WorldBounds::carriedBack)
+        .Field("placeHeading", &WorldBounds::placeHeading)
+        .Method("PlaceAt", &WorldBounds::PlaceAt)
         .Method("CarryBack", &WorldBounds::CarryBack)
         .Method("CarryTo", &WorldBounds::CarryTo);
 }

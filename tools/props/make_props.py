@@ -341,12 +341,30 @@ def hill_map():
     png.write(os.path.join(RES, "Props", "HillMap.png"), n, n, b"".join(rows))
 
 
+def shop_icons():
+    """The beacons over the shops, read from across the city: a lit mast with a turning sign
+    in the shop's colour, above the street rows' roofs yet low enough for the chase camera to
+    hold it in view down the avenues (placed by ShopIconSpawner)."""
+    for name, face, band in (("CarShopIcon", "BoostPad", "White"), ("TuningShopIcon", "SignFace", "DarkSteel")):
+        write(f"Misc/{name}.json", {
+            "name": name,
+            "children": [
+                shape("Mast", "Cylinder", "Steel", (0, 8, 0), (1.0, 16, 1.0), shadows=False),
+                {"name": "Sign", "position": [0, 22, 0], "components": [spin(40)], "children": [
+                    shape("Face", "Box", face, (0, 0, 0), (20, 12, 0.6), shadows=False),
+                    shape("Band", "Box", band, (0, 0, 0), (20.6, 1.6, 0.8), shadows=False),
+                    shape("Frame", "Box", "DarkSteel", (0, 0, 0), (21, 12.6, 0.4), shadows=False),
+                ]},
+            ]})
+
+
 def main():
     hill_map()
     materials()
     pickups()
     explosives()
     hazards()
+    shop_icons()
 
 
 if __name__ == "__main__":

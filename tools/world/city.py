@@ -184,19 +184,31 @@ def street_lights(roads, spacing=50.0):
 
 
 def ramp(r, ground=0.0):
-    """A wedge to jump from, its collider the wedge itself, with stripes on the slope's sides."""
-    return node(r.name, pos=[r.x, ground, r.z], rot=[0, r.heading, 0], children=[
-        node("Wedge", pos=[0, r.height / 2, 0], scale=[r.width, r.height, r.length],
-             comps=[renderer("Wedge", W + "Concrete"), {"type": "MeshCollider"}]),
-        node("StripeL", pos=[-r.width / 2 - 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
-             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
-        node("StripeR", pos=[r.width / 2 + 0.2, r.height / 2, 0], scale=[0.4, r.height + 0.02, r.length],
-             comps=[renderer("Wedge", W + "RampStripe", cast=False)]),
-    ])
+    """A wedge to jump from, its collider the wedge itself, with stripes on the slope's sides; on a
+    two-way street a second slope down its back, so the car coming the other way flies it too."""
+    slopes = [("", 0.0, 0.0)] + ([("Back", r.length, 180.0)] if r.both_ways else [])
+    kids = []
+    for name, dz, turn in slopes:
+        kids.append(node("Wedge" + name, pos=[0, r.height / 2, dz], rot=[0, turn, 0], scale=[r.width, r.height, r.length],
+                         comps=[renderer("Wedge", W + "Concrete"), {"type": "MeshCollider"}]))
+        for side, sx in (("L", -1), ("R", 1)):
+            kids.append(node("Stripe" + side + name, pos=[sx * (r.width / 2 + 0.2), r.height / 2, dz], rot=[0, turn, 0],
+                             scale=[0.4, r.height + 0.02, r.length],
+                             comps=[renderer("Wedge", W + "RampStripe", cast=False)]))
+    return node(r.name, pos=[r.x, ground, r.z], rot=[0, r.heading, 0], children=kids)
+
+
+def ramp_base(world, r):
+    """The height a ramp stands at: the lowest ground under its toes, so that no toe stands
+    above the ground it is driven onto (on the hills the rest sinks into the slope)."""
+    h = math.radians(r.heading)
+    fx, fz = math.sin(h), math.cos(h)
+    ends = [-r.length / 2, r.length / 2] + ([r.length * 1.5] if r.both_ways else [])
+    return min(world.ground_height(r.x + fx * d, r.z + fz * d) for d in ends)
 
 
 def ramps_in(world, zone):
-    return [ramp(r, world.ground_height(r.x, r.z)) for r in world.ramps if world.zone_at(r.x, r.z) == zone]
+    return [ramp(r, ramp_base(world, r)) for r in world.ramps if world.zone_at(r.x, r.z) == zone]
 
 
 def shop(name, x, z, colour, caption_material):
@@ -290,7 +302,8 @@ def port_zone(world, rng):
     for k in range(14):
         x = 700 + k * 30
         for zz, stack in ((-100, 1 + k % 3), (-50, 1 + (k + 1) % 2)):
-            if 890 < x < 960:
+            # The yard's gate to the ship and the spine's crossing stay open.
+            if 890 < x < 960 or abs(x - 760) < 16:
                 continue
             for s_ in range(stack):
                 kids.append(box_mesh("QuayBox%d_%d_%d" % (k, zz, s_), W + colours[(k + s_ + (zz > -75)) % 4],
@@ -484,6 +497,19 @@ def partial(points, share):
     return out
 
 
+def on_a_ramp(world, x, z, margin=6.0):
+    """Whether (x, z) is on a ramp's footprint (both slopes), with a margin: no car is put there."""
+    for r in world.ramps:
+        h = math.radians(r.heading)
+        fx, fz = math.sin(h), math.cos(h)
+        along = (x - r.x) * fx + (z - r.z) * fz
+        across = (x - r.x) * fz - (z - r.z) * fx
+        far = r.length * 1.5 if r.both_ways else r.length / 2
+        if -r.length / 2 - margin <= along <= far + margin and abs(across) <= r.width / 2 + margin:
+            return True
+    return False
+
+
 def respawn_points(world):
     """Places on the roads the world bounds carry a lost car back to: on the right-hand lane of
     each direction, facing along it."""
@@ -498,6 +524,8 @@ def respawn_points(world):
                 for h in (heading_of(a, b), heading_of(b, a)):
                     rx, rz = math.cos(math.radians(h)), -math.sin(math.radians(h))
                     px, pz = x + rx * off, z + rz * off
+                    if on_a_ramp(world, px, pz):
+                        continue
                     pts.append(node("Respawn%d" % len(pts), pos=[px, world.ground_height(px, pz) + 1.0, pz],
                                     rot=[0, h, 0]))
     return pts

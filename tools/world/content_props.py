@@ -5,6 +5,7 @@ airport radar (heavy details switched off far from the camera), hills from a hei
 exhaust smoke of the driven car and the screenshot key. Templates: tools/props/make_props.py."""
 import math
 
+import city as city_gen
 from scene import node
 
 P = "/ContentProps"
@@ -69,7 +70,9 @@ def barrels_and_crates(world):
             a = k * math.pi / 3 + i
             x, z = sq.x + math.cos(a) * sq.sx * 0.3, sq.z + math.sin(a) * sq.sz * 0.3
             kids.append(node("Barrel%d_%d" % (i, k), template="Props/Barrel", pos=[x, 0, z]))
-        kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[sq.x, 0, sq.z]))
+        # Beside a ramp that crosses the square, not under it.
+        bx = sq.x + (30 if city_gen.on_a_ramp(world, sq.x, sq.z, margin=12) else 0)
+        kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[bx, 0, sq.z]))
     # Crates stacked at the city's street corners.
     city = [r for r in world.roads if r.zone == "city"]
     for k, r in enumerate(city[:10]):
@@ -89,11 +92,16 @@ def restart_zones(world):
     if world.water_level is None:
         return []
     quay = [r for r in world.roads if r.zone in ("port", "coast")] or world.roads
+    sea = world.sea_side or (0.0, 0.0)
     places = []
     for k, r in enumerate(quay[:3]):
         for j, t in enumerate((0.3, 0.7, 0.85)):
             a, b = r.points[0], r.points[-1]
             x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+            # Facing along the road the way that leads away from the sea: throttle from here
+            # takes the car inland, not back into the water.
+            if (b[0] - a[0]) * sea[0] + (b[1] - a[1]) * sea[1] > 0:
+                a, b = b, a
             h = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
             places.append(node("Place%d_%d" % (k, j), pos=[x, world.ground_height(x, z) + 0.5, z], rot=[0, h, 0]))
     b = world.bounds
@@ -110,12 +118,19 @@ def zones(world):
     for i, sq in enumerate(world.squares):
         kids.append(_zone("CashBonus%d" % i, sq.x, 1.5, sq.z, [sq.sx * 0.9, 3, sq.sz * 0.9], "CashBonusAreaEnter",
                           "CashBonusAreaExit", material="Props/BonusZone"))
-    # Zero gravity over the ramps' flights: the car floats off the lip.
-    for i, r in enumerate(world.ramps[:3]):
+    # Zero gravity only where a ramp's flight is: from just past its lip, above the height of
+    # anything that drives the street below, so traffic and a car on the road keep their weight.
+    for i, r in enumerate([r for r in world.ramps if r.zero_g > 0]):
         fx, fz = _fwd(r.heading)
-        d = r.length / 2 + 25
+        # Past the kicker's back slope too: a car climbing it from the other side stays weighted.
+        start = r.length * 1.5 if r.both_ways else r.length / 2
+        d = start + 3 + r.zero_g / 2
         x, z = r.x + fx * d, r.z + fz * d
-        kids.append(_zone("ZeroGravity%d" % i, x, world.ground_height(x, z) + 8, z, [r.width + 10, 16, 40],
+        bottom = city_gen.ramp_base(world, r) + r.height + 0.6
+        tall = 20 + r.zero_g * 0.3
+        # Wide enough for a long flight's drift to the side.
+        wide = r.width + 14 + r.zero_g * 0.25
+        kids.append(_zone("ZeroGravity%d" % i, x, bottom + tall / 2, z, [wide, tall, r.zero_g],
                           "EnterNoGravityZone", "ExitNoGravityZone", material="Props/GravityField", heading=r.heading))
     return node("Zones", children=kids)
 

@@ -24,8 +24,8 @@ def _land(world, name, x0, z0, x1, z1):
 def _road_ramps(world):
     out = []
     for r in world.ramps:
-        from city import ramp
-        out.append(ramp(r))
+        from city import ramp, ramp_base
+        out.append(ramp(r, ramp_base(world, r)))
     return out
 
 

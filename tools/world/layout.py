@@ -36,10 +36,21 @@ class Box:
 
 
 class Ramp:
-    def __init__(self, name, x, z, heading, width=8.0, length=14.0, height=2.6):
+    """A jump. On a two-way street it is a kicker with a slope each way (`both_ways`), so a car
+    from either side flies it and none meets a wall; `zero_g` is the length of the weightless
+    corridor over its flight (0 for none), starting above the traffic."""
+
+    def __init__(self, name, x, z, heading, width=8.0, length=14.0, height=2.6, both_ways=True, zero_g=0.0):
         self.name, self.x, self.z = name, float(x), float(z)
         self.heading = float(heading)  # degrees about y; 0 faces +z (the car drives up toward +z)
         self.width, self.length, self.height = width, length, height
+        self.both_ways = both_ways
+        self.zero_g = float(zero_g)
+
+    def lip(self):
+        """The (x, z) of the crest the car leaves from, driving up toward the heading."""
+        h = math.radians(self.heading)
+        return self.x + math.sin(h) * self.length / 2, self.z + math.cos(h) * self.length / 2
 
 
 class World:
@@ -53,6 +64,7 @@ class World:
         self.spawn_heading = 0.0
         self.bounds = Box("bounds", 0, 0, 100, 100)   # the drivable world; outside it the car is carried back
         self.water_level = None   # y of the sea, where there is one
+        self.sea_side = None      # (dx, dz): the way to the sea, where there is one
         self.blocks = []          # [Box] city blocks between the streets
         self.landmarks = {}       # name -> (x, z): "CarShop", "TuningShop", "RaceEntrance", ...
         self._height = None       # (x, z) -> y, for the hills

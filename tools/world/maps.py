@@ -21,6 +21,7 @@ def freeroam_layout():
     }
     w.bounds = Box("bounds", -100, 300, 2700, 1900)
     w.water_level = -3.0
+    w.sea_side = (1.0, 0.0)
 
     # Streets: the grid and the ring along the city's edge, every one a long straight.
     for i, x in enumerate(NODES):
@@ -52,8 +53,16 @@ def freeroam_layout():
     w.squares = [Box("DriftSquareCity", -150, -150, 134, 134), Box("DriftSquarePort", 900, 60, 200, 120),
                  Box("AirportApronSquare", 75, 720, 260, 120)]
     w.landmarks = {"CarShop": (150, 150), "TuningShop": (-150, 150), "RaceEntrance": (300, -150)}
-    w.ramps = [Ramp("RampAvenue", 225, -300, 0), Ramp("RampStreet", 0, 375, 90), Ramp("RampPort", 700, -250, 0, 10, 18, 3.2),
-               Ramp("RampRunway", 200, 950, 90, 12, 22, 4.0), Ramp("RampOffroad", -1000, -200, 0, 10, 16, 3.0)]
+    # Kickers on the city's two-way streets; the port's on its spine clear of the warehouses; the
+    # long runway carries the big one, its weightless corridor the length of the runway, for the
+    # longest flights (beside it the runway is wide open to the other way); the hills' on the
+    # trail, sat on the ground it is driven onto.
+    w.ramps = [Ramp("RampAvenue", 225, -300, 0), Ramp("RampStreet", 0, 375, 90),
+               Ramp("RampPort", 760, -230, 0, 10, 18, 3.2),
+               Ramp("RampRunway", 0, 950, 90, 14, 30, 6.5, both_ways=False, zero_g=640),
+               # On the apron road's northbound lane: the southbound lane passes beside it.
+               Ramp("RampApron", 80, 700, 0, 8, 20, 3.6, both_ways=False, zero_g=140),
+               Ramp("RampOffroad", -875, 80, 242, 10, 16, 3.0)]
     # On the long east-west street through the city's middle, facing the port.
     w.spawn = (-300.0, 0.6, -78.6)
     w.spawn_heading = 90.0
@@ -75,6 +84,21 @@ def freeroam_layout():
     return w
 
 
+def heading_along(pts, i):
+    """The heading of a polyline at its point i."""
+    a, b = pts[i - 1], pts[i + 1]
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def lane_ramp(name, pts, i, width, length, height, zero_g=0.0, lane=3.5):
+    """A one-way ramp on the right-hand lane of a two-way road at its point i: the other way
+    passes beside it."""
+    h = heading_along(pts, i)
+    rx, rz = math.cos(math.radians(h)), -math.sin(math.radians(h))
+    return Ramp(name, pts[i][0] + rx * lane, pts[i][1] + rz * lane, h, width, length, height, both_ways=False,
+                zero_g=zero_g)
+
+
 def canyon_layout():
     w = World("Canyon")
     # A winding road along a canyon floor, out and back in a loop.
@@ -90,7 +114,10 @@ def canyon_layout():
     w.spawn = (pts[1][0], 0.6, pts[1][1])
     w.spawn_heading = math.degrees(math.atan2(pts[2][0] - pts[1][0], pts[2][1] - pts[1][1]))
     w.squares = [Box("CanyonFlat", 0, 620, 200, 120)]
-    w.ramps = [Ramp("CanyonRamp", pts[20][0], pts[20][1], 0, 10, 18, 3.0)]
+    # Kickers where the winding road runs straightest (where its bends change side), turned
+    # along it, so the flight lands on the road and not in the cliffs.
+    w.ramps = [Ramp("CanyonRamp", pts[13][0], pts[13][1], heading_along(pts, 13), 10, 18, 3.0),
+               Ramp("CanyonKicker", pts[27][0], pts[27][1], heading_along(pts, 27), 10, 14, 2.2)]
     return w
 
 
@@ -106,6 +133,9 @@ def coast_layout():
     w.zones = {"coast": Box("coast", 0, 0, 1600, 700)}
     w.bounds = Box("bounds", 0, 0, 1700, 800)
     w.water_level = -2.0
+    w.sea_side = (0.0, -1.0)
+    w.ramps = [Ramp("CoastRamp", pts[12][0], pts[12][1], heading_along(pts, 12), 10, 16, 2.8),
+               lane_ramp("CoastCliffRamp", pts, 28, 7, 22, 4.0, zero_g=180)]
     w.spawn = (pts[1][0], 0.6, pts[1][1])
     w.spawn_heading = math.degrees(math.atan2(pts[2][0] - pts[1][0], pts[2][1] - pts[1][1]))
     w.squares = [Box("CoastTownSquare", 300, 140, 120, 80)]

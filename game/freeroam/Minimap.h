@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+class Texture;
+}
+
+// The HUD's map: a camera high over the car looking straight down draws the world around it into
+// a texture the map widget shows; north up or the car's heading up, the player's choice, saved.
+class Minimap : public eng::Component {
+   public:
+    eng::Ref<eng::Object> mapView;      // the TextureView the map is drawn into
+    eng::Ref<eng::Object> playerArrow;  // the car's arrow at the map's middle
+    eng::Ref<eng::Object> modeLabel;    // "N" while north is up
+    float height = 220;                 // metres over the car
+    float span = 300;                   // metres of world across the map
+    int resolution = 256;
+    bool headingUp = false;
+    int mapLayer = 12;  // the layer of the map's own icons: drawn by the map camera only
+    int icons = 0;      // how many things the map marks
+
+    void Start() override;
+    void LateUpdate() override;
+    void ToggleHeadingUp();
+
+   private:
+    std::shared_ptr<eng::Texture> target;
+    void PlaceIcons();
+    void Icon(eng::Object& parent, eng::Vec3 at, const std::string& material, float size);
+};
