@@ -385,6 +385,12 @@ void TrafficManager::Drive(Car& c, float dt) {
         ds = std::max(0.0f, gap - kHardGap);
         v = ds / dt;
     }
+    // Coming to rest behind something that stands, the model would creep a few centimetres past
+    // the standing gap at this step: the last step stops on it instead.
+    if (gap < kInf && leaderSpeed < 0.01f && ds > gap - kMinGap) {
+        ds = std::max(0.0f, std::min(ds, gap - kMinGap));
+        v = ds / dt;
+    }
     c.speed = v;
     c.stuckTime = v < 0.1f ? c.stuckTime + dt : 0.0f;
     c.distance += ds;

@@ -389,11 +389,10 @@ TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
 }
 
 // One straight lane that ends nowhere: the first car stops at its end and the others queue
-// behind it. Each follower comes to a stop no nearer than the gap a standing queue keeps (the
-// following model, stepped at the fixed step, comes to rest a few centimetres inside it).
+// behind it. Each follower comes to a stop no nearer than the gap a standing queue keeps.
 TEST_F(TrafficTest, AFollowerBehindAStoppedCarSettlesAtLeastTheMinimumGapBehindIt) {
     constexpr float kStandingGap = 2.5f;  // bumper to bumper
-    constexpr float kSlack = 0.1f;
+    constexpr float kSlack = 1e-3f;  // float rounding of the distances along the lane
     std::string error;
     auto lane = LaneGraph::Parse(R"({"lanes": [{"speed": 40, "points": [[0, 0, -150], [0, 0, 150]], "next": []}]})",
                                  "dead end", &error);
