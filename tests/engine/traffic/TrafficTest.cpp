@@ -392,7 +392,7 @@ TEST_F(TrafficTest, CarsOnALaneKeepTheirGapAndSlowForJunctions) {
 // behind it. Each follower comes to a stop no nearer than the gap a standing queue keeps.
 TEST_F(TrafficTest, AFollowerBehindAStoppedCarSettlesAtLeastTheMinimumGapBehindIt) {
     constexpr float kStandingGap = 2.5f;  // bumper to bumper
-    constexpr float kSlack = 1e-3f;  // float rounding of the distances along the lane
+    constexpr float kSlack = 1e-3f;       // float rounding of the distances along the lane
     std::string error;
     auto lane = LaneGraph::Parse(R"({"lanes": [{"speed": 40, "points": [[0, 0, -150], [0, 0, 150]], "next": []}]})",
                                  "dead end", &error);
