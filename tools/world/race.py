@@ -582,6 +582,15 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
                       "leftButton": "@/UIRoot/Controls/LeftArrowButton",
                       "rightButton": "@/UIRoot/Controls/RightArrowButton"})
         comps.append({"type": "AudioListener"})
+        # The garage car goes on this chassis; the stand-in's own body and wheels go when it does.
+        garage_order = ["FL", "FR", "RL", "RR"]
+        stand_in = (["@" + car_path + "/Body"] + ["@" + car_path + "/Shell/" + b["name"] for b in shell]
+                    + ["@" + car_path + "/BrakeLights/" + n for n in ("BrakeL", "BrakeR")]
+                    + ["@" + car_path + "/ReverseLights/ReverseL"]
+                    + ["@" + car_path + "/WheelModels/" + w + "/" + n for w in order for n in ("Tyre", "RimFace")])
+        comps.append({"type": "RaceGarageCar", "engine": "@" + car_path, "standIn": stand_in,
+                      "wheels": ["@" + car_path + "/Wheels/" + w for w in garage_order],
+                      "wheelModels": ["@" + car_path + "/WheelModels/" + w for w in garage_order]})
     else:
         comps.append({"type": "AiControl", "_brakeCondition": 1, "_target": "@" + target_path,
                       "_cautiousMaxAngle": pace["maxAngle"], "_cautiousSpeedFactor": 0.25,
