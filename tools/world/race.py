@@ -37,6 +37,8 @@ ROAD_STEP = 8.0        # spacing of the road tiles
 BARRIER_STEP = 12.0
 TOTAL_LAPS = 3
 GRID_GAP = 9.0         # metres between grid rows
+ENTRY_FEE = 500        # the race's price; the prizes by place on "normal" (less on easy, more on hard)
+PRIZES = [3000, 1500, 600]
 
 # The circuit, driven in this order (x right, z forward). The start line lies on the first
 # straight, between the first two points.
@@ -659,16 +661,37 @@ def hud():
                         label("Hard", "HARD", (50, 0), (180, 50), 24, color=[1, 0.45, 0.3, 1], zh="困难")])
     difficulty["components"].append({"type": "Button", "defaultColor": dcolor,
                                      "onClick": [{"target": "@/RaceManager", "call": "UiManager.NextDifficulty"}]})
+    # The fee and the prizes under the difficulty that sets them, gone with it at the green light.
+    purse = [label("EntryCaption", "ENTRY", (-250, 0), (90, 30), 16, color=DIM, zh="报名费"),
+             label("Entry", "500", (-180, 0), (90, 40), 24, color=[1, 0.5, 0.45, 1], translate=False)]
+    for k, (caption, zh) in enumerate((("1ST", "第一"), ("2ND", "第二"), ("3RD", "第三"))):
+        x = -70 + k * 120
+        purse += [label("Prize%dCaption" % (k + 1), caption, (x - 30, 0), (60, 30), 16, color=DIM, zh=zh),
+                  label("Prize%d" % (k + 1), "0", (x + 30, 0), (90, 40), 24, color=[0.55, 1, 0.6, 1],
+                        translate=False)]
+    difficulty["children"].append(ui("Purse", "Sprite", (0, -66), (600, 56), texture="UI/PanelDark", color=DARK,
+                                     raycastTarget=False, children=purse))
+    # A player short of the fee is told so on the grid, and leaves from there.
+    cannot_pay = ui("CannotPay", "Sprite", (0, 0), (560, 300), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
+                    active=False, children=[
+                        label("Title", "NOT ENOUGH CASH", (0, 95), (520, 56), 38, color=ORANGE, zh="现金不足"),
+                        label("NeedCaption", "THE ENTRY FEE IS", (-60, 25), (300, 40), 24, color=DIM,
+                              zh="报名费为"),
+                        label("Need", "500", (130, 25), (160, 40), 30, color=[1, 0.5, 0.45, 1], translate=False),
+                        button("GarageButton", "BACK TO GARAGE", (0, -70), (360, 64), (0.5, 0.5),
+                               ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange")])
     # Tall enough that the last button clears the card's rounded corners.
-    final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
+    final = ui("FinalMenu", "Sprite", (0, 0), (560, 560), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
-                   label("Title", "RACE OVER", (0, 160), (520, 60), 44, color=ORANGE),
-                   label("Result", "You finished 4th.", (0, 90), (520, 50), 32),
-                   button("RestartButton", "RESTART RACE", (0, 10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
+                   label("Title", "RACE OVER", (0, 225), (520, 60), 44, color=ORANGE),
+                   label("Result", "You finished 4th.", (0, 160), (520, 50), 32),
+                   label("PrizeCaption", "PRIZE", (-60, 108), (200, 40), 24, color=DIM, zh="奖金"),
+                   label("Prize", "0", (80, 108), (200, 44), 32, color=[0.55, 1, 0.6, 1], translate=False, align=0),
+                   button("RestartButton", "RESTART RACE", (0, -10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
                           [0.2, 0.62, 0.3, 1], texture="UI/ButtonGreen"),
-                   button("GarageButton", "BACK TO GARAGE", (0, -65), (360, 64), (0.5, 0.5),
+                   button("GarageButton", "BACK TO GARAGE", (0, -90), (360, 64), (0.5, 0.5),
                           ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange"),
-                   button("QuitButton", "QUIT GAME", (0, -140), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
+                   button("QuitButton", "QUIT GAME", (0, -170), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
                           [1, 1, 1, 1], texture="UI/ButtonRed"),
                ])
     # On a dark pill: bare light text over the bright sky could not be read.
@@ -677,7 +700,7 @@ def hud():
                   label("Hint", "Arrows or WASD to drive, C changes the camera", (0, 0), (540, 26), 17,
                         color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
-            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty]}
+            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty, cannot_pay]}
 
 
 def reset_button():
@@ -722,6 +745,14 @@ def race_manager(camera_names):
         "sptGear": ["Race/Gear%d" % k for k in range(6)],
         "rpmSlider": "@/UIRoot/Speedometer/Revs",
         "totalLaps": TOTAL_LAPS,
+        "purse": "@/RaceManager",
+    }, {
+        "type": "RacePurse", "entryFee": ENTRY_FEE, "prizes": PRIZES,
+        "feeLabel": "@/UIRoot/DifficultyButton/Purse/Entry",
+        "prizeLabels": ["@/UIRoot/DifficultyButton/Purse/Prize%d" % k for k in (1, 2, 3)],
+        "purseInfo": "@/UIRoot/DifficultyButton/Purse",
+        "cannotPay": "@/UIRoot/CannotPay", "cannotPayNeed": "@/UIRoot/CannotPay/Need",
+        "finalPrize": "@/UIRoot/FinalMenu/Prize",
     }]}
 
 
