@@ -22,6 +22,7 @@ CARSHOP_COMPONENT(RaceGarageCar) {
         .Field("engine", &RaceGarageCar::engine)
         .Field("referenceTorque", &RaceGarageCar::referenceTorque)
         .Field("built", &RaceGarageCar::built)
+        .Field("carClass", &RaceGarageCar::carClass)
         .Field("torqueScale", &RaceGarageCar::torqueScale)
         .Field("grip", &RaceGarageCar::grip);
 }
@@ -58,6 +59,7 @@ void RaceGarageCar::Awake() {
     CarPerformance::GetPerformanceValues();
     torqueScale = TorqueScale(TheManager::performance.engineTorqueToSet, referenceTorque);
     grip = Grip(TheManager::car.currentTireLevel);
+    if (!TheManager::car.carType.empty()) carClass = TheManager::car.carType;
     if (CarEngine* e = engine.Get()) {
         for (Vec2& k : e->_engineTorqueCurve) k.y *= torqueScale;
         e->_slipfactor *= grip;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,6 +29,8 @@ class RaceGarageCar : public eng::Component {
     float referenceTorque = 1500;
 
     bool built = false;
+    // The class the race's records are kept under: the garage car's kind, else the stand-in's.
+    std::string carClass = "Racer";
     float torqueScale = 1;
     float grip = 1;
 

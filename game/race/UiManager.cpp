@@ -21,6 +21,7 @@
 #include "game/race/AiControl.h"
 #include "game/race/CarEngine.h"
 #include "game/race/RacePurse.h"
+#include "game/race/RaceRecords.h"
 #include "game/race/TrackManager.h"
 
 using namespace eng;
@@ -59,6 +60,7 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("sptGear", &UiManager::sptGear)
         .Field("rpmSlider", &UiManager::rpmSlider)
         .Field("purse", &UiManager::purse)
+        .Field("records", &UiManager::records)
         .Field("running", &UiManager::running)
         .Field("finished", &UiManager::finished)
         .Field("lap", &UiManager::lap)
@@ -305,6 +307,8 @@ void UiManager::Update() {
 void UiManager::FinishRace() {
     finished = true;
     TrackManager* tracker = carControl.empty() ? nullptr : carControl[0].Get();
+    // The times and the prize in the same frame, so one commit of the save holds both.
+    if (RaceRecords* r = records.Get()) r->Finish();
     if (RacePurse* p = purse.Get(); p && tracker) p->PayPrize(tracker->_startPosition);
     Show(btoCams, false);
     Show(finalMenu, true);

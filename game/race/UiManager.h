@@ -20,6 +20,7 @@ class Texture;
 }  // namespace eng
 class CarEngine;
 class RacePurse;
+class RaceRecords;
 class TrackManager;
 
 // Runs the lap race: holds the cars on the grid, counts down the three lights, releases them,
@@ -55,6 +56,8 @@ class UiManager : public eng::Component {
 
     // The entry fee and the prizes; without one the race is free.
     eng::Ref<RacePurse> purse;
+    // The player's lap and race times and the kept bests.
+    eng::Ref<RaceRecords> records;
 
     bool running = false;
     bool finished = false;

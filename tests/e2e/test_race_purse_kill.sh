@@ -74,14 +74,14 @@ check() {  # check NAME SAVE: the save is one of the states a kill may leave
   state=$(python3 - "$work/$name.json" <<'PY'
 import json, sys
 v = {e["key"]: e["value"] for e in json.load(open(sys.argv[1]))}
-print(v.get("Cash", "-"), v.get("RaceEntries", 0), v.get("RacePrizesPaid", 0))
+print(v.get("Cash", "-"), v.get("RaceEntries", 0), v.get("RacePrizesPaid", 0), int("RaceBestRaceRingRacer" in v))
 PY
 )
   case "$state" in
-    "- 0 0" | "$CASH 0 0") ;;
-    "$((CASH - FEE)) 1 0") fee_alone=$((fee_alone + 1)) ;;
-    "$((CASH - FEE + PRIZE)) 1 1") paid=$((paid + 1)) ;;
-    *) fail "$name: after the kill the save reads cash, races, settled = $state" ;;
+    "- 0 0 0" | "$CASH 0 0 0") ;;
+    "$((CASH - FEE)) 1 0 0") fee_alone=$((fee_alone + 1)) ;;
+    "$((CASH - FEE + PRIZE)) 1 1 1") paid=$((paid + 1)) ;;
+    *) fail "$name: after the kill the save reads cash, races, settled, race time kept = $state" ;;
   esac
   "$carshop" --headless --save "$save" --scene Race --frames 5 >"$work/$name.reopen" 2>&1 ||
     fail "$name: the game cannot open the save after the kill"

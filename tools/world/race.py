@@ -150,11 +150,11 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
 
 
 def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1,
-          zh=None, translate=True):
+          zh=None, translate=True, active=True):
     """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
     return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
                         font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False,
-                        zh=zh, translate=translate)
+                        zh=zh, translate=translate, active=active)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -671,6 +671,13 @@ def hud():
                         translate=False)]
     difficulty["children"].append(ui("Purse", "Sprite", (0, -66), (600, 56), texture="UI/PanelDark", color=DARK,
                                      raycastTarget=False, children=purse))
+    # The kept bests for this circuit and the player's class of car.
+    bests = [label("BestLapCaption", "BEST LAP", (-215, 0), (130, 30), 16, color=DIM, zh="最快单圈"),
+             label("BestLap", "-:--.--", (-90, 0), (130, 40), 24, translate=False),
+             label("BestRaceCaption", "BEST RACE", (65, 0), (130, 30), 16, color=DIM, zh="最佳比赛"),
+             label("BestRace", "-:--.--", (190, 0), (130, 40), 24, translate=False)]
+    difficulty["children"].append(ui("Records", "Sprite", (0, -122), (600, 48), texture="UI/PanelDark", color=DARK,
+                                     raycastTarget=False, children=bests))
     # A player short of the fee is told so on the grid, and leaves from there.
     cannot_pay = ui("CannotPay", "Sprite", (0, 0), (560, 300), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                     active=False, children=[
@@ -687,6 +694,16 @@ def hud():
                    label("Result", "You finished 4th.", (0, 160), (520, 50), 32),
                    label("PrizeCaption", "PRIZE", (-60, 108), (200, 40), 24, color=DIM, zh="奖金"),
                    label("Prize", "0", (80, 108), (200, 44), 32, color=[0.55, 1, 0.6, 1], translate=False, align=0),
+                   label("RaceTimeCaption", "RACE TIME", (-190, 62), (150, 30), 18, color=DIM, zh="比赛用时"),
+                   label("RaceTime", "-:--.--", (-55, 62), (130, 36), 24, translate=False),
+                   label("BestRaceCaption", "RECORD", (75, 62), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestRace", "-:--.--", (195, 62), (130, 36), 24, color=ORANGE, translate=False),
+                   label("LapCaption", "FASTEST LAP", (-190, 28), (150, 30), 18, color=DIM, zh="最快单圈"),
+                   label("Lap", "-:--.--", (-55, 28), (130, 36), 24, translate=False),
+                   label("BestLapCaption", "RECORD", (75, 28), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestLap", "-:--.--", (195, 28), (130, 36), 24, color=ORANGE, translate=False),
+                   label("NewRecord", "NEW RECORD!", (200, 225), (160, 30), 18, color=[0.55, 1, 0.6, 1],
+                         zh="新纪录！", active=False),
                    button("RestartButton", "RESTART RACE", (0, -10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
                           [0.2, 0.62, 0.3, 1], texture="UI/ButtonGreen"),
                    button("GarageButton", "BACK TO GARAGE", (0, -90), (360, 64), (0.5, 0.5),
@@ -746,6 +763,14 @@ def race_manager(camera_names):
         "rpmSlider": "@/UIRoot/Speedometer/Revs",
         "totalLaps": TOTAL_LAPS,
         "purse": "@/RaceManager",
+        "records": "@/RaceManager",
+    }, {
+        "type": "RaceRecords", "circuit": "Ring", "race": "@/RaceManager", "garageCar": "@/Cars/Car3",
+        "gridBestLap": "@/UIRoot/DifficultyButton/Records/BestLap",
+        "gridBestRace": "@/UIRoot/DifficultyButton/Records/BestRace",
+        "finalRaceTime": "@/UIRoot/FinalMenu/RaceTime", "finalBestRace": "@/UIRoot/FinalMenu/BestRace",
+        "finalLap": "@/UIRoot/FinalMenu/Lap", "finalBestLap": "@/UIRoot/FinalMenu/BestLap",
+        "newRecord": "@/UIRoot/FinalMenu/NewRecord",
     }, {
         "type": "RacePurse", "entryFee": ENTRY_FEE, "prizes": PRIZES,
         "feeLabel": "@/UIRoot/DifficultyButton/Purse/Entry",
