@@ -67,9 +67,11 @@ void RaceRecords::Start() {
 
 void RaceRecords::CountLaps(int lap) {
     // A lap is done each time the lap count passes on; the first includes the run to the line.
+    // A car put forward more than a lap at once (a script, a test) has driven none of the laps
+    // between: they take no time and set no fastest lap.
     while (lapsDone + 1 < lap) {
         ++lapsDone;
-        if (fastestLap <= 0 || lapTime < fastestLap) fastestLap = lapTime;
+        if (lapTime > 0 && (fastestLap <= 0 || lapTime < fastestLap)) fastestLap = lapTime;
         lapTime = 0;
     }
 }

@@ -118,6 +118,13 @@ TEST_F(RaceRecordsTest, BestLapAndRaceAreKeptPerCircuitAndCarClassAndShownOnGrid
     Race(other, 50, 50, 50);
     EXPECT_NEAR(store->GetFloat("RaceBestLapRingHatchback"), 50, 0.05f);
     EXPECT_NEAR(store->GetFloat("RaceBestLapRingRacer"), 15, 0.05f);
+
+    // Put over all three lines at once, the car has driven one lap: the others take no time.
+    UiManager& jumped = Open();
+    Race(jumped, 45, 0, 0);
+    EXPECT_EQ(jumped.records->lapsDone, 3);
+    EXPECT_NEAR(jumped.records->fastestLap, 45, 0.05f);
+    EXPECT_NEAR(store->GetFloat("RaceBestLapRingHatchback"), 45, 0.05f);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

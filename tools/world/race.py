@@ -661,23 +661,25 @@ def hud():
                         label("Hard", "HARD", (50, 0), (180, 50), 24, color=[1, 0.45, 0.3, 1], zh="困难")])
     difficulty["components"].append({"type": "Button", "defaultColor": dcolor,
                                      "onClick": [{"target": "@/RaceManager", "call": "UiManager.NextDifficulty"}]})
-    # The fee and the prizes under the difficulty that sets them, gone with it at the green light.
-    purse = [label("EntryCaption", "ENTRY", (-250, 0), (90, 30), 16, color=DIM, zh="报名费"),
-             label("Entry", "500", (-180, 0), (90, 40), 24, color=[1, 0.5, 0.45, 1], translate=False)]
-    for k, (caption, zh) in enumerate((("1ST", "第一"), ("2ND", "第二"), ("3RD", "第三"))):
-        x = -70 + k * 120
-        purse += [label("Prize%dCaption" % (k + 1), caption, (x - 30, 0), (60, 30), 16, color=DIM, zh=zh),
-                  label("Prize%d" % (k + 1), "0", (x + 30, 0), (90, 40), 24, color=[0.55, 1, 0.6, 1],
-                        translate=False)]
-    difficulty["children"].append(ui("Purse", "Sprite", (0, -66), (600, 56), texture="UI/PanelDark", color=DARK,
-                                     raycastTarget=False, children=purse))
-    # The kept bests for this circuit and the player's class of car.
-    bests = [label("BestLapCaption", "BEST LAP", (-215, 0), (130, 30), 16, color=DIM, zh="最快单圈"),
-             label("BestLap", "-:--.--", (-90, 0), (130, 40), 24, translate=False),
-             label("BestRaceCaption", "BEST RACE", (65, 0), (130, 30), 16, color=DIM, zh="最佳比赛"),
-             label("BestRace", "-:--.--", (190, 0), (130, 40), 24, translate=False)]
-    difficulty["children"].append(ui("Records", "Sprite", (0, -122), (600, 48), texture="UI/PanelDark", color=DARK,
-                                     raycastTarget=False, children=bests))
+    # The fee, the prizes and the kept bests down the left, clear of the start lights, gone with
+    # the difficulty that sets the prizes at the green light. Placed from the difficulty's centre.
+    rows = [("Entry", "ENTRY FEE", "报名费", "500", [1, 0.5, 0.45, 1]),
+            ("Prize1", "1ST", "第一名", "0", [0.55, 1, 0.6, 1]),
+            ("Prize2", "2ND", "第二名", "0", [0.55, 1, 0.6, 1]),
+            ("Prize3", "3RD", "第三名", "0", [0.55, 1, 0.6, 1])]
+    purse = []
+    for k, (name, caption, zh, text, color) in enumerate(rows):
+        y = 54 - k * 36
+        purse += [label(name + "Caption", caption, (-65, y), (150, 30), 18, color=DIM, zh=zh),
+                  label(name, text, (75, y), (130, 34), 26, color=color, translate=False)]
+    difficulty["children"].append(ui("Purse", "Sprite", (-470, -128), (300, 156), texture="UI/PanelDark",
+                                     color=DARK, raycastTarget=False, children=purse))
+    bests = [label("BestLapCaption", "BEST LAP", (-65, 18), (150, 30), 18, color=DIM, zh="最快单圈"),
+             label("BestLap", "-:--.--", (75, 18), (130, 34), 24, translate=False),
+             label("BestRaceCaption", "BEST RACE", (-65, -18), (150, 30), 18, color=DIM, zh="最佳比赛"),
+             label("BestRace", "-:--.--", (75, -18), (130, 34), 24, translate=False)]
+    difficulty["children"].append(ui("Records", "Sprite", (-470, -260), (300, 84), texture="UI/PanelDark",
+                                     color=DARK, raycastTarget=False, children=bests))
     # A player short of the fee is told so on the grid, and leaves from there.
     cannot_pay = ui("CannotPay", "Sprite", (0, 0), (560, 300), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                     active=False, children=[
@@ -690,25 +692,25 @@ def hud():
     # Tall enough that the last button clears the card's rounded corners.
     final = ui("FinalMenu", "Sprite", (0, 0), (560, 560), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
-                   label("Title", "RACE OVER", (0, 225), (520, 60), 44, color=ORANGE),
-                   label("Result", "You finished 4th.", (0, 160), (520, 50), 32),
-                   label("PrizeCaption", "PRIZE", (-60, 108), (200, 40), 24, color=DIM, zh="奖金"),
-                   label("Prize", "0", (80, 108), (200, 44), 32, color=[0.55, 1, 0.6, 1], translate=False, align=0),
-                   label("RaceTimeCaption", "RACE TIME", (-190, 62), (150, 30), 18, color=DIM, zh="比赛用时"),
-                   label("RaceTime", "-:--.--", (-55, 62), (130, 36), 24, translate=False),
-                   label("BestRaceCaption", "RECORD", (75, 62), (110, 30), 18, color=DIM, zh="纪录"),
-                   label("BestRace", "-:--.--", (195, 62), (130, 36), 24, color=ORANGE, translate=False),
-                   label("LapCaption", "FASTEST LAP", (-190, 28), (150, 30), 18, color=DIM, zh="最快单圈"),
-                   label("Lap", "-:--.--", (-55, 28), (130, 36), 24, translate=False),
-                   label("BestLapCaption", "RECORD", (75, 28), (110, 30), 18, color=DIM, zh="纪录"),
-                   label("BestLap", "-:--.--", (195, 28), (130, 36), 24, color=ORANGE, translate=False),
-                   label("NewRecord", "NEW RECORD!", (200, 225), (160, 30), 18, color=[0.55, 1, 0.6, 1],
+                   label("Title", "RACE OVER", (0, 232), (520, 60), 44, color=ORANGE),
+                   label("Result", "You finished 4th.", (0, 178), (520, 50), 32),
+                   label("PrizeCaption", "PRIZE", (-110, 98), (200, 40), 24, color=DIM, zh="奖金", align=2),
+                   label("Prize", "0", (110, 98), (200, 44), 32, color=[0.55, 1, 0.6, 1], translate=False, align=0),
+                   label("RaceTimeCaption", "RACE TIME", (-190, 56), (150, 30), 18, color=DIM, zh="比赛用时"),
+                   label("RaceTime", "-:--.--", (-55, 56), (130, 36), 24, translate=False),
+                   label("BestRaceCaption", "RECORD", (75, 56), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestRace", "-:--.--", (195, 56), (130, 36), 24, color=ORANGE, translate=False),
+                   label("LapCaption", "FASTEST LAP", (-190, 20), (150, 30), 18, color=DIM, zh="最快单圈"),
+                   label("Lap", "-:--.--", (-55, 20), (130, 36), 24, translate=False),
+                   label("BestLapCaption", "RECORD", (75, 20), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestLap", "-:--.--", (195, 20), (130, 36), 24, color=ORANGE, translate=False),
+                   label("NewRecord", "NEW RECORD!", (0, 138), (240, 30), 20, color=[0.55, 1, 0.6, 1],
                          zh="新纪录！", active=False),
-                   button("RestartButton", "RESTART RACE", (0, -10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
+                   button("RestartButton", "RESTART RACE", (0, -45), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
                           [0.2, 0.62, 0.3, 1], texture="UI/ButtonGreen"),
-                   button("GarageButton", "BACK TO GARAGE", (0, -90), (360, 64), (0.5, 0.5),
+                   button("GarageButton", "BACK TO GARAGE", (0, -125), (360, 64), (0.5, 0.5),
                           ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange"),
-                   button("QuitButton", "QUIT GAME", (0, -170), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
+                   button("QuitButton", "QUIT GAME", (0, -205), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
                           [1, 1, 1, 1], texture="UI/ButtonRed"),
                ])
     # On a dark pill: bare light text over the bright sky could not be read.
