@@ -19,6 +19,8 @@ CARSHOP_COMPONENT(RaceGarageCar) {
     t.Field("standIn", &RaceGarageCar::standIn)
         .Field("wheels", &RaceGarageCar::wheels)
         .Field("wheelModels", &RaceGarageCar::wheelModels)
+        .Field("driverEye", &RaceGarageCar::driverEye)
+        .Field("eyeBehindWheel", &RaceGarageCar::eyeBehindWheel)
         .Field("engine", &RaceGarageCar::engine)
         .Field("referenceTorque", &RaceGarageCar::referenceTorque)
         .Field("built", &RaceGarageCar::built)
@@ -52,6 +54,7 @@ void RaceGarageCar::Awake() {
     model->SetLocalPosition({0, 0, 0});
     model->SetLocalRotation(Quat::Identity());
     FitWheels(*model);
+    FitCockpit(*model);
     for (auto& o : standIn)
         if (Object* p = o.Get()) p->SetActive(false);
 
@@ -96,4 +99,14 @@ void RaceGarageCar::FitWheels(Object& model) {
         a.SetLocalPosition({0, 0, 0});
         a.SetLocalRotation(Quat::Identity());
     }
+}
+
+void RaceGarageCar::FitCockpit(Object& model) {
+    Object* wheel = model.FindChild("Parts/Body/SteeringWheel");
+    if (!wheel) return;
+    Object& car = GetObject();
+    // The driver's view is from this car's seat, and its own wheel turns with the steering.
+    if (Object* eye = driverEye.Get())
+        eye->SetPosition(car.TransformPoint(car.InverseTransformPoint(wheel->Position()) + eyeBehindWheel));
+    if (CarEngine* e = engine.Get()) e->_steeringWheel = wheel;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
 
 namespace eng {
 class WheelCollider;
@@ -23,6 +24,9 @@ class RaceGarageCar : public eng::Component {
     // The wheel models the chassis spins and steers, in the same order: the garage rims and
     // tyres ride on them.
     std::vector<eng::Ref<eng::Object>> wheelModels;
+    // The in-car camera's eye point, moved to sit behind the garage car's own steering wheel.
+    eng::Ref<eng::Object> driverEye;
+    eng::Vec3 eyeBehindWheel{0, 0.3f, -0.6f};
     // The car's chassis the torque curve and grip apply to.
     eng::Ref<CarEngine> engine;
     // The garage torque that pulls as hard as the stand-in's curve.
@@ -43,4 +47,5 @@ class RaceGarageCar : public eng::Component {
 
    private:
     void FitWheels(eng::Object& model);
+    void FitCockpit(eng::Object& model);
 };

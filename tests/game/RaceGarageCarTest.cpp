@@ -77,6 +77,16 @@ TEST_F(RaceGarageCarTest, ThePlayerDrivesTheGarageCarWithItsWheelsOnTheRaceChass
         EXPECT_NEAR(wheel.x, at.x, 0.3f) << order[k];
         EXPECT_NEAR(wheel.z, at.z, 0.05f) << order[k];
     }
+    // The in-car view is from behind this car's own steering wheel, which turns with the steering.
+    Object* wheel = model->FindChild("Parts/Body/SteeringWheel");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(Get<CarEngine>("/Cars/Car3")->_steeringWheel.Get(), wheel);
+    const Vec3 eye = car->InverseTransformPoint(Part("Cockpit/DriverEye").Position());
+    const Vec3 hands = car->InverseTransformPoint(wheel->Position());
+    EXPECT_NEAR(eye.x, hands.x, 0.01f);
+    EXPECT_GT(eye.y, hands.y + 0.2f);
+    EXPECT_LT(eye.z, hands.z - 0.4f);
+    EXPECT_FALSE(Part("Cockpit/SteeringWheel").ActiveInHierarchy()) << "the stand-in's cockpit is gone";
     // Away at the green, and upright at full lock: the race's roll bars hold for this car too.
     Input::SetKey("up", true);
     const Vec3 grid = car->Position();

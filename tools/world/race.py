@@ -589,8 +589,10 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         stand_in = (["@" + car_path + "/Body"] + ["@" + car_path + "/Shell/" + b["name"] for b in shell]
                     + ["@" + car_path + "/BrakeLights/" + n for n in ("BrakeL", "BrakeR")]
                     + ["@" + car_path + "/ReverseLights/ReverseL"]
+                    + ["@" + car_path + "/Cockpit/" + c["name"] for c in cockpit if c["name"] != "DriverEye"]
                     + ["@" + car_path + "/WheelModels/" + w + "/" + n for w in order for n in ("Tyre", "RimFace")])
         comps.append({"type": "RaceGarageCar", "engine": "@" + car_path, "standIn": stand_in,
+                      "driverEye": "@" + car_path + "/Cockpit/DriverEye",
                       "wheels": ["@" + car_path + "/Wheels/" + w for w in garage_order],
                       "wheelModels": ["@" + car_path + "/WheelModels/" + w for w in garage_order]})
     else:
