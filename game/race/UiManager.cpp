@@ -20,6 +20,8 @@
 #include "game/flow/SceneFlow.h"
 #include "game/race/AiControl.h"
 #include "game/race/CarEngine.h"
+#include "game/race/RacePurse.h"
+#include "game/race/RaceRecords.h"
 #include "game/race/TrackManager.h"
 
 using namespace eng;
@@ -57,6 +59,8 @@ CARSHOP_COMPONENT(UiManager) {
         .Field("imgGear", &UiManager::imgGear)
         .Field("sptGear", &UiManager::sptGear)
         .Field("rpmSlider", &UiManager::rpmSlider)
+        .Field("purse", &UiManager::purse)
+        .Field("records", &UiManager::records)
         .Field("running", &UiManager::running)
         .Field("finished", &UiManager::finished)
         .Field("lap", &UiManager::lap)
@@ -132,7 +136,7 @@ void UiManager::Start() {
     bool flying = false;
     for (StartingGridDollyCam* d : GetWorld().FindComponents<StartingGridDollyCam>())
         if (d->camManager.Get() == this && d->target) flying = true;
-    if (!flying) StartLightSequence();
+    if (!flying) BeginCountdown();
     ShowDifficulty();
     Show(difficultyPanel, true);
 }
@@ -143,6 +147,7 @@ void UiManager::NextDifficulty() {
     Prefs::SetInt(AiControl::kDifficultyKey, next);
     for (AiControl* ai : GetWorld().FindComponents<AiControl>()) ai->SetDifficulty(next);
     ShowDifficulty();
+    if (RacePurse* p = purse.Get()) p->ShowPurse();
 }
 
 void UiManager::ShowDifficulty() {
@@ -157,6 +162,11 @@ void UiManager::SetStartLightMaterial(const std::shared_ptr<Material>& m) {
         r->materials.push_back(m);
     else
         r->materials[0] = m;
+}
+
+void UiManager::BeginCountdown() {
+    if (RacePurse* p = purse.Get(); p && !p->TakeFee()) return;
+    StartLightSequence();
 }
 
 void UiManager::StartLightSequence() {
@@ -188,7 +198,7 @@ void UiManager::IniciaStartGird() {
     if (!running && !lights.Running()) {
         for (auto& l : startLights) Show(l, false);
         SetStartLightMaterial(lightTextureR);
-        StartLightSequence();
+        BeginCountdown();
     }
     Show(btoCams, true);
     Show(speedometer, true);
@@ -296,6 +306,10 @@ void UiManager::Update() {
 
 void UiManager::FinishRace() {
     finished = true;
+    TrackManager* tracker = carControl.empty() ? nullptr : carControl[0].Get();
+    // The times and the prize in the same frame, so one commit of the save holds both.
+    if (RaceRecords* r = records.Get()) r->Finish();
+    if (RacePurse* p = purse.Get(); p && tracker) p->PayPrize(tracker->_startPosition);
     Show(btoCams, false);
     Show(finalMenu, true);
     Show(finalCam, true);

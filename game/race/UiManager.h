@@ -19,6 +19,8 @@ class Template;
 class Texture;
 }  // namespace eng
 class CarEngine;
+class RacePurse;
+class RaceRecords;
 class TrackManager;
 
 // Runs the lap race: holds the cars on the grid, counts down the three lights, releases them,
@@ -52,6 +54,11 @@ class UiManager : public eng::Component {
     std::vector<std::shared_ptr<eng::Texture>> sptGear;
     eng::Ref<eng::Slider> rpmSlider;
 
+    // The entry fee and the prizes; without one the race is free.
+    eng::Ref<RacePurse> purse;
+    // The player's lap and race times and the kept bests.
+    eng::Ref<RaceRecords> records;
+
     bool running = false;
     bool finished = false;
     int lap = 1;
@@ -80,6 +87,8 @@ class UiManager : public eng::Component {
    private:
     eng::Routine LightSequence();
     void StartLightSequence();
+    // The countdown once the fee is paid; a player who cannot pay stays on the grid, told so.
+    void BeginCountdown();
     void SetStartLightMaterial(const std::shared_ptr<eng::Material>& m);
     void FinishRace();
     eng::RoutineHandle lights;

@@ -18,6 +18,8 @@ class RaceFixture : public ::testing::Test {
         eng::Input::Reset();
         eng::SeedGlobalRandom(7);
         world.SetStore(store.get());
+        // Enough for the entry fee: the race starts only for a player who can pay.
+        store->SetInt("Cash", 20000);
     }
     void TearDown() override {
         eng::Input::Reset();

@@ -37,6 +37,8 @@ ROAD_STEP = 8.0        # spacing of the road tiles
 BARRIER_STEP = 12.0
 TOTAL_LAPS = 3
 GRID_GAP = 9.0         # metres between grid rows
+ENTRY_FEE = 500        # the race's price; the prizes by place on "normal" (less on easy, more on hard)
+PRIZES = [3000, 1500, 600]
 
 # The circuit, driven in this order (x right, z forward). The start line lies on the first
 # straight, between the first two points.
@@ -148,11 +150,11 @@ def ui(name, kind, pos, size, anchor=(0.5, 0.5), pivot=None, children=None, acti
 
 
 def label(name, text, pos, size, font_size, anchor=(0.5, 0.5), pivot=None, color=(1, 1, 1, 1), bold=True, align=1,
-          zh=None, translate=True):
+          zh=None, translate=True, active=True):
     """The race's labels: white and bold unless told, with the label's own overflow and smallest size."""
     return lib_ui.label(name, text, pos, size, font_size, list(color), align, anchor, pivot,
                         font=lib_ui.BOLD if bold else None, overflow=None, min_font_size=None, raycast=False,
-                        zh=zh, translate=translate)
+                        zh=zh, translate=translate, active=active)
 
 
 def button(name, caption, pos, size, anchor, calls, color, font_size=26, pivot=None, texture="UI/Button"):
@@ -582,6 +584,17 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
                       "leftButton": "@/UIRoot/Controls/LeftArrowButton",
                       "rightButton": "@/UIRoot/Controls/RightArrowButton"})
         comps.append({"type": "AudioListener"})
+        # The garage car goes on this chassis; the stand-in's own body and wheels go when it does.
+        garage_order = ["FL", "FR", "RL", "RR"]
+        stand_in = (["@" + car_path + "/Body"] + ["@" + car_path + "/Shell/" + b["name"] for b in shell]
+                    + ["@" + car_path + "/BrakeLights/" + n for n in ("BrakeL", "BrakeR")]
+                    + ["@" + car_path + "/ReverseLights/ReverseL"]
+                    + ["@" + car_path + "/Cockpit/" + c["name"] for c in cockpit if c["name"] != "DriverEye"]
+                    + ["@" + car_path + "/WheelModels/" + w + "/" + n for w in order for n in ("Tyre", "RimFace")])
+        comps.append({"type": "RaceGarageCar", "engine": "@" + car_path, "standIn": stand_in,
+                      "driverEye": "@" + car_path + "/Cockpit/DriverEye",
+                      "wheels": ["@" + car_path + "/Wheels/" + w for w in garage_order],
+                      "wheelModels": ["@" + car_path + "/WheelModels/" + w for w in garage_order]})
     else:
         comps.append({"type": "AiControl", "_brakeCondition": 1, "_target": "@" + target_path,
                       "_cautiousMaxAngle": pace["maxAngle"], "_cautiousSpeedFactor": 0.25,
@@ -650,16 +663,56 @@ def hud():
                         label("Hard", "HARD", (50, 0), (180, 50), 24, color=[1, 0.45, 0.3, 1], zh="困难")])
     difficulty["components"].append({"type": "Button", "defaultColor": dcolor,
                                      "onClick": [{"target": "@/RaceManager", "call": "UiManager.NextDifficulty"}]})
+    # The fee, the prizes and the kept bests down the left, clear of the start lights, gone with
+    # the difficulty that sets the prizes at the green light. Placed from the difficulty's centre.
+    rows = [("Entry", "ENTRY FEE", "报名费", "500", [1, 0.5, 0.45, 1]),
+            ("Prize1", "1ST", "第一名", "0", [0.55, 1, 0.6, 1]),
+            ("Prize2", "2ND", "第二名", "0", [0.55, 1, 0.6, 1]),
+            ("Prize3", "3RD", "第三名", "0", [0.55, 1, 0.6, 1])]
+    purse = []
+    for k, (name, caption, zh, text, color) in enumerate(rows):
+        y = 54 - k * 36
+        purse += [label(name + "Caption", caption, (-65, y), (150, 30), 18, color=DIM, zh=zh),
+                  label(name, text, (75, y), (130, 34), 26, color=color, translate=False)]
+    difficulty["children"].append(ui("Purse", "Sprite", (-470, -128), (300, 156), texture="UI/PanelDark",
+                                     color=DARK, raycastTarget=False, children=purse))
+    bests = [label("BestLapCaption", "BEST LAP", (-65, 18), (150, 30), 18, color=DIM, zh="最快单圈"),
+             label("BestLap", "-:--.--", (75, 18), (130, 34), 24, translate=False),
+             label("BestRaceCaption", "BEST RACE", (-65, -18), (150, 30), 18, color=DIM, zh="最佳比赛"),
+             label("BestRace", "-:--.--", (75, -18), (130, 34), 24, translate=False)]
+    difficulty["children"].append(ui("Records", "Sprite", (-470, -260), (300, 84), texture="UI/PanelDark",
+                                     color=DARK, raycastTarget=False, children=bests))
+    # A player short of the fee is told so on the grid, and leaves from there.
+    cannot_pay = ui("CannotPay", "Sprite", (0, 0), (560, 300), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
+                    active=False, children=[
+                        label("Title", "NOT ENOUGH CASH", (0, 95), (520, 56), 38, color=ORANGE, zh="现金不足"),
+                        label("NeedCaption", "THE ENTRY FEE IS", (-60, 25), (300, 40), 24, color=DIM,
+                              zh="报名费为"),
+                        label("Need", "500", (130, 25), (160, 40), 30, color=[1, 0.5, 0.45, 1], translate=False),
+                        button("GarageButton", "BACK TO GARAGE", (0, -70), (360, 64), (0.5, 0.5),
+                               ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange")])
     # Tall enough that the last button clears the card's rounded corners.
-    final = ui("FinalMenu", "Sprite", (0, 0), (560, 440), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
+    final = ui("FinalMenu", "Sprite", (0, 0), (560, 560), texture="UI/Panel", color=[0.1, 0.11, 0.14, 0.94],
                active=False, children=[
-                   label("Title", "RACE OVER", (0, 160), (520, 60), 44, color=ORANGE),
-                   label("Result", "You finished 4th.", (0, 90), (520, 50), 32),
-                   button("RestartButton", "RESTART RACE", (0, 10), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
+                   label("Title", "RACE OVER", (0, 232), (520, 60), 44, color=ORANGE),
+                   label("Result", "You finished 4th.", (0, 178), (520, 50), 32),
+                   label("PrizeCaption", "PRIZE", (-110, 98), (200, 40), 24, color=DIM, zh="奖金", align=2),
+                   label("Prize", "0", (110, 98), (200, 44), 32, color=[0.55, 1, 0.6, 1], translate=False, align=0),
+                   label("RaceTimeCaption", "RACE TIME", (-190, 56), (150, 30), 18, color=DIM, zh="比赛用时"),
+                   label("RaceTime", "-:--.--", (-55, 56), (130, 36), 24, translate=False),
+                   label("BestRaceCaption", "RECORD", (75, 56), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestRace", "-:--.--", (195, 56), (130, 36), 24, color=ORANGE, translate=False),
+                   label("LapCaption", "FASTEST LAP", (-190, 20), (150, 30), 18, color=DIM, zh="最快单圈"),
+                   label("Lap", "-:--.--", (-55, 20), (130, 36), 24, translate=False),
+                   label("BestLapCaption", "RECORD", (75, 20), (110, 30), 18, color=DIM, zh="纪录"),
+                   label("BestLap", "-:--.--", (195, 20), (130, 36), 24, color=ORANGE, translate=False),
+                   label("NewRecord", "NEW RECORD!", (0, 138), (240, 30), 20, color=[0.55, 1, 0.6, 1],
+                         zh="新纪录！", active=False),
+                   button("RestartButton", "RESTART RACE", (0, -45), (360, 64), (0.5, 0.5), ["UiManager.SceneLoad"],
                           [0.2, 0.62, 0.3, 1], texture="UI/ButtonGreen"),
-                   button("GarageButton", "BACK TO GARAGE", (0, -65), (360, 64), (0.5, 0.5),
+                   button("GarageButton", "BACK TO GARAGE", (0, -125), (360, 64), (0.5, 0.5),
                           ["UiManager.BackToGarage"], [1, 1, 1, 1], texture="UI/ButtonOrange"),
-                   button("QuitButton", "QUIT GAME", (0, -140), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
+                   button("QuitButton", "QUIT GAME", (0, -205), (360, 64), (0.5, 0.5), ["UiManager.Quit"],
                           [1, 1, 1, 1], texture="UI/ButtonRed"),
                ])
     # On a dark pill: bare light text over the bright sky could not be read.
@@ -668,7 +721,7 @@ def hud():
                   label("Hint", "Arrows or WASD to drive, C changes the camera", (0, 0), (540, 26), 17,
                         color=DIM, bold=False)])
     return {"name": "UIRoot", "components": [{"type": "UIRoot", "referenceResolution": [1280, 720]}],
-            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty]}
+            "children": [controls, top_left, cams, speedo, cockpit, final, hint, difficulty, cannot_pay]}
 
 
 def reset_button():
@@ -713,6 +766,22 @@ def race_manager(camera_names):
         "sptGear": ["Race/Gear%d" % k for k in range(6)],
         "rpmSlider": "@/UIRoot/Speedometer/Revs",
         "totalLaps": TOTAL_LAPS,
+        "purse": "@/RaceManager",
+        "records": "@/RaceManager",
+    }, {
+        "type": "RaceRecords", "circuit": "Ring", "race": "@/RaceManager", "garageCar": "@/Cars/Car3",
+        "gridBestLap": "@/UIRoot/DifficultyButton/Records/BestLap",
+        "gridBestRace": "@/UIRoot/DifficultyButton/Records/BestRace",
+        "finalRaceTime": "@/UIRoot/FinalMenu/RaceTime", "finalBestRace": "@/UIRoot/FinalMenu/BestRace",
+        "finalLap": "@/UIRoot/FinalMenu/Lap", "finalBestLap": "@/UIRoot/FinalMenu/BestLap",
+        "newRecord": "@/UIRoot/FinalMenu/NewRecord",
+    }, {
+        "type": "RacePurse", "entryFee": ENTRY_FEE, "prizes": PRIZES,
+        "feeLabel": "@/UIRoot/DifficultyButton/Purse/Entry",
+        "prizeLabels": ["@/UIRoot/DifficultyButton/Purse/Prize%d" % k for k in (1, 2, 3)],
+        "purseInfo": "@/UIRoot/DifficultyButton/Purse",
+        "cannotPay": "@/UIRoot/CannotPay", "cannotPayNeed": "@/UIRoot/CannotPay/Need",
+        "finalPrize": "@/UIRoot/FinalMenu/Prize",
     }]}
 
 
