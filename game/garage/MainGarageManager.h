@@ -176,6 +176,8 @@ class MainGarageManager : public eng::Component {
     void ShowCurrentCarOf(bool currentFound);
     // One car of InstantiateCars' loop.
     void BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate);
+    // Makes `car` the garage's live car: its keepers, its controller, its stock wheel track.
+    StockCarProperties& TakeGarageCar(eng::Object& car, const std::string& what);
     // The current car becomes the shown one.
     void TakeCurrentCar(bool setFlareStrength);
     void ShowroomPose(eng::Object& car);

@@ -315,20 +315,14 @@ void MainGarageManager::ShowCurrentCarOf(bool currentFound) {
     });
 }
 
-void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate) {
-    eng::Object& place = *carPosition;
-    eng::Object* car = GetWorld().Instantiate(*carTemplate->Root(), place.Position(), place.Rotation(), &place);
-    eng::At(cars, index) = car;
-
-    StockCarProperties& record =
-        eng::Need(car->GetComponent<StockCarProperties>(), "StockCarProperties on " + carTemplate->path);
-    carKeeper = &eng::Need(car->GetComponent<CarKeeper>(), "CarKeeper on " + carTemplate->path);
-    PartKeeperSimple& parts =
-        eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + carTemplate->path);
+StockCarProperties& MainGarageManager::TakeGarageCar(eng::Object& car, const std::string& what) {
+    StockCarProperties& record = eng::Need(car.GetComponent<StockCarProperties>(), "StockCarProperties on " + what);
+    carKeeper = &eng::Need(car.GetComponent<CarKeeper>(), "CarKeeper on " + what);
+    PartKeeperSimple& parts = eng::Need(car.GetComponent<PartKeeperSimple>(), "PartKeeperSimple on " + what);
     currentPartsPosition = parts.partsParentPosition;
     TheManager::rig.vehicleController =
-        &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on " + carTemplate->path);
-    TheManager::rig.carObject = car;
+        &eng::Need(car.GetComponent<eng::VehicleController>(), "VehicleController on " + what);
+    TheManager::rig.carObject = &car;
     CarPaint::EnableCarSounds(false);
 
     // The stance editor pushes the wheels out from where the template has them.
@@ -336,6 +330,15 @@ void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Tem
     record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 3);
     TheManager::performance.stockFrontPositionX = record.stockFrontPositionX;
     TheManager::performance.stockRearPositionX = record.stockRearPositionX;
+    return record;
+}
+
+void MainGarageManager::BuildGarageCar(int index, const std::shared_ptr<eng::Template>& carTemplate) {
+    eng::Object& place = *carPosition;
+    eng::Object* car = GetWorld().Instantiate(*carTemplate->Root(), place.Position(), place.Rotation(), &place);
+    eng::At(cars, index) = car;
+
+    StockCarProperties& record = TakeGarageCar(*car, carTemplate->path);
 
     // Owned cars show their saved wheels and stance; the others their stock ones.
     float camber = 0, height = 0;
@@ -434,20 +437,8 @@ void MainGarageManager::InstantiateCurrentCar() {
     eng::Object* car = GetWorld().Instantiate(original, place.Position(), place.Rotation(), &place);
     firstCarObject = car;
 
-    // What BuildGarageCar does for every car, for this one.
-    StockCarProperties& record =
-        eng::Need(car->GetComponent<StockCarProperties>(), "StockCarProperties on the current car");
-    carKeeper = &eng::Need(car->GetComponent<CarKeeper>(), "CarKeeper on the current car");
-    PartKeeperSimple& parts = eng::Need(car->GetComponent<PartKeeperSimple>(), "PartKeeperSimple on the current car");
-    currentPartsPosition = parts.partsParentPosition;
-    TheManager::rig.vehicleController =
-        &eng::Need(car->GetComponent<eng::VehicleController>(), "VehicleController on the current car");
-    TheManager::rig.carObject = car;
-    CarPaint::EnableCarSounds(false);
-    record.stockFrontPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 1);
-    record.stockRearPositionX = GarageCar::WheelLocalX(*TheManager::rig.vehicleController, 3);
-    TheManager::performance.stockFrontPositionX = record.stockFrontPositionX;
-    TheManager::performance.stockRearPositionX = record.stockRearPositionX;
+    StockCarProperties& record = TakeGarageCar(*car, "the current car");
+    PartKeeperSimple& parts = *car->GetComponent<PartKeeperSimple>();
     CarPerformance::SetSuspension(Prefs::GetFloat(currentCarID + "CurrentCamberValue"),
                                   Prefs::GetFloat(currentCarID + "CurrentSuspensionHeightValue"));
     ShowroomPose(*car);

@@ -48,6 +48,11 @@ class DriveFixture : public GarageFixture {
         world->RunFrames(2, kFrame);
         ASSERT_TRUE(world->LoadSceneNow("Freeroam"));
         world->RunFrames(90, kFrame);
+        TakeTheDrive();
+        ASSERT_TRUE(cc->grounded);
+    }
+    // The open world's controller, the car's collision handler and the car itself.
+    void TakeTheDrive() {
         mc = world->FindComponent<MenuController>();
         cc = world->FindComponent<CarCollision>();
         ASSERT_NE(mc, nullptr);
@@ -55,7 +60,6 @@ class DriveFixture : public GarageFixture {
         vc = TheManager::rig.vehicleController.Get();
         car = TheManager::rig.carObject.Get();
         body = car->GetComponent<eng::Rigidbody>();
-        ASSERT_TRUE(cc->grounded);
     }
     // The car held where a test puts it: no physics on it, and the ground watch and the drift
     // report left to the test.

@@ -13,16 +13,8 @@ using namespace eng;
 
 namespace {
 
-class RaceContestTest : public RaceFixture {
+class RaceContestTest : public RaceGameFixture {
    protected:
-    void SetUp() override {
-        ResetGameStateForTests();
-        RaceFixture::SetUp();
-    }
-    void TearDown() override {
-        RaceFixture::TearDown();
-        ResetGameStateForTests();
-    }
     struct Result {
         int place = 0;
         double raceTime = 0;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/ResetGameState.h"
 
 class RaceFixture : public ::testing::Test {
    protected:
@@ -41,4 +42,18 @@ class RaceFixture : public ::testing::Test {
     eng::LogCapture log;
     std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
     eng::World world;
+};
+
+// The race with the game's class-wide state fresh before and after: for tests that build the
+// player's car or keep times and money.
+class RaceGameFixture : public RaceFixture {
+   protected:
+    void SetUp() override {
+        ResetGameStateForTests();
+        RaceFixture::SetUp();
+    }
+    void TearDown() override {
+        RaceFixture::TearDown();
+        ResetGameStateForTests();
+    }
 };

@@ -15,16 +15,8 @@ using namespace eng;
 
 namespace {
 
-class RaceGarageCarTest : public RaceFixture {
+class RaceGarageCarTest : public RaceGameFixture {
    protected:
-    void SetUp() override {
-        ResetGameStateForTests();
-        RaceFixture::SetUp();
-    }
-    void TearDown() override {
-        RaceFixture::TearDown();
-        ResetGameStateForTests();
-    }
     void SavedCar(const std::string& id, int engineLevel = 0) {
         store->SetString("CurrentCarID", id);
         store->SetInt(id, 1);

@@ -29,16 +29,8 @@ TEST(RaceRecordsFormat, TimesReadAsMinutesSecondsAndHundredths) {
     for (const auto& c : cases) EXPECT_EQ(RaceRecords::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
-class RaceRecordsTest : public RaceFixture {
+class RaceRecordsTest : public RaceGameFixture {
    protected:
-    void SetUp() override {
-        ResetGameStateForTests();
-        RaceFixture::SetUp();
-    }
-    void TearDown() override {
-        RaceFixture::TearDown();
-        ResetGameStateForTests();
-    }
     UiManager& Open() {
         EXPECT_TRUE(world.LoadSceneNow("Race"));
         Frames(1);

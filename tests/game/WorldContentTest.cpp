@@ -23,13 +23,7 @@ class WorldContentTest : public DriveFixture {
             ASSERT_TRUE(world->LoadSceneNow(scene));
             world->RunFrames(90, kFrame);
         }
-        mc = world->FindComponent<MenuController>();
-        cc = world->FindComponent<CarCollision>();
-        ASSERT_NE(mc, nullptr);
-        ASSERT_NE(cc, nullptr);
-        vc = TheManager::rig.vehicleController.Get();
-        car = TheManager::rig.carObject.Get();
-        body = car->GetComponent<eng::Rigidbody>();
+        TakeTheDrive();
     }
     // The car put at a place with a velocity, wheels free: the physics takes it from there.
     void Launch(Vec3 at, float heading, float speed) {
