@@ -364,9 +364,10 @@ void MenuController::Start() {
     if (settings) settings->distance *= m;
 
     StopBody(carObject);
-    freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::performance.maxNosTank) >= 2);
-    freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()),
-                       NitroGaugeCount(TheManager::performance.maxNosTank) >= 3);
+    // A gauge is its frame and its fill: an empty frame left standing reads as a tank not yet full.
+    const int gauges = NitroGaugeCount(TheManager::performance.maxNosTank);
+    freeroam::SetShown(ObjRef(nosTankRateTwo->GetObject().Parent()), gauges >= 2);
+    freeroam::SetShown(ObjRef(nosTankRateThree->GetObject().Parent()), gauges >= 3);
     StartRoutine(KeepCarSamePlace());
 
     if (TheManager::currentGearShiftingType() == 1)
