@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/garage/GarageSettings.h"
 
 namespace {
@@ -80,9 +81,9 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
         const char* key;
         float saved;
     };
-    const SliderCase sliders[] = {{"ViewDistance", 0, "CarViewDistanceMultiplier", 0.9f},
-                                  {"ViewDistance", 1, "CarViewDistanceMultiplier", 1.15f},
-                                  {"ViewDistance", 0.4f, "CarViewDistanceMultiplier", 1.0f},
+    const SliderCase sliders[] = {{"ViewDistance", 0, "CarViewDistanceMultiplier", 0.87f},
+                                  {"ViewDistance", 1, "CarViewDistanceMultiplier", 1.37f},
+                                  {"ViewDistance", 0.26f, "CarViewDistanceMultiplier", 1.0f},
                                   {"Volume", 0.35f, "AudioVolume", 0.35f},
                                   {"Volume", 0, "AudioVolume", 0}};
     for (auto c : sliders) {
@@ -90,7 +91,31 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
         SliderAt(c.row).SetValue(c.value);
         EXPECT_FLOAT_EQ(store->GetFloat(c.key), c.saved);
     }
-    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 0.4f);
+    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 0.26f);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// One stored camera distance stands at one place on the garage's slider and on the pause menu's.
+TEST_F(SettingsTest, TheGarageAndThePauseMenuShowOneCameraDistanceAlike) {
+    for (float stored : {0.87f, 1.0f, 1.2f, 1.37f}) {
+        SCOPED_TRACE(stored);
+        ResetRun();
+        SavedGame("090");
+        store->SetFloat("CarViewDistanceMultiplier", stored);
+        MainGarageManager& mg = StartGarage();
+        world->RunFrames(2);
+        Click("/UIRoot/TopBar/TopLeftButtons/SettingsButton");
+        world->RunSeconds(0.4f);
+        const float inGarage = mg.settings->cameraViewDistanceSlider->value;
+        ASSERT_TRUE(world->LoadSceneNow("Freeroam"));
+        world->RunFrames(30);
+        auto* pause = world->FindComponent<DrivePause>();
+        ASSERT_TRUE(pause);
+        pause->PauseGame();
+        world->RunFrames(2);
+        EXPECT_NEAR(pause->cameraViewDistanceSlider->value, inGarage, 1e-4f);
+        eng::Time::SetTimeScale(1);
+    }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -197,7 +222,7 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
     EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");
     EXPECT_EQ(store->GetInt("CurrentGraphicsLevel"), 0);
     EXPECT_EQ(store->GetInt("CurrentControllerType"), 2);
-    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.37f);
     EXPECT_FLOAT_EQ(store->GetFloat("AudioVolume"), 0.25f);
 
     MainGarageManager& mg = StartGarage();
@@ -220,7 +245,7 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
     EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 1);
     EXPECT_FLOAT_EQ(mg.settings->audioVolumeSlider->value, 0.25f);
     EXPECT_EQ(store->Entries().size(), entries);
-    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.37f);
 
     world.reset();
     store.reset();
