@@ -19,6 +19,7 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -101,8 +102,23 @@ eng::Routine Scoring::FinalizeDrifting() {
     }
 }
 
+bool Scoring::ChallengeDashboardShown() const {
+    const CheckpointCourses& cc = *mc->checkpointCourses;
+    const PointsCourses& pc = *mc->pointsCourses;
+    return freeroam::IsShown(cc.timeTrialDashboardParent) || freeroam::IsShown(cc.parkourDashboardParent) ||
+           freeroam::IsShown(pc.streetShowDashboardParent) || freeroam::IsShown(pc.driftExtremeDashboardParent);
+}
+
 void Scoring::StartedScore() {
     eng::Object& popup = *mc->scorePopupParent;
+    if (auto* place = popup.GetComponent<eng::Widget>()) {
+        if (!popupHomeKept) {
+            popupHome = place->position;
+            popupHomeKept = true;
+        }
+        // A challenge's dashboard holds the top of the screen; its popup stands below it, above the car.
+        place->position = ChallengeDashboardShown() ? eng::Vec2{popupHome.x, kChallengePopupY} : popupHome;
+    }
     if (auto* fade = popup.GetComponent<eng::TweenAlpha>()) fade->Stop();
     freeroam::SetAlpha(popup, 1);
     Show(mc->scorePopupParent);

@@ -293,3 +293,17 @@ TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
     EXPECT_FALSE(smoke->ActiveSelf());
     EXPECT_FALSE(pickup->ActiveSelf());
 }
+
+TEST_F(PauseMenuTest, TheRepairButtonOfThePauseMenuMendsTheBodyOnResume) {
+    vc->damaged = true;  // as a wall crash leaves it
+    Pause();
+    const std::string repair = "/UIRoot/Pause/Frame/General/Distances/Repair/RepairButton";
+    ASSERT_TRUE(Any(repair).ActiveInHierarchy());
+    Tap(repair);
+    EXPECT_TRUE(vc->repairNow);
+    EXPECT_TRUE(vc->damaged) << "nothing moves while the game stands still";
+    mc->PlayGame();
+    Frames(30);
+    EXPECT_FALSE(vc->damaged);
+    EXPECT_FALSE(vc->repairNow);
+}

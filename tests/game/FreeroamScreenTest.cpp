@@ -1,0 +1,89 @@
+// What the free-roam screen shows on the real scene: panels that must not cover one another and
+// texts that must stay on the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ChallengeFixture.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Widget.h"
+#include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/Pickups.h"
+#include "game/freeroam/PointsCourses.h"
+#include "game/freeroam/Scoring.h"
+
+namespace {
+
+eng::UIRect RectOf(eng::Object& o) {
+    auto* w = o.GetComponent<eng::Widget>();
+    if (!w) throw std::runtime_error("no widget on " + o.name);
+    return w->ScreenRect();
+}
+
+bool Overlap(const eng::UIRect& a, const eng::UIRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class FreeroamScreen : public Challenges {};
+
+TEST_F(FreeroamScreen, TheScorePopupStandsClearOfEveryChallengesDashboard) {
+    struct Case {
+        const char* marker;
+        eng::Ref<eng::Object> (*dashboard)(MenuController&);
+    };
+    for (const Case& c :
+         {Case{"TimeTrial0", [](MenuController& m) { return m.checkpointCourses->timeTrialDashboardParent; }},
+          Case{"Parkour0", [](MenuController& m) { return m.checkpointCourses->parkourDashboardParent; }},
+          Case{"StreetShow0", [](MenuController& m) { return m.pointsCourses->streetShowDashboardParent; }},
+          Case{"DriftExtreme0", [](MenuController& m) { return m.pointsCourses->driftExtremeDashboardParent; }}}) {
+        SCOPED_TRACE(c.marker);
+        TearDown();
+        SetUp();
+        Open();
+        eng::Object& popup = *mc->scorePopupParent;
+        const eng::Vec2 home = popup.GetComponent<eng::Widget>()->position;
+        store->SetInt("Cash", 100000);
+        Accept(c.marker);
+        RunToGo();
+        eng::Object& dashboard = *c.dashboard(*mc);
+        ASSERT_TRUE(dashboard.ActiveInHierarchy());
+        mc->scoreToShow = 10;
+        mc->scoring->StartedScore();
+        Frames(20);  // the pop-in scale settles
+        ASSERT_TRUE(popup.ActiveInHierarchy());
+        EXPECT_FALSE(Overlap(RectOf(*popup.FindChild("Back")), RectOf(dashboard))) << "the popup covers the dashboard";
+        // Back on the open road it stands where the scene put it.
+        mc->challengeFlow->LeaveButton();
+        Frames(90);
+        ASSERT_FALSE(dashboard.ActiveInHierarchy());
+        mc->scoreToShow = 10;
+        mc->scoring->StartedScore();
+        EXPECT_EQ(popup.GetComponent<eng::Widget>()->position.y, home.y);
+    }
+}
+
+TEST_F(FreeroamScreen, TheLockedMapNoticesStayInsideTheScreen) {
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        TearDown();
+        SetUp();
+        TheManager::flow.language = chinese ? Language::Chinese : Language::English;
+        Open();
+        mc->pickups->LockedMapInfo("BUY A CAR");
+        Frames(30);
+        eng::Label& info = *mc->pickups->lockedMapInfo;
+        ASSERT_TRUE(info.GetObject().ActiveInHierarchy());
+        ASSERT_GT(info.text.size(), 100u);
+        // A text this long goes off both edges unless it breaks into lines inside its card.
+        EXPECT_EQ(info.overflow, eng::TextOverflow::Wrap);
+        const eng::UIRect r = info.ScreenRect();
+        const eng::Vec2 screen = eng::UISystem::Ensure(*world).ScreenSize();
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, screen.x);
+        // Room for the three lines the English needs.
+        EXPECT_GE(r.height / (screen.y / 720.0f), 3 * info.fontSize * 1.15f);
+        EXPECT_TRUE(Overlap(r, RectOf(*mc->pickups->lockedMapParent)));
+    }
+}
+
+}  // namespace
