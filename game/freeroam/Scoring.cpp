@@ -19,6 +19,7 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
@@ -52,7 +53,22 @@ CarCollision& Car() { return *TheManager::rig.carCollision; }
 
 }  // namespace
 
+bool Scoring::ResultScreenUp() const { return freeroam::IsShown(mc->challengeFlow->finishedParent); }
+
+void Scoring::DropRunningScore() {
+    driftActivated = false;
+    jumpActivated = false;
+    mc->scoreToShow = 0;
+    Hide(mc->scorePopupParent);
+}
+
 void Scoring::JumpWatch() {
+    // The result screen closes the run: what the car does behind it (the handbrake slide to a stop)
+    // scores nothing, or a stale "BEST DRIFT" would greet the player once it closes.
+    if (ResultScreenUp()) {
+        DropRunningScore();
+        return;
+    }
     CarCollision& car = Car();
     const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (!car.grounded && car.firstTimeGrounded && !car.touched && !mc->resetingCar && !mc->restartingCar &&
@@ -70,6 +86,10 @@ void Scoring::JumpWatch() {
 }
 
 void Scoring::DriftWatch() {
+    if (ResultScreenUp()) {
+        DropRunningScore();
+        return;
+    }
     eng::VehicleController& vc = *mc->vehicleController;
     const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (vc.drifting && !jumpActivated) {

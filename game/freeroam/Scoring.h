@@ -40,6 +40,8 @@ class Scoring : public eng::Component {
     bool popupHomeKept = false;
     static constexpr float kChallengePopupY = 22;
     bool ChallengeDashboardShown() const;
+    bool ResultScreenUp() const;
+    void DropRunningScore();
     // The every-frame watches of the main loop and the cash bonus count.
     void JumpWatch();
     void DriftWatch();

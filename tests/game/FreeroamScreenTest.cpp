@@ -7,6 +7,7 @@
 #include "ChallengeFixture.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/Pickups.h"
 #include "game/freeroam/PointsCourses.h"
@@ -59,6 +60,35 @@ TEST_F(FreeroamScreen, TheScorePopupStandsClearOfEveryChallengesDashboard) {
         mc->scoreToShow = 10;
         mc->scoring->StartedScore();
         EXPECT_EQ(popup.GetComponent<eng::Widget>()->position.y, home.y);
+    }
+}
+
+TEST_F(FreeroamScreen, WhatTheCarDoesBehindAResultScreenScoresNoRecord) {
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "failed");
+        TearDown();
+        SetUp();
+        Open();
+        store->SetInt("Cash", 100000);
+        Accept("DriftExtreme0");
+        RunToGo();
+        if (won)
+            mc->challengeFlow->FinishedEvent();
+        else
+            mc->challengeFlow->FailedEvent();
+        Seconds(4);
+        ASSERT_TRUE(Shown(mc->challengeFlow->finishedParent));
+        // The handbrake slide to a stop behind the screen, as long as a record drift.
+        mc->scoring->driftActivated = true;
+        mc->scoring->scoreType = ScoreKind::Drift;
+        mc->scoreToShow = 800;
+        const auto& way = won ? mc->challengeFlow->eventFinishedContinueButton : mc->challengeFlow->leaveEventbutton;
+        for (int i = 0; i < 15 * 60 && !Reachable(way); ++i) Frames(1);  // the win's payout counts up first
+        Click(way);
+        Seconds(3);
+        EXPECT_FALSE(Shown(mc->challengeFlow->finishedParent));
+        EXPECT_FALSE(Shown(mc->scoring->bestScoreParent)) << "a BEST DRIFT banner after the result screen";
+        EXPECT_EQ(store->GetFloat("090BestDrift"), 0);
     }
 }
 
