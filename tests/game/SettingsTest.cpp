@@ -304,3 +304,31 @@ TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+namespace {
+
+// The thumb at either end of each slider leaves the end's word readable.
+TEST_F(SettingsTest, TheSliderThumbsStayClearOfTheirEndWords) {
+    OpenPanel();
+    auto overlap = [](const eng::UIRect& a, const eng::UIRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* row : {"ViewDistance", "Volume"}) {
+        SCOPED_TRACE(row);
+        eng::Slider& slider = SliderAt(row);
+        for (float end : {0.0f, 1.0f}) {
+            slider.SetValue(end);
+            world->RunFrames(1);
+            eng::Label& word = *world->Find(kPanel + row + (end == 0 ? "/Low" : "/High"))->GetComponent<eng::Label>();
+            // The word's ink, not its whole box: its text sits at the side facing the bar.
+            eng::UIRect ink = word.ScreenRect();
+            const float scale = ink.height / 30;
+            const float inkWidth = float(word.text.size()) * word.fontSize * 0.62f * scale;
+            if (end == 0) ink.x += ink.width - inkWidth;
+            ink.width = inkWidth;
+            EXPECT_FALSE(overlap(slider.thumb->ScreenRect(), ink)) << word.text << " under the thumb";
+        }
+    }
+}
+
+}  // namespace
