@@ -43,6 +43,10 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         // Distance units beside a figure; the speed units stay abbreviations in both languages.
         {"KM", "公里"},
         {"MI", "英里"},
+        // The garage's map list
+        {"DOWNTOWN", "市中心"},
+        {"RED CANYON", "红色峡谷"},
+        {"SUNSET COAST", "日落海岸"},
         // The race
         {"Change camera", "切换视角"},
         {"Chase Camera", "追车视角"},

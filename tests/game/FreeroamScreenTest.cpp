@@ -97,11 +97,12 @@ TEST_F(FreeroamScreen, TheLockedMapNoticesStayInsideTheScreen) {
         SCOPED_TRACE(chinese ? "Chinese" : "English");
         TearDown();
         SetUp();
-        TheManager::flow.language = chinese ? Language::Chinese : Language::English;
+        TheManager::flow.launchLanguage = chinese ? "zh" : "en";
         Open();
         mc->pickups->LockedMapInfo("BUY A CAR");
         Frames(30);
         eng::Label& info = *mc->pickups->lockedMapInfo;
+        EXPECT_EQ(info.text.rfind(chinese ? "你需要" : "  You need", 0), 0u) << info.text;
         ASSERT_TRUE(info.GetObject().ActiveInHierarchy());
         ASSERT_GT(info.text.size(), 100u);
         // A text this long goes off both edges unless it breaks into lines inside its card.
