@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ChallengeFixture.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
 #include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/freeroam/Pickups.h"
 #include "game/freeroam/PointsCourses.h"
 #include "game/freeroam/Scoring.h"
@@ -61,6 +63,34 @@ TEST_F(FreeroamScreen, TheScorePopupStandsClearOfEveryChallengesDashboard) {
         mc->scoring->StartedScore();
         EXPECT_EQ(popup.GetComponent<eng::Widget>()->position.y, home.y);
     }
+}
+
+TEST_F(FreeroamScreen, TheNitroGaugesCoverNoPanelOfTheDrive) {
+    store->SetInt("090CurrentNitroLevel", 15);  // all three gauges
+    store->SetInt("Cash", 100000);
+    Open();
+    std::vector<eng::Object*> gauges;
+    for (const char* name : {"One", "Two", "Three"})
+        gauges.push_back(mc->nosParent->FindChild(std::string("NosTank") + name + "/Back"));
+    for (eng::Object* g : gauges) ASSERT_TRUE(g && g->ActiveInHierarchy());
+    auto clear = [&](eng::Object& panel, const std::string& what) {
+        for (eng::Object* g : gauges) EXPECT_FALSE(Overlap(RectOf(*g), RectOf(panel))) << "a nitro gauge over " << what;
+    };
+    // The start banner, the speedometer and the manual gear buttons.
+    clear(Obj("/UIRoot/FreeModeStart"), "the FREE ROAM banner");
+    clear(*mc->speedLabel->GetObject().Parent(), "the speedometer");
+    mc->drivePause->ManualShiftingButton();
+    Frames(1);
+    for (const char* b : {"GearUpButton", "GearDownButton"}) clear(*mc->drivePause->manualGearParent->FindChild(b), b);
+    // The challenge offer, and each challenge's dashboard in its run.
+    mc->eventProperties = &Record("TimeTrial0");
+    mc->challengeFlow->ActivateEventTriggerParent();
+    Frames(20);
+    clear(*mc->challengeFlow->firstParent, "the challenge offer");
+    mc->challengeFlow->ActivateAcceptBetParent();
+    mc->challengeFlow->StartEvent();
+    RunToGo();
+    clear(*mc->checkpointCourses->timeTrialDashboardParent, "the time trial's dashboard");
 }
 
 TEST_F(FreeroamScreen, WhatTheCarDoesBehindAResultScreenScoresNoRecord) {
