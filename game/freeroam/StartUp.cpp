@@ -394,8 +394,16 @@ void MenuController::Start() {
     driveCameras->UseTPSCamera();
     ApplyChaseCamera();
 
-    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get())
+    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get()) {
         constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
+        // A car rig without its own blur still gets the garage's look behind every menu: the still
+        // under the pause menu, the market and the bet screen is blurred, never sharp.
+        if (!constantBlurEffect) {
+            eng::BlurEffect* blur = cam->GetObject().AddComponent<eng::BlurEffect>();
+            blur->SetEnabled(false);
+            constantBlurEffect = blur;
+        }
+    }
     vc.mileMultiplier = TheManager::player.mileMultiplier;
     drivePause->ResetCarInputs();
     StartRoutine(PlayLoop());
