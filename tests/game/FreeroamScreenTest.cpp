@@ -8,6 +8,7 @@
 #include "ChallengeFixture.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/DrivePause.h"
@@ -91,6 +92,27 @@ TEST_F(FreeroamScreen, TheNitroGaugesCoverNoPanelOfTheDrive) {
     mc->challengeFlow->StartEvent();
     RunToGo();
     clear(*mc->checkpointCourses->timeTrialDashboardParent, "the time trial's dashboard");
+}
+
+// A car backed into a marker counts down in first gear, not in reverse, and the gear reads so.
+TEST_F(FreeroamScreen, TheCountdownReadsFirstGearAfterReversingIn) {
+    for (const char* marker : {"TimeTrial0", "DriftExtreme0"}) {
+        SCOPED_TRACE(marker);
+        TearDown();
+        SetUp();
+        Open();
+        store->SetInt("Cash", 100000);
+        eng::VehicleController& vc = *mc->vehicleController;
+        vc.ChangeGear(-1);
+        Seconds(1);
+        ASSERT_EQ(vc.direction, -1);
+        ASSERT_EQ(mc->gearLabel->text, "R");
+        Accept(marker);
+        Seconds(3);  // into the countdown
+        EXPECT_EQ(mc->gearLabel->text, "1");
+        RunToGo();
+        EXPECT_EQ(vc.direction, 1);
+    }
 }
 
 TEST_F(FreeroamScreen, WhatTheCarDoesBehindAResultScreenScoresNoRecord) {
