@@ -232,7 +232,28 @@ void AudioSystem::Mix(World& world, float* out, int frames, int rate) {
         }
         DropFinishedShots(*s);
     }
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    Limit(out, frames, rate);
+}
+
+// Several crashes at once sum far past full scale. The block's own peak sets a ceiling on its gain
+// before any of it is written (so no sample goes over and the waveform keeps its shape), and the
+// gain comes back up smoothly over the release time once the peaks are gone.
+void AudioSystem::Limit(float* out, int frames, int rate) {
+    float peak = 0;
+    for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(out[i]));
+    const float cap = peak > 1 ? 1 / peak : 1;
+    const float rise = 1 - std::exp(-1 / (kLimiterRelease * static_cast<float>(rate)));
+    float g = std::min(limiterGain, cap);
+    for (int f = 0; f < frames; ++f) {
+        g = std::min(cap, g + (1 - g) * rise);
+        if (g < 1) {
+            out[2 * f] *= g;
+            out[2 * f + 1] *= g;
+        }
+    }
+    limiterGain = g;
+    // A broken clip (NaN, infinities) must still not reach the device.
+    for (int i = 0; i < frames * 2; ++i) out[i] = std::isfinite(out[i]) ? std::clamp(out[i], -1.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace eng

@@ -69,10 +69,19 @@ class AudioListener : public Component {
 // Mixing service: the SDL backend plays sound, the silent one only advances playback positions.
 class AudioSystem : public System {
    public:
-    // Mixes `frames` stereo frames at `sampleRate` from every playing source into `out` (interleaved).
+    // Mixes `frames` stereo frames at `sampleRate` from every playing source into `out` (interleaved),
+    // through a limiter: a sum past full scale is turned down whole, not clipped.
     void Mix(World& world, float* out, int frames, int sampleRate);
     void AfterRoutines(float dt, float unscaledDt) override;
     bool silent = true;  // headless: positions advance with time, nothing is heard
+
+    // The limiter's gain now (1: untouched) and how long it takes to come back up after a peak.
+    float LimiterGain() const { return limiterGain; }
+    static constexpr float kLimiterRelease = 0.15f;  // seconds
+
+   private:
+    void Limit(float* out, int frames, int sampleRate);
+    float limiterGain = 1;
 };
 
 }  // namespace eng

@@ -43,6 +43,10 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         // Distance units beside a figure; the speed units stay abbreviations in both languages.
         {"KM", "公里"},
         {"MI", "英里"},
+        // The garage's map list
+        {"DOWNTOWN", "市中心"},
+        {"RED CANYON", "红色峡谷"},
+        {"SUNSET COAST", "日落海岸"},
         // The race
         {"Change camera", "切换视角"},
         {"Chase Camera", "追车视角"},
@@ -57,7 +61,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"  New maps are coming soon! Wait for the next update!", "新地图即将推出!等待下一次更新!"},
         {"  You need to buy a car to explore the rest of the world! Complete the available challenges and drive "
          "to the CAR SHOP. Remember, you are driving your TEST car right now!",
-         "你需要买一辆车去探索世界的其他地方!完成可用的挑战，开车到车商店。记住，您现在正在驾驶您的测试车!"},
+         "你需要买一辆车去探索世界的其他地方!完成可用的挑战，开车到CAR SHOP。记住，您现在正在驾驶您的测试车!"},
         // Free roam: drift, jump and smash scoring
         {"JUMP", "跳跃!"},
         {"GOOD JUMP!", "跳得好!"},
@@ -66,14 +70,14 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"INSANE JUMP!", "疯狂的跳跃!"},
         {"OUTRAGEOUS JUMP!", "不得了的跳跃"},
         {"YOU ARE FLYING!", "你在飞哦！"},
-        {"DRIFT", "漂移"},
+        {"DRIFT", "漂移!"},
         {"GOOD DRIFT!", "好漂移!"},
         {"AWESOME DRIFT!", "很棒的漂移!"},
         {"AMAZING DRIFT!", "神奇的漂移!"},
         {"INSANE DRIFT!", "疯狂漂移!"},
         {"OUTRAGEOUS DRIFT!", "不得了漂移!"},
         {"BEST JUMP!", "最佳跳跃!"},
-        {"BEST DRIFT!", "最佳漂移!"},
+        {"BEST DRIFT!", "最好的漂移"},
         {"LOST!", "失败!"},
         {"Smash:  {}", "撞击:  {}"},
         // Free roam: challenges
@@ -83,7 +87,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"DRIFT-X", "漂移"},
         {"SMASH-X", "撞毁"},
         {"PARKOUR CHALLENGE", "跑酷的挑战"},
-        {"SPEED CAMERA", "测速相机"},
+        {"SPEED CAMERA", "测速相机!"},
         {"WATCH A VIDEO TO ACCEPT WITH ZERO CASH!", "观看视频接受零现金!"},
         {"BIGGER RISKS MEANS BIGGER REWARDS!", "风险越大回报越大!"},
         {"SPECIAL OFFER", "特别优惠"},

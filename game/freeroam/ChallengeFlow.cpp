@@ -405,6 +405,12 @@ void ChallengeFlow::PlaceCarAt(const eng::Object& where) {
         body->SetVelocity({0, 0, 0});
         body->SetAngularVelocity({0, 0, 0});
     }
+    // Every start is made in first gear: a car backed into the marker would count down in reverse.
+    eng::VehicleController& vc = *mc->vehicleController;
+    vc.changingGear = false;
+    vc.targetGear = 0;
+    vc.currentGear = 0;
+    vc.direction = 1;
 }
 
 void ChallengeFlow::TurnCameraRigTo(const eng::Quat& rotation) {

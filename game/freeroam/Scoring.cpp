@@ -19,6 +19,8 @@
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
 #include "game/freeroam/CarCollision.h"
+#include "game/freeroam/ChallengeFlow.h"
+#include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/FreeroamMarket.h"
 #include "game/freeroam/MenuController.h"
 #include "game/freeroam/Panels.h"
@@ -51,7 +53,22 @@ CarCollision& Car() { return *TheManager::rig.carCollision; }
 
 }  // namespace
 
+bool Scoring::ResultScreenUp() const { return freeroam::IsShown(mc->challengeFlow->finishedParent); }
+
+void Scoring::DropRunningScore() {
+    driftActivated = false;
+    jumpActivated = false;
+    mc->scoreToShow = 0;
+    Hide(mc->scorePopupParent);
+}
+
 void Scoring::JumpWatch() {
+    // The result screen closes the run: what the car does behind it (the handbrake slide to a stop)
+    // scores nothing, or a stale "BEST DRIFT" would greet the player once it closes.
+    if (ResultScreenUp()) {
+        DropRunningScore();
+        return;
+    }
     CarCollision& car = Car();
     const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (!car.grounded && car.firstTimeGrounded && !car.touched && !mc->resetingCar && !mc->restartingCar &&
@@ -69,6 +86,10 @@ void Scoring::JumpWatch() {
 }
 
 void Scoring::DriftWatch() {
+    if (ResultScreenUp()) {
+        DropRunningScore();
+        return;
+    }
     eng::VehicleController& vc = *mc->vehicleController;
     const eng::Vec3 position = TheManager::rig.carObject->Position();
     if (vc.drifting && !jumpActivated) {
@@ -101,8 +122,23 @@ eng::Routine Scoring::FinalizeDrifting() {
     }
 }
 
+bool Scoring::ChallengeDashboardShown() const {
+    const CheckpointCourses& cc = *mc->checkpointCourses;
+    const PointsCourses& pc = *mc->pointsCourses;
+    return freeroam::IsShown(cc.timeTrialDashboardParent) || freeroam::IsShown(cc.parkourDashboardParent) ||
+           freeroam::IsShown(pc.streetShowDashboardParent) || freeroam::IsShown(pc.driftExtremeDashboardParent);
+}
+
 void Scoring::StartedScore() {
     eng::Object& popup = *mc->scorePopupParent;
+    if (auto* place = popup.GetComponent<eng::Widget>()) {
+        if (!popupHomeKept) {
+            popupHome = place->position;
+            popupHomeKept = true;
+        }
+        // A challenge's dashboard holds the top of the screen; its popup stands below it, above the car.
+        place->position = ChallengeDashboardShown() ? eng::Vec2{popupHome.x, kChallengePopupY} : popupHome;
+    }
     if (auto* fade = popup.GetComponent<eng::TweenAlpha>()) fade->Stop();
     freeroam::SetAlpha(popup, 1);
     Show(mc->scorePopupParent);

@@ -35,6 +35,13 @@ class Scoring : public eng::Component {
     int bonusCashTemp = 0;
     eng::RoutineHandle smashCo, doubleDriftCo;
     ObjRef cashBonusParent, bonusCashPivot;
+    // Where the popup stands in free roam (from the scene), and below a challenge's dashboard.
+    eng::Vec2 popupHome{};
+    bool popupHomeKept = false;
+    static constexpr float kChallengePopupY = 22;
+    bool ChallengeDashboardShown() const;
+    bool ResultScreenUp() const;
+    void DropRunningScore();
     // The every-frame watches of the main loop and the cash bonus count.
     void JumpWatch();
     void DriftWatch();

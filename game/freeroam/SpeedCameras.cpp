@@ -107,10 +107,17 @@ void SpeedCameras::SpeedCamera() {
         TheManager::AlphaTweener(flash.Get());
         mc->drivePause->EnableCarSounds(false);
         Hide(mc->gamePlayParent);
-        // The icon faces the chase camera, so its rotation turned half round looks back at the car.
-        const eng::Quat q = speedCameraRot;
-        const float yaw = q.EulerAngles().y - 180.0f;
-        rig.GetObject().SetEulerAngles({q.x, yaw, q.z});
+        // The photo is taken from the road ahead of the car. In chase mode the rig puts itself back
+        // behind the car every frame; held still, it stands ahead at the chase distance and looks
+        // back at the car's front.
+        eng::Object& car = *TheManager::rig.carObject;
+        eng::Vec3 ahead = eng::ProjectOnPlane(car.Rotation() * eng::Vec3::Forward(), eng::Vec3::Up());
+        ahead = ahead.SqrLength() > 1e-6f ? ahead.Normalized() : eng::Vec3::Forward();
+        const eng::Vec3 target = car.Position() + eng::Vec3{0, rig.lookHeight, 0};
+        const eng::Vec3 at = car.Position() + ahead * rig.chaseDistance + eng::Vec3{0, rig.chaseHeight, 0};
+        rig.cameraMode = eng::CameraMode::FirstPerson;
+        rig.GetObject().SetPosition(at);
+        rig.GetObject().SetRotation(eng::Quat::LookRotation(target - at));
         if (eng::Object* pivot = rig.GetObject().FindChild("Pivot")) pivot->SetLocalPosition({0, -0.5f, 0.7f});
         mc->drivePause->ResetCarInputs();
         Prefs::AddInt(TheManager::player.currentPlayerName + "TotalWin", 1);
@@ -150,6 +157,8 @@ void SpeedCameras::DisableCapturedSpeed() {
     // The nitro button holds the boost input above 1 while it is pressed.
     if (mc->vehicleController->boostInput > 1) rig.minimumFOV = TheManager::rig.defMinFOV;
     rig.maximumFOV = TheManager::rig.defMaxFOV;
+    // The chase view takes the rig back from the photo's place.
+    if (mc->driveCameras->currentCameraMode == CameraView::TPS) rig.UseChaseMode();
     if (mc->driveCameras->currentCameraMode == CameraView::Inside) mc->driveCameras->UseInsideCamera();
     if (mc->driveCameras->currentCameraMode == CameraView::Hood) mc->driveCameras->UseHoodCamera();
 }

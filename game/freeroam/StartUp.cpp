@@ -364,9 +364,10 @@ void MenuController::Start() {
     if (settings) settings->distance *= m;
 
     StopBody(carObject);
-    freeroam::SetShown(ObjRef(&nosTankRateTwo->GetObject()), NitroGaugeCount(TheManager::performance.maxNosTank) >= 2);
-    freeroam::SetShown(ObjRef(&nosTankRateThree->GetObject()),
-                       NitroGaugeCount(TheManager::performance.maxNosTank) >= 3);
+    // A gauge is its frame and its fill: an empty frame left standing reads as a tank not yet full.
+    const int gauges = NitroGaugeCount(TheManager::performance.maxNosTank);
+    freeroam::SetShown(ObjRef(nosTankRateTwo->GetObject().Parent()), gauges >= 2);
+    freeroam::SetShown(ObjRef(nosTankRateThree->GetObject().Parent()), gauges >= 3);
     StartRoutine(KeepCarSamePlace());
 
     if (TheManager::currentGearShiftingType() == 1)
@@ -393,8 +394,16 @@ void MenuController::Start() {
     driveCameras->UseTPSCamera();
     ApplyChaseCamera();
 
-    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get())
+    if (eng::Camera* cam = TheManager::rig.mainGamePlayCam.Get()) {
         constantBlurEffect = cam->GetObject().GetComponent<eng::BlurEffect>();
+        // A car rig without its own blur still gets the garage's look behind every menu: the still
+        // under the pause menu, the market and the bet screen is blurred, never sharp.
+        if (!constantBlurEffect) {
+            eng::BlurEffect* blur = cam->GetObject().AddComponent<eng::BlurEffect>();
+            blur->SetEnabled(false);
+            constantBlurEffect = blur;
+        }
+    }
     vc.mileMultiplier = TheManager::player.mileMultiplier;
     drivePause->ResetCarInputs();
     StartRoutine(PlayLoop());

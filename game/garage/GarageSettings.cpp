@@ -131,8 +131,9 @@ void GarageSettings::ChooseControllerType(int type) {
 }
 
 void GarageSettings::SetCameraViewDistance() {
+    // The pause menu's mapping: one stored distance sits at one place on both sliders.
     Prefs::SetFloat(TheManager::player.currentPlayerName + "CarViewDistanceMultiplier",
-                    cameraViewDistanceSlider->value * 0.25f + 0.9f);
+                    cameraViewDistanceSlider->value * 0.5f + 0.87f);
 }
 
 void GarageSettings::SetAudioVolume() {

@@ -54,7 +54,12 @@ void GarageUi::PlayAlpha(eng::Object& o, float from, float to) {
     tween.Restart();
 }
 
-void GarageUi::SetButtonEnabled(eng::Button& button, bool enabled) { button.SetIsEnabled(enabled); }
+void GarageUi::SetButtonEnabled(eng::Button& button, bool enabled) {
+    button.SetIsEnabled(enabled);
+    // The tint reaches only the button's own picture; a button with a panel fades its icon with it,
+    // so an arrow at the end of its list reads as off at a glance.
+    if (auto* panel = button.GetObject().GetComponent<eng::Panel>()) panel->alpha = enabled ? 1.0f : kDisabledAlpha;
+}
 
 void GarageUi::SetButtonColor(eng::Button& button, eng::Color color) { button.defaultColor = color; }
 

@@ -31,6 +31,8 @@ void FadeIn(const ObjRef& o);  // alpha 0, shown, its alpha tween restarted
 // Plays the object's preset tween of that kind ("TweenAlpha", "TweenScale", ...) from its start.
 void RestartTween(const ObjRef& o, const char* tweenType);
 void PlayAlpha(eng::Object& o, float from, float to);  // its alpha tween, run between the two
+// How opaque a disabled button with a panel is drawn.
+constexpr float kDisabledAlpha = 0.3f;
 void SetButtonEnabled(eng::Button& button, bool enabled);
 void SetButtonColor(eng::Button& button, eng::Color color);
 void SetCaption(const ObjRef& button, const std::string& text);

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/garage/GarageMenus.h"
@@ -87,7 +88,7 @@ void MapList::BuildMapList() {
         keeper.mapTitle = map.mapTitle;
         keeper.mapPrice = map.mapPrice;
         keeper.mapSceneName = map.mapSceneName;
-        SetText(keeper.titleLabel, keeper.mapTitle);
+        SetText(keeper.titleLabel, Localized(keeper.mapTitle));
         SetText(keeper.costLabel, eng::FormatN0(keeper.mapPrice));
         keeper.mapTexture->texture = eng::LoadResource<eng::Texture>("MapTextures/" + keeper.mapID);
         mapKMLabels[i] = keeper.totalDriftKMLabel;

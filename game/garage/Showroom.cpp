@@ -61,7 +61,13 @@ void Showroom::UpdateCarValues() {
         Show(cashPriceParent);
         Hide(diamondPriceParent);
     }
+    ShowPriceCard();
     UpdatePerformanceBars();
+}
+
+// A car the player owns has no price to show: the card would read as an offer to buy it again.
+void Showroom::ShowPriceCard() {
+    if (eng::Object* card = cashPriceParent->Parent()) card->SetActive(Prefs::GetInt(garage->currentCarID) != 1);
 }
 
 void Showroom::UpdatePerformanceBars() {

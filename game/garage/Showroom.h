@@ -35,6 +35,7 @@ class Showroom : public eng::Component, public MarketHost {
     void OpenMarket();
     void CloseMarket() override;
     void UpdateCarValues();
+    void ShowPriceCard();
     void UpdatePerformanceBars();
     void UpdateMaterials();
     void UpdateCarLeds();

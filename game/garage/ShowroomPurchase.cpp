@@ -105,6 +105,7 @@ void Showroom::BuyCarYes() {
 
     SetButtonEnabled(*openMapsButton, true);
     Hide(carLockedParent);
+    ShowPriceCard();
     Show(carDashboardParent);
     SetText(garage->totalDriveLabel, "0");
     SetText(garage->bestDriftLabel, "0");

@@ -16,9 +16,17 @@ void CallHost(const std::string& method, const std::optional<std::string>& arg =
     }
 }
 
-void LogAndCall(const char* logLine, const char* method) {
+// The desktop host only logs the call, so the game's line and the host's are written as one: a
+// terminal shows each advert once. Any other host gets the game's line first, then the call.
+void LogAndCall(const std::string& logLine, const std::string& method,
+                const std::optional<std::string>& arg = std::nullopt) {
+    eng::HostActivity* host = eng::HostActivity::Current();
+    if (host == &eng::HostActivity::Desktop() && eng::HostActivity::HasMethod(method)) {
+        eng::Log::Info(logLine + " | host: " + method + "(" + arg.value_or("") + ")");
+        return;
+    }
     eng::Log::Info(logLine);
-    CallHost(method);
+    CallHost(method, arg);
 }
 
 }  // namespace
@@ -40,6 +48,5 @@ void AdvertisingSystem::ADShowCpVideoAd() { LogAndCall("ADShowCpVideoAd", "ShowC
 void AdvertisingSystem::ADShowQuit() { CallHost("ADShowQuit"); }
 
 void AdvertisingSystem::ADShowAward(const std::string& award) {
-    eng::Log::Info("ADShowAward:" + award);
-    CallHost("ADShowAward", award);
+    LogAndCall("ADShowAward:" + award, "ADShowAward", award);
 }

@@ -92,12 +92,12 @@ TEST(AdvertisingSystem, AFailingOrMissingHostIsSwallowed) {
     }
 }
 
-TEST(AdvertisingSystem, TheDesktopHostLogsAfterTheGame) {
+TEST(AdvertisingSystem, TheDesktopHostsLineIsTheGamesLine) {
     eng::ScopedHostActivity scope(&eng::HostActivity::Desktop());
     eng::LogCapture capture;
     AdvertisingSystem::ADShowAward("gold");
     AdvertisingSystem::ADShowMoreExciting();
-    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"ADShowAward:gold", "host: ADShowAward(gold)",
-                                                         "ADShowMoreExciting", "host: MoreExciting()"}));
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"ADShowAward:gold | host: ADShowAward(gold)",
+                                                         "ADShowMoreExciting | host: MoreExciting()"}));
     EXPECT_TRUE(capture.Errors().empty());
 }

@@ -15,10 +15,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderers.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UISystem.h"
+#include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/TheManager.h"
 #include "game/flow/LanguageManager.h"
@@ -324,6 +326,39 @@ TEST_F(Challenges, SpeedCameraCaptureAndTooSlow) {
     eng::Object* next = TheManager::rig.currentEventParent->FindChild("SpeedCamera0");
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->GetComponent<SpeedCameraKeeper>()->requiredSpeed, 80);
+}
+
+// A speed camera's photo shows the car from the front, held while the game stands still; driving on,
+// the chase view is behind the car again.
+TEST_F(Challenges, TheCapturePhotoShowsTheCarFromTheFront) {
+    Open();
+    Frames(30);
+    eng::Object& camera = Marker("SpeedCamera0");
+    mc->eventProperties = camera.GetComponent<EventProperties>();
+    mc->speedCameras->requiredSpeed = 50;
+    eng::Object& car = *TheManager::rig.carObject;
+    // The sign copies the chase rig's heading, which is the car's.
+    mc->speedCameras->speedCameraRot = TheManager::rig.vehicleCamera->GetObject().Rotation();
+    mc->vehicleController->speed = 80;
+    auto view = [&] {
+        eng::Object& lens = TheManager::rig.mainGamePlayCam->GetObject();
+        const eng::Vec3 carForward = car.Rotation() * eng::Vec3::Forward();
+        const eng::Vec3 toLens = lens.Position() - car.Position();
+        const eng::Vec3 lensForward = lens.Rotation() * eng::Vec3::Forward();
+        return std::pair{eng::Dot(toLens, carForward), eng::Dot(lensForward, car.Position() - lens.Position())};
+    };
+    ASSERT_LT(view().first, 0) << "the chase view starts behind the car";
+    mc->speedCameras->SpeedCamera();
+    ASSERT_TRUE(Shown(mc->speedCameras->speedCapturedParent));
+    for (int frames : {1, 30}) {
+        Frames(frames);
+        auto [ahead, facing] = view();
+        EXPECT_GT(ahead, 1.0f) << "after " << frames << " frames the lens is not ahead of the car";
+        EXPECT_GT(facing, 0) << "the lens does not look at the car";
+    }
+    mc->speedCameras->DisableCapturedSpeed();
+    Frames(5);
+    EXPECT_LT(view().first, 0) << "the chase view did not come back behind the car";
 }
 
 TEST_F(Challenges, TheCameraSignReadsTheRequiredSpeedRoundedUpInMiles) {

@@ -78,9 +78,16 @@ TEST_F(FreeroamFixture, NitroGaugesShownByTankSize) {
         store->SetInt("090CurrentNitroLevel", c.nitroLevel);
         MenuController& mc = Open();
         EXPECT_EQ(mc.nosParent->ActiveSelf(), c.nitroShown);
-        EXPECT_TRUE(mc.nosTankRateOne->GetObject().ActiveSelf());
-        EXPECT_EQ(mc.nosTankRateTwo->GetObject().ActiveSelf(), c.two);
-        EXPECT_EQ(mc.nosTankRateThree->GetObject().ActiveSelf(), c.three);
+        // A gauge shows whole or not at all: its frame goes with its fill.
+        auto whole = [&](const std::string& name) {
+            eng::Object& gauge = *mc.nosParent->FindChild("NosTank" + name);
+            const bool frame = gauge.ActiveSelf() && gauge.FindChild("Back")->ActiveSelf();
+            EXPECT_EQ(frame, gauge.ActiveSelf() && gauge.FindChild("Fill")->ActiveSelf()) << name << ": a bare frame";
+            return frame;
+        };
+        EXPECT_TRUE(whole("One"));
+        EXPECT_EQ(whole("Two"), c.two);
+        EXPECT_EQ(whole("Three"), c.three);
         // The gauges fill from the tank: full at the start.
         Frames(2);
         const float n = mc.vehicleController->NoS / 100.0f;

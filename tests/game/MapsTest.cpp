@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/garage/GarageSettings.h"
 #include "game/garage/MapList.h"
@@ -119,6 +120,17 @@ TEST_F(MapsTest, TheStripIsBuiltOnceFromTheMapFolderWithOnlyTheFirstMapOpen) {
     EXPECT_EQ(mg.maps->mapParents[0].Get(), firstTile);
     EXPECT_EQ(world->Find("/UIRoot/MainMenu/MapsMenu/MapScroll/Grid")->ChildCount(), 3);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(MapsTest, TheTilesNameTheirMapsInTheDisplayLanguage) {
+    TheManager::flow.launchLanguage = "zh";
+    MainGarageManager& mg = OpenMaps();
+    const char* chinese[] = {"市中心", "红色峡谷", "日落海岸"};
+    ASSERT_EQ(mg.maps->mapKeepers.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mg.maps->mapKeepers[i]->titleLabel->text, chinese[i]);
+        EXPECT_NE(mg.maps->mapKeepers[i]->mapTitle, chinese[i]) << "the record keeps its own name";
+    }
 }
 
 TEST_F(MapsTest, TilesShrinkWithTheirDistanceFromTheMiddle) {

@@ -3,6 +3,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
@@ -292,4 +293,32 @@ TEST_F(PauseMenuTest, ACrashPlaysACryAndTheRepairPickupTakesTheSmokeAway) {
     EXPECT_FALSE(mc->drivePause->crashedCar);
     EXPECT_FALSE(smoke->ActiveSelf());
     EXPECT_FALSE(pickup->ActiveSelf());
+}
+
+// Behind the menus the still of the road is blurred, as the garage's is; driving, it is sharp.
+TEST_F(PauseMenuTest, TheFrozenFrameUnderTheMenuIsBlurredAndPlayIsSharp) {
+    eng::Object& lens = TheManager::rig.mainGamePlayCam->GetObject();
+    auto blur = [&] { return lens.GetComponent<eng::BlurEffect>(); };
+    ASSERT_TRUE(blur()) << "the driving camera has no blur";
+    EXPECT_FALSE(blur()->Enabled());
+    Pause();
+    EXPECT_TRUE(blur()->Enabled());
+    EXPECT_FLOAT_EQ(blur()->blurSize, 5);
+    Tap(resume);
+    Frames(5);
+    EXPECT_FALSE(blur()->Enabled());
+}
+
+TEST_F(PauseMenuTest, TheRepairButtonOfThePauseMenuMendsTheBodyOnResume) {
+    vc->damaged = true;  // as a wall crash leaves it
+    Pause();
+    const std::string repair = "/UIRoot/Pause/Frame/General/Distances/Repair/RepairButton";
+    ASSERT_TRUE(Any(repair).ActiveInHierarchy());
+    Tap(repair);
+    EXPECT_TRUE(vc->repairNow);
+    EXPECT_TRUE(vc->damaged) << "nothing moves while the game stands still";
+    mc->PlayGame();
+    Frames(30);
+    EXPECT_FALSE(vc->damaged);
+    EXPECT_FALSE(vc->repairNow);
 }

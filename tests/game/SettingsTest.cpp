@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/DrivePause.h"
 #include "game/garage/GarageSettings.h"
 
 namespace {
@@ -80,9 +81,9 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
         const char* key;
         float saved;
     };
-    const SliderCase sliders[] = {{"ViewDistance", 0, "CarViewDistanceMultiplier", 0.9f},
-                                  {"ViewDistance", 1, "CarViewDistanceMultiplier", 1.15f},
-                                  {"ViewDistance", 0.4f, "CarViewDistanceMultiplier", 1.0f},
+    const SliderCase sliders[] = {{"ViewDistance", 0, "CarViewDistanceMultiplier", 0.87f},
+                                  {"ViewDistance", 1, "CarViewDistanceMultiplier", 1.37f},
+                                  {"ViewDistance", 0.26f, "CarViewDistanceMultiplier", 1.0f},
                                   {"Volume", 0.35f, "AudioVolume", 0.35f},
                                   {"Volume", 0, "AudioVolume", 0}};
     for (auto c : sliders) {
@@ -90,7 +91,31 @@ TEST_F(SettingsTest, EveryChoiceIsInTheStoreTheMomentItIsMade) {
         SliderAt(c.row).SetValue(c.value);
         EXPECT_FLOAT_EQ(store->GetFloat(c.key), c.saved);
     }
-    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 0.4f);
+    EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 0.26f);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// One stored camera distance stands at one place on the garage's slider and on the pause menu's.
+TEST_F(SettingsTest, TheGarageAndThePauseMenuShowOneCameraDistanceAlike) {
+    for (float stored : {0.87f, 1.0f, 1.2f, 1.37f}) {
+        SCOPED_TRACE(stored);
+        ResetRun();
+        SavedGame("090");
+        store->SetFloat("CarViewDistanceMultiplier", stored);
+        MainGarageManager& mg = StartGarage();
+        world->RunFrames(2);
+        Click("/UIRoot/TopBar/TopLeftButtons/SettingsButton");
+        world->RunSeconds(0.4f);
+        const float inGarage = mg.settings->cameraViewDistanceSlider->value;
+        ASSERT_TRUE(world->LoadSceneNow("Freeroam"));
+        world->RunFrames(30);
+        auto* pause = world->FindComponent<DrivePause>();
+        ASSERT_TRUE(pause);
+        pause->PauseGame();
+        world->RunFrames(2);
+        EXPECT_NEAR(pause->cameraViewDistanceSlider->value, inGarage, 1e-4f);
+        eng::Time::SetTimeScale(1);
+    }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
@@ -197,7 +222,7 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
     EXPECT_EQ(store->GetString("DistanceUnit"), "Mile");
     EXPECT_EQ(store->GetInt("CurrentGraphicsLevel"), 0);
     EXPECT_EQ(store->GetInt("CurrentControllerType"), 2);
-    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.37f);
     EXPECT_FLOAT_EQ(store->GetFloat("AudioVolume"), 0.25f);
 
     MainGarageManager& mg = StartGarage();
@@ -220,7 +245,7 @@ TEST_F(SettingsTest, ANewStartOnTheSavedFileReadsTheChoices) {
     EXPECT_FLOAT_EQ(mg.settings->cameraViewDistanceSlider->value, 1);
     EXPECT_FLOAT_EQ(mg.settings->audioVolumeSlider->value, 0.25f);
     EXPECT_EQ(store->Entries().size(), entries);
-    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.15f);
+    EXPECT_FLOAT_EQ(store->GetFloat("CarViewDistanceMultiplier"), 1.37f);
 
     world.reset();
     store.reset();
@@ -279,3 +304,31 @@ TEST_F(SettingsTest, TheRatingAndFollowPromptsStepThroughTheirPanels) {
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+namespace {
+
+// The thumb at either end of each slider leaves the end's word readable.
+TEST_F(SettingsTest, TheSliderThumbsStayClearOfTheirEndWords) {
+    OpenPanel();
+    auto overlap = [](const eng::UIRect& a, const eng::UIRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* row : {"ViewDistance", "Volume"}) {
+        SCOPED_TRACE(row);
+        eng::Slider& slider = SliderAt(row);
+        for (float end : {0.0f, 1.0f}) {
+            slider.SetValue(end);
+            world->RunFrames(1);
+            eng::Label& word = *world->Find(kPanel + row + (end == 0 ? "/Low" : "/High"))->GetComponent<eng::Label>();
+            // The word's ink, not its whole box: its text sits at the side facing the bar.
+            eng::UIRect ink = word.ScreenRect();
+            const float scale = ink.height / 30;
+            const float inkWidth = float(word.text.size()) * word.fontSize * 0.62f * scale;
+            if (end == 0) ink.x += ink.width - inkWidth;
+            ink.width = inkWidth;
+            EXPECT_FALSE(overlap(slider.thumb->ScreenRect(), ink)) << word.text << " under the thumb";
+        }
+    }
+}
+
+}  // namespace

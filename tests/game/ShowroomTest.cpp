@@ -130,6 +130,12 @@ TEST_F(ShowroomTest, BrowsingShowsOwnedCarsAsSavedAndTheOthersInTheirStockLook) 
     EXPECT_TRUE(mg.carKeeper->ledProjector->ActiveSelf());
     ExpectColor({0.9f, 0.1f, 0.8f, 1}, TheManager::materials.carLedMat->color(), "LED colour");
 
+    // An owned car shows no price; one for sale does.
+    EXPECT_FALSE(Shown(mg.showroom->cashPriceParent)) << "a price on a car the player owns";
+    Click(mg.showroom->leftArrowCars);
+    EXPECT_NE(mg.currentCarID, "060");
+    EXPECT_TRUE(Shown(mg.showroom->cashPriceParent) || Shown(mg.showroom->diamondPriceParent));
+
     // Browsing alone never changes the saved current car.
     EXPECT_EQ(store->GetString("CurrentCarID"), "090");
 }
@@ -144,6 +150,11 @@ TEST_F(ShowroomTest, ArrowsAreOffAtTheEndsAndBothOffWithOneCar) {
     EXPECT_EQ(mg.currentCarNumber, 0);
     EXPECT_FALSE(mg.showroom->leftArrowCars->isEnabled);
     EXPECT_TRUE(mg.showroom->rightArrowCars->isEnabled);
+
+    // Off reads as off: an arrow at its end is drawn faint, icon and all.
+    world->RunFrames(1);
+    EXPECT_LT(eng::EffectiveAlpha(*mg.showroom->leftArrowCars->GetObject().FindChild("Icon")), 0.4f);
+    EXPECT_FLOAT_EQ(eng::EffectiveAlpha(*mg.showroom->rightArrowCars->GetObject().FindChild("Icon")), 1.0f);
 
     ResetRun();
     UseDataCopy();

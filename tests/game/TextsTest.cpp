@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "game/core/Texts.h"
@@ -31,6 +32,18 @@ TEST_F(TextsTest, LooksTextsUpInTheDisplayLanguage) {
         Speak(c.chinese);
         EXPECT_EQ(Localized(c.english), c.shown);
     }
+}
+
+// The free-roam texts whose Chinese the game's own texts once got wrong: the short drift's cry, the
+// best-drift banner, the locked-map notice and the speed camera's name.
+TEST_F(TextsTest, FreeRoamTextsReadAsWrittenInChinese) {
+    Speak(true);
+    EXPECT_EQ(Localized("DRIFT"), "漂移!");
+    EXPECT_EQ(Localized("BEST DRIFT!"), "最好的漂移");
+    EXPECT_EQ(Localized("SPEED CAMERA"), "测速相机!");
+    EXPECT_EQ(Localized("  You need to buy a car to explore the rest of the world! Complete the available "
+                        "challenges and drive to the CAR SHOP. Remember, you are driving your TEST car right now!"),
+              "你需要买一辆车去探索世界的其他地方!完成可用的挑战，开车到CAR SHOP。记住，您现在正在驾驶您的测试车!");
 }
 
 TEST_F(TextsTest, FillsComposedTextsInEitherLanguage) {
@@ -89,10 +102,13 @@ TEST_F(TextsTest, AgreesWithTheGeneratorsTable) {
         if (std::regex_match(line, m, entry)) generators[m[1]] = m[2];
     }
     ASSERT_GT(generators.size(), 100u) << "the generators' table was not read";
+    // The drift praise under 5 m cries out ("漂移!") where the pause menu's handling switch only names
+    // the mode ("漂移"): one English word, two places, two readings.
+    const std::set<std::string> twoReadings = {"DRIFT"};
     size_t shared = 0;
     for (const auto& [english, chinese] : ChineseTexts()) {
         auto it = generators.find(english);
-        if (it == generators.end()) continue;
+        if (it == generators.end() || twoReadings.count(english)) continue;
         ++shared;
         EXPECT_EQ(chinese, it->second) << "\"" << english << "\"";
     }

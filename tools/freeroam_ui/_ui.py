@@ -21,11 +21,11 @@ def group(name, children=None, active=True, pos=(0, 0), size=(0, 0), anchor=(0, 
 
 
 def label(name, text, pos=(0, 0), size=(300, 50), font=30, color=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
-          align=1, zh=None, extra=None, active=True, translate=True):
+          align=1, zh=None, extra=None, active=True, translate=True, overflow=None):
     """The road's labels: centred on their own middle, the label's own overflow and smallest size.
     `zh`: the Chinese text when it is not the table's; `translate` False for a text the game writes
     while it runs."""
-    return ui.label(name, text, pos, size, font, color or TEXT, align, anchor, pivot, overflow=None,
+    return ui.label(name, text, pos, size, font, color or TEXT, align, anchor, pivot, overflow=overflow,
                     min_font_size=None, active=active, extra=extra, translate=translate, zh=zh, raycast=False)
 
 

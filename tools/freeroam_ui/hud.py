@@ -29,17 +29,19 @@ def _speedometer():
 
 
 def _nitro():
+    # A strip of one to three tank segments under the speedometer, clear of the challenge offer, the
+    # banners in the middle of the top and the manual gear buttons below.
     gauges = []
     for i, name in enumerate(["One", "Two", "Three"]):
         gauges.append(obj("NosTank" + name, [], [
-            sprite("Back", size=(34, 170), color=[0.1, 0.12, 0.16, 0.8]),
-            obj("Fill", [widget("Sprite", size=(28, 164), color=[0.35, 0.8, 1.0, 1] if i == 0 else
+            sprite("Back", size=(70, 18), color=[0.1, 0.12, 0.16, 0.8]),
+            obj("Fill", [widget("Sprite", size=(66, 14), color=[0.35, 0.8, 1.0, 1] if i == 0 else
                                 [0.45, 0.6, 1.0, 1] if i == 1 else [0.75, 0.5, 1.0, 1], raycastTarget=False,
-                                fillMethod=2, fillOrigin=0, fillAmount=1)])],
-            position=[-130 + i * 44, 0, 0]))
-    return obj("NosParent", [widget("Widget", pos=(-330, -40), size=(150, 200), anchor=(1, 1), pivot=(1, 1),
+                                fillMethod=1, fillOrigin=0, fillAmount=1)])],
+            position=[-76 + i * 76, 6, 0]))
+    return obj("NosParent", [widget("Widget", pos=(-160, -316), size=(240, 44), anchor=(1, 1), pivot=(1, 1),
                                     raycast=False)],
-               gauges + [label("NosCaption", "NITRO", pos=(-86, -110), size=(150, 30), font=20, color=CYAN)])
+               gauges + [label("NosCaption", "NITRO", pos=(-150, 6), size=(70, 18), font=14, color=CYAN, align=2)])
 
 
 def _top_bar():

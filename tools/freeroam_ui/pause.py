@@ -66,6 +66,9 @@ def _general():
         _stat("Jumped", "JUMPED", -15),
         _choice_row("Units", "UNITS", -90, [("KmButton", "KM", "DrivePause.UseKM"), ("MileButton", "MILE", "DrivePause.UseMile")],
                     x0=20, width=120),
+        # The dented body is mended here, free, as the repair pickups do on the road.
+        _choice_row("Repair", "BODY", -160, [("RepairButton", "REPAIR", "DrivePause.RepairButton")], x0=20,
+                    width=252),
     ], pos=(-200, 0), size=(400, 360), anchor=(0.5, 0.5), anchor_max=(0.5, 0.5))
     aids = group("Aids", [
         label("Heading", "DRIVING AIDS", pos=(0, 150), size=(380, 40), font=24, color=ORANGE),

@@ -58,12 +58,13 @@ def _map_collected():
 
 
 def _locked_map():
-    return obj("LockedMap", [widget("Sprite", pos=(0, 120), size=(880, 150), color=[0.08, 0.05, 0.05, 0.8],
+    # The notices run to three lines of English: they wrap inside the card, never off the screen.
+    return obj("LockedMap", [widget("Sprite", pos=(0, 110), size=(880, 200), color=[0.08, 0.05, 0.05, 0.85],
                                     texture="UI/Pill", raycastTarget=False), {"type": "Panel"},
                              tween_alpha(0, 1, 0.35, real_time=False)],
-               [sprite("Lock", pos=(-395, 30), size=(48, 48), texture="UI/IconLock"),
-                label("LockedMapTitle", "PORT", pos=(0, 40), size=(700, 50), font=40, color=[1, 0.45, 0.3, 1]),
-                label("LockedMapInfo", "", pos=(0, -25), size=(840, 80), font=24, color=TEXT)],
+               [sprite("Lock", pos=(-380, 58), size=(48, 48), texture="UI/IconLock"),
+                label("LockedMapTitle", "PORT", pos=(0, 62), size=(660, 50), font=40, color=[1, 0.45, 0.3, 1]),
+                label("LockedMapInfo", "", pos=(0, -22), size=(780, 110), font=22, color=TEXT, overflow=3)],
                active=False)
 
 

@@ -166,6 +166,7 @@ ZH = {
     "DRIFTED": "漂移里程",
     "JUMPED": "飞跃里程",
     "UNITS": "单位",
+    "REPAIR": "修理",
     "HEADLIGHTS": "车灯",
     "DRIFT": "漂移",
     "GRIP": "抓地",

@@ -225,13 +225,13 @@ def settings_panel():
     def slider_row(name, caption, texture, y, method, key, offset, scale, ends):
         path = "@Frame/" + name + "/Slider"
         slider = obj("Slider", [
-            sprite("BarBack", sliced=False, pos=(175, 0), size=(330, 22), raycast=True),
+            sprite("BarBack", sliced=False, pos=(175, 0), size=(300, 22), raycast=True),
             {"type": "Slider", "value": 0.5, "fill": path + "/Fill", "thumb": path + "/Thumb",
              "onValueChanged": [garage(method)]},
             # Opens where the save stands.
             {"type": "StoredSlider", "key": key, "offset": offset, "scale": scale},
         ], [
-            obj("Fill", [sprite("BarFill", sliced=False, size=(330, 22), fillMethod=1, fillAmount=0.5,
+            obj("Fill", [sprite("BarFill", sliced=False, size=(300, 22), fillMethod=1, fillAmount=0.5,
                                 color=ORANGE)]),
             obj("Thumb", [sprite("ButtonRound", sliced=False, size=(40, 40), color=[1, 1, 1, 1])]),
         ])
@@ -240,7 +240,8 @@ def settings_panel():
             label("Caption", caption, (-340, 0), (260, 40), 22, DIM, align=0, pivot=(0, 0.5), font=BOLD),
             label("Low", ends[0], (-5, 0), (80, 30), 16, DIM, align=2, pivot=(1, 0.5)),
             slider,
-            label("High", ends[1], (355, 0), (80, 30), 16, DIM, align=0, pivot=(0, 0.5)),
+            # Clear of the thumb at either end of its travel (bar 25 to 325, thumb 40 wide).
+            label("High", ends[1], (350, 0), (80, 30), 16, DIM, align=0, pivot=(0, 0.5)),
         ])
 
     # Clear of the top bar, whose back arrow closes the panel as well as the panel's own cross.
@@ -257,7 +258,7 @@ def settings_panel():
                     ("SteeringButton", "WHEEL", "ActivateSteeringController"),
                     ("TiltButton", "TILT", "ActivateTiltController")]),
         slider_row("ViewDistance", "CAMERA DISTANCE", "Settings/IconCamera", -88, "SetCameraViewDistance",
-                   "CarViewDistanceMultiplier", 0.9, 0.25, ("NEAR", "FAR")),
+                   "CarViewDistanceMultiplier", 0.87, 0.5, ("NEAR", "FAR")),
         slider_row("Volume", "SOUND", "Settings/IconSound", -160, "SetAudioVolume", "AudioVolume", 0.0, 1.0,
                    ("QUIET", "LOUD")),
         button("FollowButton", "FOLLOW US", (0, -232), (240, 56), "ButtonDark", [garage("AskForFollowing")],

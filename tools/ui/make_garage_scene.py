@@ -373,6 +373,8 @@ def map_and_settings_fields(ui, mp, st):
 def shop_arrow(arrow, side):
     # The showroom arrows step through the cars through their own component.
     arrow["components"].append({"type": "CarShopArrowsButton", "mg": GARAGE, side: True})
+    # A panel fades the arrow's icon with it when it is off at the end of the list.
+    arrow["components"].append({"type": "Panel"})
     return arrow
 
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +199,31 @@ TEST_F(MixerTest, VolumesOfSourceOneShotAndListenerMultiply) {
     }
 }
 
+TEST_F(MixerTest, ASumPastFullScaleIsTurnedDownWholeAndComesBackUp) {
+    // Three crashes at once: each alone is within range, together up to 2.4 times full scale.
+    auto crash = Clip(400, [](int i) { return i % 2 ? 0.8f : 0.4f; });
+    std::vector<AudioSource*> loud;
+    for (int k = 0; k < 3; ++k) {
+        loud.push_back(Source(crash));
+        loud.back()->Play();
+    }
+    auto out = Mix(200);
+    for (int f = 0; f < 200; ++f) ASSERT_LE(std::fabs(out[f]), 1.0f) << f;
+    // Turned down, not clipped: loud and louder samples keep their ratio, and the peaks are at full scale.
+    for (int f = 0; f + 1 < 200; f += 2) ASSERT_NEAR(out[f + 1], 2 * out[f], 1e-5) << f;
+    EXPECT_NEAR(out[1], 1.0f, 1e-5);
+    EXPECT_LT(system.LimiterGain(), 0.5f);
+    // Once they end a quiet sound comes back to its own level within the release time.
+    for (auto* s : loud) world.Destroy(s->OwnerObject());
+    world.Step(0);
+    auto quiet = Source(Clip(2000, [](int) { return 0.3f; }));
+    quiet->Play();
+    out = Mix(1000);
+    EXPECT_LT(out[0], 0.3f * 0.6f) << "the gain does not jump back at once";
+    EXPECT_NEAR(out[999], 0.3f, 1e-3) << "the limiter let go";
+    EXPECT_NEAR(system.LimiterGain(), 1.0f, 1e-3);
+}
+
 TEST_F(MixerTest, PitchReadsTheClipFasterOrSlower) {
     auto ramp = Ramp(100);
     for (float pitch : {0.5f, 1.0f, 2.0f}) {
@@ -270,7 +296,7 @@ TEST_F(MixerTest, PausesHoldPositionsAndSilence) {
     EXPECT_NEAR(out[0], 0.1f + 0.0f, 1e-5);
 }
 
-TEST_F(MixerTest, LoudMixesAreClipped) {
+TEST_F(MixerTest, LoudMixesStayWithinFullScale) {
     auto full = Clip(10, [](int) { return 0.9f; });
     for (int i = 0; i < 3; ++i) Source(full)->Play();
     auto out = Mix(5);
