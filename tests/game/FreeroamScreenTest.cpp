@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/core/TheManager.h"
 #include "game/freeroam/ChallengeFlow.h"
 #include "game/freeroam/CheckpointCourses.h"
 #include "game/freeroam/DrivePause.h"
