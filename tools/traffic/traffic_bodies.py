@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cars"))
 import shell as sh  # noqa: E402
 from bodies import Geometry  # noqa: E402
-from shapes import Mesh  # noqa: E402
+from shapes import Mesh, cross, dot, sub  # noqa: E402
 
 import wheels as car_wheels  # noqa: E402
 
@@ -31,12 +31,38 @@ MATERIALS = {
 STYLES = {"Sedan": "sedan", "Taxi": "sedan", "Hatch": "hatch", "Estate": "hatch", "Van": "van", "Pickup": "pickup"}
 
 
+class SharedMesh(Mesh):
+    """Triangles that share their corners' vertices: a traffic car's parts are moved on the CPU
+    every frame, so each vertex saved counts. The traffic's materials have no textures, so the
+    coordinates are dropped."""
+
+    def __init__(self):
+        super().__init__()
+        self.corners = {}  # material -> ({(position, normal): index}, [indices])
+
+    def tri(self, material, a, b, c, na, nb, nc, uvs=None):
+        face = cross(sub(b, a), sub(c, a))
+        if dot(face, face) < 1e-14:
+            return
+        index, indices = self.corners.setdefault(material, ({}, []))
+        for p, n in ((a, na), (b, nb), (c, nc)):
+            key = (tuple(round(v, 5) for v in p), tuple(round(v, 4) for v in n))
+            indices.append(index.setdefault(key, len(index)))
+        self.tris += 1
+
+    def write(self, rel_path):
+        for material, (index, indices) in self.corners.items():
+            keys = sorted(index, key=index.get)
+            self.mb.smooth(material, [k[0] for k in keys], [k[1] for k in keys], [(0.0, 0.0)] * len(keys), indices)
+        super().write(rel_path)
+
+
 class SplitMesh(Mesh):
     """Sends painted triangles to one mesh and the rest to another, in the traffic's materials."""
 
     def __init__(self):
         super().__init__()
-        self.paint, self.rest = Mesh(), Mesh()
+        self.paint, self.rest = SharedMesh(), SharedMesh()
 
     def tri(self, material, *args, **kw):
         m = MATERIALS.get(material, material)
@@ -73,7 +99,7 @@ def lamp_places(g):
 def lamp_patch(shell, name, material, x, y, hw, hh, front):
     """A lamp laid on the shell's end; pulled in from the rounded corner until it lies on it."""
     for _ in range(12):
-        m = Mesh()
+        m = SharedMesh()
         if shell.end_patch(m, material, x, y, hw, hh, front, 5.0, lift=0.008, nu=4, nv=2):
             return m
         x -= 0.02 if x > 0 else -0.02
@@ -91,7 +117,7 @@ def tailgate_patch(shell, material, x, y, hw, hh):
         mid = (z0 + z1) / 2
         z0, z1 = (z0, mid) if shell.inside(x, y, mid) else (mid, z1)
     z = z1 - 0.008
-    m = Mesh()
+    m = SharedMesh()
     n = (0.0, 0.0, -1.0)
     m.quad(material, (x - hw, y - hh, z), (x - hw, y + hh, z), (x + hw, y + hh, z), (x + hw, y - hh, z), n, n, n, n)
     return m
@@ -144,7 +170,7 @@ SEGMENTS = 12
 def tyre(radius):
     """A tyre with rounded shoulders and a sidewall that falls to the rim, the axle along x; its
     inner side is left open, as nothing sees it."""
-    m = Mesh()
+    m = SharedMesh()
     w, r, rim = TYRE_WIDTH / 2, radius, radius * 0.62
     s = 0.04
     profile = [(-w + 0.01, rim), (-w, r - s * 1.6), (-w + s, r), (w - s, r), (w, r - s * 1.6)]
@@ -154,7 +180,7 @@ def tyre(radius):
 
 def rim(radius, spokes=5):
     """The rim as seen from outside (-x): a bright lip and spokes over a dark well."""
-    m = Mesh()
+    m = SharedMesh()
     r = radius * 0.62
     face = -TYRE_WIDTH / 2 + 0.015
     car_wheels.turn(m, [(face + 0.05, 0.0), (face + 0.05, r * 0.9)], SEGMENTS, lambda k, j: M + "Trim",
