@@ -6,8 +6,9 @@ TrafficTest`). Deterministic, standard library only:
 
     python3 tools/traffic/make_traffic.py [--out DIR]   (DIR: write DIR/data/... instead of the repository's)
 
-A traffic car is cheap on purpose: one box collider and a kinematic body, a dozen boxes for its
-look, four drawn wheels that the traffic turns by its speed. Bodies and paints are combined so
+A traffic car is cheap on purpose: one box collider and a kinematic body, a body from the player
+cars' shell generator at low detail (traffic_bodies.py), four drawn wheels that the traffic turns
+by its speed. Bodies and paints are combined so
 that the street shows sedans, hatchbacks, estates, vans, pickups and taxis in many colours.
 """
 
@@ -130,7 +131,7 @@ def car(kind, paint_name):
     for lamp in ("HeadLampL", "HeadLampR", "TailLampL", "TailLampR"):
         parts.append(node(lamp, comps=[renderer(meshes[lamp][0], cast=False)]))
     if kind == "Taxi":
-        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab, top + cab + 0.18, (r0 + r1) / 2 - 0.12,
+        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab - 0.02, top + cab + 0.16, (r0 + r1) / 2 - 0.12,
                          (r0 + r1) / 2 + 0.12))
 
     r = b["wheel"]

@@ -4,7 +4,6 @@ the traffic's own. Each body kind becomes a painted shell (one material, so each
 it its paint), a mesh of everything else (glass, trim, grille, plates), one patch per lamp, and
 a low-detail tyre and rim per wheel size."""
 
-import math
 import os
 import sys
 
@@ -71,7 +70,8 @@ class SplitMesh(Mesh):
 
 def geometry(kind, b):
     """The shell's curves from a traffic body's numbers: the same length, width, wheels, belt,
-    roof and glass as the boxes it replaces, so the colliders and wheels still fit it."""
+    roof and glass as the boxes it replaces, so the colliders and wheels still fit it (the roof's
+    crown rises 5 cm over yR)."""
     L, W = b["length"], b["width"]
     z0 = -L / 2
     ride = 0.22
@@ -79,7 +79,7 @@ def geometry(kind, b):
     c0, c1 = z0 + b["cabin0"], z0 + b["cabin1"]
     r0, r1 = c0 + b["rear"], c1 - b["front"]
     body = dict(L=L, W=W, ws=b["wheel"] / 0.345, fo=L / 2 - b["base"] / 2, wb=b["base"], clr=ride - 0.05, yB=top,
-                yR=top + b["cabin"], zWs=c1, zRf=r1, zRr=r0, zRw=c0 if c0 < r0 - 0.02 else r0 - 0.04,
+                yR=top + b["cabin"] - 0.05, zWs=c1, zRf=r1, zRr=r0, zRw=c0 if c0 < r0 - 0.02 else r0 - 0.04,
                 nose_drop=0.05 if kind in ("Van", "Pickup") else 0.07, gw=0.86 if kind == "Van" else 0.84)
     if kind == "Pickup":
         body["yF"] = 0.62
