@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/SceneReader.h"
 #include "engine/math/Mat4.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/GltfFixture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -750,4 +751,62 @@ TEST(RenderScene, AFineTextureFarAwayShowsItsAverage) {
     // about 128 once the output takes the square root again.
     EXPECT_NEAR(mean, 128, 28);
     EXPECT_LT(hi - lo, 40) << "speckled from " << lo << " to " << hi;
+}
+
+// Every traffic car: a body within the low-detail budget that fits its collider (so it drives as
+// the boxes did), its shell in one material that is the template's own paint, and a repaint of
+// that paint showing on the door seen from the side.
+TEST(RenderScene, TrafficCarsAreLowDetailBodiesInTheirPaint) {
+    REQUIRE_DISPLAY(h);
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "Traffic/Car" + std::to_string(i);
+        SCOPED_TRACE(name);
+        World world;
+        LogCapture log;
+        Camera* cam = AddCamera(world, {-9, 0.7f, 0}, {0, 90, 0});
+        Light* sun = AddSun(world, {50, 60, 0}, ShadowKind::None);
+        AddSky(world, 14, sun);
+        auto car = world.GetResources().Load<Template>(name);
+        ASSERT_TRUE(car);
+        Object* o = world.Instantiate(*car->Root(), Vec3{0, 0, 0}, Quat::Identity());
+        size_t triangles = 0;
+        for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>(true)) {
+            ASSERT_TRUE(r->mesh) << r->GetObject().name;
+            triangles += r->mesh->indices.size() / 3;
+        }
+        EXPECT_LE(triangles, 3000u);
+        EXPECT_GT(triangles, 1000u) << "not a lofted body";
+
+        Object* bodyObject = o->FindChild("Body/Body");
+        ASSERT_TRUE(bodyObject);
+        auto* body = bodyObject->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(body && body->mesh && body->material());
+        EXPECT_EQ(body->mesh->SubMeshCount(), 1) << "the paint would cover more than the shell";
+        EXPECT_EQ(body->material()->path.rfind("Traffic/Materials/Paint", 0), 0u) << body->material()->path;
+        auto* box = o->GetComponent<BoxCollider>();
+        ASSERT_TRUE(box);
+        Vec3 lo = body->mesh->boundsMin, hi = body->mesh->boundsMax;
+        EXPECT_LE(std::max(-lo.x, hi.x), box->size.x / 2 + 0.03f);
+        EXPECT_LE(std::max(-lo.z, hi.z), box->size.z / 2 + 0.03f);
+        EXPECT_GT(hi.z - lo.z, box->size.z - 0.1f) << "the body is shorter than its collider";
+        EXPECT_LE(hi.y, box->center.y + box->size.y / 2 + 0.02f) << "the roof stands out of the collider";
+
+        auto before = h->Frame(world);
+        Color was = body->material()->color();
+        body->material()->SetMainColor({0.05f, 0.9f, 0.1f, 1});
+        auto after = h->Frame(world);
+        body->material()->SetMainColor(was);
+        Keep(*before, "traffic_car_" + std::to_string(i));
+        // The door, half way up the side facing the camera.
+        int w = before->width, hgt = before->height;
+        Mat4 vp = Mat4::Perspective(cam->fieldOfView, float(w) / hgt, cam->nearClip, cam->farClip) *
+                  Mat4::ViewFromPose(cam->GetObject().Position(), cam->GetObject().Rotation());
+        Vec3 ndc = vp.TransformPoint({-box->size.x / 2, 0.6f, 0});
+        int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * w), y = static_cast<int>((0.5f - ndc.y * 0.5f) * hgt);
+        Rgb door = At(*after, x, y);
+        EXPECT_GT(door.g, door.r + 40) << "the repaint did not show on the door";
+        EXPECT_GT(door.g, door.b + 40) << "the repaint did not show on the door";
+        EXPECT_GT(Difference(At(*before, x, y), door), 30);
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    }
 }

@@ -129,16 +129,17 @@ class Shell:
     def stations(self):
         g = self.g
         special = []
+        low = self.detail < 1  # a traffic car: fewer sections round the arches and ends, no seams
         for za, ra in zip(self.axles, self.arch_r):
-            n = max(6, int(9 * self.detail))
+            n = max(3 if low else 6, int(9 * self.detail))
             for i in range(n + 1):
                 special.append(za + ra * math.cos(math.pi * i / n))
             special += [za - ra - 0.012, za + ra + 0.012]
-        for e in (0.0, 0.35, 0.6, 0.8, 0.92, 1.0):
+        for e in (0.0, 0.6, 0.92, 1.0) if low else (0.0, 0.35, 0.6, 0.8, 0.92, 1.0):
             special.append(g.zF - self.re_front + self.re_front * e)
             special.append(g.zB + self.re_rear - self.re_rear * e)
         special += [g.zWs, g.zWs + 0.04, g.zRw]
-        for z in self.seams():
+        for z in [] if low else self.seams():
             special += [z - 0.006, z + 0.006]
         if self.bed:
             special += [self.bed[0], self.bed[0] - 0.005, self.bed[1], self.bed[1] + 0.005]
@@ -248,7 +249,8 @@ class Shell:
     def gh_stations(self):
         g = self.g
         zs = []
-        nw = max(4, int(7 * self.detail))
+        low = self.detail < 1
+        nw = max(2 if low else 4, int(7 * self.detail))
         for i in range(nw + 1):
             zs.append(lerp(g.zWs, g.zRf, i / nw))
         n = max(2, int((g.zRf - g.zRr) / (0.2 / self.detail)))
@@ -256,7 +258,7 @@ class Shell:
             zs.append(lerp(g.zRf, g.zRr, i / n))
         for zp, half in self.pillars():
             zs += [zp - half, zp + half]
-        nr = max(3, int(5 * self.detail)) if g.zRr - g.zRw > 0.1 else 1
+        nr = max(2 if low else 3, int(5 * self.detail)) if g.zRr - g.zRw > 0.1 else 1
         for i in range(nr + 1):
             zs.append(lerp(g.zRr, g.zRw, i / nr))
         zs = sorted(set(round(z, 5) for z in zs), reverse=True)

@@ -6,8 +6,9 @@ TrafficTest`). Deterministic, standard library only:
 
     python3 tools/traffic/make_traffic.py [--out DIR]   (DIR: write DIR/data/... instead of the repository's)
 
-A traffic car is cheap on purpose: one box collider and a kinematic body, a dozen boxes for its
-look, four drawn wheels that the traffic turns by its speed. Bodies and paints are combined so
+A traffic car is cheap on purpose: one box collider and a kinematic body, a body from the player
+cars' shell generator at low detail (traffic_bodies.py), four drawn wheels that the traffic turns
+by its speed. Bodies and paints are combined so
 that the street shows sedans, hatchbacks, estates, vans, pickups and taxis in many colours.
 """
 
@@ -17,11 +18,12 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cars"))
 from lib import files, paths  # noqa: E402
-from content import box, mesh, node, write_json, write_material  # noqa: E402
+from content import box, node, write_json, write_material  # noqa: E402
 
 import math  # noqa: E402
 
 import road_lanes as lanes  # noqa: E402
+import traffic_bodies  # noqa: E402
 
 SCENES = paths.SCENES
 
@@ -84,56 +86,56 @@ def write_materials():
                    floats={"_Intensity": 1.0})
     write_material(M + "TailLamp", "Emissive", colors={"_Color": (0.55, 0.03, 0.03, 1), "_EmissionColor": (1, 0.05, 0.03, 1)},
                    floats={"_Intensity": 0.6})
-    write_material(M + "Cargo", "Standard", colors={"_Color": (0.16, 0.15, 0.14, 1)}, floats={"_Glossiness": 0.2})
+    write_material(M + "Indicator", "Emissive", colors={"_Color": (0.8, 0.42, 0.05, 1), "_EmissionColor": (1, 0.5, 0.05, 1)},
+                   floats={"_Intensity": 0.3})
+    write_material(M + "Plate", "Standard", colors={"_Color": (0.85, 0.85, 0.8, 1)}, floats={"_Glossiness": 0.4})
+
+
+def renderer(path, materials=None, cast=True):
+    r = {"type": "MeshRenderer", "mesh": path}
+    if materials:
+        r["materials"] = materials
+    if not cast:
+        r["castShadows"] = False
+    return r
+
+
+MESHES = {}  # body kind or wheel radius -> {part: (mesh path, triangles)}, each written once
+
+
+def body_meshes(kind):
+    shape = "Sedan" if kind == "Taxi" else kind  # the taxi is a sedan with a sign
+    if shape not in MESHES:
+        MESHES[shape] = traffic_bodies.build(shape, BODIES[shape])
+    return MESHES[shape]
+
+
+def wheel_meshes(radius):
+    if radius not in MESHES:
+        MESHES[radius] = traffic_bodies.build_wheel(radius)
+    return MESHES[radius]
 
 
 def car(kind, paint_name):
     b = BODIES[kind]
     L, W, lo, cab = b["length"], b["width"], b["lower"], b["cabin"]
     paint = M + "Paint" + paint_name
-    z0 = -L / 2  # the rear bumper; the car's origin is on the road under its middle
     ride = 0.22  # body floor above the road
     top = ride + lo
-    c0, c1 = z0 + b["cabin0"], z0 + b["cabin1"]
+    c0, c1 = -L / 2 + b["cabin0"], -L / 2 + b["cabin1"]
     r0, r1 = c0 + b["rear"], c1 - b["front"]  # the roof
-    inset = 0.08
-    parts = [
-        box("Body", paint, -W / 2, W / 2, ride, top, z0 + 0.12, -z0 - 0.12),
-        box("FrontBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, -z0 - 0.14, -z0),
-        box("RearBumper", M + "Trim", -W / 2 + 0.02, W / 2 - 0.02, ride - 0.02, ride + 0.28, z0, z0 + 0.14),
-        box("Cabin", paint, -W / 2 + inset + 0.04, W / 2 - inset - 0.04, top, top + cab, r0, r1),
-        # Windscreen and rear window as leaning glass, tall against the roof.
-        mesh("Windscreen", "Wedge", (0, top + cab / 2, r1 + b["front"] / 2), (W - 2 * inset - 0.08, cab, b["front"]),
-             M + "Glass", rot=(0, 180, 0)),
-        box("SideWindowL", M + "Glass", -W / 2 + inset + 0.02, -W / 2 + inset + 0.06, top + 0.08, top + cab - 0.1,
-            r0 + 0.12, r1 - 0.08),
-        box("SideWindowR", M + "Glass", W / 2 - inset - 0.06, W / 2 - inset - 0.02, top + 0.08, top + cab - 0.1,
-            r0 + 0.12, r1 - 0.08),
-    ]
-    if b["rear"] >= 0.2:
-        parts.append(mesh("RearWindow", "Wedge", (0, top + cab / 2, r0 - b["rear"] / 2),
-                          (W - 2 * inset - 0.08, cab, b["rear"]), M + "Glass"))
-    else:
-        parts.append(box("RearWindow", M + "Glass", -W / 2 + inset + 0.1, W / 2 - inset - 0.1, top + 0.08,
-                         top + cab - 0.08, r0 - 0.02, r0 + 0.04))
-    parts += [
-        box("HeadLampL", M + "HeadLamp", -W / 2 + 0.12, -W / 2 + 0.48, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
-        box("HeadLampR", M + "HeadLamp", W / 2 - 0.48, W / 2 - 0.12, top - 0.26, top - 0.1, -z0 - 0.13, -z0 - 0.1),
-        box("TailLampL", M + "TailLamp", -W / 2 + 0.1, -W / 2 + 0.42, top - 0.24, top - 0.08, z0 + 0.1, z0 + 0.13),
-        box("TailLampR", M + "TailLamp", W / 2 - 0.42, W / 2 - 0.1, top - 0.24, top - 0.08, z0 + 0.1, z0 + 0.13),
-    ]
-    if kind == "Pickup":
-        parts.append(box("Bed", M + "Cargo", -W / 2 + 0.1, W / 2 - 0.1, top - 0.02, top + 0.02, z0 + 0.2, c0 - 0.1))
-        parts.append(box("Tailgate", paint, -W / 2, W / 2, top, top + 0.34, z0 + 0.12, z0 + 0.2))
-        parts.append(box("BedSideL", paint, -W / 2, -W / 2 + 0.08, top, top + 0.34, z0 + 0.12, c0))
-        parts.append(box("BedSideR", paint, W / 2 - 0.08, W / 2, top, top + 0.34, z0 + 0.12, c0))
+    meshes = body_meshes(kind)
+    # The painted shell takes the template's paint; glass, trim and lamps keep their own.
+    parts = [node("Body", comps=[renderer(meshes["Body"][0], [paint])]),
+             node("Trim", comps=[renderer(meshes["Trim"][0])])]
+    for lamp in ("HeadLampL", "HeadLampR", "TailLampL", "TailLampR"):
+        parts.append(node(lamp, comps=[renderer(meshes[lamp][0], cast=False)]))
     if kind == "Taxi":
-        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab, top + cab + 0.18, (r0 + r1) / 2 - 0.12,
+        parts.append(box("Sign", M + "HeadLamp", -0.3, 0.3, top + cab - 0.02, top + cab + 0.16, (r0 + r1) / 2 - 0.12,
                          (r0 + r1) / 2 + 0.12))
-    if kind == "Van":
-        parts.append(box("SideStripe", M + "Trim", -W / 2 - 0.01, W / 2 + 0.01, top - 0.12, top - 0.04, z0 + 0.3, -z0 - 0.3))
 
     r = b["wheel"]
+    wm = wheel_meshes(r)
     wheels = []
     refs = []
     for label, x, z in (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1)):
@@ -141,11 +143,11 @@ def car(kind, paint_name):
         refs.append("@Wheels/" + name)
         wx = x * (W / 2 - 0.12)
         wz = z * b["base"] / 2
+        # The wheel meshes face -x, outwards on the left: the right-hand ones are turned round.
+        turned = (0, 180, 0) if x > 0 else None
         wheels.append(node(name, pos=(wx, r, wz), children=[
-            mesh("Tyre", "Wheel", (0, 0, 0), (0.22, 2 * r, 2 * r), M + "Tyre"),
-            mesh("Hub", "Wheel", (x * 0.02, 0, 0), (0.2, 1.25 * r, 1.25 * r), M + "Hub", cast=False),
-            # A spoke, so the turning shows.
-            mesh("Spoke", "Box", (x * 0.115, 0, 0), (0.01, 1.2 * r, 0.12), M + "Trim", cast=False),
+            node("Tyre", rot=turned, comps=[renderer(wm["Tyre"][0])]),
+            node("Hub", rot=turned, comps=[renderer(wm["Hub"][0], cast=False)]),
         ]))
     height = top + cab + (0.18 if kind == "Taxi" else 0)
     collider_height = height - 0.1
@@ -158,6 +160,13 @@ def car(kind, paint_name):
     ]
     return node("TrafficCar", tag="Traffic", comps=comps,
                 children=[node("Body", children=parts), node("Wheels", children=wheels)])
+
+
+def triangles(kind):
+    """What one car of the kind draws: its body meshes, four wheels and the taxi's sign box."""
+    meshes = body_meshes(kind)
+    wm = wheel_meshes(BODIES[kind]["wheel"])
+    return sum(t for _, t in meshes.values()) + 4 * sum(t for _, t in wm.values()) + (12 if kind == "Taxi" else 0)
 
 
 class Street:
