@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FreeroamFixture.h"
+#include "PlayerPointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/TheManager.h"
@@ -54,16 +55,8 @@ class Challenges : public FreeroamFixture {
     void PassCheckpoint() { mc->checkpointCourses->MoveCheckpointCollider(); }
     eng::Vec3 CarPosition() { return TheManager::rig.carObject->Position(); }
 
-    // A click as the player makes it: waits up to a second of real frames for the target to come
-    // into reach (a panel fading in), then presses and releases at its centre through hit testing.
     eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
-    void PlayerClick(eng::Object* o) {
-        ASSERT_NE(o, nullptr) << "nothing to click";
-        std::string problem;
-        for (int frame = 0; frame < 60 && !Ui().Aim(o, std::nullopt, nullptr, &problem); ++frame)
-            world->Step(1.0f / 60.0f);
-        ASSERT_TRUE(Ui().Click(o)) << o->Path() << ": " << problem;
-    }
+    void PlayerClick(eng::Object* o) { PlayerClickIn(*world, o); }
     void Click(const eng::Ref<eng::Object>& o) { PlayerClick(o.Get()); }
     void Click(const eng::Ref<eng::Button>& b) { PlayerClick(b ? &b->GetObject() : nullptr); }
     void Click(const std::string& path) { PlayerClick(&Obj(path)); }

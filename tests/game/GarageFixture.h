@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "PlayerPointer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
@@ -96,15 +97,7 @@ class GarageFixture : public ::testing::Test {
 
     eng::UISystem& Ui() { return eng::UISystem::Ensure(*world); }
 
-    // A click as the player makes it: waits up to a second for the target to come into reach (a
-    // panel fading or growing in), then presses and releases at its centre through hit testing.
-    void PlayerClick(eng::Object* o) {
-        ASSERT_NE(o, nullptr) << "nothing to click";
-        std::string problem;
-        for (int frame = 0; frame < 60 && !Ui().Aim(o, std::nullopt, nullptr, &problem); ++frame)
-            world->Step(1.0f / 60.0f);
-        ASSERT_TRUE(Ui().Click(o)) << o->Path() << ": " << problem;
-    }
+    void PlayerClick(eng::Object* o) { PlayerClickIn(*world, o); }
     void Click(eng::Object* o) { PlayerClick(o); }
     void Click(const eng::Ref<eng::Object>& o) { PlayerClick(o.Get()); }
     void Click(const eng::Ref<eng::Button>& b) { PlayerClick(b ? b->OwnerObject() : nullptr); }
