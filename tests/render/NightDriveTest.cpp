@@ -13,6 +13,7 @@
 #include "game/core/ResetGameState.h"
 #include "game/core/TheManager.h"
 #include "game/flow/SceneFlow.h"
+#include "game/freeroam/DrivePause.h"
 
 using namespace eng;
 using namespace rendertest;
@@ -99,4 +100,44 @@ TEST(RenderNight, TheRoadAheadAtNightIsLitWellEnoughToDriveBy) {
     EXPECT_GE(cases[1].brightness, cases[0].brightness / 3)
         << "the road ahead at 22:00 is too dark to drive by: " << cases[1].brightness << " against "
         << cases[0].brightness << " at noon";
+}
+
+// The pause menu's switch wins over the automatic one until day and night change again.
+TEST(RenderNight, ThePlayersHeadlightSwitchHoldsUntilDawnOrDusk) {
+    REQUIRE_DISPLAY(h);
+    if (!World().SceneExists("Freeroam")) GTEST_SKIP() << "there is no Freeroam scene yet";
+    CityDrive drive;
+    std::string why;
+    ASSERT_TRUE(drive.Open(*h, 22, &why)) << why;
+    LogCapture log;
+    auto lit = [&] {
+        Object* lights = TheManager::rig.headLightsParent.Get();
+        return lights && lights->ActiveInHierarchy();
+    };
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) drive.world.Step(1 / 60.f);
+    };
+    DrivePause* pause = drive.world.FindComponent<DrivePause>();
+    ASSERT_NE(pause, nullptr);
+    run(10);
+    ASSERT_TRUE(lit());
+    pause->HeadLightsButton();  // off, by the player, at night
+    run(60);
+    EXPECT_FALSE(lit()) << "the automatic switch overrode the player's choice";
+    TheManager::player.theGameHour = 12;
+    run(5);
+    EXPECT_FALSE(lit());
+    pause->HeadLightsButton();  // on, by the player, by day
+    run(60);
+    EXPECT_TRUE(lit()) << "the automatic switch overrode the player's choice by day";
+    TheManager::player.theGameHour = 21;
+    run(5);
+    EXPECT_TRUE(lit()) << "nightfall did not leave the headlights on";
+    pause->HeadLightsButton();
+    TheManager::player.theGameHour = 9;
+    run(5);
+    TheManager::player.theGameHour = 23;
+    run(5);
+    EXPECT_TRUE(lit()) << "the next nightfall did not switch the headlights on again";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
