@@ -328,7 +328,8 @@ struct GlRenderer::Impl {
     std::unordered_map<const Object*, Mat4> worldMatrices;
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
-    FrameScene spare;  // last frame's storage, reused
+    std::vector<std::pair<float, Projector*>> projectorOrder;  // distance from the view
+    FrameScene spare;                                          // last frame's storage, reused
     StaticBatches staticBatches;
     void UseBatches(FrameScene& scene);
     // An opaque sub-mesh seen this frame, drawn alone unless a static batch draws it.
@@ -672,6 +673,19 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
         scene.lights.push_back(info);
     }
 
+    // Street lamps alone can number hundreds: the nearest to the view are the ones that show.
+    // Chosen before any is set up, so that the far ones cost a distance each and no more.
+    constexpr size_t kMaxProjectors = 64;
+    if (gatheredProjectors.size() > kMaxProjectors) {
+        const Camera* main = Camera::Main();
+        Vec3 eye = main ? main->GetObject().Position() : Vec3{};
+        projectorOrder.clear();
+        for (Projector* p : gatheredProjectors) projectorOrder.push_back({Distance(p->GetObject().Position(), eye), p});
+        std::nth_element(projectorOrder.begin(), projectorOrder.begin() + kMaxProjectors, projectorOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        gatheredProjectors.clear();
+        for (size_t i = 0; i < kMaxProjectors; ++i) gatheredProjectors.push_back(projectorOrder[i].second);
+    }
     for (Projector* p : gatheredProjectors) {
         Material* mat = p->material.get();
         if (!mat) continue;
@@ -707,17 +721,6 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
         info.cookie = mat->GetTexture("_MainTex");
         if (!info.cookie) info.cookie = mat->GetTexture("_ShadowTex");
         scene.projectors.push_back(info);
-    }
-    // Street lamps alone can number hundreds: the nearest to the view are the ones that show.
-    constexpr size_t kMaxProjectors = 64;
-    if (scene.projectors.size() > kMaxProjectors) {
-        const Camera* main = Camera::Main();
-        Vec3 eye = main ? main->GetObject().Position() : Vec3{};
-        auto nearer = [&](const ProjectorInfo& a, const ProjectorInfo& b) {
-            return Distance(a.reach.center, eye) - a.reach.radius < Distance(b.reach.center, eye) - b.reach.radius;
-        };
-        std::stable_sort(scene.projectors.begin(), scene.projectors.end(), nearer);
-        scene.projectors.resize(kMaxProjectors);
     }
     std::vector<const Object*> owners;
     for (auto& p : scene.projectors) owners.push_back(p.owner);
