@@ -177,8 +177,14 @@ void Sky::UpdateSun(bool turn) {
     if (!l) return;
     float span = sunsetHour - sunriseHour;
     float t = span > 0 ? (hour - sunriseHour) / span : 0.5f;
-    // Sun elevation from the east horizon over to the west; below the horizon at night.
+    const bool night = !IsDay();
+    // Sun elevation from the east horizon over to the west. At night the light is the moon's,
+    // high enough over the streets to show their shapes.
     float elevation = std::fmax(5.0f, std::fmin(175.0f, t * 180.0f));
+    if (night && span > 0 && span < 24) {
+        float since = std::fmod(hour - sunsetHour + 24.0f, 24.0f);
+        elevation = 25.0f + 35.0f * std::sin(Clamp01(since / (24.0f - span)) * Pi);
+    }
     // An advancing day turns the sun by a quarter of a degree at a time: finer steps do not show
     // in the shading, and each turn moves the light's transform and what hangs off it.
     constexpr float kVisibleStep = 0.25f;
@@ -187,9 +193,20 @@ void Sky::UpdateSun(bool turn) {
         sunElevation = elevation;
     }
     float day = DayFactor(*this);
+    if (night) {
+        // Cool moonlight, brightening from the dusk's last light.
+        l->intensity = 0.2f + 0.1f * day;
+        l->color = Color{0.62f, 0.72f, 1.0f, 1};
+        return;
+    }
     l->intensity = 0.05f + 1.05f * day;
     float warm = 1 - std::fabs(2 * t - 1);
     l->color = Lerp(Color{1.0f, 0.62f, 0.38f, 1}, Color{1.0f, 0.97f, 0.92f, 1}, Clamp01(warm * 2));
+}
+
+float Sky::Twilight() const {
+    float toDawn = std::fabs(hour - sunriseHour), toDusk = std::fabs(hour - sunsetHour);
+    return Clamp01(1 - std::fmin(toDawn, toDusk) / 1.5f);
 }
 
 Color Sky::SkyColor() const {

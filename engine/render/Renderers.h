@@ -125,6 +125,8 @@ class Sky : public Component {
     void UpdateSun(bool turn = true);
     Color SkyColor() const;
     Color AmbientColor() const;
+    // 1 at sunrise and sunset, 0 from an hour and a half either side: the warm horizon.
+    float Twilight() const;
     static Sky* Current();
     // The sky the world is drawn with: the first in its trees, none if that one is disabled.
     // Looked up again only after a sky is made, enabled, disabled or destroyed.

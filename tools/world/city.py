@@ -6,7 +6,7 @@ import random
 
 import content as cw
 from lib import paths
-from scene import box_collider, box_mesh, heading_of, node, renderer, trigger
+from scene import auto_headlights, box_collider, box_mesh, heading_of, node, renderer, trigger
 from gltf import MeshBuilder
 
 W = "World/"
@@ -155,7 +155,7 @@ def crown_mesh():
     return prop("Crown", lambda b: b.sphere(W + "Tree", 6, 10))
 
 
-def street_lights(roads, spacing=50.0):
+def street_lights(roads, spacing=40.0):
     """Lamps on both sides of every street; their glow (tagged "no") is lit only at night."""
     out = []
     for r in roads:
@@ -178,7 +178,12 @@ def street_lights(roads, spacing=50.0):
                         node("Arm", pos=[arm * 0.5 * (1 if side < 0 else 1), 6.9, 0], scale=[1.6, 0.15, 0.2],
                              comps=[renderer("Box", W + "Steel", cast=False)]),
                         node("Glow", tag="no", pos=[arm, 6.75, 0], scale=[0.7, 0.25, 0.45],
-                             comps=[renderer("Box", W + "LampGlow", cast=False)]),
+                             comps=[renderer("Box", W + "LampGlow", cast=False)], children=[
+                                 # Set towards the road (against the glow's scale) so the pool
+                                 # falls on the lanes rather than the pavement.
+                                 node("Pool", pos=[-side * 2.1, 0, 0], rot=[90, 0, 0], comps=[{
+                                     "type": "Projector", "material": W + "LampPool", "orthographic": True,
+                                     "orthographicSize": 10, "nearClip": 0.1, "farClip": 8}])]),
                     ]))
     return out
 
@@ -614,7 +619,7 @@ def build_freeroam(world):
                                                   and r.points[0][0] in (-75.0, 75.0)], rng)),
         node("DetailAreas", children=detail_areas(world, rng)), node("AllGatesLocked", active=False),
         zone_triggers(world), world_bounds(world),
-        traffic_manager(), node("TrafficCars"),
+        traffic_manager(), node("TrafficCars"), auto_headlights(),
     ]
     gpm = {"cityParent": "@/City", "portParent": "@/Port", "airportParent": "@/Airport",
            "cityAirportConnection": "@/CityAirportConnection", "cityOffroadConnection": "@/CityOffroadConnection",

@@ -5,7 +5,7 @@ import random
 
 from city import mesh_node, respawn_points, street_geometry
 from gltf import MeshBuilder
-from scene import box_collider, node
+from scene import auto_headlights, box_collider, node
 
 W = "World/"
 
@@ -70,7 +70,7 @@ def build_canyon(world):
             mesh_node("Road", W + "Canyon/Road", roads, cast=False),
             mesh_node("Cliffs", W + "Canyon/Cliffs", walls, children=colliders),
             node("Ramps", children=_road_ramps(world)), _bounds(world),
-            node("DetailAreas"), node("CityDetails")]
+            node("DetailAreas"), node("CityDetails"), auto_headlights()]
     gpm = {"cashParentsPath": W + "Canyon/CashParents/", "eventStartersPath": "", "detailAreasParent": "@/DetailAreas",
            "cityDetailsParent": "@/CityDetails"}
     return objs, gpm
@@ -112,7 +112,7 @@ def build_coast(world):
             mesh_node("Road", W + "Coast/Road", roads, cast=False),
             mesh_node("Town", W + "Coast/Town", town, children=colliders),
             node("Palms", children=palms), node("Ramps", children=_road_ramps(world)), _bounds(world),
-            node("DetailAreas"), node("CityDetails")]
+            node("DetailAreas"), node("CityDetails"), auto_headlights()]
     gpm = {"cashParentsPath": W + "Coast/CashParents/", "eventStartersPath": "", "detailAreasParent": "@/DetailAreas",
            "cityDetailsParent": "@/CityDetails"}
     return objs, gpm

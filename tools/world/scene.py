@@ -37,3 +37,8 @@ def trigger(name, center, size, comps=None, tag=None, heading=0.0):
 def heading_of(a, b):
     """Degrees about y from point a to point b on the ground (0 faces +z, 90 faces +x)."""
     return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def auto_headlights():
+    """The car's headlights follow dusk and dawn (the pause menu's switch still overrides them)."""
+    return node("AutoHeadlights", comps=[{"type": "AutoHeadlights", "drivePause": "@/MenuController", "sky": "@/Sky"}])

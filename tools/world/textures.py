@@ -98,6 +98,19 @@ def concrete():
     cw.write_png(W + "ConcreteTex", 128, 128, pixel)
 
 
+def lamp_pool():
+    """The pool a street lamp throws on the road: bright under the lamp, fading out to its rim."""
+    size = 64
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r2 = min(1.0, u * u + v * v)
+        a = (1 - r2) ** 1.5 * (0.6 + 0.4 * (1 - r2))
+        return (1, 1, 1, a)
+
+    cw.write_png(W + "LampPoolTex", size, size, pixel)
+
+
 def write_materials():
     mat = cw.write_material
     mat(W + "MainBuilding", "Standard", colors={"_Color": [1, 1, 1, 1]}, floats={"_Glossiness": 0.2},
@@ -120,6 +133,9 @@ def write_materials():
     mat(W + "Roof", "Standard", colors={"_Color": [0.3, 0.31, 0.33, 1]}, floats={"_Glossiness": 0.1})
     mat(W + "Steel", "Standard", colors={"_Color": [0.55, 0.57, 0.6, 1]}, floats={"_Glossiness": 0.5, "_Metallic": 0.7})
     mat(W + "LampGlow", "Emissive", colors={"_Color": [1.0, 0.86, 0.6, 1]}, floats={"_Intensity": 1.6})
+    # Projected down from each lamp at night: lamplight without a per-pixel light per lamp.
+    mat(W + "LampPool", "Projector", colors={"_Color": [1.0, 0.86, 0.62, 1]}, floats={"_Intensity": 1.6},
+        textures={"_MainTex": W + "LampPoolTex"})
     mat(W + "WindowGlow", "Emissive", colors={"_Color": [1.0, 0.82, 0.52, 1]}, floats={"_Intensity": 1.0})
     mat(W + "RampStripe", "Standard", colors={"_Color": [1.0, 0.62, 0.1, 1]}, floats={"_Glossiness": 0.3})
     mat(W + "Marker", "Emissive", colors={"_Color": [1.0, 0.5, 0.1, 1]}, floats={"_Intensity": 1.2})
@@ -144,4 +160,5 @@ def write_all():
     sand()
     rock()
     concrete()
+    lamp_pool()
     write_materials()

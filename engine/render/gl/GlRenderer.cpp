@@ -328,7 +328,8 @@ struct GlRenderer::Impl {
     std::unordered_map<const Object*, Mat4> worldMatrices;
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
-    FrameScene spare;  // last frame's storage, reused
+    std::vector<std::pair<float, Projector*>> projectorOrder;  // distance from the view
+    FrameScene spare;                                          // last frame's storage, reused
     StaticBatches staticBatches;
     void UseBatches(FrameScene& scene);
     // An opaque sub-mesh seen this frame, drawn alone unless a static batch draws it.
@@ -672,6 +673,19 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
         scene.lights.push_back(info);
     }
 
+    // Street lamps alone can number hundreds: the nearest to the view are the ones that show.
+    // Chosen before any is set up, so that the far ones cost a distance each and no more.
+    constexpr size_t kMaxProjectors = 64;
+    if (gatheredProjectors.size() > kMaxProjectors) {
+        const Camera* main = Camera::Main();
+        Vec3 eye = main ? main->GetObject().Position() : Vec3{};
+        projectorOrder.clear();
+        for (Projector* p : gatheredProjectors) projectorOrder.push_back({Distance(p->GetObject().Position(), eye), p});
+        std::nth_element(projectorOrder.begin(), projectorOrder.begin() + kMaxProjectors, projectorOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        gatheredProjectors.clear();
+        for (size_t i = 0; i < kMaxProjectors; ++i) gatheredProjectors.push_back(projectorOrder[i].second);
+    }
     for (Projector* p : gatheredProjectors) {
         Material* mat = p->material.get();
         if (!mat) continue;
@@ -707,7 +721,6 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
         info.cookie = mat->GetTexture("_MainTex");
         if (!info.cookie) info.cookie = mat->GetTexture("_ShadowTex");
         scene.projectors.push_back(info);
-        if (scene.projectors.size() >= 64) break;
     }
     std::vector<const Object*> owners;
     for (auto& p : scene.projectors) owners.push_back(p.owner);
@@ -800,15 +813,18 @@ void GlRenderer::Impl::BuildEnvironment(World& world, Environment& env) {
         env.fromSky = true;
         Color sc = skyComp->SkyColor(), ac = skyComp->AmbientColor();
         bool day = skyComp->IsDay();
-        Color haze = day ? Color{0.85f, 0.88f, 0.92f} : Color{0.08f, 0.09f, 0.14f};
+        // By night the haze over the horizon carries the city's own glow; at dawn and dusk it
+        // warms while the zenith stays blue: a gradient a day shows.
+        Color haze = day ? Color{0.85f, 0.88f, 0.92f} : Color{0.2f, 0.18f, 0.2f};
+        Color horizon = Lerp(Lerp(sc, haze, 0.5f), Color{0.98f, 0.56f, 0.3f}, skyComp->Twilight() * 0.6f);
         env.zenith = LinearRgb(sc) * 0.85f;
-        env.horizon = LinearRgb(Lerp(sc, haze, 0.5f));
+        env.horizon = LinearRgb(horizon);
         env.ground = LinearRgb(ac) * Vec3{0.42f, 0.4f, 0.38f}.x;
         // Moonlight: night keeps enough ambient to read shapes by.
         float night = day ? 0.0f : 1.0f;
         // The open sky lights shaded sides well; the ground bounces back a warmer, dimmer share.
-        env.ambSky = (LinearRgb(ac) * 1.6f + LinearRgb(sc) * 0.5f) + Vec3{0.012f, 0.016f, 0.03f} * night;
-        env.ambGround = LinearRgb(ac) * 0.9f + Vec3{0.005f, 0.006f, 0.01f} * night;
+        env.ambSky = (LinearRgb(ac) * 1.6f + LinearRgb(sc) * 0.5f) + Vec3{0.03f, 0.036f, 0.06f} * night;
+        env.ambGround = LinearRgb(ac) * 0.9f + Vec3{0.012f, 0.012f, 0.016f} * night;
         env.sunDisk = day ? 1.0f : 0.0f;
         float dayness = Clamp01(Luminance(sc) / 0.6f);
         env.stars = day ? 0.0f : 1.0f - dayness;
@@ -1201,6 +1217,15 @@ void GlRenderer::Impl::DrawDecals(const FrameScene& scene, gl::RenderTarget& tar
     bool started = false;
     for (auto& p : scene.projectors) {
         if (!f.Sees(p.reach)) continue;
+        // The fog swallows far decals as it does the surfaces under them.
+        float fade = 1;
+        if (passFogOn) {
+            float farC = std::max(passCam->farClip, passCam->nearClip + 1);
+            float t =
+                Clamp01((Distance(p.reach.center, passCamPos) - p.reach.radius * 0.5f - farC * 0.45f) / (farC * 0.53f));
+            fade = 1 - t * t;
+            if (fade <= 0) continue;
+        }
         // The box's footprint on screen; all of the viewport when the box reaches behind the camera.
         float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
         bool behind = false;
@@ -1250,7 +1275,7 @@ void GlRenderer::Impl::DrawDecals(const FrameScene& scene, gl::RenderTarget& tar
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cookie.id ? cookie.id : whiteTex);
         decal.Set("uProjMat", p.viewProj);
-        decal.Set("uProjColor", p.color);
+        decal.Set("uProjColor", Vec4{p.color.x, p.color.y, p.color.z, p.color.w * fade});
         decal.Set("uProjDir", Vec4{p.forward.x, p.forward.y, p.forward.z, cookie.id ? 1.0f : 0.0f});
         decal.Set("uGlow", p.glow);
         glDrawArrays(GL_TRIANGLES, 0, 3);
