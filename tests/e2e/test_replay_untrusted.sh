@@ -16,7 +16,9 @@ run "record" 0 --headless --save save.db --scene TestTrack --script drive.json -
 
 # ---- the script's screenshot: refused, the named file untouched ----
 if [ -n "${DISPLAY:-}" ]; then
-  run "windowed playback" 0 --replay drive.replay
+  # The software GL driver keeps allocations past exit that the leak checker cannot attribute
+  # (its module is unloaded by then), as for the drawing tests.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "windowed playback" 0 --replay drive.replay
   contains "windowed playback" "$err" "refused"
   [ "$(cat victim.png)" = "precious" ] || fail "a replay's screenshot step overwrote $work/victim.png"
 else
