@@ -31,36 +31,49 @@
 
 namespace {
 
-void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
-    eng::Log::SetEcho(false);
+// A fixed 1280 x 720 window, or the benchmark skipped with the reason.
+bool OpenWindow(eng::GlWindow& window, benchmark::State& state) {
     std::string why;
     if (!eng::GlWindow::DisplayAvailable(&why)) {
         state.SkipWithError(("no display: " + why).c_str());
-        return;
+        return false;
     }
-    eng::GlWindow window;
     eng::GlWindow::Settings settings;
     settings.resizable = false;
     if (!window.Open(settings, &why)) {
         state.SkipWithError(why.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+// The world drawn into the window at 70 %, waiting for the GPU so that a frame's time is its own.
+std::shared_ptr<eng::GlRenderer> DrawInto(eng::World& world, eng::GlWindow& window, benchmark::State& state) {
+    auto renderer = std::make_shared<eng::GlRenderer>();
+    if (!renderer->Ok()) {
+        state.SkipWithError(renderer->Error().c_str());
+        return nullptr;
+    }
+    renderer->SetScreenSize(window.Width(), window.Height());
+    renderer->SetRenderScale(0.7f);
+    renderer->SetMeasureGpu(true);
+    world.AddSystem(renderer);
+    eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
+    return renderer;
+}
+
+void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    eng::GlWindow window;
+    if (!OpenWindow(window, state)) return;
     auto store = eng::SettingsStore::OpenMemory();
     ResetGameStateForTests();
     TheManager::player.trafficMode = true;
     {
         eng::World world;
         world.SetStore(store.get());
-        auto renderer = std::make_shared<eng::GlRenderer>();
-        if (!renderer->Ok()) {
-            state.SkipWithError(renderer->Error().c_str());
-            return;
-        }
-        renderer->SetScreenSize(window.Width(), window.Height());
-        renderer->SetRenderScale(0.7f);
-        renderer->SetMeasureGpu(true);
-        world.AddSystem(renderer);
-        eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
+        auto renderer = DrawInto(world, window, state);
+        if (!renderer) return;
         if (!OpenFreeroamThroughLoader(world, state)) return;
         StreetDrive drive(world);
         auto present = [&] { window.Present(); };  // the world's step draws, as its render system
@@ -84,18 +97,8 @@ void BM_FreeroamDrawn_TrafficAndDriving(benchmark::State& state) {
 
 void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
     eng::Log::SetEcho(false);
-    std::string why;
-    if (!eng::GlWindow::DisplayAvailable(&why)) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return;
-    }
     eng::GlWindow window;
-    eng::GlWindow::Settings settings;
-    settings.resizable = false;
-    if (!window.Open(settings, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!OpenWindow(window, state)) return;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     double next = 0, worst = 0;
@@ -105,16 +108,8 @@ void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
         TheManager::player.trafficMode = true;
         eng::World world;
         world.SetStore(store.get());
-        auto renderer = std::make_shared<eng::GlRenderer>();
-        if (!renderer->Ok()) {
-            state.SkipWithError(renderer->Error().c_str());
-            return;
-        }
-        renderer->SetScreenSize(window.Width(), window.Height());
-        renderer->SetRenderScale(0.7f);
-        renderer->SetMeasureGpu(true);
-        world.AddSystem(renderer);
-        eng::UISystem::Ensure(world).SetScreenSize(window.Width(), window.Height());
+        auto renderer = DrawInto(world, window, state);
+        if (!renderer) return;
         world.LoadSceneNow("MainGarage");
         auto frame = [&] {
             auto start = Clock::now();
