@@ -287,35 +287,23 @@ void DrivePause::DriftGripButton() {
 
 // ---- units ----
 
-void DrivePause::UseKM() {
-    TheManager::player.currentSpeedUnit = "KPH";
-    TheManager::player.currentDistanceUnit = "KM";
-    mc->mileMultiplier = 1;
-    TheManager::player.mileMultiplier = 1;
-    if (eng::VehicleController* vc = mc->vehicleController.Get()) vc->mileMultiplier = 1;
-    if (kmButton) Colour(kmButton, mc->controllerActivatedColor);
-    if (mileButton) Colour(mileButton, mc->controllerDefaultColor);
-    Prefs::SetString(Player() + "DistanceUnit", "KM");
-    for (LabelRef& l : distanceUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText(Localized("KM"));
-    for (LabelRef& l : speedUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText("KPH");
-    ShowPauseDistances();
-}
+void DrivePause::UseKM() { UseUnits(false); }
+void DrivePause::UseMile() { UseUnits(true); }
 
-void DrivePause::UseMile() {
-    TheManager::player.currentSpeedUnit = "MPH";
-    TheManager::player.currentDistanceUnit = "MI";
-    mc->mileMultiplier = 0.621371f;
-    TheManager::player.mileMultiplier = 0.621371f;
-    if (eng::VehicleController* vc = mc->vehicleController.Get()) vc->mileMultiplier = 0.621371f;
-    if (mileButton) Colour(mileButton, mc->controllerActivatedColor);
-    if (kmButton) Colour(kmButton, mc->controllerDefaultColor);
-    Prefs::SetString(Player() + "DistanceUnit", "Mile");
+void DrivePause::UseUnits(bool miles) {
+    const float multiplier = miles ? 0.621371f : 1.0f;
+    TheManager::player.currentSpeedUnit = miles ? "MPH" : "KPH";
+    TheManager::player.currentDistanceUnit = miles ? "MI" : "KM";
+    mc->mileMultiplier = multiplier;
+    TheManager::player.mileMultiplier = multiplier;
+    if (eng::VehicleController* vc = mc->vehicleController.Get()) vc->mileMultiplier = multiplier;
+    if (mileButton) Colour(mileButton, miles ? mc->controllerActivatedColor : mc->controllerDefaultColor);
+    if (kmButton) Colour(kmButton, miles ? mc->controllerDefaultColor : mc->controllerActivatedColor);
+    Prefs::SetString(Player() + "DistanceUnit", miles ? "Mile" : "KM");
     for (LabelRef& l : distanceUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText(Localized("MI"));
+        if (eng::Label* label = l.Get()) label->SetText(Localized(TheManager::player.currentDistanceUnit));
     for (LabelRef& l : speedUnitLabels)
-        if (eng::Label* label = l.Get()) label->SetText("MPH");
+        if (eng::Label* label = l.Get()) label->SetText(TheManager::player.currentSpeedUnit);
     ShowPauseDistances();
 }
 

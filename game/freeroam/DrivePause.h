@@ -93,6 +93,8 @@ class DrivePause : public eng::Component {
     float defaultForwardFriction = 1, defaultSidewaysFriction = 1;
 
    private:
+    // Kilometres or miles everywhere the drive shows or saves them.
+    void UseUnits(bool miles);
     std::vector<ObjRef> hiddenByPause;
     size_t crashHumanTurn = 0;
     eng::Routine LoadThroughLoader(std::string sceneName);
