@@ -58,15 +58,7 @@ double RoadAheadBrightness(const Texture& f, const Camera& cam, Vec3 carPosition
     ahead = ahead.Normalized();
     int top = row(co.Position() + ahead * (cam.farClip * 0.9f));
     int bottom = row(carPosition + Vec3{0, 1.4f, 0});
-    double s = 0;
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = f.width / 4; x < f.width * 3 / 4; ++x) {
-            Rgb c = At(f, x, y);
-            s += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-            ++n;
-        }
-    return n ? s / n : 0;
+    return MeanLuminance(f, {f.width / 4, top, f.width * 3 / 4, bottom});
 }
 
 }  // namespace

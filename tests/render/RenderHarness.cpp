@@ -119,6 +119,18 @@ Rgb At(const eng::Texture& t, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+double MeanLuminance(const eng::Texture& t, Box b) {
+    double s = 0;
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+            Rgb c = At(t, x, y);
+            s += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+            ++n;
+        }
+    return n ? s / n : 0;
+}
+
 int Difference(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 }  // namespace rendertest

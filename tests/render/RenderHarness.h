@@ -47,4 +47,12 @@ struct Rgb {
 Rgb At(const eng::Texture& t, int x, int y);
 int Difference(Rgb a, Rgb b);  // the largest channel difference
 
+// A rectangle of pixels, x0..x1 and y0..y1 exclusive of the far ends.
+struct Box {
+    int x0, y0, x1, y1;
+    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+// Mean luminance (0..255) of the pixels in `b`.
+double MeanLuminance(const eng::Texture& t, Box b);
+
 }  // namespace rendertest

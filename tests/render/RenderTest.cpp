@@ -60,11 +60,6 @@ T* AddFilling(World& world, const std::string& name, Object* parent, float inset
     return w;
 }
 
-struct Box {
-    int x0, y0, x1, y1;
-    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-};
-
 // Where an object's mesh bounds fall on screen, for the camera as drawn.
 Box ScreenBox(const Camera& cam, const MeshRenderer& r, int w, int h) {
     Object& o = r.GetObject();
@@ -81,18 +76,6 @@ Box ScreenBox(const Camera& cam, const MeshRenderer& r, int w, int h) {
     }
     b = {std::max(0, b.x0), std::max(0, b.y0), std::min(w, b.x1), std::min(h, b.y1)};
     return b;
-}
-
-double MeanLuminance(const Texture& t, Box b) {
-    double s = 0;
-    int n = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            Rgb c = At(t, x, y);
-            s += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-            ++n;
-        }
-    return n ? s / n : 0;
 }
 
 }  // namespace
