@@ -8,6 +8,7 @@ import functools
 import math
 
 import content as cw
+import textures
 from scene import heading_of, node, renderer, trigger
 
 EV = "Events/"
@@ -305,14 +306,17 @@ def _drift_extreme(n, level):
 
 # ---------------------------------------------------------------- speed cameras
 
+def _required_speed(n, level):
+    return [80, 95, 110][level] + 5 * (n % 4)
+
+
 def _speed_camera(n, level, where, heading):
     x, z = where
-    required = [80, 95, 110][level] + 5 * (n % 4)
+    required = _required_speed(n, level)
     win = [600, 1200, 2200][level] + 100 * n
-    rad = math.radians(heading)
-    side = (math.cos(rad), -math.sin(rad))
     record = _record("SpeedCamera", n, "SpeedCamera", cashReward=win, winCash=win, cupReward=1 + level)
-    pole_at = [side[0] * 9.5, 0, side[1] * 9.5]
+    # Beside the road on the right, in the camera's own frame (it is turned to face the traffic).
+    pole_at = [9.5, 0, 0]
     return node("SpeedCamera%d" % n, pos=[x, 0, z], rot=[0, heading, 0], tag="speedCamera", comps=[
         {"type": "BoxCollider", "size": [16, 6, 3], "center": [0, 3, 0], "isTrigger": True},
         record, {"type": "SpeedCameraKeeper", "requiredSpeed": float(required)}], children=[
@@ -325,7 +329,9 @@ def _speed_camera(n, level, where, heading):
              comps=[renderer("Cylinder", MAT + "CameraLens", cast=False)]),
         node("Sign", pos=[pole_at[0], 7, pole_at[2]],
              comps=[{"type": "EventIconRotator"}, {"type": "EventIconKeeper"}], children=[
-                 node("Board", scale=[2.2, 2.2, 0.1], comps=[renderer("Cylinder", MAT + "SpeedSign", cast=False)])]),
+                 # The sign's picture: the required speed in a red ring over a camera.
+                 node("Board", scale=[2.0, 3.0, 0.08],
+                      comps=[renderer("Box", MAT + "SpeedSign%d" % required, cast=False)])]),
     ])
 
 
@@ -350,6 +356,10 @@ def _materials():
     m(MAT + "CameraHead", "Standard", colors={"_Color": [0.15, 0.15, 0.17, 1]}, floats={"_Glossiness": 0.5})
     m(MAT + "CameraLens", "Emissive", colors={"_Color": [1.0, 0.2, 0.15, 1]}, floats={"_Intensity": 1.5})
     m(MAT + "SpeedSign", "Emissive", colors={"_Color": [1, 1, 1, 1]}, floats={"_Intensity": 0.6})
+    for speed in sorted({_required_speed(n, level) for n in range(len(SPEED_CAMERAS)) for level in range(LEVELS)}):
+        textures.speed_camera_sign(EV + "Textures/SpeedSign%d" % speed, speed)
+        m(MAT + "SpeedSign%d" % speed, "Emissive", colors={"_Color": [1, 1, 1, 1]}, floats={"_Intensity": 0.9},
+          textures={"_MainTex": EV + "Textures/SpeedSign%d" % speed})
     m(MAT + "Arrow", "Emissive", colors={"_Color": [1.0, 0.85, 0.2, 1]}, floats={"_Intensity": 1.2})
     m(MAT + "Barrier", "Standard", colors={"_Color": [0.9, 0.9, 0.92, 1]}, floats={"_Glossiness": 0.3})
 
