@@ -80,6 +80,41 @@ TEST_F(ChallengeCourses, EveryLevelZeroTimeTrialIsWonByTheStarterCar) {
     }
 }
 
+// The level-1 routes run further, through other districts, on less time for their length; the
+// starter car driven well still makes them.
+TEST_F(ChallengeCourses, EveryLevelOneTimeTrialIsWonByTheStarterCar) {
+    struct Case {
+        const char* scene;
+        const char* prefix;
+        int trials;
+    };
+    for (const Case c : {Case{"Freeroam", "", 7}, Case{"Canyon", "Canyon", 1}, Case{"Coast", "Coast", 1}}) {
+        for (int n = 0; n < c.trials; ++n)
+            store->SetInt(std::string(c.prefix) + "TimeTrialLevel" + std::to_string(n), 1);
+        OpenIn(c.scene);
+        store->SetInt("Cash", 1000000);
+        for (int n = 0; n < c.trials; ++n) {
+            const std::string name = "TimeTrial" + std::to_string(n);
+            SCOPED_TRACE(std::string(c.scene) + " " + name);
+            const std::string key = KeyOf(name);
+            const float allowed = Record(name).time;
+            EXPECT_EQ(Record(name).loseCash, 1500 + 100 * n) << "the level-1 marker stands";
+            Accept(name);
+            RunToGo();
+            int frames = 0;
+            while (store->GetInt(key) == 1 && !Failed() && frames < (allowed + 5) * 60) {
+                DriveToward(mc->checkpointCourses->checkpointCollider->Position(), 75);
+                ++frames;
+            }
+            EXPECT_EQ(store->GetInt(key), 2) << "not won in " << allowed << " s";
+            std::printf("level 1 %s %s: %.1f s of %.0f s\n", c.scene, name.c_str(), frames / 60.0f, allowed);
+            Seconds(8);
+            mc->challengeFlow->FinishedContinue();
+            Seconds(1);
+        }
+    }
+}
+
 // A player who holds the gas and never steers wins none of the level-0 courses: each turns, and a
 // street show's point boxes stand off the line a car holds.
 TEST_F(ChallengeCourses, NoLevelZeroCourseIsWonOnTheGasAlone) {

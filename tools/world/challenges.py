@@ -128,11 +128,12 @@ def _length(path):
 
 
 def _turns(path):
-    """How many times the path changes its heading by more than 30 degrees."""
+    """How many times the path changes its heading by more than 30 degrees; a turn back (more
+    than 120) counts three times."""
     n = 0
     for p, q, r in zip(path, path[1:], path[2:]):
-        d = (heading_of(q, r) - heading_of(p, q) + 180) % 360 - 180
-        n += abs(d) > 30
+        d = abs((heading_of(q, r) - heading_of(p, q) + 180) % 360 - 180)
+        n += 3 if d > 120 else 1 if d > 30 else 0
     return n
 
 
