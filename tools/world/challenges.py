@@ -1,9 +1,17 @@
-"""The challenges of the city: marker templates of every slot at levels 0, 1 and 2
+"""The challenges of the worlds: marker templates of every slot at levels 0, 1 and 2
 ("Events/EventStarters/<level>/<kind>/<n>"), their courses ("Events/<level>/TimeTrials/<n>_TimeTrial",
-"Parkours", "StreetShows", "DriftExtremes"), the checkpoint and arrow templates, the gate barrier and
-the marker icons. Each level is harder than the one before: less time, more points, a higher stake
-and a bigger win. Courses run on the city's street grid (tools/world/maps.py), so every level-0
-course is drivable by the starter car."""
+"Parkours", "StreetShows", "DriftExtremes"), the checkpoint and arrow templates, the gate barrier,
+the marker icons and the speed-camera signs. Each level is harder than the one before: a longer
+route through more districts, less time for its length, more points, a higher stake and a bigger
+win. Courses run on the city's street grid (tools/world/maps.py); every level-0 course turns, so
+none is won by holding the gas, and each is drivable by the starter car.
+
+The map scenes (Canyon, Coast) have challenges of their own fitted to their roads, under
+"Events/<map>/EventStarters/..." and "Events/<map>/<level>/...", with level keys that begin with
+the map's name (GamePlayManager.challengeKeyPrefix); the city keeps its bare keys.
+
+`course_areas(world)` is the ground every course of a world is driven over: the props generator
+keeps its hazards off it (tools/world/check_course_hazards.py checks the written scenes)."""
 import functools
 import math
 
@@ -285,11 +293,14 @@ def _drift_square(n, level, centre, heading=0.0):
     return _marker("DriftExtreme", n, level, (cx - fwd[0] * 62, cz - fwd[1] * 62), heading, record), course
 
 
-def _drift_block(n, level, route):
+def _drift_block(n, level, route, closed=True):
+    """The checkpoint form: round a block (`closed`, back to the first checkpoint) or along a road."""
     stake, win = [(400, 1400), (1400, 4000), (3300, 9000)][level]
-    names = ["Checkpoint%d" % i for i in range(len(route) + 1)]
-    cps = [_checkpoint(names[i], p, heading_of(route[i - 1] if i else route[-1], p)) for i, p in enumerate(route)]
-    cps.append(_checkpoint(names[-1], route[0], heading_of(route[-1], route[0])))
+    names = ["Checkpoint%d" % i for i in range(len(route) + closed)]
+    cps = [_checkpoint(names[i], p, heading_of(route[i - 1] if i else (route[-1] if closed else _back(p, route[1], 10)), p))
+           for i, p in enumerate(route)]
+    if closed:
+        cps.append(_checkpoint(names[-1], route[0], heading_of(route[-1], route[0])))
     course = node("%d_DriftExtreme" % n, comps=[_keeper(names)], children=cps)
     start = _back(route[0], route[1], 45)
     record = _record("DriftExtreme", n, "DriftExtreme", driftCheckpointMode=True,
@@ -462,7 +473,8 @@ def map_challenges(world):
         return {
             "TimeTrial": [(p(15), [(bends[:5], 0), (bends, 0), (bends + [(0, 650), p(37), p(33), p(29)], 0)])],
             "StreetShow": [[[p(i) for i in range(29, 29 + 7 + 2 * level)] for level in range(LEVELS)]],
-            "DriftExtreme": [((0.0, 630.0), 0.0)],
+            # Slides through the last bends before the fence at the road's end; longer at each level.
+            "DriftExtreme": [("run", [[p(i) for i in range(first, 40, 2)] for first in (31, 23, 15)])],
             "SpeedCamera": [(p(6), _road_heading(road, 6)), (p(34), _road_heading(road, 34))],
         }
     if world.name == "Coast":
@@ -475,7 +487,7 @@ def map_challenges(world):
         return {
             "TimeTrial": [(p(14), [(slalom, 0), (slalom + beach, 0), (slalom + far, 0)])],
             "StreetShow": [[show[:3 + level] for level in range(LEVELS)]],
-            "DriftExtreme": [((-500.0, -45.0), 180.0)],
+            "DriftExtreme": [("square", (-500.0, -45.0), 180.0)],
             "SpeedCamera": [(p(6), _road_heading(road, 6)), (p(23), _road_heading(road, 23))],
         }
     return {}
@@ -498,8 +510,11 @@ def write_map_events(world):
             _write_level(root, level, "TimeTrial", n, marker, course)
         for n, paths in enumerate(spec.get("StreetShow", [])):
             _write_level(root, level, "StreetShow", n, *_street_show(n, level, paths[level]))
-        for n, (centre, heading) in enumerate(spec.get("DriftExtreme", [])):
-            _write_level(root, level, "DriftExtreme", n, *_drift_square(n, level, centre, heading))
+        for n, (form, *where) in enumerate(spec.get("DriftExtreme", [])):
+            if form == "square":
+                _write_level(root, level, "DriftExtreme", n, *_drift_square(n, level, *where))
+            else:
+                _write_level(root, level, "DriftExtreme", n, *_drift_block(n, level, where[0][level], closed=False))
         for n, (where, heading) in enumerate(spec.get("SpeedCamera", [])):
             _write_level(root, level, "SpeedCamera", n, _speed_camera(n, level, where, heading))
 
@@ -527,8 +542,11 @@ def course_areas(world):
             areas.append(([start] + route, 14.0))
     for paths in spec.get("StreetShow", []):
         areas += [(path, 12.0) for path in paths]
-    for centre, _ in spec.get("DriftExtreme", []):
-        areas.append(([centre], SQUARE_RUN_OUT))
+    for form, *where in spec.get("DriftExtreme", []):
+        if form == "square":
+            areas.append(([where[0]], SQUARE_RUN_OUT))
+        else:
+            areas += [(route, 14.0) for route in where[0]]
     return areas
 
 
