@@ -242,4 +242,22 @@ TEST_F(ChallengeCourses, EveryLevelZeroStreetShowIsWonByTheStarterCar) {
     }
 }
 
+// A speed camera's bought reductions belong to its map, as its level does.
+TEST_F(ChallengeCourses, AMapsSpeedCameraKeepsItsOwnReduction) {
+    OpenIn("Canyon");
+    const std::string level = std::to_string(TheManager::currentEventLevel());
+    auto required = [this] {
+        return Marker("SpeedCamera0").GetComponentInChildren<SpeedCameraKeeper>()->requiredSpeed;
+    };
+    const float stock = required();
+    store->SetInt(level + "SpeedCamera0LowerSpeed", 2);
+    OpenIn("Canyon");
+    EXPECT_EQ(required(), stock) << "the city's reduction is not the canyon's";
+    store->SetInt(level + "CanyonSpeedCamera0LowerSpeed", 1);
+    OpenIn("Canyon");
+    EXPECT_EQ(required(), stock - 10);
+    OpenIn("Freeroam");
+    EXPECT_EQ(required(), 80 - 20) << "the city's camera 0 keeps its own";
+}
+
 }  // namespace
