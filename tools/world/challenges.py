@@ -136,12 +136,12 @@ def _length(path):
 
 
 def _turns(path):
-    """How many times the path changes its heading by more than 30 degrees; a turn back (more
-    than 120) counts three times."""
-    n = 0
+    """How many corners the path turns: a corner (more than 60 degrees) counts one, a kink (more
+    than 30) half and a turn back (more than 120) three."""
+    n = 0.0
     for p, q, r in zip(path, path[1:], path[2:]):
         d = abs((heading_of(q, r) - heading_of(p, q) + 180) % 360 - 180)
-        n += 3 if d > 120 else 1 if d > 30 else 0
+        n += 3 if d > 120 else 1 if d > 60 else 0.5 if d > 30 else 0
     return n
 
 
