@@ -293,8 +293,9 @@ def _drift_square(n, level, centre, heading=0.0):
     return _marker("DriftExtreme", n, level, (cx - fwd[0] * 62, cz - fwd[1] * 62), heading, record), course
 
 
-def _drift_block(n, level, route, closed=True):
-    """The checkpoint form: round a block (`closed`, back to the first checkpoint) or along a road."""
+def _drift_block(n, level, route, closed=True, start=None):
+    """The checkpoint form: round a block (`closed`, back to the first checkpoint) or along a road
+    from `start`."""
     stake, win = [(400, 1400), (1400, 4000), (3300, 9000)][level]
     names = ["Checkpoint%d" % i for i in range(len(route) + closed)]
     cps = [_checkpoint(names[i], p, heading_of(route[i - 1] if i else (route[-1] if closed else _back(p, route[1], 10)), p))
@@ -302,7 +303,7 @@ def _drift_block(n, level, route, closed=True):
     if closed:
         cps.append(_checkpoint(names[-1], route[0], heading_of(route[-1], route[0])))
     course = node("%d_DriftExtreme" % n, comps=[_keeper(names)], children=cps)
-    start = _back(route[0], route[1], 45)
+    start = start or _back(route[0], route[1], 45)
     record = _record("DriftExtreme", n, "DriftExtreme", driftCheckpointMode=True,
                      requiredPointsToComplete=[40, 80, 130][level], winCash=win + 200 * n, loseCash=stake + 100 * n,
                      cupReward=1 + level)
@@ -474,7 +475,8 @@ def map_challenges(world):
             "TimeTrial": [(p(15), [(bends[:5], 0), (bends, 0), (bends + [(0, 650), p(37), p(33), p(29)], 0)])],
             "StreetShow": [[[p(i) for i in range(29, 29 + 7 + 2 * level)] for level in range(LEVELS)]],
             # Slides through the last bends before the fence at the road's end; longer at each level.
-            "DriftExtreme": [("run", [[p(i) for i in range(first, 40, 2)] for first in (31, 23, 15)])],
+            # (The marker stands on the road one point before the first checkpoint.)
+            "DriftExtreme": [("run", [[p(i) for i in range(first - 1, 40, 2)] for first in (31, 23, 15)])],
             "SpeedCamera": [(p(6), _road_heading(road, 6)), (p(34), _road_heading(road, 34))],
         }
     if world.name == "Coast":
@@ -514,7 +516,9 @@ def write_map_events(world):
             if form == "square":
                 _write_level(root, level, "DriftExtreme", n, *_drift_square(n, level, *where))
             else:
-                _write_level(root, level, "DriftExtreme", n, *_drift_block(n, level, where[0][level], closed=False))
+                run = where[0][level]
+                _write_level(root, level, "DriftExtreme", n, *_drift_block(n, level, run[1:], closed=False,
+                                                                              start=run[0]))
         for n, (where, heading) in enumerate(spec.get("SpeedCamera", [])):
             _write_level(root, level, "SpeedCamera", n, _speed_camera(n, level, where, heading))
 
