@@ -347,8 +347,8 @@ void ChallengeFlow::CommonChallengeSetUp() {
 
 eng::Object* ChallengeFlow::InstantiateCourse(const char* folder) {
     EventProperties& e = *mc->eventProperties;
-    const std::string path =
-        "Events/" + std::to_string(Prefs::GetInt(e.LevelKey())) + "/" + folder + "/" + e.eventNo + "_" + e.eventType;
+    const std::string courses = mc->gpm ? mc->gpm->coursesPath : std::string("Events/");
+    const std::string path = courses + std::to_string(Level(e)) + "/" + folder + "/" + e.eventNo + "_" + e.eventType;
     auto& course = eng::Need(eng::LoadResource<eng::Template>(path), "course \"" + path + "\"");
     return GetWorld().Instantiate(*course.Root(), eng::Vec3{0, 0, 0}, eng::Quat());
 }
@@ -507,10 +507,21 @@ void ChallengeFlow::DisableExtraTimeParent() { Hide(extraTimeParent); }
 
 // ---------------------------------------------------------------- success and failure
 
+std::string ChallengeFlow::LevelKey(const EventProperties& e) const {
+    return mc->gpm ? mc->gpm->LevelKey(e.eventType, e.eventNo) : e.LevelKey();
+}
+
+int ChallengeFlow::Level(const EventProperties& e) const { return Prefs::GetInt(LevelKey(e)); }
+
+std::string ChallengeFlow::MarkerPath(const EventProperties& e, int level) const {
+    const std::string starters = mc->gpm ? mc->gpm->eventStartersPath : std::string("Events/EventStarters/");
+    return starters + std::to_string(level) + "/" + e.eventType + "/" + e.eventNo;
+}
+
 void ChallengeFlow::SaveEvent() {
     EventProperties& e = *mc->eventProperties;
     Prefs::AddInt("Cash", e.winCash);
-    Prefs::AddInt(e.LevelKey(), 1);
+    Prefs::AddInt(LevelKey(e), 1);
 }
 
 void ChallengeFlow::EndKindOnSuccess() {
@@ -552,9 +563,7 @@ void ChallengeFlow::FinishedEvent() {
     if (eng::Object* cash = mc->gpm->cashParent.Get()) cash->SetActive(true);
     mc->SetActiveAllButtons(false);
     SaveEvent();
-    const int level = Prefs::GetInt(e.LevelKey());
-    if (auto next = eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(level) + "/" +
-                                                     e.eventType + "/" + e.eventNo))
+    if (auto next = eng::LoadResource<eng::Template>(MarkerPath(e, Level(e))))
         GetWorld().Instantiate(eng::Need(next->Root(), "marker template root"), &*mc->gpm->eventsParent);
     Hide(mc->gamePlayParent);
     if (eng::Object* marker = RecordObject()->Parent()) GetWorld().Destroy(marker);

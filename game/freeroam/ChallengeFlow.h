@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 
 class MenuController;
+class EventProperties;
 
 // The kinds of challenge, spelled as the markers' records (EventProperties.eventType) spell them.
 enum class ChallengeKind { None, TimeTrial, Parkour, StreetShow, DriftExtreme, SpeedCamera };
@@ -47,6 +48,11 @@ class ChallengeFlow : public eng::Component {
     void FailedEvent();
     void FinishedGameCoroutine(bool finished);
     void SaveEvent();
+    // The saved level of a challenge in this map, and its key (the city's bare, a map's prefixed).
+    std::string LevelKey(const EventProperties& e) const;
+    int Level(const EventProperties& e) const;
+    // Where this map's markers of a level are: "<starters><level>/<kind>/<no>".
+    std::string MarkerPath(const EventProperties& e, int level) const;
     void FinishedContinue();
     void RetryButton();
     void LeaveButton();

@@ -13,6 +13,7 @@
 #include "engine/render/Renderers.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/freeroam/GamePlayManager.h"
 
 CARSHOP_COMPONENT(EventProperties) {
     t.Field("eventType", &EventProperties::eventType)
@@ -98,8 +99,10 @@ void NavArrow::LateUpdate() {
 void SpeedCameraKeeper::Start() {
     auto* record = GetObject().GetComponent<EventProperties>();
     std::string no = record ? record->eventNo : "";
+    // A map's cameras keep their own reductions, as they keep their own levels.
+    const GamePlayManager* gpm = GetWorld().FindComponent<GamePlayManager>();
     std::string key = TheManager::player.currentPlayerName + std::to_string(TheManager::currentEventLevel()) +
-                      "SpeedCamera" + no + "LowerSpeed";
+                      (gpm ? gpm->challengeKeyPrefix : std::string()) + "SpeedCamera" + no + "LowerSpeed";
     requiredSpeed -= 10.0f * static_cast<float>(Prefs::GetInt(key));
 }
 

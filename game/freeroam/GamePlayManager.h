@@ -68,4 +68,11 @@ class GamePlayManager : public eng::Component {
     // cash on its own roads, and an empty marker path places none.
     std::string cashParentsPath = "CashParents/";
     std::string eventStartersPath = "Events/EventStarters/";
+    // A map's own courses and its own level keys: the city keeps the bare keys its saves carry,
+    // a map's keys begin with its name, so a win there never moves a city marker.
+    std::string coursesPath = "Events/";
+    std::string challengeKeyPrefix;
+    std::string LevelKey(const std::string& kind, const std::string& no) const {
+        return challengeKeyPrefix + kind + "Level" + no;
+    }
 };

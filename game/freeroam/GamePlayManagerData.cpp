@@ -37,6 +37,8 @@ CARSHOP_COMPONENT(GamePlayManager) {
         .Field("ownHour", &GamePlayManager::ownHour)
         .Field("cashParentsPath", &GamePlayManager::cashParentsPath)
         .Field("eventStartersPath", &GamePlayManager::eventStartersPath)
+        .Field("coursesPath", &GamePlayManager::coursesPath)
+        .Field("challengeKeyPrefix", &GamePlayManager::challengeKeyPrefix)
         .Method("SetActiveAllDetailAreas", &GamePlayManager::SetActiveAllDetailAreas)
         .Method("ApplyDaySet", &GamePlayManager::ApplyDaySet)
         .Method("ApplyNightSet", &GamePlayManager::ApplyNightSet);

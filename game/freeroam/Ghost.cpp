@@ -40,10 +40,10 @@ std::string GhostRun::Folder() {
     return (std::filesystem::path(store->Path()).parent_path() / "ghosts").string();
 }
 
-std::string GhostRun::FileFor(const std::string& eventNo, int level) {
+std::string GhostRun::FileFor(const std::string& eventNo, int level, const std::string& map) {
     const std::string folder = Folder();
     if (folder.empty()) return "";
-    return folder + "/TimeTrial" + eventNo + "-level" + std::to_string(level) + ".ghost";
+    return folder + "/" + map + "TimeTrial" + eventNo + "-level" + std::to_string(level) + ".ghost";
 }
 
 namespace {

@@ -41,7 +41,8 @@ struct GhostRun {
     // The folder ghosts live in: "ghosts" beside the save file; empty for a save without a file.
     static std::string Folder();
     static inline std::string folderForTests;
-    static std::string FileFor(const std::string& eventNo, int level);
+    // A map's ghosts carry its name first; the city's files keep their old names.
+    static std::string FileFor(const std::string& eventNo, int level, const std::string& map = "");
     // The stored ghost of a course, if there is a readable one; a damaged file is skipped with one line.
     static bool Load(const std::string& file, GhostRun& out);
     // Keeps `run` when no better one is stored; true when it was written.

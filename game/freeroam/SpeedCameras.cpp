@@ -92,9 +92,8 @@ void SpeedCameras::SpeedCamera() {
         if (eng::CameraShake* shake = rig.shakeTween.Get()) shake->SetEnabled(false);
         eng::Time::SetTimeScale(0);
         mc->challengeFlow->SaveEvent();
-        const int level = Prefs::GetInt(e.LevelKey());
-        if (auto next = eng::LoadResource<eng::Template>("Events/EventStarters/" + std::to_string(level) +
-                                                         "/SpeedCamera/" + e.eventNo))
+        ChallengeFlow& flow = *mc->challengeFlow;
+        if (auto next = eng::LoadResource<eng::Template>(flow.MarkerPath(e, flow.Level(e))))
             GetWorld().Instantiate(eng::Need(next->Root(), "speed camera template root"), &*mc->gpm->eventsParent);
         TheManager::AddLevelPoints(static_cast<float>(e.winCash) / 10.0f + static_cast<float>(e.cupReward) * 10.0f);
         mc->challengeFlow->PlayEffect(speedCapturedClip);

@@ -95,7 +95,7 @@ void GamePlayManager::Awake() {
     for (const EventSlots& slot : eventStartersPath.empty() ? std::vector<EventSlots>{} : EventKinds()) {
         for (int i = 0; i < slot.count; ++i) {
             const std::string kind = slot.kind;
-            const int level = Prefs::GetInt(kind + "Level" + std::to_string(i));
+            const int level = Prefs::GetInt(LevelKey(kind, std::to_string(i)));
             const std::string path = eventStartersPath + std::to_string(level) + "/" + kind + "/" + std::to_string(i);
             auto marker = eng::LoadResource<eng::Template>(path);
             if (!marker) continue;

@@ -131,12 +131,13 @@ void CheckpointCourses::StartGhost() {
     ghostRecorder->run.route = route;
     if (!GhostsEnabled()) return;
     // The best earlier run of this route, at whatever level it was driven.
-    const int level = Prefs::GetInt(e.LevelKey());
+    const int level = mc->challengeFlow->Level(e);
+    const std::string map = mc->gpm ? mc->gpm->challengeKeyPrefix : std::string();
     GhostRun best;
     bool found = false;
     for (int l = 0; l < 3; ++l) {
         GhostRun run;
-        if (!GhostRun::Load(GhostRun::FileFor(e.eventNo, l), run)) continue;
+        if (!GhostRun::Load(GhostRun::FileFor(e.eventNo, l, map), run)) continue;
         if (!(run.SameRoute(route) || (l == level && run.route.empty()))) continue;
         if (!found || run.BetterThan(best)) best = std::move(run);
         found = true;
@@ -168,7 +169,8 @@ void CheckpointCourses::EndGhost(bool won) {
         if (mc->eventProperties) {
             if (won || recorder->run.time <= 0) recorder->run.time = recorder->clock;
             EventProperties& e = *mc->eventProperties;
-            GhostRun::SaveIfBetter(GhostRun::FileFor(e.eventNo, Prefs::GetInt(e.LevelKey())), recorder->run);
+            const std::string map = mc->gpm ? mc->gpm->challengeKeyPrefix : std::string();
+            GhostRun::SaveIfBetter(GhostRun::FileFor(e.eventNo, mc->challengeFlow->Level(e), map), recorder->run);
         }
         GetWorld().Destroy(&recorder->GetObject());
     }

@@ -313,6 +313,12 @@ TEST_F(PlayedChallenges, ADriftSquareIsClearOfBarrelsAndKeepsItsHandlingThroughT
             }
         return n;
     };
+    // The world puts no barrel on a course; one that got there all the same (a prop knocked in,
+    // a generator's slip) is set aside for the run.
+    const eng::Vec3 middle = Marker("DriftExtreme0").Position() + eng::Vec3{0, 0, 62};
+    ASSERT_EQ(barrelsNear(middle), 0) << "the world put a barrel in the square";
+    world->Instantiate(*eng::LoadResource<eng::Template>("Props/Barrel")->Root(), middle + eng::Vec3{6, 0, 0},
+                       eng::Quat::Identity());
     OfferAndAccept("DriftExtreme0");
     RunToGo();
     const eng::Vec3 start = CarPosition();
@@ -323,10 +329,10 @@ TEST_F(PlayedChallenges, ADriftSquareIsClearOfBarrelsAndKeepsItsHandlingThroughT
     EXPECT_TRUE(TheManager::player.driftMode);
     Click("/UIRoot/Pause/Frame/Exits/ResumeButton");
     EXPECT_TRUE(mc->vehicleController->driftMode);
-    // Left, the square has its barrels again.
+    // Left, the barrel set aside stands again.
     Click(mc->challengeFlow->leaveEventButton);
     Seconds(1);
-    EXPECT_GT(barrelsNear(start + eng::Vec3{0, 0, 40}), 0);
+    EXPECT_EQ(barrelsNear(start + eng::Vec3{0, 0, 40}), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ airport radar (heavy details switched off far from the camera), hills from a hei
 exhaust smoke of the driven car and the screenshot key. Templates: tools/props/make_props.py."""
 import math
 
+import challenges
 import city as city_gen
 from scene import node
 
@@ -64,15 +65,20 @@ def boost_pads(world):
 
 def barrels_and_crates(world):
     kids = []
+    # No course is about barrels: none stands on ground a challenge is driven over (a drift square
+    # keeps its slides clear).
+    courses = challenges.course_areas(world)
     for i, sq in enumerate(world.squares):
         # A ring of barrels in each square, the big ones in the middle.
         for k in range(6):
             a = k * math.pi / 3 + i
             x, z = sq.x + math.cos(a) * sq.sx * 0.3, sq.z + math.sin(a) * sq.sz * 0.3
-            kids.append(node("Barrel%d_%d" % (i, k), template="Props/Barrel", pos=[x, 0, z]))
+            if not challenges.in_course(world, x, z, margin=2, areas=courses):
+                kids.append(node("Barrel%d_%d" % (i, k), template="Props/Barrel", pos=[x, 0, z]))
         # Beside a ramp that crosses the square, not under it.
         bx = sq.x + (30 if city_gen.on_a_ramp(world, sq.x, sq.z, margin=12) else 0)
-        kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[bx, 0, sq.z]))
+        if not challenges.in_course(world, bx, sq.z, margin=3, areas=courses):
+            kids.append(node("BigBarrel%d" % i, template="Props/BigBarrel", pos=[bx, 0, sq.z]))
     # Crates stacked at the city's street corners.
     city = [r for r in world.roads if r.zone == "city"]
     for k, r in enumerate(city[:10]):

@@ -21,6 +21,7 @@ import ui_compose  # noqa: E402
 import city  # noqa: E402
 import textures  # noqa: E402
 import maps  # noqa: E402
+import challenges  # noqa: E402
 from scene import node  # noqa: E402
 
 SCENES = paths.SCENES
@@ -106,6 +107,8 @@ def main():
     city.write_freeroam_resources(world)
     for scene_name, builder in (("Canyon", maps.build_canyon), ("Coast", maps.build_coast)):
         w, objs, gpm_fields, sky = builder()
+        gpm_fields.update(challenges.map_paths(w))
+        challenges.write_map_events(w)
         write_scene(scene_name, gameplay_objects(w, scene_name, gpm_fields, {}, objs + plugin_objects(w), sky))
         city.cash_layouts(w, "World/%s/CashParents/" % scene_name, 12)
     city.write_meshes()

@@ -162,3 +162,48 @@ def write_all():
     concrete()
     lamp_pool()
     write_materials()
+
+
+# The segments of each digit on a 7-segment face: a top, b upper right, c lower right, d bottom,
+# e lower left, f upper left, g middle.
+_DIGIT_SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",
+                   "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def _digit_strokes(ch, x0, y0, w, h):
+    """The strokes ((ax, ay), (bx, by)) of one digit in the box (x0, y0, w, h), y down."""
+    x1, ym, y1 = x0 + w, y0 + h / 2, y0 + h
+    seg = {"a": ((x0, y0), (x1, y0)), "b": ((x1, y0), (x1, ym)), "c": ((x1, ym), (x1, y1)),
+           "d": ((x0, y1), (x1, y1)), "e": ((x0, ym), (x0, y1)), "f": ((x0, y0), (x0, ym)), "g": ((x0, ym), (x1, ym))}
+    return [seg[s] for s in _DIGIT_SEGMENTS[ch]]
+
+
+def speed_camera_sign(rel_path, speed):
+    """A speed camera's sign as the driver reads it: the speed in a red ring above a camera on a
+    blue plate, on a grey backing. 128 x 192; the board that shows it is 2 wide and 3 high."""
+    from lib import canvas as cv
+    c = cv.Canvas(128, 192)
+    c.fill(cv.rbox(64, 96, 64, 96), (0.32, 0.34, 0.37, 1))
+    c.fill(cv.rbox(64, 96, 60, 92, 8), (0.85, 0.86, 0.88, 1))
+    # The limit: a white disc in a red ring, the number in black.
+    c.fill(cv.circle(64, 62, 54), (0.86, 0.08, 0.06, 1))
+    c.fill(cv.circle(64, 62, 41), (1, 1, 1, 1))
+    text = str(int(speed))
+    w, h, gap, stroke = (14, 30, 7, 3.4) if len(text) > 2 else (18, 34, 9, 4.0)
+    # A one takes a narrow cell, as on a road sign.
+    widths = [w * 0.4 if ch == "1" else w for ch in text]
+    total = sum(widths) + (len(text) - 1) * gap
+    x0 = 64 - total / 2
+    for ch, cell in zip(text, widths):
+        for (ax, ay), (bx, by) in _digit_strokes(ch, x0, 62 - h / 2, cell, h):
+            c.fill(cv.segment(ax, ay, bx, by, stroke), (0.05, 0.05, 0.06, 1),
+                   bounds=(int(x0) - 8, 20, int(x0 + cell) + 9, 104))
+        x0 += cell + gap
+    # The camera below it.
+    c.fill(cv.rbox(64, 152, 50, 30, 6), (0.1, 0.3, 0.7, 1))
+    c.fill(cv.rbox(64, 156, 28, 16, 4), (1, 1, 1, 1))
+    c.fill(cv.rbox(52, 137, 8, 4, 2), (1, 1, 1, 1))
+    c.fill(cv.circle(64, 156, 11), (0.1, 0.3, 0.7, 1))
+    c.fill(cv.circle(64, 156, 7), (1, 1, 1, 1))
+    c.fill(cv.circle(84, 146, 2.5), (0.1, 0.3, 0.7, 1))
+    cw.write_png(rel_path, c.w, c.h, lambda x, y: tuple(c.px[y * c.w + x]))
