@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -60,8 +61,8 @@ struct RunContext {
 
 using StepFn = std::function<bool(RunContext&)>;
 
-const char* const kVerbs[] = {"wait", "frames", "click", "press", "release", "key",
-                              "axis", "call",   "load",  "set",   "expect",  "screenshot"};
+const char* const kVerbs[] = {"wait", "frames", "click", "press",  "release",    "key",   "axis",
+                              "call", "load",   "set",   "expect", "screenshot", "follow"};
 
 std::string VerbList() {
     std::string s;
@@ -265,6 +266,48 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
             c.Seconds(hold);
             eng::Input::SetAxis(axis, 0);
         }
+        return true;
+    };
+    return true;
+}
+
+// Drives after a pointer on the screen (a widget whose picture points right when unturned, turned
+// on the screen toward where to go), as a player steers by it: steering toward the way it points,
+// easing off the gas as it swings aside, until the pointer goes away or the time runs out.
+bool ParseFollow(const json& j, StepFn& fn, std::string* why) {
+    ScriptTarget t;
+    double within = 0, gas = 0.8;
+    if (!OnlyKeys(j, {"follow", "within", "gas"}, "a follow step", why) ||
+        !ParseObjectTarget(j["follow"], "\"follow\"", t, why) || !j.contains("within") ||
+        !NonNegative(j["within"], "\"within\" (seconds)", within, why))
+        return !why->empty() ? false : Bad(why, "a follow step needs \"within\": the seconds it may take");
+    if (j.contains("gas") && (!NonNegative(j["gas"], "\"gas\"", gas, why) || gas > 1))
+        return Bad(why, "\"gas\" must be from 0 to 1");
+    fn = [t, within, gas](RunContext& c) {
+        std::string problem;
+        eng::Object* o = nullptr;
+        if (!t.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
+        eng::Ref<eng::Object> pointer = o;
+        double elapsed = 0;
+        bool gone = false;
+        while (elapsed + 1e-6 < within && !c.world.quitRequested) {
+            eng::Object* p = pointer.Get();
+            if (!p || !p->ActiveInHierarchy()) {
+                gone = true;
+                break;
+            }
+            // Unturned it points right, so upright (90 degrees) is straight on; left turns are positive.
+            float off = std::remainder(p->LocalEulerAngles().z - 90.0f, 360.0f);
+            eng::Input::SetAxis("Horizontal", std::clamp(-off / 30.0f, -1.0f, 1.0f));
+            const float a = std::fabs(off);
+            eng::Input::SetAxis("Vertical", a < 20 ? float(gas) : a < 60 ? float(gas) * 0.5f : 0.2f);
+            elapsed += c.host.frame();
+        }
+        eng::Input::SetAxis("Horizontal", 0);
+        eng::Input::SetAxis("Vertical", 0);
+        if (!gone)
+            return c.Mismatch("the pointer gone within " + std::to_string(within) + " s", "still shown",
+                              "following " + t.text);
         return true;
     };
     return true;
@@ -710,6 +753,7 @@ bool ParseStep(const json& j, StepFn& fn, std::string* why) {
     if (verb == "load") return ParseLoad(j, fn, why);
     if (verb == "set") return ParseSet(j, fn, why);
     if (verb == "expect") return ParseExpect(j, fn, why);
+    if (verb == "follow") return ParseFollow(j, fn, why);
     return ParseScreenshot(j, fn, why);
 }
 
