@@ -274,21 +274,22 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
 // Drives after a pointer on the screen (a widget whose picture points right when unturned, turned
 // on the screen toward where to go), as a player steers by it: steering toward the way it points,
 // easing off the gas as it swings aside, until the pointer goes away or the time runs out.
+//   {"follow": "/UIRoot/GamePlay/WaypointGuide/Pointer", "within": 120}
 bool ParseFollow(const json& j, StepFn& fn, std::string* why) {
     ScriptTarget t;
-    double within = 0, gas = 0.8;
-    if (!OnlyKeys(j, {"follow", "within", "gas"}, "a follow step", why) ||
+    double within = 0;
+    if (!OnlyKeys(j, {"follow", "within"}, "a follow step", why) ||
         !ParseObjectTarget(j["follow"], "\"follow\"", t, why) || !j.contains("within") ||
         !NonNegative(j["within"], "\"within\" (seconds)", within, why))
         return !why->empty() ? false : Bad(why, "a follow step needs \"within\": the seconds it may take");
-    if (j.contains("gas") && (!NonNegative(j["gas"], "\"gas\"", gas, why) || gas > 1))
-        return Bad(why, "\"gas\" must be from 0 to 1");
-    fn = [t, within, gas](RunContext& c) {
+    fn = [t, within](RunContext& c) {
         std::string problem;
         eng::Object* o = nullptr;
         if (!t.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
         eng::Ref<eng::Object> pointer = o;
         double elapsed = 0;
+        long long frame = 0, reverseFrames = 0;
+        float lastOff = 1000;
         bool gone = false;
         while (elapsed + 1e-6 < within && !c.world.quitRequested) {
             eng::Object* p = pointer.Get();
@@ -297,14 +298,25 @@ bool ParseFollow(const json& j, StepFn& fn, std::string* why) {
                 break;
             }
             // Unturned it points right, so upright (90 degrees) is straight on; left turns are positive.
-            float off = std::remainder(p->LocalEulerAngles().z - 90.0f, 360.0f);
-            eng::Input::SetAxis("Horizontal", std::clamp(-off / 30.0f, -1.0f, 1.0f));
-            const float a = std::fabs(off);
-            eng::Input::SetAxis("Vertical", a < 20 ? float(gas) : a < 60 ? float(gas) * 0.5f : 0.2f);
+            // The keys, as a player at a keyboard steers: through the game's own key bindings.
+            const float off = std::remainder(p->LocalEulerAngles().z - 90.0f, 360.0f), a = std::fabs(off);
+            // Stuck (the pointer holds still far aside, as against a wall): back off with the wheel
+            // the other way for a while, as a player would.
+            if (frame % 60 == 0) {
+                if (a > 30 && std::fabs(off - lastOff) < 2 && reverseFrames == 0) reverseFrames = 90;
+                lastOff = off;
+            }
+            const bool back = reverseFrames > 0;
+            if (back) --reverseFrames;
+            eng::Input::SetKey("left", back ? off < -5 : off > 5);
+            eng::Input::SetKey("right", back ? off > 5 : off < -5);
+            eng::Input::SetKey("down", back);
+            // Off the gas as the way swings aside: a turn back is a slow full lock.
+            eng::Input::SetKey("up", !back && (a < 40 || (frame / 4) % 2 == 0));
+            ++frame;
             elapsed += c.host.frame();
         }
-        eng::Input::SetAxis("Horizontal", 0);
-        eng::Input::SetAxis("Vertical", 0);
+        for (const char* key : {"left", "right", "up", "down"}) eng::Input::SetKey(key, false);
         if (!gone)
             return c.Mismatch("the pointer gone within " + std::to_string(within) + " s", "still shown",
                               "following " + t.text);

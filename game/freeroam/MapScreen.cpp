@@ -9,7 +9,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
-#include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
@@ -85,44 +84,83 @@ WaypointRoute WaypointRoute::Find(const eng::LaneGraph* graph, eng::Vec3 from, e
     auto at = [&](const NearPoint& n) {
         return eng::Lerp(lanes[n.lane].points[n.index], lanes[n.lane].points[n.index + 1], n.t);
     };
-    std::vector<int> chain;  // lanes from start to goal
-    const bool sameLaneAhead = s.lane == g.lane && (g.index > s.index || (g.index == s.index && g.t >= s.t));
-    if (sameLaneAhead) {
-        chain = {s.lane};
-    } else {
-        // Shortest way over the lanes: a lane costs its length, the start lane what is left of it.
-        const int n = static_cast<int>(lanes.size());
-        std::vector<float> cost(n, std::numeric_limits<float>::max());
-        std::vector<int> prev(n, -1);
-        using Entry = std::pair<float, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-        cost[s.lane] = 0;
-        open.push({0.0f, s.lane});
-        while (!open.empty()) {
-            auto [c, l] = open.top();
-            open.pop();
-            if (c > cost[l]) continue;
-            if (l == g.lane && l != s.lane) break;
-            for (int next : lanes[l].next) {
-                const float nc = c + lanes[l].length;
-                if (next >= 0 && next < n && nc < cost[next]) {
-                    cost[next] = nc;
-                    prev[next] = l;
-                    open.push({nc, next});
-                }
-            }
-        }
-        if (prev[g.lane] < 0) return r;
-        for (int l = g.lane; l != s.lane; l = prev[l]) chain.push_back(l);
-        chain.push_back(s.lane);
-        std::reverse(chain.begin(), chain.end());
+    // The streets both ways: a car on the road may turn round where a lane would not. Nodes are the
+    // junctions (and the loose ends of lanes), edges the lanes.
+    const int n = static_cast<int>(lanes.size());
+    int nodes = static_cast<int>(graph->junctions.size());
+    std::vector<int> head(n), tail(n);
+    for (int l = 0; l < n; ++l) {
+        head[l] = lanes[l].startJunction >= 0 ? lanes[l].startJunction : nodes++;
+        tail[l] = lanes[l].endJunction >= 0 ? lanes[l].endJunction : nodes++;
     }
+    struct Edge {
+        int to, lane;
+        bool forward;
+    };
+    std::vector<std::vector<Edge>> adj(nodes);
+    for (int l = 0; l < n; ++l) {
+        adj[head[l]].push_back({tail[l], l, true});
+        adj[tail[l]].push_back({head[l], l, false});
+    }
+    auto along = [&](const NearPoint& p) {
+        const eng::Lane& lane = lanes[p.lane];
+        return lane.distances[p.index] + p.t * (lane.distances[p.index + 1] - lane.distances[p.index]);
+    };
+    const float sd = along(s), gd = along(g);
+    std::vector<float> cost(nodes, std::numeric_limits<float>::max());
+    std::vector<Edge> via(nodes, {-1, -1, true});
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    auto seed = [&](int node, float c) {
+        if (c < cost[node]) cost[node] = c, open.push({c, node});
+    };
+    seed(head[s.lane], sd);
+    seed(tail[s.lane], lanes[s.lane].length - sd);
+    while (!open.empty()) {
+        auto [c, node] = open.top();
+        open.pop();
+        if (c > cost[node]) continue;
+        for (const Edge& e : adj[node])
+            if (c + lanes[e.lane].length < cost[e.to]) {
+                cost[e.to] = c + lanes[e.lane].length;
+                via[e.to] = {node, e.lane, e.forward};
+                open.push({cost[e.to], e.to});
+            }
+    }
+    const float viaHead = cost[head[g.lane]] + gd, viaTail = cost[tail[g.lane]] + lanes[g.lane].length - gd;
+    const float direct = s.lane == g.lane ? std::fabs(sd - gd) : std::numeric_limits<float>::max();
+    if (std::min({viaHead, viaTail, direct}) == std::numeric_limits<float>::max()) return r;
+    // Points of a lane between two distances along it, in the order travelled.
+    auto stretch = [&](int l, float d0, float d1) {
+        const eng::Lane& lane = lanes[l];
+        std::vector<eng::Vec3> out;
+        for (size_t i = 0; i < lane.points.size(); ++i)
+            if (lane.distances[i] > std::min(d0, d1) && lane.distances[i] < std::max(d0, d1))
+                out.push_back(lane.points[i]);
+        if (d0 > d1) std::reverse(out.begin(), out.end());
+        return out;
+    };
     r.points = {from, at(s)};
-    for (size_t k = 0; k < chain.size(); ++k) {
-        const auto& pts = lanes[chain[k]].points;
-        const int first = k == 0 ? s.index + 1 : 0;
-        const int last = k + 1 == chain.size() ? g.index : static_cast<int>(pts.size()) - 1;
-        for (int i = first; i <= last; ++i) r.points.push_back(pts[i]);
+    auto add = [&](const std::vector<eng::Vec3>& pts) { r.points.insert(r.points.end(), pts.begin(), pts.end()); };
+    if (direct <= std::min(viaHead, viaTail)) {
+        add(stretch(s.lane, sd, gd));
+    } else {
+        const int end = viaHead <= viaTail ? head[g.lane] : tail[g.lane];
+        std::vector<Edge> edges;  // back from the goal's lane to the start's
+        int node = end;
+        while (via[node].lane >= 0) {
+            edges.push_back(via[node]);
+            node = via[node].to;
+        }
+        std::reverse(edges.begin(), edges.end());
+        // Out of the start lane at the end the way leaves from.
+        add(stretch(s.lane, sd, node == head[s.lane] ? 0.0f : lanes[s.lane].length));
+        for (const Edge& e : edges) {
+            const float len = lanes[e.lane].length;
+            std::vector<eng::Vec3> pts = stretch(e.lane, e.forward ? -1.0f : len + 1, e.forward ? len + 1 : -1.0f);
+            add(pts);
+        }
+        add(stretch(g.lane, end == head[g.lane] ? -1.0f : lanes[g.lane].length + 1, gd));
     }
     r.points.push_back(at(g));
     r.points.push_back(to);
@@ -312,13 +350,20 @@ void MapScreen::OnClick() {
     if (!open || !view) return;
     auto& ui = eng::UISystem::Ensure(GetWorld());
     const eng::Vec2 p = ui.LastPointerScreen();
-    // A click on a marker's ring takes the marker itself.
+    // A click on a marker's ring takes the marker itself: of overlapping rings, the nearest middle.
+    eng::Object* picked = nullptr;
+    float nearest = std::numeric_limits<float>::max();
     if (eng::Object* markers = markersParent.Get())
         for (auto& m : markers->Children())
             if (auto* w = m->GetComponent<eng::Widget>(); w && m->ActiveSelf() && w->ContainsScreenPoint(p)) {
-                SetWaypointToMarker(m->name);
-                return;
+                const eng::Vec2 c = w->ScreenCenter();
+                const float d = std::hypot(c.x - p.x, c.y - p.y);
+                if (d < nearest) nearest = d, picked = m.get();
             }
+    if (picked) {
+        SetWaypointToMarker(picked->name);
+        return;
+    }
     const eng::UIRect r = view->GetComponent<eng::Widget>()->ScreenRect();
     if (r.width <= 0 || r.height <= 0) return;
     SetWaypointAt(ToWorld({(p.x - r.x) / r.width, (p.y - r.y) / r.height}));
@@ -398,14 +443,6 @@ void MapScreen::ShowWaypoint() {
     if (eng::Object* b = clearButton.Get()) b->SetActive(hasWaypoint);
     if (eng::Object* a = hudArrow.Get()) a->SetActive(hasWaypoint);
     if (!hasWaypoint) DrawRoute();
-}
-
-void MapScreen::Update() {
-    if (eng::Input::GetKeyDown("m")) {
-        ToggleMap();
-        return;
-    }
-    if (open && eng::Input::GetKeyDown("escape")) CloseMap();
 }
 
 void MapScreen::LateUpdate() {

@@ -61,7 +61,6 @@ class MapScreen : public eng::Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void LateUpdate() override;
 
     void OpenMap();

@@ -7,7 +7,7 @@ from _ui import DARK, DIM, ORANGE, WHITE, button, call, label, obj, sprite, widg
 S = "@/MapScreen"
 U = "@/UIRoot/MapScreen"
 G = "@/UIRoot/GamePlay/WaypointGuide"
-MAP = 1000      # the map picture's side, virtual pixels
+MAP = 720       # the map picture's side, virtual pixels: the city in view at once, the rest a drag away
 PIN = [0.95, 0.2, 0.75, 1]
 
 
