@@ -319,7 +319,14 @@ void MapScreen::OpenMap() {
         // The car's spot to the viewport's middle; the panel's own limits then keep the map in view.
         if (eng::Object* content = panel->content.Get(); content && carMarker) {
             const eng::Vec3 spot = carMarker->LocalPosition();
-            content->SetLocalPosition({-spot.x, -spot.y, content->LocalPosition().z});
+            // Within the panel's limits at once, so the map does not spring back as it opens.
+            auto* viewport = panel->GetObject().GetComponent<eng::Widget>();
+            auto* inner = content->GetComponent<eng::Widget>();
+            auto limit = [](float c, float v) { return std::max(0.0f, (c - v) / 2); };
+            const float lx = viewport && inner ? limit(inner->size.x, viewport->size.x) : 0;
+            const float ly = viewport && inner ? limit(inner->size.y, viewport->size.y) : 0;
+            content->SetLocalPosition(
+                {std::clamp(-spot.x, -lx, lx), std::clamp(-spot.y, -ly, ly), content->LocalPosition().z});
         }
         m->StartUiCenterMap();
     }
