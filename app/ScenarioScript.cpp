@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -60,8 +61,8 @@ struct RunContext {
 
 using StepFn = std::function<bool(RunContext&)>;
 
-const char* const kVerbs[] = {"wait", "frames", "click", "press", "release", "key",
-                              "axis", "call",   "load",  "set",   "expect",  "screenshot"};
+const char* const kVerbs[] = {"wait", "frames", "click", "press",  "release",    "key",   "axis",
+                              "call", "load",   "set",   "expect", "screenshot", "follow"};
 
 std::string VerbList() {
     std::string s;
@@ -265,6 +266,60 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
             c.Seconds(hold);
             eng::Input::SetAxis(axis, 0);
         }
+        return true;
+    };
+    return true;
+}
+
+// Drives after a pointer on the screen (a widget whose picture points right when unturned, turned
+// on the screen toward where to go), as a player steers by it: steering toward the way it points,
+// easing off the gas as it swings aside, until the pointer goes away or the time runs out.
+//   {"follow": "/UIRoot/GamePlay/WaypointGuide/Pointer", "within": 120}
+bool ParseFollow(const json& j, StepFn& fn, std::string* why) {
+    ScriptTarget t;
+    double within = 0;
+    if (!OnlyKeys(j, {"follow", "within"}, "a follow step", why) ||
+        !ParseObjectTarget(j["follow"], "\"follow\"", t, why) || !j.contains("within") ||
+        !NonNegative(j["within"], "\"within\" (seconds)", within, why))
+        return !why->empty() ? false : Bad(why, "a follow step needs \"within\": the seconds it may take");
+    fn = [t, within](RunContext& c) {
+        std::string problem;
+        eng::Object* o = nullptr;
+        if (!t.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
+        eng::Ref<eng::Object> pointer = o;
+        double elapsed = 0;
+        long long frame = 0, reverseFrames = 0;
+        float lastOff = 1000;
+        bool gone = false;
+        while (elapsed + 1e-6 < within && !c.world.quitRequested) {
+            eng::Object* p = pointer.Get();
+            if (!p || !p->ActiveInHierarchy()) {
+                gone = true;
+                break;
+            }
+            // Unturned it points right, so upright (90 degrees) is straight on; left turns are positive.
+            // The keys, as a player at a keyboard steers: through the game's own key bindings.
+            const float off = std::remainder(p->LocalEulerAngles().z - 90.0f, 360.0f), a = std::fabs(off);
+            // Stuck (the pointer holds still far aside, as against a wall): back off with the wheel
+            // the other way for a while, as a player would.
+            if (frame % 60 == 0) {
+                if (a > 30 && std::fabs(off - lastOff) < 2 && reverseFrames == 0) reverseFrames = 90;
+                lastOff = off;
+            }
+            const bool back = reverseFrames > 0;
+            if (back) --reverseFrames;
+            eng::Input::SetKey("left", back ? off < -5 : off > 5);
+            eng::Input::SetKey("right", back ? off > 5 : off < -5);
+            eng::Input::SetKey("down", back);
+            // Off the gas as the way swings aside: a turn back is a slow full lock.
+            eng::Input::SetKey("up", !back && (a < 40 || (frame / 4) % 2 == 0));
+            ++frame;
+            elapsed += c.host.frame();
+        }
+        for (const char* key : {"left", "right", "up", "down"}) eng::Input::SetKey(key, false);
+        if (!gone)
+            return c.Mismatch("the pointer gone within " + std::to_string(within) + " s", "still shown",
+                              "following " + t.text);
         return true;
     };
     return true;
@@ -710,6 +765,7 @@ bool ParseStep(const json& j, StepFn& fn, std::string* why) {
     if (verb == "load") return ParseLoad(j, fn, why);
     if (verb == "set") return ParseSet(j, fn, why);
     if (verb == "expect") return ParseExpect(j, fn, why);
+    if (verb == "follow") return ParseFollow(j, fn, why);
     return ParseScreenshot(j, fn, why);
 }
 

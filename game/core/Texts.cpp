@@ -57,6 +57,8 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"TUNING SHOP", "零部件商店"},
         {"Enter to install better car parts.", "进入安装更好的汽车零部件"},
         {"CAR SHOP", "车商店"},
+        // Free roam: the full map's captions
+        {"RACE", "赛车"},
         {"Enter to buy a new car.", "去买一辆新车"},
         {"  New maps are coming soon! Wait for the next update!", "新地图即将推出!等待下一次更新!"},
         {"  You need to buy a car to explore the rest of the world! Complete the available challenges and drive "

@@ -1,5 +1,7 @@
 #include "game/freeroam/Minimap.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -76,9 +78,24 @@ void Minimap::LateUpdate() {
     eng::Object* car = TheManager::rig.carObject.Get();
     if (!car) return;
     const float yaw = car->EulerAngles().y;
-    // Looking straight down: the map's top is north, or the way the car faces.
-    GetObject().SetPositionAndRotation(car->Position() + eng::Vec3{0, height, 0},
-                                       eng::Quat::Euler(90, headingUp ? yaw : 0.0f, 0));
+    const eng::Vec3 at = car->Position();
+    const float turned = std::fabs(std::remainder(yaw - drawnYaw, 360.0f));
+    // Nor while the HUD is away (a menu, the full map): it is drawn afresh when the HUD returns.
+    const bool shown = mapView && mapView->ActiveInHierarchy();
+    if (!shown) everDrawn = false;
+    const bool draw = shown && (!everDrawn || ++sinceDrawn >= drawEvery ||
+                                eng::Distance(at, drawnAt) > redrawDistance || (headingUp && turned > redrawTurn));
+    if (auto* cam = GetObject().GetComponent<eng::Camera>(); cam && cam->Enabled() != draw) cam->SetEnabled(draw);
+    if (draw) {
+        // Looking straight down: the map's top is north, or the way the car faces.
+        GetObject().SetPositionAndRotation(at + eng::Vec3{0, height, 0},
+                                           eng::Quat::Euler(90, headingUp ? yaw : 0.0f, 0));
+        sinceDrawn = 0;
+        drawnAt = at;
+        drawnYaw = yaw;
+        everDrawn = true;
+        ++drawn;
+    }
     // The arrow's picture points east; on the map it points the way the car faces.
     if (eng::Object* arrow = playerArrow.Get())
         arrow->SetLocalRotation(eng::Quat::Euler(0, 0, headingUp ? 90.0f : 90.0f - yaw));
@@ -86,6 +103,7 @@ void Minimap::LateUpdate() {
 
 void Minimap::ToggleHeadingUp() {
     headingUp = !headingUp;
+    everDrawn = false;  // the new way up at once
     Prefs::SetInt(kHeadingUpKey, headingUp ? 1 : 0);
     if (eng::Object* label = modeLabel.Get()) label->SetActive(!headingUp);
 }
@@ -100,5 +118,9 @@ CARSHOP_COMPONENT(Minimap) {
         .Field("headingUp", &Minimap::headingUp)
         .Field("mapLayer", &Minimap::mapLayer)
         .Field("icons", &Minimap::icons)
+        .Field("drawEvery", &Minimap::drawEvery)
+        .Field("redrawDistance", &Minimap::redrawDistance)
+        .Field("redrawTurn", &Minimap::redrawTurn)
+        .Field("drawn", &Minimap::drawn)
         .Method("ToggleHeadingUp", &Minimap::ToggleHeadingUp);
 }

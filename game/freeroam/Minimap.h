@@ -22,6 +22,12 @@ class Minimap : public eng::Component {
     bool headingUp = false;
     int mapLayer = 12;  // the layer of the map's own icons: drawn by the map camera only
     int icons = 0;      // how many things the map marks
+    // The map is drawn again only every few frames, or sooner when the car has moved or turned
+    // enough to show: a second pass over the scene every frame costs more than the map is worth.
+    int drawEvery = 3;
+    float redrawDistance = 4;  // metres
+    float redrawTurn = 6;      // degrees, heading up
+    int drawn = 0;             // frames the map was drawn in
 
     void Start() override;
     void LateUpdate() override;
@@ -29,6 +35,10 @@ class Minimap : public eng::Component {
 
    private:
     std::shared_ptr<eng::Texture> target;
+    int sinceDrawn = 0;
+    eng::Vec3 drawnAt{};
+    float drawnYaw = 0;
+    bool everDrawn = false;
     void PlaceIcons();
     void Icon(eng::Object& parent, eng::Vec3 at, const std::string& material, float size);
 };

@@ -84,4 +84,36 @@ TEST_F(MinimapTest, TheMapLooksDownOnTheCarNorthUpOrHeadingUpAndKeepsTheChoice) 
     EXPECT_EQ(Prefs::GetInt("MinimapHeadingUp"), 0);
 }
 
+TEST_F(MinimapTest, TheMapIsDrawnEveryThirdFrameOrAtOnceWhenTheCarHasMovedAndNotBehindAMenu) {
+    Minimap& map = Map();
+    auto* cam = map.GetObject().GetComponent<eng::Camera>();
+    HoldCar();
+    Frames(3);
+    struct Case {
+        const char* what;
+        Vec3 step;  // the car's move each frame
+        int frames, draws;
+    };
+    for (Case c : {Case{"standing", {0, 0, 0}, 30, 10}, Case{"crawling", {0.5f, 0, 0}, 30, 10},
+                   Case{"fast", {5, 0, 0}, 12, 12}}) {
+        SCOPED_TRACE(c.what);
+        Frames(3);  // in step with the count
+        const int before = map.drawn;
+        for (int i = 0; i < c.frames; ++i) MoveCar(car->Position() + c.step);
+        EXPECT_EQ(map.drawn - before, c.draws);
+        // Each drawing looks down on the car where it stood in that frame.
+        EXPECT_LT(std::fabs(map.GetObject().Position().x - car->Position().x), 0.5f * 3 + 1e-3f);
+    }
+    // Behind the pause menu the map is not drawn at all; back on the road, at once.
+    mc->drivePause->PauseGame();
+    Frames(2);
+    const int paused = map.drawn;
+    Frames(30);
+    EXPECT_EQ(map.drawn, paused);
+    EXPECT_FALSE(cam->Enabled());
+    mc->PlayGame();
+    Frames(1);
+    EXPECT_EQ(map.drawn, paused + 1);
+}
+
 }  // namespace

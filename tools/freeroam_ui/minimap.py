@@ -11,7 +11,10 @@ SIZE = 190
 def build(ctx):
     frame = obj("Minimap", [widget("Widget", pos=(22 + SIZE / 2, -(330 + SIZE / 2)), size=(SIZE, SIZE),
                                    anchor=(0, 1), raycast=False)], [
-        sprite("Frame", size=(SIZE + 8, SIZE + 8), color=DARK),
+        # The whole map opens from a click on the minimap.
+        obj("Frame", [widget("Sprite", size=(SIZE + 8, SIZE + 8), color=DARK),
+                      {"type": "Button", "defaultColor": DARK, "hoverColor": DARK, "pressedColor": DARK,
+                       "onClick": [call("@/MapScreen", "MapScreen.OpenMap")]}]),
         obj("MapView", [widget("TextureView", size=(SIZE, SIZE), raycastTarget=False)]),
         sprite("PlayerArrow", size=(26, 26), color=[1.0, 0.55, 0.1, 1], texture="UI/IconArrowRight",
                extra=[]),

@@ -248,4 +248,8 @@ ZH = {
     "2X DRIFT": "双倍漂移",
     "1 DIAMOND": "1 钻石",
     "DRIFT x2": "漂移 x2",
+    # The full map
+    "MAP": "地图",
+    "CLEAR": "清除",
+    "Click the map to set a waypoint. Drag to look around.": "点击地图设置路标,拖动查看四周。",
 }

@@ -3,6 +3,7 @@ and the beacons that mark the shops from afar (ShopIconSpawner). Each pickup is 
 operation is bound in the scene (PickupTrigger) and gets the pickup itself, to hide it."""
 import math
 
+import signs
 from scene import node
 
 MC = "@/MenuController"
@@ -65,5 +66,19 @@ def shop_icons(world):
     return out
 
 
+def sign_boards(world):
+    """A board over each shop's hall front and over the race gate's banner, to read from afar."""
+    out = []
+    for name in ("CarShop", "TuningShop"):
+        if name in world.landmarks:
+            x, z = world.landmarks[name]
+            out.append(signs.board(name, x, 17.5, z + 4.4, 34))
+    if "RaceEntrance" in world.landmarks:
+        x, z = world.landmarks["RaceEntrance"]
+        out.append(signs.board("RaceGate", x, 9.4, z - 0.1, 15))
+    return out
+
+
 def place(world):
-    return [node("Pickups", children=pickups(world)), node("ShopIcons", children=shop_icons(world))]
+    return [node("Pickups", children=pickups(world)), node("ShopIcons", children=shop_icons(world)),
+            node("Signs", children=sign_boards(world))]
