@@ -782,6 +782,9 @@ def race_manager(camera_names, circuit):
         "purseInfo": "@/UIRoot/DifficultyButton/Purse",
         "cannotPay": "@/UIRoot/CannotPay", "cannotPayNeed": "@/UIRoot/CannotPay/Need",
         "finalPrize": "@/UIRoot/FinalMenu/Prize",
+    }, {
+        # The best flying lap, kept beside the save and driven by a see-through car from the line.
+        "type": "RaceGhost", "race": "@/RaceManager", "records": "@/RaceManager",
     }]}
 
 
