@@ -12,5 +12,5 @@ def place(world):
             paths.written_or_committed(os.path.join("Misc", "StreetRaceEntrance.json"))):
         return []
     x, z = street_circuit.GATE
-    # Turned across the plaza, so it is driven through towards the start straight.
-    return [node("StreetRaceEntrance", template="Misc/StreetRaceEntrance", pos=[x, 0, z], rot=[0, 90, 0])]
+    # Across the plaza, its sign towards the start straight it is driven in from.
+    return [node("StreetRaceEntrance", template="Misc/StreetRaceEntrance", pos=[x, 0, z], rot=[0, 270, 0])]
