@@ -10,7 +10,9 @@
                                    the gate that takes a free-roam car to the race
 
 The circuit is a closed Catmull-Rom curve through the control points below, resampled to evenly
-spaced waypoints; the generator prints its length. Deterministic, standard library only:
+spaced waypoints; the generator prints its length. The street race on the city's roads
+(tools/world/street_circuit.py) is written with it and shares everything here but its
+surroundings. Deterministic, standard library only:
 run `python3 tools/world/race.py` after changing it (`--out DIR` writes DIR/data/... instead, which
 the generator test compares with the committed files).
 """
