@@ -23,11 +23,13 @@ class RaceContestTest : public RaceGameFixture {
     };
     // A full race from last on the grid, the player's car driven by the project's best scripted
     // line: the computer driver at its hardest pace, with the full lock.
-    Result RaceFromTheBack(RaceDifficulty rivals, const char* car = "") {
+    Result RaceFromTheBack(const char* scene, RaceDifficulty rivals, const char* car = "") {
         store->SetString("CurrentCarID", car);
         if (*car) store->SetInt(car, 1);
         store->SetInt(AiControl::kDifficultyKey, static_cast<int>(rivals));
-        EXPECT_TRUE(world.LoadSceneNow("Race"));
+        for (auto& r : world.Roots()) world.Destroy(r.get());
+        Frames(1);
+        EXPECT_TRUE(world.LoadSceneNow(scene));
         Frames(1);
         UiManager& race = *world.FindComponent<UiManager>();
         Object& player = race.car[0]->GetObject();
@@ -37,7 +39,8 @@ class RaceContestTest : public RaceGameFixture {
         player.GetComponent<CarControl>()->SetEnabled(false);
         auto* line = player.AddComponent<AiControl>();
         line->difficulty = static_cast<int>(RaceDifficulty::Hard);
-        line->_trackHalfWidth = 7;
+        // The room the circuit gives its computer drivers.
+        line->_trackHalfWidth = race.car[1]->GetObject().GetComponent<AiControl>()->_trackHalfWidth;
         race.car[0]->_isPlayer = false;
         const double loaded = world.Clock().time;
         double green = 0;
@@ -64,18 +67,20 @@ TEST_F(RaceContestTest, TheBestScriptedLineFromLastWinsOnEasyAndIsBeatenOnHard) 
                  {RaceDifficulty::Hard, "hard", "", false},
                  {RaceDifficulty::Easy, "easy", "090", true},
                  {RaceDifficulty::Hard, "hard", "090", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << " with car \"" << c.car << "\"");
-        Result r = RaceFromTheBack(c.rivals, c.car);
-        ASSERT_TRUE(r.finished);
-        std::printf("rivals %-4s, car %-5s: the scripted player from last finished %d, race %.2f s, prize %d\n", c.name,
-                    *c.car ? c.car : "stand-in", r.place, r.raceTime, r.prize);
-        if (c.wins)
-            EXPECT_EQ(r.place, 1);
-        else
-            EXPECT_GT(r.place, 1);
-        EXPECT_EQ(r.prize > 0, r.place <= 3);
-    }
+    for (const char* scene : {"Race", "StreetRace"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << scene << ", " << c.name << " with car \"" << c.car << "\"");
+            Result r = RaceFromTheBack(scene, c.rivals, c.car);
+            ASSERT_TRUE(r.finished);
+            std::printf(
+                "%-10s rivals %-4s, car %-5s: the scripted player from last finished %d, race %.2f s, prize %d\n",
+                scene, c.name, *c.car ? c.car : "stand-in", r.place, r.raceTime, r.prize);
+            if (c.wins)
+                EXPECT_EQ(r.place, 1);
+            else
+                EXPECT_GT(r.place, 1);
+            EXPECT_EQ(r.prize > 0, r.place <= 3);
+        }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -13,6 +13,16 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/ResetGameState.h"
 
+// A race scene and how far from the centre line a car may stray before it is off the track:
+// the ring's road is 7 m either side with 5 m of grass to the barriers; the street's kerbs are
+// 8 m out and its walls 9 m, so a car's centre past 7.5 m has its wheels over the kerb.
+struct RaceCircuit {
+    const char* scene;
+    float widest;
+};
+inline const RaceCircuit kRaceCircuits[] = {{"Race", 8.0f}, {"StreetRace", 7.5f}};
+inline std::string RaceCircuitName(const ::testing::TestParamInfo<RaceCircuit>& info) { return info.param.scene; }
+
 class RaceFixture : public ::testing::Test {
    protected:
     void SetUp() override {

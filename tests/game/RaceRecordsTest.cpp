@@ -31,8 +31,10 @@ TEST(RaceRecordsFormat, TimesReadAsMinutesSecondsAndHundredths) {
 
 class RaceRecordsTest : public RaceGameFixture {
    protected:
-    UiManager& Open() {
-        EXPECT_TRUE(world.LoadSceneNow("Race"));
+    UiManager& Open(const char* scene = "Race") {
+        for (auto& r : world.Roots()) world.Destroy(r.get());
+        Frames(1);
+        EXPECT_TRUE(world.LoadSceneNow(scene));
         Frames(1);
         return *world.FindComponent<UiManager>();
     }
@@ -117,6 +119,17 @@ TEST_F(RaceRecordsTest, BestLapAndRaceAreKeptPerCircuitAndCarClassAndShownOnGrid
     EXPECT_EQ(jumped.records->lapsDone, 3);
     EXPECT_NEAR(jumped.records->fastestLap, 45, 0.05f);
     EXPECT_NEAR(store->GetFloat("RaceBestLapRingHatchback"), 45, 0.05f);
+
+    // The street circuit keeps its own: the ring's times are not its records, nor its the ring's.
+    UiManager& streets = Open("StreetRace");
+    EXPECT_EQ(Text("/UIRoot/DifficultyButton/Records/BestLap"), "-:--.--");
+    Race(streets, 60, 55, 58);
+    EXPECT_NEAR(store->GetFloat("RaceBestLapStreetsHatchback"), 55, 0.05f);
+    EXPECT_NEAR(store->GetFloat("RaceBestRaceStreetsHatchback"), 173, 0.05f);
+    EXPECT_NEAR(store->GetFloat("RaceBestLapRingHatchback"), 45, 0.05f);
+    UiManager& ringAgain = Open();
+    EXPECT_EQ(ringAgain.records->circuit, "Ring");
+    EXPECT_EQ(Text("/UIRoot/DifficultyButton/Records/BestLap"), RaceRecords::FormatTime(45));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

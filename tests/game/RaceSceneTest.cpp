@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "RaceFixture.h"
@@ -12,6 +14,7 @@
 #include "game/race/AiControl.h"
 #include "game/race/CarControl.h"
 #include "game/race/CarEngine.h"
+#include "game/race/RaceEntrance.h"
 #include "game/race/TrackManager.h"
 #include "game/race/UiManager.h"
 #include "game/race/WaypointManager.h"
@@ -395,26 +398,50 @@ TEST_F(RaceSceneTest, ARaceOfOtherThanFourCarsPlacesWithoutFault) {
 
 namespace {
 
-// The free-roam gate: the player's car crossing its trigger opens the race through the loader,
-// once; anything else crossing it does nothing.
-TEST_F(RaceSceneTest, TheGateTakesThePlayersCarToTheRaceThroughTheLoader) {
+// Each race has its gate in the free-roam city; the street race's stands on the plaza beside the
+// street circuit's start line, on the city's own streets.
+TEST_F(RaceSceneTest, TheFreeRoamCityHoldsAGateToEachRaceTheStreetOneBesideItsStartLine) {
+    ASSERT_TRUE(world.LoadSceneNow("Freeroam"));
+    std::map<std::string, Vec3> gates;
+    for (RaceEntrance* g : world.FindComponents<RaceEntrance>()) gates[g->sceneName] = g->GetObject().Position();
+    ASSERT_EQ(gates.size(), 2u);
+    ASSERT_TRUE(gates.count("Race"));
+    ASSERT_TRUE(gates.count("StreetRace"));
+    for (auto& r : world.Roots()) world.Destroy(r.get());
+    Frames(1);
+    ASSERT_TRUE(world.LoadSceneNow("StreetRace"));
+    Vec3 line = world.FindComponent<WaypointManager>()->GetRoutePosition(0);
+    const float away = std::hypot(gates["StreetRace"].x - line.x, gates["StreetRace"].z - line.z);
+    EXPECT_LT(away, 60.0f) << "the gate is " << away << " m from the start line";
+}
+
+// The free-roam gates, one to each race: the player's car crossing a gate's trigger opens its race
+// through the loader, once; anything else crossing it does nothing.
+TEST_F(RaceSceneTest, EachGateTakesThePlayersCarToItsOwnRaceThroughTheLoader) {
     struct Case {
+        const char* gate;
+        const char* race;
         const char* tag;
         bool opens;
-    } cases[] = {{"Untagged", false}, {"Player", true}};
+    } cases[] = {{"Misc/RaceEntrance", "Race", "Untagged", false},
+                 {"Misc/RaceEntrance", "Race", "Player", true},
+                 {"Misc/StreetRaceEntrance", "StreetRace", "Untagged", false},
+                 {"Misc/StreetRaceEntrance", "StreetRace", "Player", true}};
     for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.gate << ", car tagged " << k.tag);
         TheManager::flow.sceneNameToLoad.clear();
         Load(
             R"([{"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
-          {"name": "Gate", "template": "Misc/RaceEntrance", "position": [0, 0, 0]},
+          {"name": "Gate", "template": ")" +
+            std::string(k.gate) + R"(", "position": [0, 0, 0]},
           {"name": "Car", "tag": ")" +
             std::string(k.tag) + R"(", "position": [0, 1, -12],
            "components": [{"type": "Rigidbody", "mass": 1000}, {"type": "BoxCollider", "size": [1.8, 1, 4]}]}])");
         Frames(2);
         Get<Rigidbody>("Car")->SetVelocity({0, 0, 15});
         world.RunSeconds(2);
-        EXPECT_EQ(TheManager::flow.sceneNameToLoad, k.opens ? "Race" : "") << k.tag;
-        EXPECT_EQ(world.ActiveSceneName() == "SceneLoader" || world.ActiveSceneName() == "Race", k.opens) << k.tag;
+        EXPECT_EQ(TheManager::flow.sceneNameToLoad, k.opens ? k.race : "");
+        EXPECT_EQ(world.ActiveSceneName() == "SceneLoader" || world.ActiveSceneName() == k.race, k.opens);
         for (auto& r : world.Roots()) world.Destroy(r.get());
         Frames(1);
     }

@@ -10,7 +10,9 @@
                                    the gate that takes a free-roam car to the race
 
 The circuit is a closed Catmull-Rom curve through the control points below, resampled to evenly
-spaced waypoints; the generator prints its length. Deterministic, standard library only:
+spaced waypoints; the generator prints its length. The street race on the city's roads
+(tools/world/street_circuit.py) is written with it and shares everything here but its
+surroundings. Deterministic, standard library only:
 run `python3 tools/world/race.py` after changing it (`--out DIR` writes DIR/data/... instead, which
 the generator test compares with the committed files).
 """
@@ -280,15 +282,15 @@ def kerbs(fine):
     return objs
 
 
-def barriers(fine):
-    """Walls along both sides, BARRIER_STEP long, following the track at the runoff's edge."""
+def barriers(fine, offset=HALF_WIDTH + RUNOFF):
+    """Walls along both sides, BARRIER_STEP long, following the track `offset` from its centre."""
     objs = []
     step = max(1, int(round(BARRIER_STEP / ROAD_STEP)))
     n = len(fine)
     pts = [fine[k] for k in range(0, n, step)]
     m = len(pts)
     for side in (-1, 1):
-        off = (HALF_WIDTH + RUNOFF) * side
+        off = offset * side
         ring = []
         for k in range(m):
             a, b = pts[(k - 1) % m], pts[(k + 1) % m]
@@ -313,14 +315,14 @@ def near_track(p, fine, margin):
     return min((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 for q in fine[::2]) < margin * margin
 
 
-def start_area(frame0, wp):
+def start_area(frame0, hw=HALF_WIDTH):
     (p, d, right) = frame0
     y = yaw(d)
     objs = []
     # The start line, checkered.
-    for i in range(14):
+    for i in range(int(2 * hw)):
         for j in range(2):
-            off = -HALF_WIDTH + 0.5 + i
+            off = -hw + 0.5 + i
             q = (p[0] + right[0] * off + d[0] * (j - 0.5), p[1] + right[1] * off + d[1] * (j - 0.5))
             objs.append(box("StartLine", (q[0], 0.026, q[1]), (1, 0.02, 1),
                             "Checker" if (i + j) % 2 == 0 else "Line", (0, y, 0), shadows=False))
@@ -332,7 +334,7 @@ def start_area(frame0, wp):
             c = (q[0] + d[0] * dz + right[0] * dx, q[1] + d[1] * dz + right[1] * dx)
             objs.append(box("GridMark", (c[0], 0.026, c[1]), (sx, 0.02, sz), "Line", (0, y, 0), shadows=False))
     # The gantry over the line with the three start lights and the light board.
-    g = HALF_WIDTH + 1.5
+    g = hw + 1.5
     gantry = [
         box("PostLeft", (-g, 3.5, 0), (0.5, 7, 0.5), "Steel"),
         box("PostRight", (g, 3.5, 0), (0.5, 7, 0.5), "Steel"),
@@ -468,7 +470,7 @@ CENTRE_OF_MASS = (0, 0.22, 0.05)
 TORQUE = [[1000, 200], [2500, 270], [4000, 300], [5000, 290], [5500, 260]]
 
 
-def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
+def car(index, name, paint, pace, pos, heading, target_path, circuit_len, hw=HALF_WIDTH):
     car_path = "/Cars/Car%d" % index
     player = pace is None
     mat = "Paint%d" % index
@@ -599,7 +601,7 @@ def car(index, name, paint, pace, pos, heading, target_path, circuit_len):
         comps.append({"type": "AiControl", "_brakeCondition": 1, "_target": "@" + target_path,
                       "_cautiousMaxAngle": pace["maxAngle"], "_cautiousSpeedFactor": 0.25,
                       "_cautiousAngularVelocityFactor": 25, "_lateralWanderDistance": 1.5,
-                      "_accelSensitivity": 0.1, "_trackHalfWidth": HALF_WIDTH})
+                      "_accelSensitivity": 0.1, "_trackHalfWidth": hw})
     o = {"name": "Car%d" % index, "tag": "Player" if player else "RaceCar", "position": r3((pos[0], 0.0, pos[1])),
          "rotation": [0, round(heading, 4), 0], "components": comps, "children": children}
     return o
@@ -735,7 +737,7 @@ def reset_button():
     return o
 
 
-def race_manager(camera_names):
+def race_manager(camera_names, circuit):
     return {"name": "RaceManager", "components": [{
         "type": "UiManager",
         "car": ["@/Cars/Car3", "@/Cars/Car0", "@/Cars/Car1", "@/Cars/Car2"],
@@ -769,7 +771,7 @@ def race_manager(camera_names):
         "purse": "@/RaceManager",
         "records": "@/RaceManager",
     }, {
-        "type": "RaceRecords", "circuit": "Ring", "race": "@/RaceManager", "garageCar": "@/Cars/Car3",
+        "type": "RaceRecords", "circuit": circuit, "race": "@/RaceManager", "garageCar": "@/Cars/Car3",
         "gridBestLap": "@/UIRoot/DifficultyButton/Records/BestLap",
         "gridBestRace": "@/UIRoot/DifficultyButton/Records/BestRace",
         "finalRaceTime": "@/UIRoot/FinalMenu/RaceTime", "finalBestRace": "@/UIRoot/FinalMenu/BestRace",
@@ -782,6 +784,9 @@ def race_manager(camera_names):
         "purseInfo": "@/UIRoot/DifficultyButton/Purse",
         "cannotPay": "@/UIRoot/CannotPay", "cannotPayNeed": "@/UIRoot/CannotPay/Need",
         "finalPrize": "@/UIRoot/FinalMenu/Prize",
+    }, {
+        # The best flying lap, kept beside the save and driven by a see-through car from the line.
+        "type": "RaceGhost", "race": "@/RaceManager", "records": "@/RaceManager",
     }]}
 
 
@@ -850,19 +855,70 @@ def race_menu():
                          pause, panel]}
 
 
-def entrance():
-    """The free-roam gate: a trigger in the gate opens the race through the loader."""
-    return {"name": "RaceEntrance", "components": [], "children": [
+def entrance(scene_name="Race", name="RaceEntrance", banner="Banner"):
+    """A free-roam gate: a trigger in the gate opens its race through the loader."""
+    return {"name": name, "components": [], "children": [
         {"name": "PostLeft", "position": [-7, 3, 0], "scale": [0.8, 6, 0.8], "components": [mesh("Box", "Steel")]},
         {"name": "PostRight", "position": [7, 3, 0], "scale": [0.8, 6, 0.8], "components": [mesh("Box", "Steel")]},
-        {"name": "Banner", "position": [0, 6.4, 0], "scale": [15, 1.6, 0.4], "components": [mesh("Box", "Banner")]},
+        {"name": "Banner", "position": [0, 6.4, 0], "scale": [15, 1.6, 0.4], "components": [mesh("Box", banner)]},
         {"name": "Sign", "position": [0, 6.4, -0.22], "scale": [6, 1.0, 0.05], "components": [mesh("Box", "GateSign")]},
         {"name": "CheckerA", "position": [-3.5, 6.4, -0.22], "scale": [1, 1, 0.05], "components": [mesh("Box", "Checker")]},
         {"name": "CheckerB", "position": [3.5, 6.4, -0.22], "scale": [1, 1, 0.05], "components": [mesh("Box", "Checker")]},
         {"name": "Trigger", "position": [0, 2, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [13, 4, 3]},
-                        {"type": "RaceEntrance", "sceneName": "Race"}]},
+                        {"type": "RaceEntrance", "sceneName": scene_name}]},
     ]}
+
+
+def circuit_objects(wp, circuit_len, hw):
+    """The waypoints, the four cars on the grid behind the first waypoint and their targets."""
+    fr = frames(wp)
+    waypoints = [{"name": "WP%03d" % k, "position": r3((p[0], 0.5, p[1]))} for k, p in enumerate(wp)]
+    circuit = {"name": "Circuit", "components": [{"type": "WaypointManager", "smoothNodes": True,
+                                                 "waypoints": ["@/Circuit/WP%03d" % k for k in range(len(wp))]}],
+               "children": waypoints}
+    (p, d, right) = fr[0]
+    cars, targets = [], []
+    for slot, (name, paint, pace) in enumerate(CARS):
+        back, lat = GRID_GAP * slot + 8, (3.5 if slot % 2 == 0 else -3.5)
+        q = (p[0] - d[0] * back + right[0] * lat, p[1] - d[1] * back + right[1] * lat)
+        index = 3 if pace is None else slot
+        targets.append({"name": "Target%d" % index})
+        cars.append(car(index, name, paint, pace, q, yaw(d), "/Targets/Target%d" % index, circuit_len, hw))
+    cars.sort(key=lambda c: c["name"])
+    return circuit, group("Targets", targets), group("Cars", cars)
+
+
+def write_race_scene(scene_name, circuit_key, wp, hw, world_objects, view, ground="Grass", sky_hour=14.5):
+    """A lap-race scene: everything but the circuit's own surroundings (`world_objects`) is the
+    same on every circuit, so the race plays alike wherever it is held."""
+    fr = frames(wp)
+    circuit_len = sum(math.dist(wp[k], wp[(k + 1) % len(wp)]) for k in range(len(wp)))
+    circuit, targets, cars = circuit_objects(wp, circuit_len, hw)
+    cams, camera_names = cameras(fr[0], None, view)
+    cx, cz, span = view
+    ground_size = span * 3
+    objects = [
+        # First, so the captions below take the display language chosen at launch.
+        {"name": "LanguageManager", "components": [{"type": "LanguageManager", "initLanguage": 1}]},
+        {"name": "Sun", "rotation": [50, -40, 0],
+         "components": [{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.15, "shadows": 2}]},
+        {"name": "Sky", "components": [{"type": "Sky", "hour": sky_hour, "sun": "@/Sun"}]},
+        {"name": "Ground", "position": r3((cx, 0, cz)), "scale": r3((ground_size / 10, 1, ground_size / 10)),
+         "components": [mesh("Plane", ground, False),
+                        {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 10], "friction": 0.8}]},
+        circuit,
+    ] + world_objects + [
+        targets,
+        cars,
+        cams,
+        race_manager(camera_names, circuit_key),
+        hud(),
+    ]
+    scene = {"comment": "Made by tools/world/%s; edit the generator, not this file." % (
+        "race.py" if scene_name == "Race" else "street_circuit.py"), "objects": objects}
+    files.write_json(os.path.join(paths.SCENES, scene_name + ".json"), scene, compact=True)
+    return circuit_len
 
 
 def build():
@@ -873,53 +929,14 @@ def build():
     wp, length = resample(fine_curve, WAYPOINT_STEP, start)
     fine, _ = resample(fine_curve, ROAD_STEP, start)
     fr = frames(wp)
-    circuit_len = sum(math.dist(wp[k], wp[(k + 1) % len(wp)]) for k in range(len(wp)))
-
-    waypoints = [{"name": "WP%03d" % k, "position": r3((p[0], 0.5, p[1]))} for k, p in enumerate(wp)]
-    circuit = {"name": "Circuit", "components": [{"type": "WaypointManager", "smoothNodes": True,
-                                                 "waypoints": ["@/Circuit/WP%03d" % k for k in range(len(wp))]}],
-               "children": waypoints}
-
-    (p, d, right) = fr[0]
-    cars, targets = [], []
-    grid_player = None
-    for slot, (name, paint, pace) in enumerate(CARS):
-        back, lat = GRID_GAP * slot + 8, (3.5 if slot % 2 == 0 else -3.5)
-        q = (p[0] - d[0] * back + right[0] * lat, p[1] - d[1] * back + right[1] * lat)
-        index = 3 if pace is None else slot
-        if pace is None:
-            grid_player = q
-        targets.append({"name": "Target%d" % index})
-        cars.append(car(index, name, paint, pace, q, yaw(d), "/Targets/Target%d" % index, circuit_len))
-    cars.sort(key=lambda c: c["name"])
-
     scenery_objs, view = scenery(fine)
-    cams, camera_names = cameras(fr[0], grid_player, view)
-    cx, cz, span = view
-    ground_size = span * 3
-    objects = [
-        # First, so the captions below take the display language chosen at launch.
-        {"name": "LanguageManager", "components": [{"type": "LanguageManager", "initLanguage": 1}]},
-        {"name": "Sun", "rotation": [50, -40, 0],
-         "components": [{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.15, "shadows": 2}]},
-        {"name": "Sky", "components": [{"type": "Sky", "hour": 14.5, "sun": "@/Sun"}]},
-        {"name": "Ground", "position": r3((cx, 0, cz)), "scale": r3((ground_size / 10, 1, ground_size / 10)),
-         "components": [mesh("Plane", "Grass", False),
-                        {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 10], "friction": 0.8}]},
-        circuit,
-        group("Track", road(wp, fine) + kerbs(fine) + start_area(fr[0], wp)),
+    world_objects = [
+        group("Track", road(wp, fine) + kerbs(fine) + start_area(fr[0])),
         group("Barriers", barriers(fine)),
         group("Stands", stands(fr)),
         group("Scenery", scenery_objs),
-        group("Targets", targets),
-        group("Cars", cars),
-        cams,
-        race_manager(camera_names),
-        hud(),
     ]
-    scene = {"comment": "Made by tools/world/race.py; edit the generator, not this file.",
-             "objects": objects}
-    files.write_json(os.path.join(paths.SCENES, "Race.json"), scene, compact=True)
+    circuit_len = write_race_scene("Race", "Ring", wp, HALF_WIDTH, world_objects, view)
     files.write_json(os.path.join(RES, "Misc", "RaceEntrance.json"), entrance())
     files.write_json(os.path.join(RES, "Race", "RaceMenu.json"), race_menu())
     print("Race: %d waypoints, loop %.1f m (curve %.1f m)" % (len(wp), circuit_len, length))
@@ -928,3 +945,5 @@ def build():
 
 if __name__ == "__main__":
     build()
+    import street_circuit  # noqa: E402
+    street_circuit.build()
