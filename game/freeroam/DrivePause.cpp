@@ -244,6 +244,7 @@ void DrivePause::HeadLightsButton() {
 void DrivePause::EnableHeadLights() {
     Show(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, eng::Color::White());
+    if (headLightsHudButton) Colour(headLightsHudButton, eng::Color::White());
     // The flares would glare straight into a camera on the bonnet or in the cabin.
     TheManager::rig.headLensFlares->SetActive(mc->driveCameras->currentCameraMode == CameraView::TPS);
     mc->headLightsOn = true;
@@ -254,6 +255,7 @@ void DrivePause::EnableHeadLights() {
 void DrivePause::DisableHeadLights() {
     Hide(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, {0.5f, 0.5f, 0.5f, 1});
+    if (headLightsHudButton) Colour(headLightsHudButton, {0.5f, 0.5f, 0.5f, 1});
     if (eng::Object* flares = TheManager::rig.headLensFlares.Get()) flares->SetActive(false);
     mc->headLightsOn = false;
     if (headLightsOnIndicator) Hide(headLightsOnIndicator);
@@ -384,6 +386,7 @@ CARSHOP_COMPONENT(DrivePause) {
         .Field("manualShiftingButton", &DrivePause::manualShiftingButton)
         .Field("automaticShiftingButton", &DrivePause::automaticShiftingButton)
         .Field("headLightsButton", &DrivePause::headLightsButton)
+        .Field("headLightsHudButton", &DrivePause::headLightsHudButton)
         .Field("manualGearParent", &DrivePause::manualGearParent)
         .Field("absOnIndicator", &DrivePause::absOnIndicator)
         .Field("absOffIndicator", &DrivePause::absOffIndicator)

@@ -80,6 +80,8 @@ class DrivePause : public eng::Component {
     ObjRef manualGearParent;
     ObjRef absOnIndicator, absOffIndicator, espOnIndicator, espOffIndicator, driftIndicator, gripIndicator;
     ObjRef headLightsOnIndicator, headLightsOffIndicator;
+    // The drive's own headlight button (and its key): the same switch, without pausing.
+    ButtonRef headLightsHudButton;
     std::vector<ObjRef> guiScalePivots;
     std::vector<ObjRef> pauseHiddenPanels;  // hidden on pausing (the challenge offer)
     // Resuming shows again what pausing hid.
