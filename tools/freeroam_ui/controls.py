@@ -100,7 +100,9 @@ def _corner_buttons():
                                 {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
                                  "onClick": [call(MC, "DrivePause.ResetCar")]}])
     # Lit white while the headlights are on, grey while off (DrivePause colours it with the switch).
-    lights = obj("HeadlightsButton", [widget("Sprite", pos=(312, -54), size=(72, 72), anchor=(0, 1), color=WHITE,
+    # Beside the market button rather than in the top row: a challenge's dashboard takes the top
+    # of a narrow screen from the reset button on.
+    lights = obj("HeadlightsButton", [widget("Sprite", pos=(170, -142), size=(72, 72), anchor=(0, 1), color=WHITE,
                                              texture=TEX + "Headlights", raycastTarget=True),
                                       {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
                                        "onClick": [call(MC, "DrivePause.HeadLightsButton")]}])

@@ -128,7 +128,9 @@ def _leave():
 # ---------------------------------------------------------------- dashboards
 
 def _dash(name, children, active=False, width=520):
-    return panel(name, (0, -86), (width, 124), children, anchor=(0.5, 1), pivot=(0.5, 1), active=active)
+    # High at the top, between the corner buttons and the speedometer: the cash-bonus pill rises
+    # below it, from the middle of the screen.
+    return panel(name, (0, -12), (width, 118), children, anchor=(0.5, 1), pivot=(0.5, 1), active=active)
 
 
 def _time_trial_dashboard():
