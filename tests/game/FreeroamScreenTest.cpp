@@ -92,6 +92,8 @@ TEST_F(FreeroamScreen, AChallengesButtonsAndTheCashBonusStandClearOfItsDashboard
             ASSERT_TRUE(dashboard.ActiveInHierarchy());
             eng::Object& leave = *mc->challengeFlow->leaveEventButton;
             ASSERT_TRUE(leave.ActiveInHierarchy());
+            EXPECT_FALSE(Overlap(RectOf(Obj("/UIRoot/GamePlay/Speedometer")), RectOf(dashboard)))
+                << "the speedometer under the dashboard";
             for (const auto& button : Obj("/UIRoot/GamePlay/Controls/CornerButtons").Children())
                 EXPECT_FALSE(Overlap(RectOf(*button), RectOf(dashboard))) << button->name << " under the dashboard";
             // A cash zone crossed during the run.
