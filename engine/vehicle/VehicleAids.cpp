@@ -23,11 +23,11 @@ float VehicleController::SteerLock() const {
     if (driftMode || drifting || handbrakeInput > 0.1f) return open;
     // The sideways step of a given input grows with the square of the speed: past town-centre pace
     // the lock falls off as fast, so a short tap is a lane change at 30 and at 60 km/h alike,
-    // while full lock stays for a U-turn. Out of town the open lock takes over again, for the
+    // while full lock stays for a U-turn. Out of town the open lock comes back gradually, for the
     // corrections a flat-out run and a flick into a slide want.
     const float r = std::max(fullLockSpeed, 1.0f) / std::max(v, 1.0f);
     const float town = Clamp(steerAngle * r * r, std::min(leastSteerAngle, steerAngle), steerAngle);
-    return v <= fullLockSpeed ? steerAngle : Lerp(town, open, Clamp01((v - townSpeed) / 30.0f));
+    return v <= fullLockSpeed ? steerAngle : Lerp(town, open, Clamp01((v - townSpeed) / 80.0f));
 }
 
 void VehicleController::ApplySteering(Rigidbody&) {

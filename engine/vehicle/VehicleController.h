@@ -78,7 +78,7 @@ class VehicleController : public Component {
     float highSpeedSteerAngle = 12;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
     // In town full lock up to fullLockSpeed, then with the inverse square of the speed down to
-    // leastSteerAngle; from townSpeed it blends into the open lock over 30 km/h.
+    // leastSteerAngle; from townSpeed it blends into the open lock over 80 km/h.
     float fullLockSpeed = 27;  // km/h
     float leastSteerAngle = 8;
     float townSpeed = 60;    // km/h
