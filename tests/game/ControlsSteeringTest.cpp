@@ -16,8 +16,7 @@ constexpr float kHalfCarWidth = 0.95f;
 struct Tap {
     float kmh;
     float sensitivity;  // the arrows' rise per second: the default and the slider's top
-    // At the default rise the step is a lane; the quickest arrows step further, on the street still.
-    bool laneSized;
+    bool laneSized;     // the default rise: a lane exactly
 };
 
 class ControlsSteering : public ControlsFixture {
@@ -70,12 +69,9 @@ TEST_P(ControlsSteeringTest, AShortArrowTapAtTownSpeedsIsALaneChange) {
     const float turned = std::remainder(Heading() - heading0, 360.0f);
     std::printf("%.0f km/h, %.1f/s: moved %.2f m, leftmost %.2f m, heading %.1f deg\n", c.kmh, c.sensitivity, moved,
                 leftmost, turned);
-    if (c.laneSized) {
-        EXPECT_GE(moved, 2.5f);
-        EXPECT_LE(moved, 4.0f);
-    } else {
-        EXPECT_GE(moved, 2.5f);
-    }
+    EXPECT_GE(moved, 2.5f);
+    // The quickest arrows step a little further, but not two lanes.
+    EXPECT_LE(moved, c.laneSized ? 4.0f : 5.0f);
     // From the middle of the right-hand lane the car stays on the street.
     EXPECT_LT(leftmost, kLaneOffset + kStreetHalfWidth - kHalfCarWidth);
     EXPECT_LT(rightmost, kStreetHalfWidth - kLaneOffset - kHalfCarWidth);
