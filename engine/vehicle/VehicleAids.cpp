@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/vehicle/VehicleController.h"
@@ -15,10 +16,28 @@ namespace {
 constexpr float kAbsMinSpeed = 5;  // km/h: below this the wheels may stop
 }
 
+float VehicleController::SteerLock() const {
+    const float v = std::fabs(speed);
+    const float open = Lerp(steerAngle, highSpeedSteerAngle, Clamp01(v / std::max(highSpeedSteerAngleAtSpeed, 1.0f)));
+    // A handbrake turn is thrown, and a slide caught, with big angles.
+    if (driftMode || drifting || handbrakeInput > 0.1f) return open;
+    // The sideways step of a given input grows with the square of the speed: past town-centre pace
+    // the lock falls off as fast, so a short tap is a lane change at 30 and at 60 km/h alike,
+    // while full lock stays for a U-turn. Out of town the open lock comes back gradually, for the
+    // corrections a flat-out run and a flick into a slide want.
+    const float r = std::max(fullLockSpeed, 1.0f) / std::max(v, 1.0f);
+    const float town = Clamp(steerAngle * r * r, std::min(leastSteerAngle, steerAngle), steerAngle);
+    return v <= fullLockSpeed ? steerAngle : Lerp(town, open, Clamp01((v - townSpeed) / 80.0f));
+}
+
 void VehicleController::ApplySteering(Rigidbody&) {
-    float factor = Clamp01(speed / std::max(highSpeedSteerAngleAtSpeed, 1.0f));
-    float maxAngle = Lerp(steerAngle, highSpeedSteerAngle, factor);
-    float angle = (canControl ? Clamp(steerInput, -1, 1) : 0.0f) * maxAngle;
+    const float dt = GetWorld().Clock().fixedDeltaTime;
+    float target = (canControl ? Clamp(steerInput, -1, 1) : 0.0f) * SteerLock();
+    // The front wheels turn toward the input at a rate, not in one step: a wheel or tilt flick
+    // does not throw the car, and the wheels return through the centre just as smoothly.
+    const float step = std::max(steerSpeed, 1.0f) * dt;
+    wheelSteer = Clamp(target, wheelSteer - step, wheelSteer + step);
+    float angle = wheelSteer;
     auto wheels = Wheels();
     // Past the front tyres' peak more lock only scrubs: the helper gives back some of it.
     if (tractionHelper && wheels[0] && wheels[1] && wheels[0]->Collider() && wheels[1]->Collider()) {

@@ -73,8 +73,16 @@ class VehicleController : public Component {
     float tyreGrip = 1;             // the tyres' own grip, on top of the ground's
     float loadSensitivity = 0.08f;  // a heavily loaded tyre grips a little less per kilogram
     float steerAngle = 38;          // degrees at standstill
+    // The open lock narrows from steerAngle to highSpeedSteerAngle at this speed: in drift mode,
+    // with the handbrake, in a slide and out of town.
     float highSpeedSteerAngle = 12;
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
+    // In town full lock up to fullLockSpeed, then with the inverse square of the speed down to
+    // leastSteerAngle; from townSpeed it blends into the open lock over 80 km/h.
+    float fullLockSpeed = 27;  // km/h
+    float leastSteerAngle = 8;
+    float townSpeed = 60;    // km/h
+    float steerSpeed = 200;  // degrees per second the front wheels turn at most
     bool ABS = true;
     bool ESP = false;
     bool TCS = false;
@@ -200,6 +208,7 @@ class VehicleController : public Component {
     bool IsDriven(int slot) const;
     // VehicleAids.cpp
     void ApplySteering(Rigidbody& rb);
+    float SteerLock() const;  // degrees of front-wheel angle at full input, for the present speed
     void ApplyBrakes(Rigidbody& rb, std::array<float, 4>& brake, std::array<float, 4>& motor);
     void HoldCar();
     // VehicleEffects.cpp
@@ -222,6 +231,7 @@ class VehicleController : public Component {
     bool crashArmed = true;
     float wheelbase = 2.6f;
     float smoothedThrottle = 0;
+    float wheelSteer = 0;  // the front wheels' angle, following the input at steerSpeed
     std::array<float, 4> absGain{1, 1, 1, 1};
     std::array<float, 4> tcsGain{1, 1, 1, 1};
 

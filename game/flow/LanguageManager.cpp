@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
 
 using namespace eng;
@@ -18,10 +19,12 @@ void LanguageManager::Awake() {
     }
     flow.languageLoaded = true;
     GetWorld().DontDestroyOnLoad(OwnerObject());
-    // The command line outranks the scene's choice for this run.
-    if (flow.launchLanguage == "en")
+    // The command line outranks the player's saved choice, which outranks the scene's.
+    const std::string saved = Prefs::GetString("Language");
+    const std::string& code = flow.launchLanguage.empty() ? saved : flow.launchLanguage;
+    if (code == "en")
         initLanguage = Language::English;
-    else if (flow.launchLanguage == "zh")
+    else if (code == "zh")
         initLanguage = Language::Chinese;
     flow.language = initLanguage;
     handlerId = GetWorld().AddSceneLoadedHandler([](const std::string&) { ChangLanguge(); });
@@ -33,6 +36,12 @@ void LanguageManager::OnDestroy() {
         handlerId = 0;
         TheManager::flow.languageLoaded = false;
     }
+}
+
+void LanguageManager::ChooseLanguage(Language language) {
+    TheManager::flow.language = language;
+    Prefs::SetString("Language", language == Language::English ? "en" : "zh");
+    ChangLanguge();
 }
 
 void LanguageManager::ChangLanguge() {

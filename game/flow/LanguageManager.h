@@ -12,8 +12,8 @@ class Label;
 class Sprite;
 }  // namespace eng
 
-// The display language, chosen once by the first scene that carries a manager and kept for the run
-// (TheManager::flow.language).
+// The display language (TheManager::flow.language): the command line's, else the one the player
+// chose in the settings (saved under "Language" as "en" or "zh"), else the first scene's.
 class LanguageManager : public eng::Component {
    public:
     Language initLanguage = Language::English;
@@ -24,8 +24,10 @@ class LanguageManager : public eng::Component {
     // Re-applies the current language to every language component of the open scenes.
     static void ChangLanguge();
     static bool IsChinese() { return TheManager::flow.language == Language::Chinese; }
-    // "--lang en|zh" for this run; "" keeps the scene's choice.
+    // "--lang en|zh" for this run; "" keeps the saved or the scene's choice.
     static void SetLaunchLanguage(const std::string& code);
+    // The settings' choice: saved, and every text of the open scenes shown in it at once.
+    static void ChooseLanguage(Language language);
 
    private:
     int handlerId = 0;

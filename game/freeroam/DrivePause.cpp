@@ -2,6 +2,7 @@
 // reset the rest of the drive uses, and the two ways out.
 #include "game/freeroam/DrivePause.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -23,6 +24,7 @@
 #include "game/core/Prefs.h"
 #include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/flow/SceneFlow.h"
 #include "game/freeroam/DriveCameras.h"
 #include "game/freeroam/GamePlayManager.h"
@@ -244,6 +246,7 @@ void DrivePause::HeadLightsButton() {
 void DrivePause::EnableHeadLights() {
     Show(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, eng::Color::White());
+    if (headLightsHudButton) Colour(headLightsHudButton, eng::Color::White());
     // The flares would glare straight into a camera on the bonnet or in the cabin.
     TheManager::rig.headLensFlares->SetActive(mc->driveCameras->currentCameraMode == CameraView::TPS);
     mc->headLightsOn = true;
@@ -254,6 +257,7 @@ void DrivePause::EnableHeadLights() {
 void DrivePause::DisableHeadLights() {
     Hide(TheManager::rig.headLightsParent);
     if (headLightsButton) Colour(headLightsButton, {0.5f, 0.5f, 0.5f, 1});
+    if (headLightsHudButton) Colour(headLightsHudButton, {0.5f, 0.5f, 0.5f, 1});
     if (eng::Object* flares = TheManager::rig.headLensFlares.Get()) flares->SetActive(false);
     mc->headLightsOn = false;
     if (headLightsOnIndicator) Hide(headLightsOnIndicator);
@@ -283,6 +287,73 @@ void DrivePause::DriftGripButton() {
     RefreshWheelFriction();
     freeroam::SetShown(driftIndicator, TheManager::player.driftExtremeMode);
     freeroam::SetShown(gripIndicator, !TheManager::player.driftExtremeMode);
+}
+
+// ---- language and traffic ----
+
+namespace {
+// The game knows the traffic only as the manager object the scene names: its density is set by
+// name, as scene data would set it.
+void SetTrafficDensity(MenuController& mc, float density) {
+    if (!mc.gpm) return;
+    eng::Object* manager = mc.gpm->trafficManager.Get();
+    if (!manager) return;  // a drive without traffic
+    for (const auto& c : manager->Components())
+        if (const eng::TypeInfo* type = eng::Registry::Find(std::type_index(typeid(*c))))
+            if (const eng::FieldInfo* field = type->FindField("density"); field && type->name == "TrafficManager")
+                field->set(*c, eng::Value(density));
+}
+}  // namespace
+
+void DrivePause::Start() {
+    SetTrafficDensity(*mc, TrafficDensity(SavedTrafficLevel()));
+    ShowLanguageAndTraffic();
+}
+
+void DrivePause::UseEnglish() {
+    LanguageManager::ChooseLanguage(Language::English);
+    // The unit labels are written by code: they follow too.
+    UseUnits(TheManager::player.currentDistanceUnit == "MI");
+    ShowLanguageAndTraffic();
+}
+
+void DrivePause::UseChinese() {
+    LanguageManager::ChooseLanguage(Language::Chinese);
+    UseUnits(TheManager::player.currentDistanceUnit == "MI");
+    ShowLanguageAndTraffic();
+}
+
+void DrivePause::TrafficLow() { ChooseTraffic(0); }
+void DrivePause::TrafficNormal() { ChooseTraffic(1); }
+void DrivePause::TrafficHigh() { ChooseTraffic(2); }
+
+float DrivePause::TrafficDensity(int level) {
+    static constexpr float kDensities[] = {0.4f, 1.0f, 1.6f};
+    return kDensities[std::clamp(level, 0, 2)];
+}
+
+int DrivePause::SavedTrafficLevel() {
+    const std::string key = Player() + "TrafficDensity";
+    return Prefs::HasKey(key) ? std::clamp(Prefs::GetInt(key), 0, 2) : 1;
+}
+
+void DrivePause::ChooseTraffic(int level) {
+    Prefs::SetInt(Player() + "TrafficDensity", level);
+    // The streets fill up or thin out as cars come and go round the player, not all at once.
+    SetTrafficDensity(*mc, TrafficDensity(level));
+    ShowLanguageAndTraffic();
+}
+
+void DrivePause::ShowLanguageAndTraffic() {
+    auto mark = [&](const ButtonRef& b, bool chosen) {
+        if (b) Colour(b, chosen ? mc->controllerActivatedColor : mc->controllerDefaultColor);
+    };
+    mark(englishButton, !LanguageManager::IsChinese());
+    mark(chineseButton, LanguageManager::IsChinese());
+    const int level = SavedTrafficLevel();
+    mark(trafficLowButton, level == 0);
+    mark(trafficNormalButton, level == 1);
+    mark(trafficHighButton, level == 2);
 }
 
 // ---- units ----
@@ -384,6 +455,12 @@ CARSHOP_COMPONENT(DrivePause) {
         .Field("manualShiftingButton", &DrivePause::manualShiftingButton)
         .Field("automaticShiftingButton", &DrivePause::automaticShiftingButton)
         .Field("headLightsButton", &DrivePause::headLightsButton)
+        .Field("headLightsHudButton", &DrivePause::headLightsHudButton)
+        .Field("englishButton", &DrivePause::englishButton)
+        .Field("chineseButton", &DrivePause::chineseButton)
+        .Field("trafficLowButton", &DrivePause::trafficLowButton)
+        .Field("trafficNormalButton", &DrivePause::trafficNormalButton)
+        .Field("trafficHighButton", &DrivePause::trafficHighButton)
         .Field("manualGearParent", &DrivePause::manualGearParent)
         .Field("absOnIndicator", &DrivePause::absOnIndicator)
         .Field("absOffIndicator", &DrivePause::absOffIndicator)
@@ -432,6 +509,11 @@ CARSHOP_COMPONENT(DrivePause) {
         .Method("GearUp", &DrivePause::GearUp)
         .Method("GearDown", &DrivePause::GearDown)
         .Method("HeadLightsButton", &DrivePause::HeadLightsButton)
+        .Method("UseEnglish", &DrivePause::UseEnglish)
+        .Method("UseChinese", &DrivePause::UseChinese)
+        .Method("TrafficLow", &DrivePause::TrafficLow)
+        .Method("TrafficNormal", &DrivePause::TrafficNormal)
+        .Method("TrafficHigh", &DrivePause::TrafficHigh)
         .Method("AbsButton", &DrivePause::AbsButton)
         .Method("EspButton", &DrivePause::EspButton)
         .Method("DriftGripButton", &DrivePause::DriftGripButton)

@@ -51,6 +51,17 @@ class DrivePause : public eng::Component {
     void GearUp();
     void GearDown();
     void HeadLightsButton();
+    // The settings tab's display language and traffic density (saved; applied at once).
+    void UseEnglish();
+    void UseChinese();
+    void TrafficLow();
+    void TrafficNormal();
+    void TrafficHigh();
+    // The traffic manager's density for a saved level: 0 low, 1 normal, 2 high.
+    static float TrafficDensity(int level);
+    // The saved level; normal when the player never chose one.
+    static int SavedTrafficLevel();
+    void Start() override;
     void AbsButton();
     void EspButton();
     void DriftGripButton();
@@ -80,6 +91,9 @@ class DrivePause : public eng::Component {
     ObjRef manualGearParent;
     ObjRef absOnIndicator, absOffIndicator, espOnIndicator, espOffIndicator, driftIndicator, gripIndicator;
     ObjRef headLightsOnIndicator, headLightsOffIndicator;
+    // The drive's own headlight button (and its key): the same switch, without pausing.
+    ButtonRef headLightsHudButton;
+    ButtonRef englishButton, chineseButton, trafficLowButton, trafficNormalButton, trafficHighButton;
     std::vector<ObjRef> guiScalePivots;
     std::vector<ObjRef> pauseHiddenPanels;  // hidden on pausing (the challenge offer)
     // Resuming shows again what pausing hid.
@@ -101,4 +115,6 @@ class DrivePause : public eng::Component {
     void PlacePauseSliders();
     void ShowPauseDistances();
     void ApplyControllerChoice(int type);
+    void ChooseTraffic(int level);
+    void ShowLanguageAndTraffic();
 };

@@ -12,7 +12,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Prefs.h"
+#include "game/core/Texts.h"
 #include "game/core/TheManager.h"
+#include "game/flow/LanguageManager.h"
 #include "game/garage/GarageMenus.h"
 #include "game/garage/GarageUi.h"
 #include "game/garage/MainGarageManager.h"
@@ -79,7 +81,24 @@ void GarageSettings::UpdateKMLabels() {
         if (label) SetText(label, TheManager::player.currentDistanceUnit);
 }
 
+void GarageSettings::UseEnglish() { ChooseLanguage(false); }
+void GarageSettings::UseChinese() { ChooseLanguage(true); }
+
+void GarageSettings::ChooseLanguage(bool chinese) {
+    LanguageManager::ChooseLanguage(chinese ? Language::Chinese : Language::English);
+    SetOptionButtons({englishButton, chineseButton}, chinese ? 1 : 0);
+    // The title is written by code: shown again in the new language.
+    if (eng::Label* title = garage->mainTitleLabel.Get())
+        for (const auto& [english, chineseText] : ChineseTexts())
+            if (title->text == english || title->text == chineseText) {
+                title->SetText(Localized(english));
+                break;
+            }
+}
+
 void GarageSettings::ShowSavedOptions() {
+    if (englishButton && chineseButton)
+        SetOptionButtons({englishButton, chineseButton}, LanguageManager::IsChinese() ? 1 : 0);
     SetOptionButtons({arrowsActivateButton, steeringactivateButton, tiltActivateButton},
                      Prefs::GetInt(TheManager::player.currentPlayerName + "CurrentControllerType"));
     SetOptionButtons({lowGraphicsButton, mediumGraphicsButton, highGraphicsButton},
@@ -207,8 +226,12 @@ CARSHOP_COMPONENT(GarageSettings) {
         .Field("highGraphicsButton", &GarageSettings::highGraphicsButton)
         .Field("kmButton", &GarageSettings::kmButton)
         .Field("mileButton", &GarageSettings::mileButton)
+        .Field("englishButton", &GarageSettings::englishButton)
+        .Field("chineseButton", &GarageSettings::chineseButton)
         .Method("OpenSettings", &GarageSettings::OpenSettings)
         .Method("UseKM", &GarageSettings::UseKM)
+        .Method("UseEnglish", &GarageSettings::UseEnglish)
+        .Method("UseChinese", &GarageSettings::UseChinese)
         .Method("UseMile", &GarageSettings::UseMile)
         .Method("SetGraphicsQuality", &GarageSettings::SetGraphicsQuality)
         .Method("UpdateKMLabels", &GarageSettings::UpdateKMLabels)

@@ -44,6 +44,9 @@ class GarageSettings : public eng::Component {
     void SetOptionButtons(const std::vector<ButtonRef>& buttons, int chosen);
     // The controller and graphics buttons as the save has them, when the garage starts.
     void ShowSavedOptions();
+    // The display language, saved and shown at once on every text of the garage.
+    void UseEnglish();
+    void UseChinese();
     // ---- the prompts; "Enying" is spelled as buttons and the design text know it ----
     // The prompt that asks whether the player enjoys the game.
     void AskForEnjoying();
@@ -67,11 +70,12 @@ class GarageSettings : public eng::Component {
     std::vector<LabelRef> KMLabels, KMHLabels;
     // "steeringactivateButton" is spelled as the scene data and the design text know it.
     ButtonRef arrowsActivateButton, steeringactivateButton, tiltActivateButton, lowGraphicsButton, mediumGraphicsButton,
-        highGraphicsButton, kmButton, mileButton;
+        highGraphicsButton, kmButton, mileButton, englishButton, chineseButton;
 
    private:
     void ChooseGraphicsLevel(int level);
     void ChooseControllerType(int type);
+    void ChooseLanguage(bool chinese);
     void ShowNextPrompt(const ObjRef& next, const ObjRef& previous);
     std::map<const eng::AudioSource*, float> authoredVolumes;
     // The menus the settings panel hid when it opened, shown again when it closes.

@@ -68,6 +68,52 @@ TEST_F(FlowTest, LaunchLanguageOutranksTheScene) {
     EXPECT_TRUE(LanguageManager::IsChinese());
 }
 
+TEST_F(FlowTest, TheLanguageIsTheCommandLinesElseTheSavedChoiceElseTheScenes) {
+    struct Case {
+        const char* launch;
+        const char* saved;  // "" : never chosen
+        int scene;          // initLanguage: 0 Chinese, 1 English
+        Language expected;
+    };
+    const Case cases[] = {{"", "", 1, Language::English},       {"", "", 0, Language::Chinese},
+                          {"", "zh", 1, Language::Chinese},     {"", "en", 0, Language::English},
+                          {"en", "zh", 0, Language::English},   {"zh", "en", 1, Language::Chinese},
+                          {"", "garbage", 1, Language::English}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "launch \"" << c.launch << "\", saved \"" << c.saved << "\", scene "
+                                        << c.scene);
+        ResetGameStateForTests();
+        auto fresh = SettingsStore::OpenMemory();
+        World w;
+        w.SetStore(fresh.get());
+        if (*c.saved) Prefs::SetString("Language", c.saved);
+        LanguageManager::SetLaunchLanguage(c.launch);
+        std::string error;
+        auto trees =
+            ReadObjectsFromText(w,
+                                R"([{"name": "Lang", "components": [{"type": "LanguageManager", "initLanguage": )" +
+                                    std::to_string(c.scene) + "}]}]",
+                                "test.json", &error);
+        ASSERT_EQ(error, "");
+        w.AdoptAll(std::move(trees));
+        EXPECT_EQ(TheManager::flow.language, c.expected);
+    }
+}
+
+TEST_F(FlowTest, ChoosingALanguageSavesItAndShowsEveryTextInItAtOnce) {
+    Load(R"([{"name": "Lang", "components": [{"type": "LanguageManager", "initLanguage": 1}]},
+             {"name": "Title", "components": [{"type": "Label"},
+              {"type": "LanguageUILabelComponent", "ChineseText": "车库", "EnglishText": "GARAGE"}]}])");
+    Label* title = world.Find("Title")->GetComponent<Label>();
+    ASSERT_EQ(title->text, "GARAGE");
+    LanguageManager::ChooseLanguage(Language::Chinese);
+    EXPECT_EQ(title->text, "车库");
+    EXPECT_EQ(Prefs::GetString("Language"), "zh");
+    LanguageManager::ChooseLanguage(Language::English);
+    EXPECT_EQ(title->text, "GARAGE");
+    EXPECT_EQ(Prefs::GetString("Language"), "en");
+}
+
 TEST_F(FlowTest, OpeningASceneWhilePausedArrivesAtTimeScaleOne) {
     Load(R"([{"name": "Opener", "components": [{"type": "SceneOpenerButton", "sceneName": "MainGarage"}]}])");
     Time::SetTimeScale(0);

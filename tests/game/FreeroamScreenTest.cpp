@@ -67,6 +67,62 @@ TEST_F(FreeroamScreen, TheScorePopupStandsClearOfEveryChallengesDashboard) {
     }
 }
 
+TEST_F(FreeroamScreen, AChallengesButtonsAndTheCashBonusStandClearOfItsDashboardAndOfEachOther) {
+    struct Case {
+        const char* marker;
+        eng::Ref<eng::Object> (*dashboard)(MenuController&);
+    };
+    const Case cases[] = {
+        {"TimeTrial0", [](MenuController& m) { return m.checkpointCourses->timeTrialDashboardParent; }},
+        {"Parkour0", [](MenuController& m) { return m.checkpointCourses->parkourDashboardParent; }},
+        {"StreetShow0", [](MenuController& m) { return m.pointsCourses->streetShowDashboardParent; }},
+        {"DriftExtreme0", [](MenuController& m) { return m.pointsCourses->driftExtremeDashboardParent; }}};
+    // The wide screen the game is laid out on and a narrow 4:3 one.
+    for (eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{960, 720}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.marker << " at " << size.x << "x" << size.y);
+            TearDown();
+            SetUp();
+            Ui().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+            Open();
+            store->SetInt("Cash", 100000);
+            Accept(c.marker);
+            RunToGo();
+            eng::Object& dashboard = *c.dashboard(*mc);
+            ASSERT_TRUE(dashboard.ActiveInHierarchy());
+            eng::Object& leave = *mc->challengeFlow->leaveEventButton;
+            ASSERT_TRUE(leave.ActiveInHierarchy());
+            EXPECT_FALSE(Overlap(RectOf(Obj("/UIRoot/GamePlay/Speedometer")), RectOf(dashboard)))
+                << "the speedometer under the dashboard";
+            for (const auto& button : Obj("/UIRoot/GamePlay/Controls/CornerButtons").Children())
+                EXPECT_FALSE(Overlap(RectOf(*button), RectOf(dashboard))) << button->name << " under the dashboard";
+            // A cash zone crossed during the run.
+            mc->scoring->cashBonusActive = true;
+            Frames(2);
+            eng::Object& pill = *mc->scoring->bonusCashPivot->FindChild("Back");
+            ASSERT_TRUE(pill.ActiveInHierarchy());
+            EXPECT_FALSE(Overlap(RectOf(pill), RectOf(dashboard))) << "the cash bonus covers the dashboard";
+            EXPECT_FALSE(Overlap(RectOf(pill), RectOf(leave))) << "the cash bonus covers LEAVE";
+            EXPECT_FALSE(Overlap(RectOf(leave), RectOf(dashboard))) << "LEAVE covers the dashboard";
+            // Leaving the zone, the pill rises as it fades: clear of the dashboard all the way.
+            mc->scoring->CashBonusAreaExit();
+            for (int f = 0; f < 70 && pill.ActiveInHierarchy(); ++f) {
+                Frames(1);
+                ASSERT_FALSE(Overlap(RectOf(pill), RectOf(dashboard))) << "the rising cash bonus covers the dashboard";
+            }
+            if (Shown(mc->scoring->doubleDriftButton)) {
+                eng::Object& twice = *mc->scoring->doubleDriftButton;
+                EXPECT_FALSE(Overlap(RectOf(twice), RectOf(leave))) << "2X DRIFT covers LEAVE";
+                EXPECT_FALSE(Overlap(RectOf(twice), RectOf(dashboard))) << "2X DRIFT covers the dashboard";
+                EXPECT_TRUE(Reachable(&twice));
+                EXPECT_TRUE(Reachable(&leave));
+            } else {
+                EXPECT_NE(std::string(c.marker), "DriftExtreme0") << "drift extreme offers 2X DRIFT";
+            }
+        }
+    }
+}
+
 TEST_F(FreeroamScreen, TheNitroGaugesCoverNoPanelOfTheDrive) {
     store->SetInt("090CurrentNitroLevel", 15);  // all three gauges
     store->SetInt("Cash", 100000);

@@ -4,6 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Renderers.h"
+#include "engine/traffic/TrafficManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleWheel.h"
@@ -321,4 +323,43 @@ TEST_F(PauseMenuTest, TheRepairButtonOfThePauseMenuMendsTheBodyOnResume) {
     Frames(30);
     EXPECT_FALSE(vc->damaged);
     EXPECT_FALSE(vc->repairNow);
+}
+
+TEST_F(PauseMenuTest, TrafficDensityIsChosenInTheMenuSavedAndFillsTheStreetsAtOnceAndOnTheNextDrive) {
+    TheManager::player.trafficMode = true;
+    mc = &Open();
+    Frames(120);
+    auto* traffic = world->FindComponent<eng::TrafficManager>();
+    ASSERT_TRUE(traffic);
+    EXPECT_FLOAT_EQ(traffic->density, 1) << "normal until the player chooses";
+    const int normalCars = traffic->CarCount();
+    EXPECT_GT(normalCars, 0);
+
+    Pause();
+    Tap("/UIRoot/Pause/Frame/Tabs/SettingsTab");
+    struct Case {
+        const char* button;
+        int level;
+        float density;
+    };
+    const Case cases[] = {{"TrafficLowButton", 0, 0.4f}, {"TrafficHighButton", 2, 1.6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Tap(settings + "Traffic/" + c.button);
+        EXPECT_EQ(store->GetInt(Key("TrafficDensity")), c.level);
+        EXPECT_FLOAT_EQ(traffic->density, c.density);
+        EXPECT_EQ(Any(settings + "Traffic/" + c.button).GetComponent<eng::Button>()->defaultColor,
+                  mc->controllerActivatedColor);
+    }
+    Tap(resume);
+    // High: more cars come out round the player in the first seconds of driving on.
+    Frames(300);
+    EXPECT_GT(traffic->CarCount(), normalCars + 8) << "normal had " << normalCars;
+
+    // The next drive starts with the saved choice.
+    mc = &Open();
+    Frames(2);
+    traffic = world->FindComponent<eng::TrafficManager>();
+    ASSERT_TRUE(traffic);
+    EXPECT_FLOAT_EQ(traffic->density, 1.6f);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the driving controls' pictures into data/Resources/UI/Controls: pedals, handbrake lever,
 nitro button, steering arrows, steering wheel, tilt badge and the small round buttons of the drive
-(pause, camera, reset). Signed distance fields from the UI texture generator, standard library only:
+(pause, camera, reset, headlights). Signed distance fields from the UI texture generator, standard library only:
 run `python3 tools/controls/make_control_art.py`."""
 import os
 import sys
@@ -115,6 +115,17 @@ def reset_symbol(c, s):
     c.fill(shape, WHITE)
 
 
+def headlights_symbol(c, s):
+    # The dashboard's headlight sign: a lamp facing left with three beams.
+    k = s / 192
+    lamp = subtract(circle(118 * k, 96 * k, 34 * k), rbox(150 * k, 96 * k, 18 * k, 40 * k))
+    lamp = union(lamp, rbox(126 * k, 96 * k, 6 * k, 34 * k, 3 * k))
+    beams = union(*[segment(50 * k, y * k, 80 * k, y * k, 5 * k) for y in (70, 96, 122)])
+    shape = union(lamp, beams)
+    c.shadow(shape, 0.4, 4, 3)
+    c.fill(shape, WHITE)
+
+
 def steering_wheel():
     s = 256
     c = Canvas(s, s)
@@ -164,6 +175,7 @@ def main():
     round_button("Pause", pause_symbol, hexc("#3d4452", 0.85), hexc("#181b22", 0.85), size=128)
     round_button("Camera", camera_symbol, hexc("#3d4452", 0.85), hexc("#181b22", 0.85), size=128)
     round_button("Reset", reset_symbol, hexc("#3d4452", 0.85), hexc("#181b22", 0.85), size=128)
+    round_button("Headlights", headlights_symbol, hexc("#3d4452", 0.85), hexc("#181b22", 0.85), size=128)
     steering_wheel()
     tilt_badge()
 

@@ -4,7 +4,7 @@ the saved controller type shows one. The pause, camera and reset buttons sit top
 
 The objects' names are what the key bindings (data/Input/Bindings.json) press: GasButton,
 BrakeButton, HandBrakeButton, NOSButton, LeftArrowButton, RightArrowButton, PauseButton,
-CameraButton, ResetButton."""
+CameraButton, ResetButton, HeadlightsButton."""
 from _ui import WHITE, button, call, group, label, obj, widget
 
 MC = "@/MenuController"
@@ -99,7 +99,14 @@ def _corner_buttons():
                                        texture=TEX + "Reset", raycastTarget=True),
                                 {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
                                  "onClick": [call(MC, "DrivePause.ResetCar")]}])
-    return group("CornerButtons", [pause, camera, reset])
+    # Lit white while the headlights are on, grey while off (DrivePause colours it with the switch).
+    # Beside the market button rather than in the top row: a challenge's dashboard takes the top
+    # of a narrow screen from the reset button on.
+    lights = obj("HeadlightsButton", [widget("Sprite", pos=(170, -142), size=(72, 72), anchor=(0, 1), color=WHITE,
+                                             texture=TEX + "Headlights", raycastTarget=True),
+                                      {"type": "Button", "defaultColor": WHITE, "pressedColor": [0.62, 0.66, 0.72, 1],
+                                       "onClick": [call(MC, "DrivePause.HeadLightsButton")]}])
+    return group("CornerButtons", [pause, camera, reset, lights])
 
 
 def build(ctx):
@@ -116,6 +123,7 @@ def build(ctx):
             },
             "DrivePause": {
                 "manualGearParent": C + "/ManualGear",
+                "headLightsHudButton": C + "/CornerButtons/HeadlightsButton",
                 # Each control grows and shrinks about its own centre with the interface size setting.
                 "guiScalePivots": [C + "/Pedals/GasButton", C + "/Pedals/BrakeButton", C + "/Pedals/HandBrakeButton",
                                    C + "/ArrowsController/LeftArrowButton", C + "/ArrowsController/RightArrowButton",

@@ -1,5 +1,6 @@
 """The pause menu: a general tab (the drive's distances, the driving aids, gearbox and units) and
-a settings tab (steering set, the three sensitivities, camera distance, interface size, volume),
+a settings tab (steering set, the three sensitivities, camera distance, interface size, volume,
+display language, traffic density),
 with resume, restart and back-to-garage. Also the car-condition effects the menu's operations
 copy onto the car, the effect and click sound sources, and the fade before a scene change."""
 from _ui import (GREY, DIM, ORANGE, WHITE, button, call, group, label, obj, sprite, tween_alpha, widget)
@@ -27,10 +28,10 @@ def _toggle(name, caption, y, method, on_name, off_name, on_text="ON", off_text=
     ])
 
 
-def _choice_row(name, caption, y, options, x0=-60, width=130):
+def _choice_row(name, caption, y, options, x0=-60, width=130, height=50):
     kids = [label("Caption", caption, pos=(-180, 0), size=(200, 40), font=22, color=DIM, align=0, pivot=(0, 0.5))]
     for i, (bname, text, method) in enumerate(options):
-        kids.append(button(bname, text, (x0 + i * (width + 12), 0), (width, 50), color=GREY, on_click=_m(method),
+        kids.append(button(bname, text, (x0 + i * (width + 12), 0), (width, height), color=GREY, on_click=_m(method),
                            font=20))
     return obj(name, [widget("Widget", pos=(0, y), size=(380, 56), raycast=False)], kids)
 
@@ -87,20 +88,33 @@ def _general():
 def _settings():
     s = P + "/Frame/Settings/"
     rows = [
-        _choice_row("Steering", "STEERING", 150, [("ArrowsActivateButton", "ARROWS", "DrivePause.ActivateArrowsController"),
+        _choice_row("Steering", "STEERING", 170, [("ArrowsActivateButton", "ARROWS", "DrivePause.ActivateArrowsController"),
                                                  ("SteeringActivateButton", "WHEEL", "DrivePause.ActivateSteeringController"),
                                                  ("TiltActivateButton", "TILT", "DrivePause.ActivateTiltController")],
-                    x0=-140, width=140),
-        _slider("Arrows", "ARROW SENSITIVITY", 90, "DrivePause.SetArrowSensitivity", s + "Arrows/Slider"),
-        _slider("Wheel", "WHEEL SENSITIVITY", 40, "DrivePause.SetSteeringWheelSensitivity", s + "Wheel/Slider"),
-        _slider("Tilt", "TILT SENSITIVITY", -10, "DrivePause.SetTiltSensitivity", s + "Tilt/Slider"),
-        _slider("View", "CAMERA DISTANCE", -60, "DrivePause.SetCameraViewDistance", s + "View/Slider"),
-        _slider("GuiSize", "CONTROLS SIZE", -110, "DrivePause.SetGuiSizeValue", s + "GuiSize/Slider"),
-        _slider("Volume", "MUSIC", -160, "DrivePause.SetAudioVolume", s + "Volume/Slider"),
+                    x0=-140, width=140, height=36),
+        _slider("Arrows", "ARROW SENSITIVITY", 127, "DrivePause.SetArrowSensitivity", s + "Arrows/Slider"),
+        _slider("Wheel", "WHEEL SENSITIVITY", 84, "DrivePause.SetSteeringWheelSensitivity", s + "Wheel/Slider"),
+        _slider("Tilt", "TILT SENSITIVITY", 41, "DrivePause.SetTiltSensitivity", s + "Tilt/Slider"),
+        _slider("View", "CAMERA DISTANCE", -2, "DrivePause.SetCameraViewDistance", s + "View/Slider"),
+        _slider("GuiSize", "CONTROLS SIZE", -45, "DrivePause.SetGuiSizeValue", s + "GuiSize/Slider"),
+        _slider("Volume", "MUSIC", -88, "DrivePause.SetAudioVolume", s + "Volume/Slider"),
+        # The rows are 43 apart, so their buttons are 36 high. Each language names itself, so a player lost in the other one still finds theirs.
+        _choice_row("Language", "LANGUAGE", -131, [("EnglishButton", "ENGLISH", "DrivePause.UseEnglish"),
+                                                   ("ChineseButton", "中文", "DrivePause.UseChinese")],
+                    x0=-140, width=140, height=36),
+        _choice_row("Traffic", "TRAFFIC", -174, [("TrafficLowButton", "LOW", "DrivePause.TrafficLow"),
+                                                 ("TrafficNormalButton", "NORMAL", "DrivePause.TrafficNormal"),
+                                                 ("TrafficHighButton", "HIGH", "DrivePause.TrafficHigh")],
+                    x0=-140, width=140, height=36),
     ]
     # The steering row's buttons sit further right than the aids'.
-    rows[0]["children"][0]["components"][0]["position"] = [-380, 0]
-    rows[0]["components"][0]["size"] = [760, 56]
+    for row in (rows[0], rows[7], rows[8]):
+        row["children"][0]["components"][0]["position"] = [-380, 0]
+        row["components"][0]["size"] = [760, 56]
+    # The language buttons' captions stay as they are in either language.
+    for b in rows[7]["children"][1:]:
+        for k in b.get("children", []):
+            k["components"] = [c for c in k["components"] if c.get("type") != "LanguageUILabelComponent"]
     return group("Settings", rows, active=False, pos=(0, 10), size=(880, 380), anchor=(0.5, 0.5),
                  anchor_max=(0.5, 0.5))
 
@@ -215,6 +229,11 @@ def build(ctx):
             "automaticShiftingButton": g + "Aids/Gearbox/AutomaticButton",
             "manualShiftingButton": g + "Aids/Gearbox/ManualButton",
             "headLightsButton": g + "Aids/HeadLights/HeadLightsButton",
+            "englishButton": s + "Language/EnglishButton",
+            "chineseButton": s + "Language/ChineseButton",
+            "trafficLowButton": s + "Traffic/TrafficLowButton",
+            "trafficNormalButton": s + "Traffic/TrafficNormalButton",
+            "trafficHighButton": s + "Traffic/TrafficHighButton",
             "headLightsOnIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOn",
             "headLightsOffIndicator": g + "Aids/HeadLights/HeadLightsButton/HeadLightsOff",
             "absOnIndicator": g + "Aids/Abs/AbsButton/AbsOn",

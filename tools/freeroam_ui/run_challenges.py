@@ -128,7 +128,12 @@ def _leave():
 # ---------------------------------------------------------------- dashboards
 
 def _dash(name, children, active=False, width=520):
-    return panel(name, (0, -86), (width, 124), children, anchor=(0.5, 1), pivot=(0.5, 1), active=active)
+    # High at the top, where the cash-bonus pill rising from the middle of the screen stays below
+    # it; its right edge just left of the speedometer, drawn at 0.78 so that on a narrow 4:3 screen
+    # it still ends before the corner buttons (about centred on a wide one).
+    d = panel(name, (-434, -12), (width, 118), children, anchor=(1, 1), pivot=(1, 1), active=active)
+    d["scale"] = [0.78, 0.78, 1]
+    return d
 
 
 def _time_trial_dashboard():

@@ -50,7 +50,9 @@ def _smash():
 
 
 def _double_drift():
-    button = obj("DoubleDriftButton", [widget("Sprite", pos=(40, 80), size=(190, 80), anchor=(0, 0.5), pivot=(0, 0.5),
+    # On the right, between the speedometer and the pedals: the left holds the market and LEAVE
+    # buttons over the map.
+    button = obj("DoubleDriftButton", [widget("Sprite", pos=(-40, 0), size=(190, 80), anchor=(1, 0.5), pivot=(1, 0.5),
                                               color=[0.2, 0.55, 1.0, 1], texture="UI/Pill"),
                                        {"type": "Button", "defaultColor": [0.2, 0.55, 1.0, 1],
                                         "onClick": [call(MC, "Scoring.DoubleDrift")]}],
@@ -66,7 +68,7 @@ def _double_drift():
                                        {"type": "SliderDecreaseValueOverTime",
                                         "slider": "@/UIRoot/GamePlay/DoubleDrift/DoubleDriftSlider", "time": 10}],
                     [fill])
-    panel = obj("DoubleDrift", [widget("Widget", pos=(40, 80), size=(220, 80), anchor=(0, 0.5), pivot=(0, 0.5),
+    panel = obj("DoubleDrift", [widget("Widget", pos=(-40, 0), size=(220, 80), anchor=(1, 0.5), pivot=(1, 0.5),
                                        raycast=False)],
                 [label("Title", "DRIFT x2", pos=(0, 14), size=(220, 40), font=32, color=CYAN), slider],
                 active=False)

@@ -30,6 +30,8 @@ ZH = {
     "LOW": "低",
     "MEDIUM": "中",
     "HIGH": "高",
+    "NORMAL": "正常",
+    "LANGUAGE": "语言",
     "ARROWS": "按键",
     "WHEEL": "方向盘",
     "TILT": "重力感应",

@@ -213,6 +213,14 @@ def map_definition(map_id, title, price, scene):
 
 
 # ---------------------------------------------------------------- settings
+def untranslated(row):
+    """The row's option captions kept as written (its own caption still follows the language)."""
+    for kid in row["children"][2:]:
+        for label_obj in kid.get("children", []):
+            label_obj["components"] = [c for c in label_obj["components"] if c.get("type") != "LanguageUILabelComponent"]
+    return row
+
+
 def settings_panel():
     def option_row(name, caption, texture, y, options):
         kids = [icon("Icon", texture, (-372, 0), (40, 40)),
@@ -248,18 +256,21 @@ def settings_panel():
     frame = card("Frame", (0, -40), (880, 560), children=[
         label("Heading", "SETTINGS", (0, 236), (500, 50), 36, ORANGE, font=BOLD),
         round_button("CloseButton", "IconClose", (396, 236), size=60, on_click=[garage("BackButton")]),
-        option_row("Units", "DISTANCE", "Settings/IconUnits", 156,
+        option_row("Units", "DISTANCE", "Settings/IconUnits", 162,
                    [("KmButton", "KM", "UseKM"), ("MileButton", "MILE", "UseMile")]),
-        option_row("Graphics", "GRAPHICS", "Settings/IconGraphics", 76,
+        option_row("Graphics", "GRAPHICS", "Settings/IconGraphics", 98,
                    [("LowGraphicsButton", "LOW", "LowGraphics"), ("MediumGraphicsButton", "MEDIUM", "MediumGraphics"),
                     ("HighGraphicsButton", "HIGH", "HighGraphics")]),
-        option_row("Controls", "STEERING", "Settings/IconSteering", -4,
+        option_row("Controls", "STEERING", "Settings/IconSteering", 34,
                    [("ArrowsButton", "ARROWS", "ActivateArrowsController"),
                     ("SteeringButton", "WHEEL", "ActivateSteeringController"),
                     ("TiltButton", "TILT", "ActivateTiltController")]),
-        slider_row("ViewDistance", "CAMERA DISTANCE", "Settings/IconCamera", -88, "SetCameraViewDistance",
+        # Each language names itself, in either language.
+        untranslated(option_row("Language", "LANGUAGE", "Settings/IconUnits", -30,
+                                [("EnglishButton", "ENGLISH", "UseEnglish"), ("ChineseButton", "中文", "UseChinese")])),
+        slider_row("ViewDistance", "CAMERA DISTANCE", "Settings/IconCamera", -100, "SetCameraViewDistance",
                    "CarViewDistanceMultiplier", 0.87, 0.5, ("NEAR", "FAR")),
-        slider_row("Volume", "SOUND", "Settings/IconSound", -160, "SetAudioVolume", "AudioVolume", 0.0, 1.0,
+        slider_row("Volume", "SOUND", "Settings/IconSound", -164, "SetAudioVolume", "AudioVolume", 0.0, 1.0,
                    ("QUIET", "LOUD")),
         button("FollowButton", "FOLLOW US", (0, -232), (240, 56), "ButtonDark", [garage("AskForFollowing")],
                font_size=20, icon_tex="IconStar"),

@@ -445,7 +445,8 @@ SCREEN_FIELDS = {
         "mapUnlockedParent", "mapUnlockedPivot", "mapUnlockedBackground", "mapUnlockedVortex"
     },
     "GarageSettings": {
-        "askForEnyingParent", "askForEnyingPivot", "KMLabels", "kmButton", "mileButton", "lowGraphicsButton",
+        "askForEnyingParent", "askForEnyingPivot", "KMLabels", "kmButton", "mileButton", "englishButton",
+        "chineseButton", "lowGraphicsButton",
         "mediumGraphicsButton", "highGraphicsButton", "arrowsActivateButton", "steeringactivateButton",
         "tiltActivateButton", "cameraViewDistanceSlider", "audioVolumeSlider", "enyingPivot", "notEnyingPivot",
         "enyingFollowPivot", "thanksForEnyingPivot", "askForFollowingParent", "askForFollowingPivot",
@@ -544,6 +545,8 @@ def controller():
         # Settings.
         "kmButton": st + "/Units/KmButton",
         "mileButton": st + "/Units/MileButton",
+        "englishButton": st + "/Language/EnglishButton",
+        "chineseButton": st + "/Language/ChineseButton",
         "lowGraphicsButton": st + "/Graphics/LowGraphicsButton",
         "mediumGraphicsButton": st + "/Graphics/MediumGraphicsButton",
         "highGraphicsButton": st + "/Graphics/HighGraphicsButton",

@@ -344,13 +344,18 @@ TEST_F(VehicleTest, AutomaticGearboxReversesFromAStandstillOnTheBrake) {
 TEST_F(VehicleTest, SteeringTurnsTheFrontWheelsLessAtSpeed) {
     Frames(10);
     vc->steerInput = 0.5f;
-    Frames(2);
+    // The wheels turn toward the input at steerSpeed, not in one step.
+    Frames(1);
+    EXPECT_GT(Wc(0).steerAngle, 0);
+    EXPECT_LE(Wc(0).steerAngle, vc->steerSpeed * 0.02f * 2 + 1e-3f);
+    Frames(15);
     EXPECT_NEAR(Wc(0).steerAngle, 0.5f * vc->steerAngle, 0.5f);
     EXPECT_FLOAT_EQ(Wc(2).steerAngle, 0);
     vc->steerInput = 0;
     AccelerateTo(120);
     vc->steerInput = 1;
-    Frames(1);
+    Frames(30);
+    EXPECT_GT(Wc(0).steerAngle, 0);
     EXPECT_LT(Wc(0).steerAngle, vc->steerAngle * 0.6f);
     // Right is positive: the car heads off toward +x.
     vc->gasInput = 0.3f;
