@@ -210,22 +210,22 @@ def ducktail(mesh, g, sh, material, z0, z1, h, half):
 
 def roof_wing(mesh, g, sh, material, roof_y):
     """A blade carried on from the back edge of the roof over the rear glass, with small side fins."""
-    z_le = g.zRr + 0.1
-    chord = 0.3
-    sec = [(c, t) for c, t in airfoil(chord, 0.1, camber=-0.02, n=5)]
-    down = math.radians(8)
-    half = g.gw - 0.02
+    z_le = g.zRr + 0.12
+    chord = 0.36
+    sec = airfoil(chord, 0.12, camber=-0.03, n=5)
+    down = math.radians(3)
+    half = g.gw - 0.03
     rows = []
     for x in (-half, -half * 0.5, 0.0, half * 0.5, half):
-        y0 = roof_y(x, z_le) - 0.005
+        y0 = roof_y(x, z_le) + 0.03  # it stands off the roof on its fins, so it reads from behind
         rows.append([(x, y0 + up - c * math.sin(down), z_le - c * math.cos(down)) for c, up in sec])
     loft(mesh, rows, material, caps=True)
     for s in (-1, 1):
-        x = s * half
+        x = s * (half + 0.006)
         y0 = roof_y(x, z_le)
-        outline = [(x, y0 - 0.01, z_le), (x, y0 + 0.045, z_le - 0.12), (x, y0 + 0.03, z_le - chord - 0.02),
-                   (x, y0 - 0.05, z_le - chord)]
-        slab(mesh, material, outline, (-s * 0.012, 0.0, 0.0))
+        outline = [(x, y0 - 0.02, z_le + 0.02), (x, y0 + 0.08, z_le - 0.1), (x, y0 + 0.07, z_le - chord - 0.02),
+                   (x, y0 - 0.06, z_le - chord * 0.8)]
+        slab(mesh, material, outline, (-s * 0.014, 0.0, 0.0))
 
 
 def mirror(mesh, g, body_material, glass_material, stalk_material, s):

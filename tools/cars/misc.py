@@ -77,8 +77,8 @@ def headlamp_lens(x, y, w=96, h=40):
     and a strip of running light along the bottom. u runs from the outer end, v up."""
     u, v = (x + 0.5) / w, 1 - (y + 0.5) / h
     sx, sy = (u - 0.5) * 2, (v - 0.5) * 2
-    edge = (abs(sx) ** 5 + abs(sy) ** 5) ** 0.2
-    bowl = 0.5 - 0.28 * edge ** 2
+    edge = max(abs(sx), abs(sy))  # the lens grid's square maps onto the rounded outline
+    bowl = 0.42 - 0.26 * edge ** 2
     aspect = w / h
     d1 = math.hypot((u - 0.3) * aspect, v - 0.56)
     d2 = math.hypot((u - 0.7) * aspect, v - 0.56)
@@ -91,7 +91,7 @@ def headlamp_lens(x, y, w=96, h=40):
         c = 0.12 + 0.88 * _core(d1, 0.3)
     if 0.1 < v < 0.2 and 0.12 < u < 0.9:
         c = max(c, 0.95 - 3.0 * abs(v - 0.15))
-    if edge > 0.9:
+    if edge > 0.88:
         c = 0.06
     return (c, c, c * 0.98, 1)
 
@@ -100,15 +100,17 @@ def headlamp_round(x, y, n=48):
     """A round lamp: a bright core, a chrome ring round the bulb cap, a fluted reflector getting
     darker towards a black rim."""
     u, v = (x + 0.5) / n * 2 - 1, (y + 0.5) / n * 2 - 1
-    d = math.hypot(u, v)
-    if d > 0.92:
+    # The lens grid maps the square of its texture onto the disc: the larger coordinate is the
+    # distance from the middle on the lamp.
+    d = max(abs(u), abs(v))
+    if d > 0.9:
         c = 0.06
     elif d < 0.3:
-        c = 0.15 + 0.85 * _core(d, 0.3)
-    elif d < 0.38:
+        c = 0.2 + 0.8 * _core(d, 0.3)
+    elif d < 0.37:
         c = 0.75
     else:
-        c = 0.62 - 0.45 * (d - 0.38) / 0.54 + 0.06 * math.cos(math.atan2(v, u) * 12)
+        c = 0.6 - 0.4 * (d - 0.37) / 0.53 + 0.05 * math.cos(d * 60)
     return (c, c, c * 0.98, 1)
 
 
