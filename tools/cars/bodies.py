@@ -84,6 +84,8 @@ def cabin(g):
         back = min(0.6, g.yR - 0.12 - (floor + 0.15))  # low roofs get low seats
         parts.append(mesh("SeatBack" + side, "Box", (x, floor + 0.15 + back / 2, seat_z - 0.1), (0.36, back, 0.1), INTERIOR,
                           (-12, 0, 0)))
+    parts.append(node("SteeringWheel", pos=(-g.gw * 0.48, g.yB + 0.12, g.zRf - 0.15), rot=(-65, 0, 0),
+                      comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{g.car['id']}_SteeringWheel"}]))
     if g.style in ("sedan", "suv", "van", "hatch", "rally"):
         rear = g.zRr + 0.05
         parts.append(box("RearBench", INTERIOR, -g.gw + 0.08, g.gw - 0.08, floor, floor + 0.2, rear, rear + 0.42))
@@ -177,17 +179,17 @@ def exhausts(g, x):
         fittings.exhaust_tip(x, px, g.clr + 0.05, g.zB - 0.03, r, CHROME, TRIM)
 
 
-def steering_wheel(g, x):
-    """A rim on a column, leaning back towards the driver."""
-    cx, cy, cz = -g.gw * 0.48, g.yB + 0.12, g.zRf - 0.15
-    lean = math.radians(25)
+def steering_wheel(x):
+    """A rim with three spokes in its own frame, round the y axis as the wheel turns (the race
+    car's cockpit turns it with the steering)."""
     ring = []
-    for k in range(12):
+    for k in range(13):
         a = 2 * math.pi * k / 12
-        u, v = 0.17 * math.cos(a), 0.17 * math.sin(a)
-        ring.append((cx + u, cy + v * math.cos(lean), cz + v * math.sin(lean)))
-    fittings.sweep(x, TRIM, ring + ring[:1], 0.018, sides=4, caps=False)
-    fittings.sweep(x, TRIM, [(cx, cy, cz), (cx, cy - 0.1 * math.sin(lean), cz + 0.3)], 0.025, sides=5, caps=False)
+        ring.append((0.17 * math.cos(a), 0.0, 0.17 * math.sin(a)))
+    fittings.sweep(x, TRIM, ring, 0.018, sides=4, caps=False)
+    for a in (90, 210, 330):
+        r = math.radians(a)
+        fittings.sweep(x, TRIM, [(0.0, 0.01, 0.0), (0.16 * math.cos(r), 0.0, 0.16 * math.sin(r))], 0.012, sides=4, caps=False)
 
 
 def mirrors(g, x):
@@ -347,7 +349,9 @@ def shell_parts(g):
         door_handles(g, sh, m)
         extras(g, sh, m, fitted)
         mirrors(g, fitted)
-        steering_wheel(g, fitted)
+        wheel_mesh = Mesh()
+        steering_wheel(wheel_mesh)
+        wheel_mesh.write(f"CarMeshes/{cid}_SteeringWheel")
         exhausts(g, fitted)
         has_wing = spoiler(g, sh, wing_mesh)
         m.write(f"CarMeshes/{cid}_Body")
@@ -355,7 +359,7 @@ def shell_parts(g):
         fitted.write(f"CarMeshes/{cid}_Extras")
         if has_wing:
             wing_mesh.write(f"CarMeshes/{cid}_Spoiler")
-        _SHELLS[cid] = (dict(g.lights), has_wing, m.tris + glass.tris + fitted.tris + wing_mesh.tris)
+        _SHELLS[cid] = (dict(g.lights), has_wing, m.tris + glass.tris + fitted.tris + wing_mesh.tris + wheel_mesh.tris)
     lamps, has_wing, _ = _SHELLS[cid]
     g.lights = {k: list(v) for k, v in lamps.items()}
     parts = [node("Shell", comps=[{"type": "MeshRenderer", "mesh": f"CarMeshes/{cid}_Body"}]),

@@ -281,7 +281,7 @@ def scoop(mesh, base_y, material, mouth_material, x_half, z0, z1, h):
     mesh.fan(mouth_material, (c[0], c[1], z1 - 0.04), inner, (0.0, 0.0, 1.0))
 
 
-def light_pot(mesh, x, y, z, pot_material, ring_material, lens_material, r=0.08, segments=9):
+def light_pot(mesh, x, y, z, pot_material, ring_material, lens_material, r=0.08, segments=8):
     """A round driving lamp: a deep pot, a chrome ring and a domed lens facing forward."""
     prof = [(-0.07, 0.0), (-0.06, r * 0.8), (-0.02, r * 1.05), (0.012, r * 1.05)]
     turn_z(mesh, prof, (x, y, z), segments, lambda i, j: pot_material)

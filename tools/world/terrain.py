@@ -92,7 +92,6 @@ def canyon_wall(mb, material, road_pts, side, base_offset, height, seed, step=8.
     along = 0.0
     prev = None
     for (x, z), i, t in stations:
-        a, b = road_pts[i], road_pts[i + 1]
         # The normal of the road, blended with the next segment's near a joint so the wall bends.
         def seg_normal(k):
             k = max(0, min(len(road_pts) - 2, k))
