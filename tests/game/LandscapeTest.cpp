@@ -1,6 +1,6 @@
 // The map scenes' landscapes as a player meets them: the canyon's rock stops the car where it is
-// drawn, and the coast's shore runs down into the sea all along it, steep at the cliffs and
-// shelving on the beach.
+// drawn, and the coast's shore runs down into the sea all along it, from headland cliffs at its
+// ends and shelving on the beach.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -131,6 +131,9 @@ TEST_F(LandscapeTest, CoastShoreRunsIntoTheSeaSteepAtTheCliffsShelvingOnTheBeach
             if (v.position.y < bottom) bottom = v.position.y, zBottom = v.position.z;
         }
         ASSERT_GT(top, -0.6f) << "the shore does not reach up to the land";
+        if (std::fabs(x - 40) > 430) {
+            EXPECT_GT(top, 15.0f) << "no headland above the cliff";
+        }
         EXPECT_GT(zTop, edge - 2) << "the shore starts short of the land's edge";
         EXPECT_LT(bottom, water - 1) << "the shore ends above the water";
         const float run = zTop - zBottom;
@@ -150,12 +153,17 @@ TEST_F(LandscapeTest, CoastShoreRunsIntoTheSeaSteepAtTheCliffsShelvingOnTheBeach
     EXPECT_GT(seaNear, edge - 5) << "open water between the shore and the sea";
     EXPECT_LT(seaFar, edge - 800);
 
-    // Driven off the cliff at the west end, the car falls into the sea.
-    DriveAt({-640, 0.8f, edge + 20}, {-640, 0.8f, edge - 20}, 14);
-    float lowest = car->Position().y;
-    for (int i = 0; i < 3 * 60; ++i) {
+    // Driven from the road towards the sea at the west end, the car climbs the headland on the
+    // ground it sees and flies off the cliff into the sea.
+    DriveAt({-640, 0.8f, -20}, {-640, 0.8f, -120}, 22);
+    float highest = car->Position().y, lowest = highest;
+    for (int i = 0; i < 8 * 60; ++i) {
+        vc->gasInput = 1;  // the throttle held, whichever controls the player chose
         Frames(1);
+        highest = std::max(highest, car->Position().y);
         lowest = std::min(lowest, car->Position().y);
     }
+    EXPECT_GT(highest, 12.0f) << "the car did not climb the headland";
+    vc->gasInput = 0;
     EXPECT_LT(lowest, water) << "the cliff edge held the car";
 }

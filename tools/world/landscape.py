@@ -101,8 +101,33 @@ def build_coast(world):
         x0, x1 = b.min[0] + (b.max[0] - b.min[0]) * i / n, b.min[0] + (b.max[0] - b.min[0]) * (i + 1) / n
         mat = W + "Grass" if cliff((x0 + x1) / 2) > 0.5 else W + "Sand"
         ground.ground_quad(mat, x0, edge, x1, 0, 0.0, 10.0 if mat.endswith("Sand") else 12.0)
+    # At the ends the ground climbs to headlands that end in the cliffs; a tilted box under each
+    # slope and a flat one under each brow hold the car, a box per slice where the height grows.
+    foot, brow, high = -30.0, -78.0, 18.0
     shore = MeshBuilder()
-    terrain.shoreline(shore, W + "Rock", b.min[0], b.max[0], edge, 0.0, world.water_level - 8.0, 5, cliff)
+    heads = MeshBuilder()
+    terrain.shoreline(shore, W + "Rock", b.min[0], b.max[0], edge, lambda x: high * cliff(x), world.water_level - 8.0, 5,
+                      cliff)
+    headland_boxes = []
+    for lo, hi in ((b.min[0], 40 - 360), (40 + 360, b.max[0])):
+        terrain.headland(heads, W + "Grass", lo, hi, foot, brow, edge, lambda x: high * cliff(x))
+        # Slices 10 m wide; each box at the height of its slice's middle (the mesh is linear in x
+        # between its 10 m columns, so the slices follow it).
+        n = int(round((hi - lo) / 10))
+        for k in range(n):
+            x0, x1 = lo + (hi - lo) * k / n, lo + (hi - lo) * (k + 1) / n
+            h = high * cliff((x0 + x1) / 2)
+            if h < 0.3:
+                continue
+            run = brow - foot
+            angle = math.atan2(h, -run)
+            length = math.hypot(run, h)
+            nz, ny = math.sin(angle), math.cos(angle)
+            mid = [(x0 + x1) / 2, h / 2 - ny * 1.0, (foot + brow) / 2 - nz * 1.0]
+            headland_boxes.append(node("HeadlandSlope%d" % len(headland_boxes), pos=mid, rot=[math.degrees(angle), 0, 0],
+                                       comps=[{"type": "BoxCollider", "size": [x1 - x0, 2.0, length], "friction": 0.8}]))
+            headland_boxes.append(box_collider("HeadlandTop%d" % len(headland_boxes), [(x0 + x1) / 2, h - 1.0, (brow + edge) / 2],
+                                               [x1 - x0, 2.0, brow - edge]))
     sea = MeshBuilder()
     terrain.swell(sea, W + "Water", b.min[0] - 400, -1400, b.max[0] + 400, edge + 2, world.water_level, (40, 24), 9)
     # Stacks of rock off the cliffs, out of the car's reach.
@@ -135,6 +160,7 @@ def build_coast(world):
     objs = [node("Ground", children=[_land(world, "Land", b.min[0], -90, b.max[0], b.max[1]),
                                      mesh_node("Surface", W + "Coast/Ground", ground, cast=False),
                                      mesh_node("Shore", W + "Coast/Shore", shore),
+                                     mesh_node("Headlands", W + "Coast/Headlands", heads, cast=False, children=headland_boxes),
                                      mesh_node("Sea", W + "Coast/Sea", sea, cast=False)]),
             mesh_node("Road", W + "Coast/Road", roads, cast=False),
             mesh_node("Town", W + "Coast/Town", town, children=colliders),

@@ -166,19 +166,20 @@ def rock(mb, material, centre, size, seed, rings=5, segments=8, metres_per_uv=6.
     surface(mb, material, pts, uvs, lambda i, j: _sub(pts[i][j], (cx, cy - 0.2 * sy, cz)))
 
 
-def shoreline(mb, material, x0, x1, z_edge, top, bottom, seed, cliff, step=10.0, metres_per_uv=10.0):
-    """The land's edge to the sea along x at z_edge: a rock cliff face from `top` down to `bottom`
-    where `cliff(x)` is above 0.5, else a beach shelving from the edge into the water."""
+def shoreline(mb, material, x0, x1, z_edge, top_of, bottom, seed, cliff, step=10.0, metres_per_uv=10.0):
+    """The land's edge to the sea along x at z_edge: a rock cliff face from `top_of(x)` down to
+    `bottom` where `cliff(x)` is near 1, a beach shelving from the edge into the water where it is
+    near 0."""
     rows, uvs = [], []
     n = max(1, int((x1 - x0) / step))
     for i in range(n + 1):
         x = x0 + (x1 - x0) * i / n
         c = cliff(x)
+        top = top_of(x)
         row, uv = [], []
         # (distance seaward from the edge, height) for a cliff and for a beach, blended by c.
         cliff_prof = [(-1.0, top), (0.0, top - 0.2), (0.8, top - 3.0), (0.3, top - 6.0), (1.5, bottom + 2.0), (3.0, bottom)]
-        beach_prof = [(-6.0, top), (0.0, top - 0.5), (6.0, top - 1.6), (14.0, top - 3.2), (22.0, bottom + 2.0),
-                      (34.0, bottom)]
+        beach_prof = [(-6.0, 0.0), (0.0, -0.5), (6.0, -1.6), (14.0, -3.2), (22.0, bottom + 2.0), (34.0, bottom)]
         v = 0.0
         last = None
         for k in range(len(cliff_prof)):
@@ -213,3 +214,22 @@ def swell(mb, material, x0, z0, x1, z1, y, cells, seed, amplitude=0.25, metres_p
         pts.append(row)
         uvs.append(uv)
     surface(mb, material, pts, uvs, lambda i, j: (0.0, 1.0, 0.0))
+
+
+def headland(mb, material, x0, x1, z_foot, z_brow, z_edge, height_of, step=10.0, metres_per_uv=12.0):
+    """Ground rising from z_foot (level with the land) to a brow at z_brow, `height_of(x)` high,
+    and running level to the cliff's edge: the plane the boxes under it follow."""
+    rows, uvs = [], []
+    n = max(1, int((x1 - x0) / step))
+    zs = [z_foot + (z_brow - z_foot) * k / 6 for k in range(7)] + [z_edge]
+    for i in range(n + 1):
+        x = x0 + (x1 - x0) * i / n
+        h = height_of(x)
+        row, uv = [], []
+        for z in zs:
+            t = min(1.0, (z - z_foot) / (z_brow - z_foot))
+            row.append((x, h * t + 0.02, z))
+            uv.append((x / metres_per_uv, z / metres_per_uv))
+        rows.append(row)
+        uvs.append(uv)
+    surface(mb, material, rows, uvs, lambda i, j: (0.0, 1.0, 0.0))
