@@ -159,7 +159,7 @@ def build_coast(world):
                                                                         "materials": [W + "Tree"]}])]))
     objs = [node("Ground", children=[_land(world, "Land", b.min[0], -90, b.max[0], b.max[1]),
                                      mesh_node("Surface", W + "Coast/Ground", ground, cast=False),
-                                     mesh_node("Shore", W + "Coast/Shore", shore),
+                                     mesh_node("Shore", W + "Coast/Shore", shore, cast=False),
                                      mesh_node("Headlands", W + "Coast/Headlands", heads, cast=False, children=headland_boxes),
                                      mesh_node("Sea", W + "Coast/Sea", sea, cast=False)]),
             mesh_node("Road", W + "Coast/Road", roads, cast=False),
