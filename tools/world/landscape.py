@@ -4,6 +4,7 @@ import math
 import random
 
 import terrain
+from content import write_material, write_png
 
 from city import mesh_node, respawn_points, street_geometry
 from gltf import MeshBuilder
@@ -86,6 +87,29 @@ def build_canyon(world):
     return objs, gpm
 
 
+def _write_sea_look():
+    """The sea's own material: deep water with lighter crests, glossy for the sky in it; and the
+    foam where the waves run up the beach."""
+    def water(x, y, n=64):
+        u, v = 2 * math.pi * x / n, 2 * math.pi * y / n
+        crest = max(0.0, math.sin(3 * u + 2 * v) * 0.6 + math.sin(5 * u - v + 1.3) * 0.4) ** 3
+        ripple = 0.5 + 0.25 * math.sin(7 * u + 4 * v) + 0.25 * math.sin(2 * u - 6 * v)
+        return (0.09 + 0.28 * crest + 0.03 * ripple, 0.3 + 0.25 * crest + 0.04 * ripple, 0.4 + 0.22 * crest + 0.05 * ripple, 1)
+
+    def foam(x, y, w=64, h=16):
+        u, v = 2 * math.pi * x / w, (y + 0.5) / h
+        edge = 0.55 + 0.25 * math.sin(3 * u) + 0.15 * math.sin(7 * u + 1)
+        a = max(0.0, min(1.0, (edge - v) * 4)) * (0.6 + 0.4 * math.sin(11 * u) ** 2)
+        return (1, 1, 1, a)
+
+    write_png(W + "Coast/SeaWaterTex", 64, 64, water)
+    write_png(W + "Coast/FoamTex", 64, 16, foam)
+    write_material(W + "Coast/SeaWater", "Standard", colors={"_Color": (1, 1, 1, 1)},
+                   floats={"_Glossiness": 0.9, "_Metallic": 0.1}, textures={"_MainTex": W + "Coast/SeaWaterTex"})
+    write_material(W + "Coast/Foam", "UnlitTransparent", colors={"_Color": (1, 1, 1, 0.75)},
+                   textures={"_MainTex": W + "Coast/FoamTex"}, render_queue=3000)
+
+
 def build_coast(world):
     b = world.bounds
     ground = MeshBuilder()
@@ -128,8 +152,20 @@ def build_coast(world):
                                        comps=[{"type": "BoxCollider", "size": [x1 - x0, 2.0, length], "friction": 0.8}]))
             headland_boxes.append(box_collider("HeadlandTop%d" % len(headland_boxes), [(x0 + x1) / 2, h - 1.0, (brow + edge) / 2],
                                                [x1 - x0, 2.0, brow - edge]))
+    _write_sea_look()
     sea = MeshBuilder()
-    terrain.swell(sea, W + "Water", b.min[0] - 400, -1400, b.max[0] + 400, edge + 2, world.water_level, (40, 24), 9)
+    terrain.swell(sea, W + "Coast/SeaWater", b.min[0] - 400, -1400, b.max[0] + 400, edge + 2, world.water_level, (40, 24),
+                  9)
+    # Foam where the beach runs under the water (8 m out from the edge on its slope).
+    foam = MeshBuilder()
+    x = b.min[0]
+    while x < b.max[0]:
+        x1 = min(b.max[0], x + 10)
+        if cliff(x) < 0.05 and cliff(x1) < 0.05:
+            y = world.water_level + 0.08
+            foam.quad(W + "Coast/Foam", (x, y, edge - 5), (x1, y, edge - 5), (x1, y, edge - 11), (x, y, edge - 11),
+                      [(x / 20, 0), (x1 / 20, 0), (x1 / 20, 1), (x / 20, 1)], (0.0, 1.0, 0.0))
+        x = x1
     # Stacks of rock off the cliffs, out of the car's reach.
     for k, (x, z, s) in enumerate(((-560, -130, 9), (-480, -160, 6), (-620, -115, 4), (560, -140, 8), (640, -120, 5),
                                    (500, -175, 11))):
@@ -161,7 +197,8 @@ def build_coast(world):
                                      mesh_node("Surface", W + "Coast/Ground", ground, cast=False),
                                      mesh_node("Shore", W + "Coast/Shore", shore, cast=False),
                                      mesh_node("Headlands", W + "Coast/Headlands", heads, cast=False, children=headland_boxes),
-                                     mesh_node("Sea", W + "Coast/Sea", sea, cast=False)]),
+                                     mesh_node("Sea", W + "Coast/Sea", sea, cast=False),
+                                     mesh_node("Foam", W + "Coast/FoamStrip", foam, cast=False)]),
             mesh_node("Road", W + "Coast/Road", roads, cast=False),
             mesh_node("Town", W + "Coast/Town", town, children=colliders),
             node("Palms", children=palms), node("Ramps", children=_road_ramps(world)), _bounds(world),
