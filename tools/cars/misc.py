@@ -43,8 +43,11 @@ def write_materials():
                    floats={"_Glossiness": 0.6, "_Metallic": 0.9})
     write_material("CarMaterials/plate", "Standard", colors={"_Color": (1, 1, 1, 1)},
                    textures={"_MainTex": "CarMaterials/Plate"}, floats={"_Glossiness": 0.3})
-    write_material("CarMaterials/headlamp", "Emissive", colors={"_Color": (0.9, 0.92, 0.95, 1), "_EmissionColor": (1, 0.97, 0.88, 1)},
-                   floats={"_Intensity": 1.2})
+    # The lens texture draws the lamp inside (reflector, projector, bright core): the emission
+    # follows it, so the core glows at night and the housing around it stays dark.
+    for name, tex in (("headlamp", "HeadlampLens"), ("headlamp_round", "HeadlampRound")):
+        write_material(f"CarMaterials/{name}", "Emissive", colors={"_Color": (0.9, 0.92, 0.95, 1), "_EmissionColor": (1, 0.97, 0.88, 1)},
+                       textures={"_MainTex": f"CarMaterials/{tex}"}, floats={"_Intensity": 1.2})
     write_material("CarMaterials/indicator", "Emissive", colors={"_Color": (0.8, 0.45, 0.05, 1), "_EmissionColor": (1, 0.55, 0.05, 1)},
                    floats={"_Intensity": 0.4})
     write_material("CarMaterials/reverse_lamp", "Emissive", colors={"_Color": (0.85, 0.85, 0.85, 1), "_EmissionColor": (1, 1, 1, 1)},
@@ -63,6 +66,54 @@ def write_materials():
                    textures={"_MainTex": "Misc/SoftPuff"}, floats={"_Intensity": 2.0}, render_queue=3100)
 
 
+def _core(d, radius):
+    """A bright centre that fades softly to nothing at `radius`."""
+    return math.exp(-(d / (0.45 * radius)) ** 2)
+
+
+def headlamp_lens(x, y, w=96, h=40):
+    """A wide lamp seen through its lens: a dark bezel, a silver reflector bowl darker towards its
+    rim, a projector with its ring and bright core on the outer side, a smaller reflector inboard
+    and a strip of running light along the bottom. u runs from the outer end, v up."""
+    u, v = (x + 0.5) / w, 1 - (y + 0.5) / h
+    sx, sy = (u - 0.5) * 2, (v - 0.5) * 2
+    edge = max(abs(sx), abs(sy))  # the lens grid's square maps onto the rounded outline
+    bowl = 0.42 - 0.26 * edge ** 2
+    aspect = w / h
+    d1 = math.hypot((u - 0.3) * aspect, v - 0.56)
+    d2 = math.hypot((u - 0.7) * aspect, v - 0.56)
+    c = bowl
+    if d2 < 0.3:
+        c = max(c, 0.35 + 0.5 * _core(d2, 0.3) + 0.08 * math.cos(d2 * 40))
+    if 0.3 < d1 < 0.36:
+        c = 0.72  # the projector's chrome ring
+    elif d1 <= 0.3:
+        c = 0.12 + 0.88 * _core(d1, 0.3)
+    if 0.1 < v < 0.2 and 0.12 < u < 0.9:
+        c = max(c, 0.95 - 3.0 * abs(v - 0.15))
+    if edge > 0.88:
+        c = 0.06
+    return (c, c, c * 0.98, 1)
+
+
+def headlamp_round(x, y, n=48):
+    """A round lamp: a bright core, a chrome ring round the bulb cap, a fluted reflector getting
+    darker towards a black rim."""
+    u, v = (x + 0.5) / n * 2 - 1, (y + 0.5) / n * 2 - 1
+    # The lens grid maps the square of its texture onto the disc: the larger coordinate is the
+    # distance from the middle on the lamp.
+    d = max(abs(u), abs(v))
+    if d > 0.9:
+        c = 0.06
+    elif d < 0.3:
+        c = 0.2 + 0.8 * _core(d, 0.3)
+    elif d < 0.37:
+        c = 0.75
+    else:
+        c = 0.6 - 0.4 * (d - 0.37) / 0.53 + 0.05 * math.cos(d * 60)
+    return (c, c, c * 0.98, 1)
+
+
 def write_textures(blob_shadow):
     write_png("Vinyls/Plain/000", 8, 8, lambda x, y: (1, 1, 1, 0))
     write_png("CarShadows/BlobShadow", 64, 64, blob_shadow)
@@ -73,6 +124,8 @@ def write_textures(blob_shadow):
         return (1, 1, 1, max(0.0, 1 - d) ** 2)
 
     write_png("CarMaterials/LedGlow", 64, 64, glow)
+    write_png("CarMaterials/HeadlampLens", 96, 40, headlamp_lens)
+    write_png("CarMaterials/HeadlampRound", 48, 48, headlamp_round)
 
     def puff(x, y, n=32):
         u, v = (x + 0.5) / n * 2 - 1, (y + 0.5) / n * 2 - 1

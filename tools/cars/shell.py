@@ -131,11 +131,12 @@ class Shell:
         special = []
         low = self.detail < 1  # a traffic car: fewer sections round the arches and ends, no seams
         for za, ra in zip(self.axles, self.arch_r):
-            n = max(3 if low else 6, int(9 * self.detail))
+            # Seven sections round an arch read as round; more cost the player's car its budget.
+            n = max(3, int(9 * self.detail)) if low else 7
             for i in range(n + 1):
                 special.append(za + ra * math.cos(math.pi * i / n))
             special += [za - ra - 0.012, za + ra + 0.012]
-        for e in (0.0, 0.6, 0.92, 1.0) if low else (0.0, 0.35, 0.6, 0.8, 0.92, 1.0):
+        for e in (0.0, 0.6, 0.92, 1.0) if low else (0.0, 0.45, 0.75, 0.92, 1.0):
             special.append(g.zF - self.re_front + self.re_front * e)
             special.append(g.zB + self.re_rear - self.re_rear * e)
         special += [g.zWs, g.zWs + 0.04, g.zRw]
@@ -181,23 +182,27 @@ class Shell:
                     hit = not hit
         return hit
 
-    def end_z(self, x, y, front):
-        """Where a line along z at (x, y) leaves the shell's front (or rear) end."""
+    def end_z(self, x, y, front, reach=None):
+        """Where a line along z at (x, y) first meets the shell coming from the front (or rear),
+        looking no further in than `reach`: stepping in from the end and then halving the step,
+        so an arch or the pick-up's open bed further in does not hide the end's skin."""
         g = self.g
-        lo, hi = (g.zF - self.re_front - 0.3, g.zF) if front else (g.zB, g.zB + self.re_rear + 0.3)
-        if front:
-            if not self.inside(x, y, lo):
-                return None
-            for _ in range(22):
-                mid = (lo + hi) / 2
-                lo, hi = (mid, hi) if self.inside(x, y, mid) else (lo, mid)
-            return lo
-        if not self.inside(x, y, hi):
-            return None
-        for _ in range(22):
-            mid = (lo + hi) / 2
-            lo, hi = (lo, mid) if self.inside(x, y, mid) else (mid, hi)
-        return hi
+        depth = reach if reach is not None else (self.re_front if front else self.re_rear) + 0.3
+        sign = -1.0 if front else 1.0
+        end = g.zF if front else g.zB
+        step = 0.02
+        n = max(1, int(depth / step))
+        prev = end
+        for i in range(1, n + 1):
+            z = end + sign * step * i
+            if self.inside(x, y, z):
+                out, inn = prev, z
+                for _ in range(14):
+                    mid = (out + inn) / 2
+                    out, inn = (out, mid) if self.inside(x, y, mid) else (mid, inn)
+                return inn
+            prev = z
+        return None
 
     def side_x(self, y, z):
         pts = self.section(z)
@@ -332,7 +337,26 @@ class Shell:
         glass_mesh.grid(pts, lambda i, j: mats[i][j] if mats[i][j] in glassy else None, mirror=True, normals=normals)
 
     # ---- patches on the ends ----
-    def end_patch(self, mesh, material, cx, cy, hw, hh, front, roundness=4.0, mirror=False, lift=0.004, nu=7, nv=4):
+    def end_fit(self, cx, cy, hw, hh, front, roundness=4.0, reach=None, n=8):
+        """The largest of a few shrinking scales, and the least drop, at which a patch of this size
+        lies wholly on the end (0 when none does): lamps shrink or sit lower to fit a rounded end
+        instead of going missing."""
+        for k in (1.0, 0.9, 0.8, 0.7, 0.6, 0.5):
+            for dy in (0.0, -0.02, -0.04, -0.06, -0.08):
+                ok = self.end_z(cx, cy + dy, front, reach) is not None
+                for a in range(n):
+                    t = 2 * math.pi * a / n
+                    c, sn = math.cos(t), math.sin(t)
+                    ln = (abs(c) ** roundness + abs(sn) ** roundness) ** (1 / roundness)
+                    if not ok or self.end_z(cx + k * hw * c / ln, cy + dy + k * hh * sn / ln, front, reach) is None:
+                        ok = False
+                        break
+                if ok:
+                    return k, dy
+        return 0.0, 0.0
+
+    def end_patch(self, mesh, material, cx, cy, hw, hh, front, roundness=4.0, mirror=False, lift=0.004, nu=7, nv=4,
+                  reach=None):
         """A rounded-rectangle (roundness 2: an ellipse) patch lying on the front or rear end."""
         rows = []
         for a in range(nv + 1):
@@ -344,7 +368,7 @@ class Shell:
                 ln = (abs(u) ** roundness + abs(v) ** roundness) ** (1 / roundness) if m > 0 else 1.0
                 s = m / ln if m > 0 else 0.0
                 x, y = cx + hw * u * s, cy + hh * v * s
-                z = self.end_z(x, y, front)
+                z = self.end_z(x, y, front, reach)
                 if z is None:
                     return False
                 row.append((x, y, z))

@@ -225,7 +225,9 @@ def tyre_mesh(tyre_id, rim_scale, width_factor):
     side = top - bead
     prof = [(-hw * 0.82, bead), (-hw * 0.98, bead + side * 0.3), (-hw, bead + side * 0.55), (-hw * 0.96, top - 0.03),
             (-hw * 0.84, top - 0.006), (-hw * 0.7, top)]
-    grooves = [-0.32, -0.28, 0.28, 0.32] if not chunky else [-0.45, -0.4, -0.05, 0.05, 0.4, 0.45]
+    # Two grooves a side on the chunky steps too: their blocks already break the outline, and
+    # the player's car with the widest tyres has to stay within its triangle budget.
+    grooves = [-0.32, -0.28, 0.28, 0.32] if not chunky else [-0.45, -0.38, 0.38, 0.45]
     tread = [(-hw * 0.7, top)]
     for k, gx in enumerate(grooves):
         tread.append((gx * hw, top if k % 2 == 0 else top - 0.008))
