@@ -83,6 +83,7 @@ void SkidMarks::Awake() {
 }
 
 void SkidMarks::OnDestroy() { std::erase(Live(), this); }
+SkidMarks::~SkidMarks() { std::erase(Live(), this); }
 
 void SkidMarks::Clear() {
     head = count = 0;

@@ -59,6 +59,7 @@ class SkidMarks : public DrawnGeometry {
     const Mesh* DrawnMesh() const { return mesh.get(); }
     void PrepareForDrawing() override;
 
+    ~SkidMarks() override;
     void Awake() override;
     void OnDestroy() override;
 

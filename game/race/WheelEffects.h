@@ -18,7 +18,7 @@ class WheelEffects : public eng::Component {
     float width = 0.3f;  // the tyre's, in metres
     // Marks are laid while the car model asks for smoke, and also from these slips on: the race
     // tyres grip hard, and a bend taken fast leaves its trace before the tyre lets go entirely.
-    float markSideSlip = 0.16f;  // radians
+    float markSideSlip = 0.09f;  // radians: about the peak of the race tyres' sideways grip
     float markForwardSlip = 0.5f;
 
     bool PlayingAudio() const { return playingAudio; }

@@ -125,8 +125,10 @@ TEST(SkidMarksTest, TheMarksGoWithTheirScene) {
     world->Step(1 / 60.f);
     SkidMarks& fresh = SkidMarks::Of(*world);
     EXPECT_EQ(fresh.Count(), 0);
-    // Nothing left behind for the drawing to reach once the world is gone.
+    // Nothing left behind to be reached once the world is gone.
     world.reset();
     World other;
     DrawnGeometry::PrepareAll(other);
+    EXPECT_EQ(SkidMarks::Of(other).Count(), 0);
+    EXPECT_EQ(&SkidMarks::Of(other).GetWorld(), &other);
 }
