@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DriveFixture.h"
+#include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/input/SdlInput.h"
@@ -59,14 +60,20 @@ class TyreMarksTest : public DriveFixture {
 
 }  // namespace
 
-TEST_F(TyreMarksTest, EveryWheelOfThePlayersCarCarriesItsMarks) {
-    auto wheels = car->GetComponentsInChildren<VehicleWheel>();
-    ASSERT_EQ(wheels.size(), 4u);
-    for (VehicleWheel* w : wheels) {
-        auto* marks = w->GetObject().GetComponent<TyreMarks>();
-        ASSERT_NE(marks, nullptr) << w->GetObject().Path();
-        EXPECT_GT(marks->width, 0.15f);
-        EXPECT_LT(marks->width, 0.45f);
+TEST(TyreMarksContent, EveryWheelOfEveryCarForSaleCarriesMarksOfItsTyresWidth) {
+    World world;
+    auto templates = world.GetResources().LoadAll<Template>("CarPrefabs");
+    ASSERT_GE(templates.size(), 8u);
+    for (auto& t : templates) {
+        SCOPED_TRACE(t->path);
+        auto wheels = t->Root()->GetComponentsInChildren<VehicleWheel>(true);
+        ASSERT_EQ(wheels.size(), 4u);
+        for (VehicleWheel* w : wheels) {
+            auto* marks = w->GetObject().GetComponent<TyreMarks>();
+            ASSERT_NE(marks, nullptr) << w->GetObject().Path();
+            EXPECT_GT(marks->width, 0.15f);
+            EXPECT_LT(marks->width, 0.45f);
+        }
     }
 }
 
