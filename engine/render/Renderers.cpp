@@ -7,6 +7,25 @@
 
 using namespace eng;
 
+namespace {
+std::vector<DrawnGeometry*>& LiveGeometry() {
+    static std::vector<DrawnGeometry*> live;
+    return live;
+}
+}  // namespace
+
+namespace eng {
+void DrawnGeometry::OnEnable() { LiveGeometry().push_back(this); }
+void DrawnGeometry::OnDisable() { std::erase(LiveGeometry(), this); }
+// A world torn down whole sends no disables.
+DrawnGeometry::~DrawnGeometry() { std::erase(LiveGeometry(), this); }
+void DrawnGeometry::PrepareAll(const World& world) {
+    auto& live = LiveGeometry();
+    for (size_t i = 0; i < live.size(); ++i)
+        if (&live[i]->GetWorld() == &world) live[i]->PrepareForDrawing();
+}
+}  // namespace eng
+
 CARSHOP_COMPONENT(MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh)
         .Field("materials", &MeshRenderer::materials)

@@ -32,6 +32,19 @@ class MeshRenderer : public Component {
     }
 };
 
+// Geometry that changes with play and matters only to the picture (skid marks): the backend asks
+// each enabled one to bring its meshes up to date at the start of a drawn frame, so that a
+// headless run, which draws nothing, never builds them.
+class DrawnGeometry : public Component {
+   public:
+    virtual void PrepareForDrawing() = 0;
+    static void PrepareAll(const World& world);
+
+    ~DrawnGeometry() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {

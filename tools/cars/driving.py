@@ -60,12 +60,13 @@ def wheel_colliders(car, g):
         wheel = {"type": "VehicleWheel", "wheelModel": "@Chassis/Parts/Wheels/" + anchors[i],
                  "skidAudio": f"@WheelColliders/{name}", "skidSmoke": f"@WheelColliders/{name}/SkidSmoke"}
         skid = {"type": "AudioSource", "clip": "Misc/SkidLoop", "loop": True, "volume": 0.0, "spatialBlend": 1.0}
+        marks = {"type": "TyreMarks", "width": round(0.24 * g.ws * (g.rear_wx if rear else 1.0), 3)}
         smoke = node("SkidSmoke", pos=(0, -g.R + 0.05, 0), comps=[{
             "type": "ParticleSystem", "playOnAwake": True, "looping": True, "emissionEnabled": False, "rateOverTime": 30.0,
             "startLifetime": 1.6, "startSpeed": 0.8, "startSize": 0.6, "endSizeMultiplier": 4.0,
             "startColor": [0.85, 0.85, 0.85, 0.5], "endColor": [0.9, 0.9, 0.9, 0.0], "direction": [0, 1, 0], "spread": 40.0,
             "worldSpace": True, "maxParticles": 120, "material": "Misc/TyreSmoke"}])
-        children.append(node(name, pos=(x, y + travel * 0.5, z), comps=[collider, wheel, skid], children=[smoke]))
+        children.append(node(name, pos=(x, y + travel * 0.5, z), comps=[collider, wheel, skid, marks], children=[smoke]))
     return node("WheelColliders", children=children)
 
 

@@ -1526,6 +1526,7 @@ void GlRenderer::DrawFrame(World& world) {
     r.DropPreviousScenePrograms(world);
     r.stats = FrameStats{};
     r.stageStart = start;
+    DrawnGeometry::PrepareAll(world);
     FrameScene scene = r.Gather(world, std::move(r.spare));
     r.Stage("moving");
 
