@@ -1,5 +1,7 @@
 #include "engine/traffic/TrafficLight.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -28,18 +30,26 @@ void TrafficLight::Update() {
     TrafficManager::Aspect a = TrafficManager::Aspect::Green;
     // The head faces the oncoming cars: they drive against its forward.
     found = m && m->SignalAt(GetObject().Position(), GetObject().Forward() * -1.0f, &a);
-    if (!drawn || a != shown) Show(a);
+    int want = a == TrafficManager::Aspect::Red ? 0 : a == TrafficManager::Aspect::Amber ? 1 : 2;
+    if (!found) want = std::fmod(Time::GameTime(), double{kFlashPeriod}) < kFlashPeriod / 2 ? 1 : -1;
+    if (want != lit) Light(want);
 }
 
-void TrafficLight::Show(TrafficManager::Aspect aspect) {
-    shown = aspect;
-    drawn = true;
-    const std::shared_ptr<Material>* lit[3] = {&red, &amber, &green};
-    TrafficManager::Aspect of[3] = {TrafficManager::Aspect::Red, TrafficManager::Aspect::Amber,
-                                    TrafficManager::Aspect::Green};
+bool TrafficLight::Shown(TrafficManager::Aspect* aspect) const {
+    if (!found || lit < 0) return false;
+    if (aspect)
+        *aspect = lit == 0   ? TrafficManager::Aspect::Red
+                  : lit == 1 ? TrafficManager::Aspect::Amber
+                             : TrafficManager::Aspect::Green;
+    return true;
+}
+
+void TrafficLight::Light(int lamp) {
+    lit = lamp;
+    const std::shared_ptr<Material>* on[3] = {&red, &amber, &green};
     for (int k = 0; k < 3; ++k)
         if (MeshRenderer* r = lamps[k].Get()) {
-            const std::shared_ptr<Material>& want = of[k] == aspect ? *lit[k] : dark;
+            const std::shared_ptr<Material>& want = k == lamp ? *on[k] : dark;
             if (want && r->material() != want) r->SetMaterial(want);
         }
 }

@@ -514,7 +514,8 @@ def offroad_template(world):
             x = z.min[0] + z.sx * i / (cols - 1)
             zz = z.min[1] + z.sz * j / (rows - 1)
             heights.append(round(world.ground_height(x, zz) / top, 4))
-    root = node("OffroadParent", pos=[z.x, 0, z.z], children=[
+    # Made after the scene's start: its lamps follow the hour by themselves.
+    root = node("OffroadParent", pos=[z.x, 0, z.z], comps=[{"type": "NightLamps"}], children=[
         node("Hills", comps=[{"type": "MeshRenderer", "materials": [W + "Sand"]},
                              {"type": "HeightFieldCollider", "heights": heights, "columns": cols, "rows": rows,
                               "size": [z.sx, top, z.sz], "buildMesh": True, "friction": 0.8}])]
