@@ -5,23 +5,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/render/Renderers.h"
 
 namespace eng {
 
-CARSHOP_COMPONENT(TrafficLight) {
-    t.Field("manager", &TrafficLight::manager)
-        .Field("red", &TrafficLight::red)
-        .Field("amber", &TrafficLight::amber)
-        .Field("green", &TrafficLight::green)
-        .Field("dark", &TrafficLight::dark);
-}
+CARSHOP_COMPONENT(TrafficLight) { t.Field("manager", &TrafficLight::manager); }
 
 void TrafficLight::Start() {
     if (!manager) manager = GetWorld().FindComponent<TrafficManager>();
     const char* names[3] = {"Red", "Amber", "Green"};
-    for (int k = 0; k < 3; ++k)
-        if (Object* o = GetObject().FindChild(names[k])) lamps[k] = o->GetComponent<MeshRenderer>();
+    for (int k = 0; k < 3; ++k) lamps[k] = GetObject().FindChild(names[k]);
     Update();
 }
 
@@ -46,12 +38,8 @@ bool TrafficLight::Shown(TrafficManager::Aspect* aspect) const {
 
 void TrafficLight::Light(int lamp) {
     lit = lamp;
-    const std::shared_ptr<Material>* on[3] = {&red, &amber, &green};
     for (int k = 0; k < 3; ++k)
-        if (MeshRenderer* r = lamps[k].Get()) {
-            const std::shared_ptr<Material>& want = k == lamp ? *on[k] : dark;
-            if (want && r->material() != want) r->SetMaterial(want);
-        }
+        if (Object* o = lamps[k].Get()) o->SetActive(k == lamp);
 }
 
 }  // namespace eng

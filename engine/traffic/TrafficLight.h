@@ -1,23 +1,19 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/traffic/TrafficManager.h"
 
 namespace eng {
 
-class Material;
-class MeshRenderer;
+class Object;
 
-// A lamp head of a traffic light: it faces the traffic it stops and lights the lamp of the
+// A lamp head of a traffic light: it faces the traffic it stops and shows the lit lamp of the
 // aspect the manager's cycle shows that traffic (children "Red", "Amber" and "Green"), the others
-// dark. The traffic obeys the manager, not the head: a head only shows the cycle. With no
-// manager (a drive without traffic) the lights are off duty and flash amber.
+// hidden, so that the dark lenses behind them show. The traffic obeys the manager, not the head: a head only shows the
+// cycle. With no manager (a drive without traffic) the lights are off duty and flash amber.
 class TrafficLight : public Component {
    public:
     Ref<TrafficManager> manager;  // empty: the scene's
-    std::shared_ptr<Material> red, amber, green, dark;
 
     // The lamp lit now: 0 red, 1 amber, 2 green, -1 none (between flashes).
     int Lit() const { return lit; }
@@ -31,7 +27,7 @@ class TrafficLight : public Component {
 
    private:
     void Light(int lamp);
-    Ref<MeshRenderer> lamps[3];
+    Ref<Object> lamps[3];
     int lit = -2;  // -2: not drawn yet
     bool found = false;
 };

@@ -58,8 +58,8 @@ TEST_F(FreeroamFixture, EverySignalledCrossingHasAHeadForEachWayInAndTheyShowIts
             wrong += seen != want;
             shown.insert(seen);
             const char* lamp = want == Aspect::Red ? "Red" : want == Aspect::Amber ? "Amber" : "Green";
-            auto* r = h->GetObject().FindChild(lamp)->GetComponent<eng::MeshRenderer>();
-            wrong += r->material()->path.find("Signal" + std::string(lamp)) == std::string::npos;
+            for (const char* other : {"Red", "Amber", "Green"})
+                wrong += h->GetObject().FindChild(other)->ActiveSelf() != (std::string(other) == lamp);
         }
         for (size_t k = 0; k < manager->signals.size(); ++k) {
             Aspect alongX, alongZ;

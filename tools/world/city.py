@@ -104,19 +104,30 @@ def walls(builder, center, size, region, shops=False, bottom=0.0):
     builder.facade(BUILDING, center, size, textures.atlas_uv(region), (tw, th), bottom=lo)
 
 
+def solid(b, colour, center, size, heading=0.0):
+    """A box of one colour of the furniture palette: all of them one material, one draw."""
+    import textures
+    b.solid_box(W + "Furniture", center, size, heading, textures.palette_uv(colour))
+
+
 def flat_roof(builder, rng, center, w, d, top, boxes=True):
     """A flat roof with a parapet round its edge and plant boxes on it."""
     x, z = center
     builder.box({"top": W + "Roof"}, [x, top - 0.05, z], [w, 0.1, d])
-    for px, pz, sw, sd in ((x, z - d / 2 + 0.2, w, 0.4), (x, z + d / 2 - 0.2, w, 0.4),
-                           (x - w / 2 + 0.2, z, 0.4, d), (x + w / 2 - 0.2, z, 0.4, d)):
-        builder.box({"side": W + "Parapet", "top": W + "Parapet"}, [px, top + 0.5, pz], [sw, 1.0, sd])
+    # The parapet is the walls carried a metre past the roof: seen from the street, its outside
+    # is all there is to draw.
+    parapet = MeshBuilder()
+    solid(parapet, "parapet", [x, top + 0.5, z], [w + 0.3, 1.0, d + 0.3])
+    pos, nor, uv, idx = parapet.parts[W + "Furniture"]
+    keep = [k for k in range(0, len(pos), 4) if abs(nor[k][1]) < 0.5]  # the four walls, not the lid
+    for k in keep:
+        builder.quad(W + "Furniture", *pos[k:k + 4], uv[k:k + 4], nor[k])
     if boxes:
-        for _ in range(rng.randint(1, 3)):
+        for _ in range(rng.randint(1, 2)):
             bw, bd, bh = rng.uniform(2.5, 6), rng.uniform(2.5, 5), rng.uniform(1.5, 3)
             bx = x + rng.uniform(-w / 2 + bw / 2 + 1, w / 2 - bw / 2 - 1) if w > bw + 2 else x
             bz = z + rng.uniform(-d / 2 + bd / 2 + 1, d / 2 - bd / 2 - 1) if d > bd + 2 else z
-            builder.box({"side": W + "Steel", "top": W + "Steel"}, [bx, top + bh / 2, bz], [bw, bh, bd])
+            solid(builder, "plant", [bx, top + bh / 2, bz], [bw, bh, bd])
 
 
 def tower(builder, out, rng, name, x, z, w, d, h, region, shops):
@@ -185,10 +196,10 @@ def buildings_for_block(block, rng, builder, tall=1.0):
             house(builder, out, rng, name, cx, cz, w, d, h, region, shops, along_x)
         else:
             walls(builder, [cx, h / 2, cz], [w, h, d], region, shops=shops)
-            flat_roof(builder, rng, (cx, cz), w, d, h, boxes=rng.random() < 0.4)
+            flat_roof(builder, rng, (cx, cz), w, d, h, boxes=False)
             out.append(box_collider(name, [cx, h / 2, cz], [w, h, d]))
 
-    lo_w, hi_w = (20, 36) if downtown else (12, 22)
+    lo_w, hi_w = (20, 36) if downtown else (16, 28)
     for side in range(4):
         if side in (0, 1):  # south and north rows
             zc = z0 + depth / 2 if side == 0 else z1 - depth / 2
@@ -825,6 +836,17 @@ def crossings(builder, nodes, y=0.045):
                 builder.strip(W + "RunwayMark", s0, s1, 7.4, y, 0.0, 1.0, 1.0)
 
 
+def signal_post_mesh():
+    """A pole with a dark lamp head and its three lenses: the lit lamps go in front of them."""
+    def build(b):
+        solid(b, "steel2", [0, 2.4, 0], [0.16, 4.8, 0.16])
+        solid(b, "dark", [0, 4.6, 0], [0.5, 1.45, 0.35])
+        for k in range(3):
+            solid(b, "black", [0, 4.6 + 0.45 - k * 0.45, 0.18], [0.32, 0.32, 0.04])
+            solid(b, "dark", [0, 4.6 + 0.62 - k * 0.45, 0.3], [0.36, 0.05, 0.24])
+    return prop("SignalPost", build)
+
+
 def signal_positions():
     return [(x, z) for x in SIGNALLED for z in SIGNALLED]
 
@@ -839,42 +861,33 @@ def traffic_lights():
             rx, rz = uz, -ux
             px, pz = x - ux * 12.5 + rx * 8.8, z - uz * 12.5 + rz * 8.8
             face = heading_of((0, 0), (-ux, -uz))
-            lamps = [node(n, pos=[0, 0.45 - k * 0.45, 0.2], scale=[0.32, 0.32, 0.1],
-                          comps=[renderer("Box", W + "SignalOff", cast=False)]) for k, n in enumerate(("Red", "Amber", "Green"))]
-            out.append(node("Signal%d" % len(out), pos=[px, 0, pz], rot=[0, face, 0], children=[
-                node("Pole", pos=[0, 2.4, 0], scale=[0.16, 4.8, 0.16], comps=[pole_mesh()]),
-                node("Head", pos=[0, 4.6, 0], comps=[{
-                    "type": "TrafficLight", "manager": "@/TrafficManager", "red": W + "SignalRed",
-                    "amber": W + "SignalAmber", "green": W + "SignalGreen", "dark": W + "SignalOff"}],
-                    children=[node("Housing", scale=[0.5, 1.45, 0.35], comps=[renderer("Box", W + "SignalBox")])] + lamps),
-            ]))
+            lamps = [node(n, pos=[0, 4.6 + 0.45 - k * 0.45, 0.19], scale=[0.3, 0.3, 0.06], active=False,
+                          comps=[renderer("Box", W + "Signal" + n, cast=False)]) for k, n in enumerate(("Red", "Amber", "Green"))]
+            out.append(node("Signal%d" % len(out), pos=[px, 0, pz], rot=[0, face, 0], comps=[signal_post_mesh()],
+                            children=[node("Head", comps=[{"type": "TrafficLight", "manager": "@/TrafficManager"}],
+                                           children=lamps)]))
     return out
 
 
 def bench(b, x, z, heading):
-    b.box({"side": W + "Bench", "top": W + "Bench"}, [x, 0.45, z], [1.8, 0.08, 0.5], heading=heading)
-    b.box({"side": W + "Bench", "top": W + "Bench"}, [x, 0.75, z], [1.8, 0.45, 0.06], heading=heading)
-    for off in (-0.75, 0.75):
-        h = math.radians(heading)
-        b.box({"side": W + "Steel"}, [x + off * math.cos(h), 0.22, z - off * math.sin(h)], [0.08, 0.44, 0.45],
-              heading=heading)
+    solid(b, "wood", [x, 0.24, z], [1.8, 0.48, 0.5], heading)
+    solid(b, "wood2", [x, 0.75, z], [1.8, 0.55, 0.06], heading)
 
 
 def bin_(b, x, z):
-    b.box({"side": W + "BinGreen", "top": W + "BinGreen"}, [x, 0.45, z], [0.55, 0.9, 0.55])
+    solid(b, "bin", [x, 0.45, z], [0.55, 0.9, 0.55])
 
 
 def bus_stop(b, x, z, heading):
     """A shelter: a roof on posts, a glass back, a bench inside."""
     h = math.radians(heading)
     ox, oz = math.sin(h), math.cos(h)  # towards the street
-    b.box({"side": W + "Steel", "top": W + "Roof"}, [x, 2.6, z], [4.2, 0.12, 1.7], heading=heading)
-    b.box({"side": W + "ShelterGlass"}, [x - ox * 0.75, 1.3, z - oz * 0.75], [4.0, 2.4, 0.05], heading=heading)
+    solid(b, "steel2", [x, 2.6, z], [4.2, 0.12, 1.7], heading)
+    solid(b, "glass", [x - ox * 0.75, 1.3, z - oz * 0.75], [4.0, 2.4, 0.05], heading)
     for s in (-1, 1):
-        b.box({"side": W + "Steel"}, [x + s * 2.0 * math.cos(h) - ox * 0.75, 1.3, z - s * 2.0 * math.sin(h) - oz * 0.75],
-              [0.1, 2.6, 0.1], heading=heading)
-    b.box({"side": W + "ShopBlue", "top": W + "ShopBlue"}, [x + 2.3 * math.cos(h), 1.4, z - 2.3 * math.sin(h)],
-          [0.6, 0.8, 0.08], heading=heading)
+        solid(b, "steel", [x + s * 2.0 * math.cos(h) - ox * 0.75, 1.3, z - s * 2.0 * math.sin(h) - oz * 0.75],
+              [0.1, 2.6, 0.1], heading)
+    solid(b, "sign", [x + 2.3 * math.cos(h), 1.4, z - 2.3 * math.sin(h)], [0.6, 0.8, 0.08], heading)
     bench(b, x - ox * 0.35, z - oz * 0.35, heading)
 
 
@@ -889,7 +902,7 @@ def pavement_props(b, block, rng):
              ((x0 + inset, z0), (x0 + inset, z1), 270.0), ((x1 - inset, z0), (x1 - inset, z1), 90.0)]
     for k, (a, c, face) in enumerate(edges):
         length = math.dist(a, c)
-        if length < 60:
+        if length < 60 or k >= 2:  # the long sides only
             continue
         ux, uz = (c[0] - a[0]) / length, (c[1] - a[1]) / length
         t = 27.0
@@ -903,7 +916,7 @@ def pavement_props(b, block, rng):
                 continue
             bench(b, px, pz, face)
             bin_(b, px + ux * 1.6, pz + uz * 1.6)
-            t += 38
+            t += 52
 
 
 def landmark_tower(b, out, x, z):

@@ -160,6 +160,15 @@ class MeshBuilder:
             self.triangle(wall_material, P(-sx, 0, zs * sz), P(sx, 0, zs * sz), P(0, rh, zs * sz),
                           (0, 1), (1, 1), (0.5, 0), normal=N(0, 0, zs))
 
+    def solid_box(self, material, center, size, heading=0.0, uv=(0.5, 0.5), bottom=False):
+        """A box whose every corner reads one texel: a colour of a palette texture, so that boxes
+        of many colours share one material and merge into one draw."""
+        pos, _, uvs, _ = self._part(material)
+        first = len(pos)
+        self.box({"side": material, "top": material, "bottom": material if bottom else None}, center, size, heading)
+        for i in range(first, len(uvs)):
+            uvs[i] = uv
+
     def smooth(self, material, positions, normals, uvs, indices):
         """Vertices shared by their triangles, each with its own normal: round shapes."""
         pos, nor, uv, idx = self._part(material)

@@ -14,7 +14,8 @@ def _hash(x, y, seed=0):
 
 # The building atlas: one texture for every district's facades, so that one material (swapped
 # for its night look at dusk) draws them all. Regions in pixels of the 512 square image:
-# x0, y0, x1, y1, and the metres of wall one region covers (width, height).
+# x0, y0, x1, y1, and the metres of wall one region covers (width, height); the image is stored
+# at half this size.
 ATLAS_SIZE = 512
 ATLAS = {
     "glass": (0, 0, 256, 256, 32.0, 28.0),      # downtown: curtain wall, 8 bays of 4 m, floors of 3.5 m
@@ -26,10 +27,10 @@ ATLAS = {
 
 
 def atlas_uv(region):
-    """The region's corners in texture space, half a pixel in from its edges."""
+    """The region's corners in texture space, a stored texel in from its edges."""
     x0, y0, x1, y1, _, _ = ATLAS[region]
     n = float(ATLAS_SIZE)
-    return (x0 + 0.5) / n, (y0 + 0.5) / n, (x1 - 0.5) / n, (y1 - 0.5) / n
+    return (x0 + 1) / n, (y0 + 1) / n, (x1 - 1) / n, (y1 - 1) / n
 
 
 SIGN_COLOURS = [(0.85, 0.2, 0.15), (0.15, 0.45, 0.8), (0.95, 0.7, 0.1), (0.2, 0.6, 0.3), (0.75, 0.3, 0.6)]
@@ -166,13 +167,20 @@ def building_atlas(night):
     painters = {"glass": _glass, "brick": _brick, "plaster": _plaster, "shops": _shops, "shed": _shed}
     regions = [(name, r) for name, r in ATLAS.items()]
 
-    def pixel(x, y):
+    def paint(x, y):
         for name, (x0, y0, x1, y1, _, _) in regions:
             if x0 <= x < x1 and y0 <= y < y1:
                 return painters[name](x - x0, y - y0, night)
         return (0, 0, 0, 1)
 
-    cw.write_png("Misc/MainBuildingAtlas" + ("Night" if night else "Day"), ATLAS_SIZE, ATLAS_SIZE, pixel)
+    # Painted at the atlas's layout size and stored at half of it, each texel the mean of four:
+    # a quarter of the memory, and the window grids still read.
+    def pixel(x, y):
+        samples = [paint(2 * x + i, 2 * y + j) for i in (0, 1) for j in (0, 1)]
+        return tuple(sum(c[k] for c in samples) / 4 for k in range(4))
+
+    half = ATLAS_SIZE // 2
+    cw.write_png("Misc/MainBuildingAtlas" + ("Night" if night else "Day"), half, half, pixel)
 
 
 def zebra():
@@ -185,6 +193,31 @@ def zebra():
         return (g, g, g * 1.04, 1)
 
     cw.write_png(W + "ZebraTex", 64, 16, pixel)
+
+
+# The street furniture's colours, one texel each of a 4 x 4 palette: benches, bins, shelters,
+# parapets and roof plant share one material.
+PALETTE = ["wood", "steel", "bin", "glass", "sign", "parapet", "white", "red", "orange", "dark", "plant", "gold",
+           "wood2", "steel2", "glass2", "black"]
+PALETTE_COLOURS = {"wood": (0.45, 0.3, 0.18), "steel": (0.5, 0.52, 0.55), "bin": (0.15, 0.35, 0.2),
+                   "glass": (0.55, 0.68, 0.74), "sign": (0.2, 0.45, 0.85), "parapet": (0.52, 0.51, 0.49),
+                   "white": (0.92, 0.92, 0.9), "red": (0.8, 0.2, 0.15), "orange": (0.95, 0.5, 0.12),
+                   "dark": (0.12, 0.13, 0.12), "plant": (0.62, 0.64, 0.66), "gold": (0.85, 0.7, 0.3),
+                   "wood2": (0.36, 0.24, 0.15), "steel2": (0.38, 0.4, 0.43), "glass2": (0.4, 0.55, 0.62),
+                   "black": (0.05, 0.05, 0.05)}
+
+
+def palette_uv(name):
+    k = PALETTE.index(name)
+    return ((k % 4) + 0.5) / 4, ((k // 4) + 0.5) / 4
+
+
+def palette():
+    def pixel(x, y):
+        c = PALETTE_COLOURS[PALETTE[(y // 4) * 4 + x // 4]]
+        return (c[0], c[1], c[2], 1)
+
+    cw.write_png(W + "PaletteTex", 16, 16, pixel)
 
 
 # District signs: each name drawn in a 5x7 pixel font on a board (white on blue).
@@ -331,15 +364,16 @@ def write_materials():
     mat(W + "RampStripe", "Standard", colors={"_Color": [1.0, 0.62, 0.1, 1]}, floats={"_Glossiness": 0.3})
     mat(W + "Marker", "Emissive", colors={"_Color": [1.0, 0.5, 0.1, 1]}, floats={"_Intensity": 1.2})
     mat(W + "Cash", "Emissive", colors={"_Color": [0.35, 1.0, 0.45, 1]}, floats={"_Intensity": 1.2})
+    mat(W + "Furniture", "Standard", colors={"_Color": [1, 1, 1, 1]}, floats={"_Glossiness": 0.3},
+        textures={"_MainTex": W + "PaletteTex"})
     mat(W + "Zebra", "Standard", colors={"_Color": [1, 1, 1, 1]}, floats={"_Glossiness": 0.2},
         textures={"_MainTex": W + "ZebraTex"})
     mat(W + "DistrictSign", "Standard", colors={"_Color": [1, 1, 1, 1]}, floats={"_Glossiness": 0.3},
         textures={"_MainTex": W + "DistrictSignsTex"})
-    # The lamps of the traffic lights: lit, and dark behind their lenses.
+    # The lit lamps of the traffic lights, in front of their dark lenses.
     mat(W + "SignalRed", "Emissive", colors={"_Color": [1.0, 0.12, 0.08, 1]}, floats={"_Intensity": 1.8})
     mat(W + "SignalAmber", "Emissive", colors={"_Color": [1.0, 0.62, 0.05, 1]}, floats={"_Intensity": 1.8})
     mat(W + "SignalGreen", "Emissive", colors={"_Color": [0.15, 1.0, 0.45, 1]}, floats={"_Intensity": 1.8})
-    mat(W + "SignalOff", "Standard", colors={"_Color": [0.08, 0.08, 0.07, 1]}, floats={"_Glossiness": 0.6})
     mat(W + "RunwayMark", "Standard", colors={"_Color": [0.95, 0.95, 0.95, 1]}, floats={"_Glossiness": 0.2})
     for name, c in (("ContainerRed", [0.7, 0.16, 0.12, 1]), ("ContainerBlue", [0.12, 0.3, 0.62, 1]),
                     ("ContainerGreen", [0.15, 0.5, 0.3, 1]), ("ContainerYellow", [0.85, 0.65, 0.12, 1]),
@@ -368,5 +402,6 @@ def write_all():
     concrete()
     lamp_pool()
     zebra()
+    palette()
     district_signs()
     write_materials()

@@ -740,23 +740,12 @@ TEST_F(TrafficTest, ALampHeadLightsTheLampOfTheWayItFaces) {
     const LaneGraph& g = *manager->lanes;
     manager->signals = CrossingCentres(g);
     Vec3 centre = manager->signals.front();
-    auto material = [&](const char* name) {
-        auto m = std::make_shared<Material>();
-        m->path = name;
-        return m;
-    };
-    auto red = material("red"), amber = material("amber"), green = material("green"), dark = material("dark");
     auto head = [&](const char* name, Vec3 facing) {
         Object* o = world.CreateObject(name);
         o->SetPosition(centre + facing * 9 + Vec3{0, 4, 0});
         o->SetRotation(Quat::LookRotation(facing));
-        for (const char* lamp : {"Red", "Amber", "Green"})
-            world.CreateObject(lamp, o)->AddComponent<MeshRenderer>()->SetMaterial(dark);
-        auto* l = o->AddComponent<TrafficLight>();
-        l->red = red;
-        l->amber = amber;
-        l->green = green;
-        l->dark = dark;
+        for (const char* lamp : {"Red", "Amber", "Green"}) world.CreateObject(lamp, o);
+        o->AddComponent<TrafficLight>();
         return o;
     };
     // Facing south: the cars coming north see it; facing west, those going east.
@@ -765,7 +754,7 @@ TEST_F(TrafficTest, ALampHeadLightsTheLampOfTheWayItFaces) {
     auto lit = [](Object* h) {
         std::string out;
         for (const char* lamp : {"Red", "Amber", "Green"})
-            if (h->FindChild(lamp)->GetComponent<MeshRenderer>()->material()->path != "dark") out += lamp;
+            if (h->FindChild(lamp)->ActiveSelf()) out += lamp;
         return out;
     };
     std::set<std::string> shownNorth;
