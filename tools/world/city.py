@@ -815,6 +815,7 @@ def write_freeroam_resources(world):
 # Blocks that hold a landmark (by their centre): a tower in a downtown yard, a TV tower in an
 # old-town yard, the station and the arena on blocks of their own.
 LANDMARK_BLOCKS = {(0.0, 0.0): "tower", (-300.0, -150.0): "tv", (150.0, 300.0): "station", (300.0, 0.0): "arena"}
+SIGNAL_Y = 5.0  # m, the middle of a traffic light's head
 SIGNALLED = [-225.0, -75.0, 75.0, 225.0]  # the inner grid's crossings run traffic lights
 
 
@@ -837,13 +838,14 @@ def crossings(builder, nodes, y=0.045):
 
 
 def signal_post_mesh():
-    """A pole with a dark lamp head and its three lenses: the lit lamps go in front of them."""
+    """A pole with a dark lamp head and its three lenses: the lit lamps go in front of them. The
+    head is larger than life, so that it reads a block away."""
     def build(b):
-        solid(b, "steel2", [0, 2.4, 0], [0.16, 4.8, 0.16])
-        solid(b, "dark", [0, 4.6, 0], [0.5, 1.45, 0.35])
+        solid(b, "steel2", [0, 2.6, 0], [0.2, 5.2, 0.2])
+        solid(b, "dark", [0, SIGNAL_Y, 0], [0.75, 2.1, 0.45])
         for k in range(3):
-            solid(b, "black", [0, 4.6 + 0.45 - k * 0.45, 0.18], [0.32, 0.32, 0.04])
-            solid(b, "dark", [0, 4.6 + 0.62 - k * 0.45, 0.3], [0.36, 0.05, 0.24])
+            solid(b, "black", [0, SIGNAL_Y + 0.65 - k * 0.65, 0.23], [0.48, 0.48, 0.04])
+            solid(b, "dark", [0, SIGNAL_Y + 0.9 - k * 0.65, 0.38], [0.52, 0.06, 0.3])
     return prop("SignalPost", build)
 
 
@@ -861,7 +863,7 @@ def traffic_lights():
             rx, rz = uz, -ux
             px, pz = x - ux * 12.5 + rx * 8.8, z - uz * 12.5 + rz * 8.8
             face = heading_of((0, 0), (-ux, -uz))
-            lamps = [node(n, pos=[0, 4.6 + 0.45 - k * 0.45, 0.19], scale=[0.3, 0.3, 0.06], active=False,
+            lamps = [node(n, pos=[0, SIGNAL_Y + 0.65 - k * 0.65, 0.24], scale=[0.44, 0.44, 0.06], active=False,
                           comps=[renderer("Box", W + "Signal" + n, cast=False)]) for k, n in enumerate(("Red", "Amber", "Green"))]
             out.append(node("Signal%d" % len(out), pos=[px, 0, pz], rot=[0, face, 0], comps=[signal_post_mesh()],
                             children=[node("Head", comps=[{"type": "TrafficLight", "manager": "@/TrafficManager"}],
