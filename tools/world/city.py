@@ -110,10 +110,28 @@ def solid(b, colour, center, size, heading=0.0):
     b.solid_box(W + "Furniture", center, size, heading, textures.palette_uv(colour))
 
 
+FURNITURE = W + "Furniture"
+
+
+def recoloured(b, colour, make):
+    """Runs make(material) with the furniture material and paints what it added in one colour."""
+    import textures
+    part = b._part(FURNITURE)
+    first = len(part[2])
+    make(FURNITURE)
+    uv = textures.palette_uv(colour)
+    for i in range(first, len(part[2])):
+        part[2][i] = uv
+
+
+def roof_top(b, center, size):
+    recoloured(b, "slate", lambda m: b.box({"top": m}, center, size))
+
+
 def flat_roof(builder, rng, center, w, d, top, boxes=True):
     """A flat roof with a parapet round its edge and plant boxes on it."""
     x, z = center
-    builder.box({"top": W + "Roof"}, [x, top - 0.05, z], [w, 0.1, d])
+    roof_top(builder, [x, top - 0.05, z], [w, 0.1, d])
     # The parapet is the walls carried a metre past the roof: seen from the street, its outside
     # is all there is to draw.
     parapet = MeshBuilder()
@@ -147,7 +165,7 @@ def tower(builder, out, rng, name, x, z, w, d, h, region, shops):
         if last:
             flat_roof(builder, rng, (x, z), tw, td, top)
         else:
-            builder.box({"top": W + "Roof"}, [x, top - 0.05, z], [tw, 0.1, td])
+            roof_top(builder, [x, top - 0.05, z], [tw, 0.1, td])
         out.append(box_collider("%s_%d" % (name, k), [x, (y + top) / 2, z], [tw, top - y, td]))
         y = top
 
@@ -156,9 +174,13 @@ def house(builder, out, rng, name, x, z, w, d, h, region, shops, ridge_along_x):
     """A low building of the old town under a pitched roof."""
     walls(builder, [x, h / 2, z], [w, h, d], region, shops=shops)
     span = d if ridge_along_x else w
-    roof = W + ("RoofTiles" if rng.random() < 0.7 else "SlateRoof")
-    builder.gable(roof, W + "Plaster", [x, h, z], [span, min(5.0, span * 0.3), w if ridge_along_x else d],
-                  heading=90 if ridge_along_x else 0)
+    roof = "tiles" if rng.random() < 0.7 else "slate"
+    size = [span, min(5.0, span * 0.3), w if ridge_along_x else d]
+    turn = 90 if ridge_along_x else 0
+    # The roof's slopes and its gable ends in two colours of the palette: two passes, one each.
+    recoloured(builder, roof, lambda m: builder.gable(m, W + "Unused", [x, h, z], size, heading=turn))
+    recoloured(builder, "plaster", lambda m: builder.gable(W + "Unused", m, [x, h, z], size, heading=turn))
+    builder.parts.pop(W + "Unused", None)
     out.append(box_collider(name, [x, h / 2, z], [w, h, d]))
 
 

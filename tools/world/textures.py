@@ -196,14 +196,14 @@ def zebra():
 
 
 # The street furniture's colours, one texel each of a 4 x 4 palette: benches, bins, shelters,
-# parapets and roof plant share one material.
-PALETTE = ["wood", "steel", "bin", "glass", "sign", "parapet", "white", "red", "orange", "dark", "plant", "gold",
-           "wood2", "steel2", "glass2", "black"]
+# parapets, roofs and roof plant share one material.
+PALETTE = ["wood", "steel", "bin", "glass", "sign", "parapet", "white", "red", "tiles", "dark", "plant", "slate",
+           "wood2", "steel2", "plaster", "black"]
 PALETTE_COLOURS = {"wood": (0.45, 0.3, 0.18), "steel": (0.5, 0.52, 0.55), "bin": (0.15, 0.35, 0.2),
                    "glass": (0.55, 0.68, 0.74), "sign": (0.2, 0.45, 0.85), "parapet": (0.52, 0.51, 0.49),
-                   "white": (0.92, 0.92, 0.9), "red": (0.8, 0.2, 0.15), "orange": (0.95, 0.5, 0.12),
-                   "dark": (0.12, 0.13, 0.12), "plant": (0.62, 0.64, 0.66), "gold": (0.85, 0.7, 0.3),
-                   "wood2": (0.36, 0.24, 0.15), "steel2": (0.38, 0.4, 0.43), "glass2": (0.4, 0.55, 0.62),
+                   "white": (0.92, 0.92, 0.9), "red": (0.8, 0.2, 0.15), "tiles": (0.55, 0.24, 0.16),
+                   "dark": (0.12, 0.13, 0.12), "plant": (0.62, 0.64, 0.66), "slate": (0.3, 0.31, 0.34),
+                   "wood2": (0.36, 0.24, 0.15), "steel2": (0.38, 0.4, 0.43), "plaster": (0.86, 0.8, 0.7),
                    "black": (0.05, 0.05, 0.05)}
 
 
