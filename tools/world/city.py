@@ -1001,7 +1001,7 @@ def arena(b, out, x, z):
         px, pz = x + rx * math.cos(am), z + rz * math.sin(am)
         seg = math.dist((rx * math.cos(a0), rz * math.sin(a0)), (rx * math.cos(a1), rz * math.sin(a1))) + 0.6
         # The wall's long side along the ellipse's tangent there.
-        hd = math.degrees(math.atan2(-rz * math.cos(am), -rx * math.sin(am))) + 90
+        hd = math.degrees(math.atan2(-rz * math.cos(am), -rx * math.sin(am)))
         b.box({"side": W + "Concrete", "top": W + "Roof"}, [px, h / 2, pz], [seg, h, 4.0], heading=hd)
         b.box({"side": W + "ShopOrange", "top": W + "ShopOrange"}, [px, h * 0.7, pz], [seg + 0.2, 1.2, 4.2], heading=hd)
         out.append(box_collider("ArenaWall%d" % k, [px, h / 2, pz], [seg, h, 4.0], heading=hd))
