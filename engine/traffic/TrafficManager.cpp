@@ -29,6 +29,10 @@ CARSHOP_COMPONENT(TrafficManager) {
         .Field("clearAfter", &TrafficManager::clearAfter)
         .Field("viewAspect", &TrafficManager::viewAspect)
         .Field("density", &TrafficManager::density)
+        .Field("signals", &TrafficManager::signals)
+        .Field("signalGreen", &TrafficManager::signalGreen)
+        .Field("signalAmber", &TrafficManager::signalAmber)
+        .Field("signalClear", &TrafficManager::signalClear)
         .Method("Clear", &TrafficManager::Clear);
 }
 
@@ -47,6 +51,7 @@ constexpr float kTurnSpeed = 5.0f;      // m/s through a right-angle turn
 constexpr float kJunctionSpeed = 8.0f;  // m/s at most through a junction shared with others
 constexpr float kPlayerHalfLength = 2.4f, kPlayerHalfWidth = 1.1f;
 constexpr float kStuckRemoval = 30.0f;  // s standing still before a car out of sight is taken away
+constexpr float kSignalReach = 16.0f;   // m from a signal's point to its junction's centre
 constexpr float kCell = 32.0f;          // m, the side of a square of the following grid
 
 int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
@@ -116,6 +121,7 @@ void TrafficManager::FixedUpdate() { Step(Time::FixedDeltaTime()); }
 
 void TrafficManager::Step(float dt) {
     if (dt <= 0) return;
+    signalClock += dt;
     // Cars taken away by someone else (their parent destroyed, a scene change).
     for (size_t i = cars.size(); i-- > 0;)
         if (!cars[i].object || cars[i].object->IsDestroyed()) {
@@ -140,6 +146,7 @@ void TrafficManager::Step(float dt) {
         turnsFor = lanes.get();
     }
     if (!modelsLoaded) LoadModels();
+    if (signalsFor != lanes.get() || signalsMapped != signals.size()) MapSignals();
 
     cameraAge += dt;
     spawnerAge += dt;
@@ -327,6 +334,16 @@ void TrafficManager::Drive(Car& c, float dt) {
         float toStop = off.at[k] + l.stopDistance - c.halfLength;
         float asking = v * v / (2 * kComfortBrake) + 15.0f;
         if (toStop > asking) break;
+        // A light that stops it: it waits at the line out of the queue for the turn, so that the
+        // ways on green are not held behind it.
+        Aspect light = SignalFor(c.route[k]);
+        bool stopsForLight = toStop > -0.5f &&
+                             (light == Aspect::Red || (light == Aspect::Amber && toStop > v * v / (2 * kComfortBrake)));
+        if (stopsForLight) {
+            std::erase_if(turns[jn].queue, [&](const Movement& m) { return m.car == c.id; });
+            constrain(toStop, 0);
+            break;
+        }
         int nextLane = k + 1 < off.count ? c.route[k + 1] : -1;
         if (!RequestTurn(c, jn, c.route[k], nextLane, toStop < -0.5f)) constrain(toStop, 0);
         break;
@@ -535,6 +552,63 @@ bool TrafficManager::RequestTurn(Car& c, int jn, int entryLane, int nextLane, bo
         }
     if (!queued) t.queue.push_back(mine);
     return false;
+}
+
+void TrafficManager::MapSignals() {
+    signalsFor = lanes.get();
+    signalsMapped = signals.size();
+    signalOf.assign(lanes ? lanes->junctions.size() : 0, -1);
+    if (!lanes) return;
+    for (size_t k = 0; k < signals.size(); ++k) {
+        int best = -1;
+        float nearest = kSignalReach;
+        for (size_t j = 0; j < lanes->junctions.size(); ++j) {
+            float d = Horizontal(lanes->junctions[j].centre, signals[k]);
+            if (d < nearest) {
+                nearest = d;
+                best = static_cast<int>(j);
+            }
+        }
+        if (best >= 0) signalOf[static_cast<size_t>(best)] = static_cast<int>(k);
+    }
+}
+
+TrafficManager::Aspect TrafficManager::AspectOf(int signal, Vec3 direction) const {
+    float phase = signalGreen + signalAmber + signalClear;
+    float cycle = 2 * phase;
+    if (!(cycle > 0)) return Aspect::Green;
+    // Neighbouring junctions start their cycles apart, so that the city's lights do not all
+    // turn at once.
+    float t = std::fmod(signalClock + std::fmod(signal * 7.0f, cycle), cycle);
+    bool alongX = std::fabs(direction.x) > std::fabs(direction.z);
+    float own = std::fmod(t - (alongX ? phase : 0.0f) + cycle, cycle);
+    if (own < signalGreen) return Aspect::Green;
+    if (own < signalGreen + signalAmber) return Aspect::Amber;
+    return Aspect::Red;
+}
+
+TrafficManager::Aspect TrafficManager::SignalFor(int lane) const {
+    if (!lanes || signalsFor != lanes.get() || lane < 0 || lane >= static_cast<int>(lanes->lanes.size()))
+        return Aspect::Green;
+    const Lane& l = lanes->lanes[static_cast<size_t>(lane)];
+    if (l.endJunction < 0 || l.startJunction == l.endJunction) return Aspect::Green;
+    int signal = signalOf[static_cast<size_t>(l.endJunction)];
+    return signal < 0 ? Aspect::Green : AspectOf(signal, lanes->EndDirection(lane));
+}
+
+bool TrafficManager::SignalAt(Vec3 point, Vec3 direction, Aspect* aspect) const {
+    int best = -1;
+    float nearest = kSignalReach * 2;
+    for (size_t k = 0; k < signals.size(); ++k) {
+        float d = Horizontal(signals[k], point);
+        if (d < nearest) {
+            nearest = d;
+            best = static_cast<int>(k);
+        }
+    }
+    if (best < 0) return false;
+    if (aspect) *aspect = AspectOf(best, direction);
+    return true;
 }
 
 void TrafficManager::ForgetCar(int id) {

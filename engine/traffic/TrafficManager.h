@@ -45,6 +45,23 @@ class TrafficManager : public Component {
     // with, car for car (tests).
     bool followEveryCar = false;
 
+    // Traffic lights: the junction nearest each of these points (within a street's width) runs a
+    // light cycle. The ways along x and the ways along z take turns: green, amber, then red for
+    // both while the junction clears. Cars stop at the line on red, and on amber unless they are
+    // too close to stop comfortably; the player is free to go through.
+    std::vector<Vec3> signals;
+    float signalGreen = 14;  // s
+    float signalAmber = 3;   // s
+    float signalClear = 2;   // s of red both ways between the phases
+    enum class Aspect { Green, Amber, Red };
+    // What the light at the end of `lane` shows to the cars on it (green where there is none).
+    Aspect SignalFor(int lane) const;
+    // What the light of the signalled junction nearest `point` shows to traffic heading along
+    // `direction`; false where no signalled junction is near.
+    bool SignalAt(Vec3 point, Vec3 direction, Aspect* aspect) const;
+    // Seconds of traffic run so far: the lights' clock.
+    float SignalClock() const { return signalClock; }
+
     // What one car is doing; read-only outside the manager.
     struct Car {
         Ref<Object> object;
@@ -125,6 +142,8 @@ class TrafficManager : public Component {
     void Place(Car& car);
     void IndexCars();
     void GatherAhead(const Car& car, int routeLanes);
+    void MapSignals();
+    Aspect AspectOf(int signal, Vec3 direction) const;
 
     // Who can be ahead of whom, so that following costs what is near rather than every pair: the
     // cars on each lane and a grid of the ground, made at the start of the step's driving. A car
@@ -157,6 +176,10 @@ class TrafficManager : public Component {
     float nearLanesAge = 1e9f;
     Vec3 nearLanesCentre{};
     int nextId = 1;
+    std::vector<int> signalOf;  // per junction: its index in `signals`, or -1
+    const LaneGraph* signalsFor = nullptr;
+    size_t signalsMapped = 0;
+    float signalClock = 0;
     bool modelsLoaded = false;
     bool hidden = false;
 };

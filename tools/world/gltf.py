@@ -90,6 +90,85 @@ class MeshBuilder:
             self.quad(bottom, P(-sx, -sy, sz), P(sx, -sy, sz), P(sx, -sy, -sz), P(-sx, -sy, -sz),
                       [(0, 0), (1, 0), (1, 1), (0, 1)], N(0, -1, 0))
 
+    def facade(self, material, center, size, uv_rect, tile, heading=0.0, bottom=0.0, top=None):
+        """The four walls of a box from height `bottom` to `top` above its base (default: all of
+        it), tiled with one region of an atlas: `uv_rect` (u0, v0, u1, v1) is the region, `tile`
+        the metres of wall (width, height) it covers. Tiles start at the wall's lower left corner,
+        so floors line up round the building; the last column and row are cut short."""
+        cx, cy, cz = center
+        sx, sy, sz = size[0] / 2, size[1] / 2, size[2] / 2
+        h = math.radians(heading)
+        ch, shd = math.cos(h), math.sin(h)
+        u0, v0, u1, v1 = uv_rect
+        tw, th = tile
+        y0 = cy - sy + bottom
+        y1 = cy - sy + (size[1] if top is None else top)
+
+        def P(x, y, z):
+            return (cx + x * ch + z * shd, y, cz - x * shd + z * ch)
+
+        def N(x, z):
+            return (x * ch + z * shd, 0.0, -x * shd + z * ch)
+
+        # Each wall from its left end to its right, seen from outside, and its outward normal.
+        walls = [((-sx, -sz), (sx, -sz), (0, -1)), ((sx, sz), (-sx, sz), (0, 1)),
+                 ((sx, -sz), (sx, sz), (1, 0)), ((-sx, sz), (-sx, -sz), (-1, 0))]
+        for (ax, az), (bx, bz), (nx, nz) in walls:
+            width = math.hypot(bx - ax, bz - az)
+            n = N(nx, nz)
+            y = y0
+            while y < y1 - 0.01:
+                hgt = min(th, y1 - y)
+                vb = v1
+                vt = v1 - (v1 - v0) * hgt / th
+                w = 0.0
+                while w < width - 0.01:
+                    wd = min(tw, width - w)
+                    ua, ub = u0, u0 + (u1 - u0) * wd / tw
+                    t0, t1 = w / width, (w + wd) / width
+                    pa = (ax + (bx - ax) * t0, az + (bz - az) * t0)
+                    pb = (ax + (bx - ax) * t1, az + (bz - az) * t1)
+                    self.quad(material, P(pa[0], y, pa[1]), P(pb[0], y, pb[1]), P(pb[0], y + hgt, pb[1]),
+                              P(pa[0], y + hgt, pa[1]), [(ua, vb), (ub, vb), (ub, vt), (ua, vt)], n)
+                    w += wd
+                y += hgt
+
+    def gable(self, roof_material, wall_material, center, size, heading=0.0):
+        """A pitched roof over a box footprint: `center` is the middle of the eaves line, `size`
+        (width, height of the ridge above the eaves, length); the ridge runs along the length (z),
+        with triangular gable ends in `wall_material`."""
+        cx, cy, cz = center
+        sx, rh, sz = size[0] / 2, size[1], size[2] / 2
+        h = math.radians(heading)
+        ch, shd = math.cos(h), math.sin(h)
+
+        def P(x, y, z):
+            return (cx + x * ch + z * shd, cy + y, cz - x * shd + z * ch)
+
+        def N(x, y, z):
+            n = _normalize((x, y, z))
+            return (n[0] * ch + n[2] * shd, n[1], -n[0] * shd + n[2] * ch)
+
+        over = 0.4  # eaves overhang
+        a, b = sx + over, rh * (sx + over) / sx
+        uv = [(0, 0), (1, 0), (1, 1), (0, 1)]
+        self.quad(roof_material, P(-a, rh - b, -sz - over), P(0, rh, -sz - over), P(0, rh, sz + over),
+                  P(-a, rh - b, sz + over), uv, N(-rh, sx, 0))
+        self.quad(roof_material, P(0, rh, -sz - over), P(a, rh - b, -sz - over), P(a, rh - b, sz + over),
+                  P(0, rh, sz + over), uv, N(rh, sx, 0))
+        for zs in (-1, 1):
+            self.triangle(wall_material, P(-sx, 0, zs * sz), P(sx, 0, zs * sz), P(0, rh, zs * sz),
+                          (0, 1), (1, 1), (0.5, 0), normal=N(0, 0, zs))
+
+    def solid_box(self, material, center, size, heading=0.0, uv=(0.5, 0.5), bottom=False):
+        """A box whose every corner reads one texel: a colour of a palette texture, so that boxes
+        of many colours share one material and merge into one draw."""
+        pos, _, uvs, _ = self._part(material)
+        first = len(pos)
+        self.box({"side": material, "top": material, "bottom": material if bottom else None}, center, size, heading)
+        for i in range(first, len(uvs)):
+            uvs[i] = uv
+
     def smooth(self, material, positions, normals, uvs, indices):
         """Vertices shared by their triangles, each with its own normal: round shapes."""
         pos, nor, uv, idx = self._part(material)

@@ -15,6 +15,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/traffic/LaneGraph.h"
 #include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficLight.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/traffic/TrafficSpawner.h"
 
@@ -612,3 +613,167 @@ TEST(LaneGraphTest, JunctionsWhereWaysMergeTakeTurnsAndBendsDoNot) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- traffic lights
+
+namespace {
+
+// Every junction where three or more ways come in gets a light.
+std::vector<Vec3> CrossingCentres(const LaneGraph& g) {
+    std::vector<Vec3> out;
+    for (auto& j : g.junctions)
+        if (j.conflict && j.entries.size() >= 3) out.push_back(j.centre);
+    return out;
+}
+
+Vec3 Across(Vec3 d) { return Vec3{d.z, 0, -d.x}; }
+
+}  // namespace
+
+struct LightsCase {
+    const char* name;
+    const char* lanes;  // empty: this file's grid
+};
+
+class TrafficLightsTest : public TrafficTest, public ::testing::WithParamInterface<LightsCase> {};
+
+// Each car that reaches the line of a signalled junction: where it enters, what its light and the
+// crossing way's light showed. A car may finish crossing on amber or in the all-red, never while
+// the way across has green; one that stood at the line on red waits for its green.
+TEST_P(TrafficLightsTest, CarsStopAtTheLineOnRedAndGoOnGreenAndNeverIntoTheCrossingsGreen) {
+    Build(true, GetParam().lanes);
+    const LaneGraph& g = *manager->lanes;
+    manager->signals = CrossingCentres(g);
+    ASSERT_GE(manager->signals.size(), 4u);
+    using A = TrafficManager::Aspect;
+    const float dt = 1 / 60.0f;
+    struct Seen {
+        int lane = -1;
+        float front = 0;
+        bool stoodAtRed = false;
+    };
+    std::map<int, Seen> last;
+    int entered = 0, enteredOnGreen = 0, intoCrossingGreen = 0, stoodAtRed = 0, wentAfterRed = 0,
+        wentAfterRedNotOnGreen = 0, standingRedPassed = 0;
+    for (float t = 0; t < 120; t += dt) {
+        MovePlayer(t);
+        world.Step(dt);
+        for (auto& c : manager->Cars()) {
+            if (c.free) continue;
+            const Lane& l = g.lanes[c.route[0]];
+            bool signalled = l.startJunction != l.endJunction &&
+                             std::find(manager->signals.begin(), manager->signals.end(),
+                                       g.junctions[l.endJunction].centre) != manager->signals.end();
+            float front = c.distance + c.halfLength;
+            Seen& s = last[c.id];
+            bool sameLane = s.lane == c.route[0];
+            if (signalled && sameLane && s.front < l.stopDistance && front >= l.stopDistance) {
+                ++entered;
+                A own = manager->SignalFor(c.route[0]), across = A::Red;
+                Vec3 d = g.EndDirection(c.route[0]);
+                ASSERT_TRUE(manager->SignalAt(g.junctions[l.endJunction].centre, Across(d), &across));
+                enteredOnGreen += own == A::Green;
+                intoCrossingGreen += across == A::Green;
+                if (s.stoodAtRed) {
+                    ++wentAfterRed;
+                    wentAfterRedNotOnGreen += own != A::Green;
+                }
+                s.stoodAtRed = false;
+            }
+            if (!sameLane) s.stoodAtRed = false;
+            if (signalled && c.speed < 0.05f && front < l.stopDistance && front > l.stopDistance - 3 &&
+                manager->SignalFor(c.route[0]) == A::Red) {
+                stoodAtRed += !s.stoodAtRed;
+                s.stoodAtRed = true;
+            }
+            // Standing at red, it stays behind the line.
+            if (s.stoodAtRed && manager->SignalFor(c.route[0]) == A::Red && front > l.stopDistance + 0.05f)
+                ++standingRedPassed;
+            s.lane = c.route[0];
+            s.front = front;
+        }
+    }
+    EXPECT_GT(entered, 40) << "cars went through the signalled junctions";
+    EXPECT_GT(enteredOnGreen, entered / 2);
+    EXPECT_EQ(intoCrossingGreen, 0) << "entered while the way across had green";
+    EXPECT_GT(stoodAtRed, 10) << "cars stood at the line on red";
+    EXPECT_GT(wentAfterRed, 5) << "and went on afterwards";
+    EXPECT_EQ(wentAfterRedNotOnGreen, 0) << "a car that stood at red went before its green";
+    EXPECT_EQ(standingRedPassed, 0);
+}
+
+// Five minutes of lights at every crossing: the streets keep flowing, minute after minute, and no
+// car waits longer than two of its junction's cycles.
+TEST_P(TrafficLightsTest, FiveMinutesOfLightsNeverLockTheStreets) {
+    Build(true, GetParam().lanes);
+    manager->signals = CrossingCentres(*manager->lanes);
+    const float cycle = 2 * (manager->signalGreen + manager->signalAmber + manager->signalClear);
+    const float dt = 1 / 50.0f;
+    std::map<int, Vec3> last;
+    std::vector<float> perMinute(5, 0.0f);
+    float longestWait = 0;
+    for (int frame = 0; frame < 5 * 60 * 50; ++frame) {
+        float t = frame * dt;
+        MovePlayer(t);
+        world.Step(dt);
+        for (auto& c : manager->Cars()) {
+            auto it = last.find(c.id);
+            if (it != last.end()) perMinute[static_cast<size_t>(t / 60)] += Distance(it->second, c.position);
+            last[c.id] = c.position;
+            if (!c.free) longestWait = std::max(longestWait, c.stuckTime);
+        }
+    }
+    for (size_t m = 1; m < perMinute.size(); ++m)
+        EXPECT_GT(perMinute[m], perMinute[0] * 0.6f) << "minute " << m << " against the first";
+    EXPECT_GT(perMinute[0], manager->maxCars * 60 * 2.0f) << "metres driven in the first minute";
+    EXPECT_LT(longestWait, 2 * cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, TrafficLightsTest,
+                         ::testing::Values(LightsCase{"Grid", ""}, LightsCase{"City", "World/Freeroam/Lanes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lamp head shows the cycle to the traffic it faces: red to one way while the way across has
+// green, and the lit lamp follows the cycle round.
+TEST_F(TrafficTest, ALampHeadLightsTheLampOfTheWayItFaces) {
+    Build();
+    const LaneGraph& g = *manager->lanes;
+    manager->signals = CrossingCentres(g);
+    Vec3 centre = manager->signals.front();
+    auto head = [&](const char* name, Vec3 facing) {
+        Object* o = world.CreateObject(name);
+        o->SetPosition(centre + facing * 9 + Vec3{0, 4, 0});
+        o->SetRotation(Quat::LookRotation(facing));
+        for (const char* lamp : {"Red", "Amber", "Green"}) world.CreateObject(lamp, o);
+        o->AddComponent<TrafficLight>();
+        return o;
+    };
+    // Facing south: the cars coming north see it; facing west, those going east.
+    Object* northbound = head("North", {0, 0, -1});
+    Object* eastbound = head("East", {-1, 0, 0});
+    auto lit = [](Object* h) {
+        std::string out;
+        for (const char* lamp : {"Red", "Amber", "Green"})
+            if (h->FindChild(lamp)->ActiveSelf()) out += lamp;
+        return out;
+    };
+    std::set<std::string> shownNorth;
+    int frames = 0, bothGreen = 0, mismatched = 0;
+    const float cycle = 2 * (manager->signalGreen + manager->signalAmber + manager->signalClear);
+    for (float t = 0; t < cycle * 1.5f; t += 1 / 30.0f, ++frames) {
+        world.Step(1 / 30.0f);
+        std::string n = lit(northbound), e = lit(eastbound);
+        shownNorth.insert(n);
+        bothGreen += n == "Green" && e == "Green";
+        TrafficManager::Aspect a;
+        ASSERT_TRUE(manager->SignalAt(centre, {0, 0, 1}, &a));
+        const char* want = a == TrafficManager::Aspect::Red     ? "Red"
+                           : a == TrafficManager::Aspect::Amber ? "Amber"
+                                                                : "Green";
+        mismatched += n != want;
+    }
+    EXPECT_EQ(shownNorth, (std::set<std::string>{"Red", "Amber", "Green"})) << "one lamp lit at a time, each in turn";
+    EXPECT_EQ(bothGreen, 0);
+    EXPECT_LE(mismatched, 1) << "of " << frames << " frames (the head may show a step late)";
+    EXPECT_TRUE(northbound->GetComponent<TrafficLight>()->HasJunction());
+}
