@@ -304,9 +304,10 @@ struct GlRenderer::Impl {
         int kind = 0;  // a DrawKind
         int shadows = 0, lights = 0, spotShadow = 0;
         bool mainTex = false, overlay = false, matte = false;
-        int Key(bool fog, bool studio) const {
-            return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 |
-                   int(fog) << 13 | int(studio) << 14 | int(matte) << 15;
+        // Any number of local lights is one variant: the count is a uniform, as are fog and studio.
+        int Key() const {
+            return kind | shadows << 3 | int(lights > 0) << 5 | spotShadow << 8 | int(mainTex) << 11 |
+                   int(overlay) << 12 | int(matte) << 15;
         }
     };
     gl::Program* LitProgram(const Variant& v);
@@ -467,15 +468,14 @@ bool GlRenderer::Impl::Init() {
 }
 
 gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
-    int key = v.Key(passFogOn, env.studio);
+    int key = v.Key();
     programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
-                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(v.lights) +
+                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(int(v.lights > 0)) +
                               "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " +
-                              std::to_string(int(v.overlay)) + "\n#define FOG " + std::to_string(int(passFogOn)) +
-                              "\n#define STUDIO " + std::to_string(int(env.studio)) + "\n#define MATTE " +
+                              std::to_string(int(v.overlay)) + "\n#define MATTE " +
                               std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) +
                               "\n";
         auto p = std::make_unique<gl::Program>();
@@ -505,12 +505,11 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
 
 gl::Program* GlRenderer::Impl::SkyProgram() {
     bool stars = env.stars > 0;
-    int key = (1 << 20) | int(stars) | int(env.studio) << 1;
+    int key = (1 << 20) | int(stars);
     programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
-        std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
-                              std::to_string(int(env.studio)) + "\n";
+        std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n";
         auto p = std::make_unique<gl::Program>();
         if (!p->Build(
                 "sky", gl::shaders::kFullscreenVertex,
@@ -858,11 +857,13 @@ void GlRenderer::Impl::SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camer
     p.Set("uSkyHorizon", env.horizon);
     p.Set("uGround", env.ground);
     p.Set("uSunDisk", env.sunDisk);
+    p.Set("uStudio", env.studio ? 1.0f : 0.0f);
     if (p.Loc("uViewProj") >= 0) {
         p.Set("uViewProj", passViewProj);
         p.Set("uAmbSky", env.ambSky);
         p.Set("uAmbGround", env.ambGround);
         p.Set("uFogColor", fogColor);
+        p.Set("uFogOn", passFogOn ? 1.0f : 0.0f);
         float farC = std::max(cam.farClip, cam.nearClip + 1);
         p.Set("uFogStart", farC * 0.45f);
         p.Set("uFogEnd", farC * 0.98f);
@@ -1088,6 +1089,7 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         glUniform4fv(sh.Loc("uLightDir"), v.lights, dir);
         glUniform3fv(sh.Loc("uLightColor"), v.lights, col);
         glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
+        sh.Set("uLightCount", v.lights);
     }
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
     DrawRange(d);
