@@ -475,9 +475,8 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
                               std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(int(v.lights > 0)) +
                               "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " +
-                              std::to_string(int(v.overlay)) + "\n#define MATTE " +
-                              std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) +
-                              "\n";
+                              std::to_string(int(v.overlay)) + "\n#define MATTE " + std::to_string(int(v.matte)) +
+                              "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) + "\n";
         auto p = std::make_unique<gl::Program>();
         std::string fragment =
             defines + gl::shaders::kLitFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kLitFragmentBody;
@@ -781,7 +780,11 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene, const std::vector<con
     for (const MovingBatches::Batch& b : movingBatches.Batches()) {
         const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
         if (!gm) continue;
-        Mesh::SubMesh all{0, static_cast<uint32_t>(b.mesh->indices.size())};
+        // Made again next frame: the copy on the GPU is all this one needs, and keeping every
+        // batch's vertices twice over would cost megabytes with the traffic about.
+        std::vector<Vertex>().swap(b.mesh->vertices);
+        std::vector<uint32_t>().swap(b.mesh->indices);
+        Mesh::SubMesh all{0, static_cast<uint32_t>(gm->indexCount)};
         Drawable d = MakeDrawable(b.first, b.first->OwnerObject(), gm, all, b.material, Mat4::Identity(), b.mesh.get());
         d.owned = b.owned;
         d.source = Drawable::kMoving;
