@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MovingBatches.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
@@ -135,6 +135,64 @@ struct FrameScene {
     std::vector<LensFlare*> flares;
     std::vector<ParticleSystem*> particleSystems;
     Environment environment;  // outdoors, as the sky sets it; a camera indoors adjusts it
+};
+
+// This frame's world matrix of each object the gathering reaches and its place in the space of
+// its tree's top object, each made once from its parent's: a table keyed by address that
+// allocates nothing once it has grown to the scene's size (a map's node per object did).
+class PoseTable {
+   public:
+    struct Pose {
+        Mat4 world, inTop;
+    };
+    void Clear() {
+        ++stamp;
+        count = 0;
+    }
+    Pose* Find(const Object* o) {
+        if (slots.empty()) return nullptr;
+        for (size_t i = Hash(o);; i = (i + 1) & (slots.size() - 1)) {
+            const Slot& s = slots[i];
+            if (s.stamp != stamp) return nullptr;
+            if (s.key == o) return &At(s.pose);
+        }
+    }
+    // For an object not yet in the table; the reference stays valid until the next Clear.
+    Pose& Add(const Object* o) {
+        if ((count + 1) * 2 > slots.size()) Grow();
+        size_t i = Hash(o);
+        while (slots[i].stamp == stamp) i = (i + 1) & (slots.size() - 1);
+        slots[i] = {o, stamp, static_cast<uint32_t>(count)};
+        if (count / kChunk >= chunks.size()) chunks.push_back(std::make_unique<Pose[]>(kChunk));
+        return At(static_cast<uint32_t>(count++));
+    }
+
+   private:
+    static constexpr size_t kChunk = 1024;
+    struct Slot {
+        const Object* key = nullptr;
+        uint32_t stamp = 0;
+        uint32_t pose = 0;
+    };
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    uint32_t stamp = 1;
+    size_t count = 0;
+    std::vector<std::unique_ptr<Pose[]>> chunks;  // chunked: growing moves no pose
+    Pose& At(uint32_t i) { return chunks[i / kChunk][i % kChunk]; }
+    size_t Hash(const Object* o) const {
+        auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 20) & (slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(4096, old.size() * 2), Slot{});
+        for (const Slot& s : old) {
+            if (s.stamp != stamp) continue;
+            size_t i = Hash(s.key);
+            while (slots[i].stamp == stamp) i = (i + 1) & (slots.size() - 1);
+            slots[i] = s;
+        }
+    }
 };
 
 // Normal matrix: inverse transpose of the upper 3x3.
@@ -326,7 +384,7 @@ struct GlRenderer::Impl {
     std::unique_ptr<gl::UiPainter> ui;
 
     // Gathering's working lists and world matrices (kept for the passes of the frame).
-    std::unordered_map<const Object*, Mat4> worldMatrices;
+    PoseTable poses;
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
     std::vector<std::pair<float, Projector*>> projectorOrder;  // distance from the view
@@ -355,11 +413,6 @@ struct GlRenderer::Impl {
     std::vector<MovingItem> movingItems;
     MovingBatches movingBatches;
     void UseMovingBatches(FrameScene& scene, const std::vector<const Object*>& projectorOwners);
-    // What a component is to the gathering, found once per dynamic type.
-    enum class Gathered : uint8_t { Other, Mesh, Camera, Light, Projector, Flare, Particles };
-    // By the address of the type's record: hashing its name costs more than the look-up saves.
-    std::unordered_map<const std::type_info*, Gathered> componentKinds;
-    Gathered KindOf(Component* c);
     void GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
                     const Mat4& inTop, FrameScene& scene);
     // The environment and the lights of the camera being drawn.
@@ -374,10 +427,9 @@ struct GlRenderer::Impl {
     float shadowStrength = 0.8f;
 
     bool Init();
-    const Mat4& WorldMatrix(const Object* o);
+    const PoseTable::Pose& PoseOf(const Object* o);
+    const Mat4& WorldMatrix(const Object* o) { return PoseOf(o).world; }
     FrameScene Gather(World& world, FrameScene storage);
-    void GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
-                      const Object* top);
     void BuildEnvironment(World& world, Environment& env);
     void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
@@ -546,27 +598,21 @@ void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
     }
 }
 
-const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
-    auto it = worldMatrices.find(o);
-    if (it != worldMatrices.end()) return it->second;
+const PoseTable::Pose& GlRenderer::Impl::PoseOf(const Object* o) {
+    if (const PoseTable::Pose* known = poses.Find(o)) return *known;
     Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
-    Mat4 m = o->Parent() ? WorldMatrix(o->Parent()) * local : local;
-    return worldMatrices.emplace(o, m).first->second;
-}
-
-GlRenderer::Impl::Gathered GlRenderer::Impl::KindOf(Component* c) {
-    const std::type_info* type = &typeid(*c);
-    auto it = componentKinds.find(type);
-    if (it != componentKinds.end()) return it->second;
-    Gathered g = dynamic_cast<MeshRenderer*>(c)     ? Gathered::Mesh
-                 : dynamic_cast<Camera*>(c)         ? Gathered::Camera
-                 : dynamic_cast<Light*>(c)          ? Gathered::Light
-                 : dynamic_cast<Projector*>(c)      ? Gathered::Projector
-                 : dynamic_cast<LensFlare*>(c)      ? Gathered::Flare
-                 : dynamic_cast<ParticleSystem*>(c) ? Gathered::Particles
-                                                    : Gathered::Other;
-    componentKinds.emplace(type, g);
-    return g;
+    const Object* parent = o->Parent();
+    if (!parent) {
+        PoseTable::Pose& p = poses.Add(o);
+        p.world = local;
+        p.inTop = Mat4::Identity();  // a top object is its own tree's space
+        return p;
+    }
+    const PoseTable::Pose& up = PoseOf(parent);
+    PoseTable::Pose& p = poses.Add(o);
+    p.world = up.world * local;
+    p.inTop = parent->Parent() ? up.inTop * local : local;
+    return p;
 }
 
 void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
@@ -602,47 +648,8 @@ void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world
     }
 }
 
-void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
-                                    const Object* top) {
-    if (!o->ActiveInHierarchy()) return;
-    Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
-    Mat4 world = parentWorld ? *parentWorld * local : local;
-    // Its place in the space of the top object of its tree (a top object is that space).
-    Mat4 inTop = top && parentInTop ? *parentInTop * local : Mat4::Identity();
-    // The few later look-ups (lights, batch roots) find theirs again: keeping every object's
-    // would cost a map entry per object per frame.
-    const Mat4* mine = &world;
-    for (auto& c : o->Components()) {
-        Component* comp = c.get();
-        if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
-        switch (KindOf(comp)) {
-            case Gathered::Mesh:
-                GatherMesh(static_cast<MeshRenderer*>(comp), o, world, local, top, inTop, scene);
-                break;
-            case Gathered::Camera:
-                scene.cameras.push_back(static_cast<Camera*>(comp));
-                break;
-            case Gathered::Light:
-                gatheredLights.push_back(static_cast<Light*>(comp));
-                break;
-            case Gathered::Projector:
-                gatheredProjectors.push_back(static_cast<Projector*>(comp));
-                break;
-            case Gathered::Flare:
-                scene.flares.push_back(static_cast<LensFlare*>(comp));
-                break;
-            case Gathered::Particles:
-                scene.particleSystems.push_back(static_cast<ParticleSystem*>(comp));
-                break;
-            case Gathered::Other:
-                break;
-        }
-    }
-    for (auto& ch : o->Children()) GatherObject(ch.get(), scene, mine, &inTop, top ? top : o);
-}
-
 FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
-    worldMatrices.clear();
+    poses.Clear();
     gatheredLights.clear();
     gatheredProjectors.clear();
     scene.drawables.clear();
@@ -653,7 +660,38 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     scene.particleSystems.clear();
     pending.clear();
     movingItems.clear();
-    for (auto& r : world.Roots()) GatherObject(r.get(), scene, nullptr, nullptr, nullptr);
+    // Only what may draw is visited: the world's drawing components enabled on active objects.
+    for (const DrawList::Entry& e : DrawList::Of(world)) {
+        Component* comp = e.component;
+        switch (e.kind) {
+            case DrawnKind::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(comp);
+                if (!mr->mesh) break;
+                Object* o = mr->OwnerObject();
+                // Batched in the space of the top object of its tree (a top object is that space).
+                const Object* top = o->Parent() ? o->Root() : nullptr;
+                const PoseTable::Pose& pose = PoseOf(o);
+                Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
+                GatherMesh(mr, o, pose.world, local, top, pose.inTop, scene);
+                break;
+            }
+            case DrawnKind::Camera:
+                scene.cameras.push_back(static_cast<Camera*>(comp));
+                break;
+            case DrawnKind::Light:
+                gatheredLights.push_back(static_cast<Light*>(comp));
+                break;
+            case DrawnKind::Projector:
+                gatheredProjectors.push_back(static_cast<Projector*>(comp));
+                break;
+            case DrawnKind::Flare:
+                scene.flares.push_back(static_cast<LensFlare*>(comp));
+                break;
+            case DrawnKind::Particles:
+                scene.particleSystems.push_back(static_cast<ParticleSystem*>(comp));
+                break;
+        }
+    }
     Stage("walk");
     UseBatches(scene);
     Stage("batches");
