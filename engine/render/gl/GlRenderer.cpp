@@ -442,7 +442,68 @@ struct GlRenderer::Impl {
     void DrawDecals(const FrameScene& scene, gl::RenderTarget& target, const int viewport[4], const Mat4& viewProj);
     gl::Program decal;
     void Copy(GLuint texture, int w, int h);
+
+    // Warm-up (SetWarmUp): the scene last drawn on screen, the small target a scene's first frame
+    // is drawn into, and the window's picture kept from the frame that asked for a scene load.
+    bool warmUp = false;
+    bool warmedAny = false;
+    // A warm-up that would take long is spread over frames: past the deadline the frame's
+    // remaining draws are left for the next one, which warms up again.
+    static constexpr double kWarmBudgetMs = 15;
+    static constexpr int kMaxWarmFrames = 30;
+    bool warming = false, warmSkipped = false, warmGoesOn = false;
+    int warmFrames = 0;
+    std::chrono::steady_clock::time_point warmDeadline;
+    std::string warmedScene;
+    gl::RenderTarget warmTarget;
+    GLuint heldFbo = 0, heldTex = 0;
+    int heldW = 0, heldH = 0;
+    void HoldPicture();
+    void ShowHeldPicture(bool last);
+    void ReleaseHeldPicture();
 };
+
+void GlRenderer::Impl::HoldPicture() {
+    if (!heldTex || heldW != screenW || heldH != screenH) {
+        ReleaseHeldPicture();
+        glGenTextures(1, &heldTex);
+        glBindTexture(GL_TEXTURE_2D, heldTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW, screenH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &heldFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, heldFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, heldTex, 0);
+        heldW = screenW;
+        heldH = screenH;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, heldFbo);
+    glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Over whatever the warm-up drew into the window: the kept picture, or black (the splash).
+void GlRenderer::Impl::ShowHeldPicture(bool last) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (heldTex && heldW == screenW && heldH == screenH) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, heldFbo);
+        glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glViewport(0, 0, screenW, screenH);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (last) ReleaseHeldPicture();  // a screen's worth of memory, needed again only at the next load
+}
+
+void GlRenderer::Impl::ReleaseHeldPicture() {
+    if (heldFbo) glDeleteFramebuffers(1, &heldFbo);
+    if (heldTex) glDeleteTextures(1, &heldTex);
+    heldFbo = heldTex = 0;
+    heldW = heldH = 0;
+}
 
 bool GlRenderer::Impl::Init() {
     for (DrawKind kind : {DrawKind::Standard, DrawKind::CarPaint, DrawKind::Unlit}) {
@@ -543,6 +604,7 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
         p->Set("uShadowMap", kUnitShadow);
         p->Set("uSpotShadowMap", kUnitSpotShadow);
         slot = std::move(p);
+        ++stats.programsBuilt;
     }
     gl::Program* p = slot.get();
     p->Use();
@@ -570,6 +632,7 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
             return nullptr;
         }
         slot = std::move(p);
+        ++stats.programsBuilt;
     }
     slot->Use();
     return slot.get();
@@ -1031,6 +1094,10 @@ void GlRenderer::Impl::RenderSpotShadow(const FrameScene& scene, const Camera& c
 }
 
 void GlRenderer::Impl::DrawItem(const Drawable& d) {
+    if (warming && (warmSkipped || std::chrono::steady_clock::now() > warmDeadline)) {
+        warmSkipped = true;
+        return;
+    }
     Material& m = *d.material;
     Variant v;
     v.kind = static_cast<int>(d.kind == DrawKind::UnlitTransparent ? DrawKind::Unlit : d.kind);
@@ -1555,6 +1622,7 @@ int GlRenderer::ScreenWidth() const { return impl->screenW; }
 int GlRenderer::ScreenHeight() const { return impl->screenH; }
 const GlRenderer::FrameStats& GlRenderer::LastFrame() const { return impl->stats; }
 void GlRenderer::SetMeasureGpu(bool m) { impl->measureGpu = m; }
+void GlRenderer::SetWarmUp(bool on) { impl->warmUp = on; }
 void GlRenderer::SetRenderScale(float s) { impl->renderScale = std::clamp(s, 0.5f, 1.0f); }
 float GlRenderer::RenderScale() const { return impl->renderScale; }
 
@@ -1571,6 +1639,17 @@ void GlRenderer::DrawFrame(World& world) {
     r.stageStart = start;
     FrameScene scene = r.Gather(world, std::move(r.spare));
     r.Stage("moving");
+    // A scene's first frame warms up: everything it needs is made while the window holds still.
+    // Not a scene that leaves at the end of this frame (the loader, passing on at once): it is
+    // drawn as it is, and its picture is the one the next scene warms up behind.
+    bool warm = r.warmUp && !world.SceneLoadPending() &&
+                (!r.warmedAny || world.ActiveSceneName() != r.warmedScene || r.warmGoesOn);
+    if (warm && !r.warmGoesOn) r.warmFrames = 0;
+    r.warmedAny = true;
+    r.warmedScene = world.ActiveSceneName();
+    r.stats.warmUp = r.warming = warm;
+    r.warmSkipped = false;
+    r.warmDeadline = start + std::chrono::microseconds(static_cast<long long>(Impl::kWarmBudgetMs * 1000));
 
     // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
     std::vector<Camera*> offscreen, onscreen;
@@ -1588,8 +1667,12 @@ void GlRenderer::DrawFrame(World& world) {
 
     int sceneW = std::max(1, static_cast<int>(std::lround(r.screenW * r.renderScale)));
     int sceneH = std::max(1, static_cast<int>(std::lround(r.screenH * r.renderScale)));
-    r.screenTarget.Resize(sceneW, sceneH);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.screenTarget.fbo);
+    // The same shaders and states as the screen's, on a few pixels: the rasteriser compiles per
+    // shader and state, not per size, and a small target costs next to nothing to fill.
+    if (warm) sceneW = std::max(1, sceneW / 8), sceneH = std::max(1, sceneH / 8);
+    gl::RenderTarget& sceneTarget = warm ? r.warmTarget : r.screenTarget;
+    sceneTarget.Resize(sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW, sceneH);
     // Parts no camera covers are black (the first camera usually clears all of it anyway).
@@ -1602,15 +1685,27 @@ void GlRenderer::DrawFrame(World& world) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : onscreen) r.DrawCamera(scene, *c, r.screenTarget);
+    for (Camera* c : onscreen) r.DrawCamera(scene, *c, sceneTarget);
 
     // The scene's picture is stretched to the screen with linear filtering when drawn smaller.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, r.screenTarget.color);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.color);
     GLint filter = sceneW == r.screenW && sceneH == r.screenH ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, r.screenTarget.color);
+    // A warm-up past its time leaves the UI's text and pictures to the next warm frame as well.
+    if (warm && (r.warmSkipped || std::chrono::steady_clock::now() > r.warmDeadline))
+        r.warmSkipped = true;
+    else
+        r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, sceneTarget.color);
+    if (warm) {
+        r.warming = false;
+        r.warmGoesOn = r.warmSkipped && ++r.warmFrames < Impl::kMaxWarmFrames;
+        r.ShowHeldPicture(!r.warmGoesOn);
+        if (!r.warmGoesOn) r.warmTarget.Release();
+    } else if (r.warmUp && world.SceneLoadPending()) {
+        r.HoldPicture();  // shown while the next scene warms up
+    }
     r.Stage("present+ui");
     if (r.profile) {
         std::fprintf(stderr,
