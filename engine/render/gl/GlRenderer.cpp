@@ -361,10 +361,11 @@ struct GlRenderer::Impl {
     struct Variant {
         int kind = 0;  // a DrawKind
         int shadows = 0, lights = 0, spotShadow = 0;
+        bool lightLoop = false;  // compiled with the loop over local lights (lights may be 0)
         bool mainTex = false, overlay = false, matte = false;
         // Any number of local lights is one variant: the count is a uniform, as are fog and studio.
         int Key() const {
-            return kind | shadows << 3 | int(lights > 0) << 5 | spotShadow << 8 | int(mainTex) << 11 |
+            return kind | shadows << 3 | int(lightLoop) << 5 | spotShadow << 8 | int(mainTex) << 11 |
                    int(overlay) << 12 | int(matte) << 15;
         }
     };
@@ -373,7 +374,7 @@ struct GlRenderer::Impl {
     bool passFogOn = false;
     gl::ResourceCache cache;
     gl::RenderTarget screenTarget, blurHalf, blurA, blurB;
-    GLuint shadowFbo = 0, shadowTex = 0, dummyDepth = 0, whiteTex = 0, emptyVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0, dummyDepth = 0, whiteTex = 0, clearTex = 0, emptyVao = 0;
     GLuint spotFbo = 0, spotTex = 0;
     // The brightest shadow-casting spot light in view this pass, if any.
     const LightInfo* shadowSpot = nullptr;
@@ -529,6 +530,15 @@ bool GlRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The overlay of a paint without a vinyl: nothing over the colour. Sampled as vinyls are, so
+    // that the rasteriser's code for the paint is the same with and without one.
+    glGenTextures(1, &clearTex);
+    glBindTexture(GL_TEXTURE_2D, clearTex);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     auto makeShadowTexture = [](GLuint& tex, int size) {
         glGenTextures(1, &tex);
@@ -586,7 +596,7 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
-                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(int(v.lights > 0)) +
+                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(int(v.lightLoop)) +
                               "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " +
                               std::to_string(int(v.overlay)) + "\n#define MATTE " + std::to_string(int(v.matte)) +
                               "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) + "\n";
@@ -644,6 +654,14 @@ void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
         drawnScene = world.ActiveSceneName();
         sceneFirstFrame = drawnFrames;
         dropPending = true;
+        // A scene that warms up makes what it needs behind the loader's picture: the last
+        // scene's variants go before, not after, so that the two sets are never held together.
+        if (warmUp && !world.SceneLoadPending()) {
+            litPrograms.clear();
+            programUsed.clear();
+            programPass.clear();
+            dropPending = false;
+        }
     }
     bool settled = dropPending && drawnFrames - sceneFirstFrame >= kSettleFrames;
     if (!settled && drawnFrames % 60) return;
@@ -1139,7 +1157,11 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
     gl::GpuTexture overlay{};
     if (d.kind == DrawKind::CarPaint) overlay = cache.GetTexture(m.GetTexture("_OverlayMainTex"));
     v.mainTex = mainTex.id != 0;
+    // Paint and glass cover little of the screen: one variant each, with or without a vinyl and
+    // lights, costs them less than the compiled code of two or four would cost the memory.
+    if (d.kind == DrawKind::CarPaint && !overlay.id) overlay = {clearTex, false};
     v.overlay = overlay.id != 0;
+    v.lightLoop = v.lights > 0 || d.kind == DrawKind::CarPaint || d.kind == DrawKind::Glass;
     v.matte = d.kind == DrawKind::Standard && m.GetFloat("_Glossiness") < 0.4f && m.GetFloat("_Metallic") < 0.2f;
 
     gl::Program* program = LitProgram(v);
@@ -1197,8 +1219,8 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         glUniform4fv(sh.Loc("uLightDir"), v.lights, dir);
         glUniform3fv(sh.Loc("uLightColor"), v.lights, col);
         glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
-        sh.Set("uLightCount", v.lights);
     }
+    if (v.lightLoop) sh.Set("uLightCount", v.lights);
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
     DrawRange(d);
     stats.drawCalls++;
