@@ -178,6 +178,7 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         return 1;
     }
     renderer->SetMeasureGpu(options.stats);
+    renderer->SetWarmUp(true);
     world.AddSystem(renderer);
     eng::UISystem& ui = eng::UISystem::Ensure(world);
 

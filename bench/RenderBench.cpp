@@ -8,6 +8,10 @@
 //                                  counters: the next frame and the worst of the ten after it
 //   BM_FirstFramesDrawn/Freeroam   the first drawn frame of free roam with traffic after the
 //                                  garage, through the loader, as a scene change goes
+//   BM_FirstFramesDrawn/*Warm      the same with the desktop player's warm-up: the scene's first
+//                                  frames are drawn off-screen while the window holds the picture
+//                                  before; the time is the first frame shown, counters add the
+//                                  frames warmed and the longest of them
 //   target: no frame after the first shown one over 50 ms
 //   BM_FreeroamDrawn_Drift/marks:0|1  the same drawn frame while the car drifts through handbrake
 //                                  turns, without and with its skid marks and tyre smoke: the
@@ -280,13 +284,13 @@ void BM_SkidMarksRebuild(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(marks.DrawnMesh()->indices.size() / 3);
 }
 
-void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
+void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam, bool warmUp) {
     eng::Log::SetEcho(false);
     eng::GlWindow window;
     if (!OpenWindow(window, state)) return;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    double next = 0, worst = 0;
+    double next = 0, worst = 0, warmFrames = 0, worstWarm = 0;
     for (auto _ : state) {
         auto store = eng::SettingsStore::OpenMemory();
         ResetGameStateForTests();
@@ -295,6 +299,7 @@ void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
         world.SetStore(store.get());
         auto renderer = DrawInto(world, window, state);
         if (!renderer) return;
+        renderer->SetWarmUp(warmUp);
         world.LoadSceneNow("MainGarage");
         auto frame = [&] {
             auto start = Clock::now();
@@ -311,6 +316,12 @@ void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
             for (int i = 0; i < 20 && world.ActiveSceneName() != "Freeroam"; ++i) frame();
             first = frame();
         }
+        // Warm-up frames show the picture before: the scene's first shown frame comes after them.
+        while (renderer->LastFrame().warmUp && warmFrames < 1000) {
+            warmFrames += 1;
+            worstWarm = std::max(worstWarm, first);
+            first = frame();
+        }
         double later = 0;
         for (int i = 0; i < 11; ++i) {
             double t = frame();
@@ -322,13 +333,29 @@ void BM_FirstFramesDrawn(benchmark::State& state, bool freeroam) {
     }
     state.counters["nextFrameMs"] = next / static_cast<double>(state.iterations());
     state.counters["worstOfNext11Ms"] = worst;
+    state.counters["warmFrames"] = warmFrames / static_cast<double>(state.iterations());
+    state.counters["worstWarmFrameMs"] = worstWarm;
     state.counters["errors"] = eng::Log::ErrorCount();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Garage, false)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Freeroam, true)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Garage, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, Freeroam, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, GarageWarm, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFramesDrawn, FreeroamWarm, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_FreeroamDrawn_TrafficAndDriving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_SkidMarksRebuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreeroamDrawn_DriftEffectsInTurns)

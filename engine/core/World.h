@@ -117,6 +117,8 @@ class World {
     // Loads now (tests, the runner's first scene). False with a logged reason when it failed.
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene; }
+    // A scene load is asked for and happens at the end of this frame.
+    bool SceneLoadPending() const { return scenePending; }
     // The first scene loaded in this world's life.
     const std::string& FirstSceneName() const { return firstScene; }
     bool SceneExists(const std::string& name) const;

@@ -60,6 +60,16 @@ void MovingBatches::Build() {
         mesh->indices.clear();
         mesh->subMeshes.clear();
         ++mesh->version;
+        // The drawing lets a batch's arrays go once uploaded: sized once here, not grown by doubling.
+        size_t vertexCount = 0, indexCount = 0;
+        for (size_t k = at; k < end; ++k) {
+            const Item& it = items[static_cast<size_t>(sorted[k])];
+            auto [lo, hi] = it.mesh->VertexSpan(it.subMesh);
+            vertexCount += hi - lo;
+            indexCount += it.mesh->Range(it.subMesh).indexCount;
+        }
+        mesh->vertices.reserve(vertexCount);
+        mesh->indices.reserve(indexCount);
         for (size_t k = at; k < end; ++k) {
             const Item& it = items[static_cast<size_t>(sorted[k])];
             mesh->AppendTransformed(*it.mesh, it.subMesh, it.model);

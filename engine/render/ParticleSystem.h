@@ -5,14 +5,16 @@
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 
 namespace eng {
 
 // Simple billboards: smoke, nitro flames, sparks, dust. Simulated here so tests can read it;
 // the backend draws the live particles.
-class ParticleSystem : public Component {
+class ParticleSystem : public DrawnComponent {
    public:
+    ParticleSystem() : DrawnComponent(DrawnKind::Particles) {}
     bool playOnAwake = true;
     bool looping = true;
     bool emissionEnabled = true;

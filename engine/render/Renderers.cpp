@@ -145,9 +145,18 @@ Camera* Camera::Main() {
 }
 
 void Camera::Awake() { ++Found<Camera>::changes; }
-void Camera::OnEnable() { ++Found<Camera>::changes; }
-void Camera::OnDisable() { ++Found<Camera>::changes; }
-void Camera::OnDestroy() { ++Found<Camera>::changes; }
+void Camera::OnEnable() {
+    ++Found<Camera>::changes;
+    DrawnComponent::OnEnable();
+}
+void Camera::OnDisable() {
+    ++Found<Camera>::changes;
+    DrawnComponent::OnDisable();
+}
+void Camera::OnDestroy() {
+    ++Found<Camera>::changes;
+    DrawnComponent::OnDestroy();
+}
 
 Sky* Sky::Drawn(const World& world) {
     if (drawnSky.Fresh(&world)) return drawnSky.result;

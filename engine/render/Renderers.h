@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -12,9 +13,9 @@
 namespace eng {
 
 // Draws a mesh with its materials (one per sub-mesh; a single mesh uses the first).
-class MeshRenderer : public Component {
+class MeshRenderer : public DrawnComponent {
    public:
-    MeshRenderer() { frameCalls = false; }
+    MeshRenderer() : DrawnComponent(DrawnKind::Mesh) { frameCalls = false; }
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
@@ -47,8 +48,9 @@ class DrawnGeometry : public Component {
 
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
-class Camera : public Component {
+class Camera : public DrawnComponent {
    public:
+    Camera() : DrawnComponent(DrawnKind::Camera) {}
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 1000;
@@ -89,8 +91,9 @@ class AmbientOcclusionEffect : public Component {
 enum class LightType { Directional, Point, Spot };
 enum class ShadowKind { None, Hard, Soft };
 
-class Light : public Component {
+class Light : public DrawnComponent {
    public:
+    Light() : DrawnComponent(DrawnKind::Light) {}
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;
@@ -101,8 +104,9 @@ class Light : public Component {
 };
 
 // Casts its material down its forward axis onto what lies below: blob shadows, LED under-glow.
-class Projector : public Component {
+class Projector : public DrawnComponent {
    public:
+    Projector() : DrawnComponent(DrawnKind::Projector) {}
     std::shared_ptr<Material> material;
     bool orthographic = true;
     float orthographicSize = 2;
@@ -113,8 +117,9 @@ class Projector : public Component {
 };
 
 // A glow drawn where a light is seen; brightness 0 shows nothing.
-class LensFlare : public Component {
+class LensFlare : public DrawnComponent {
    public:
+    LensFlare() : DrawnComponent(DrawnKind::Flare) {}
     float brightness = 1;
     Color color = Color::White();
     float fadeSpeed = 3;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MovingBatches.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
@@ -135,6 +135,64 @@ struct FrameScene {
     std::vector<LensFlare*> flares;
     std::vector<ParticleSystem*> particleSystems;
     Environment environment;  // outdoors, as the sky sets it; a camera indoors adjusts it
+};
+
+// This frame's world matrix of each object the gathering reaches and its place in the space of
+// its tree's top object, each made once from its parent's: a table keyed by address that
+// allocates nothing once it has grown to the scene's size (a map's node per object did).
+class PoseTable {
+   public:
+    struct Pose {
+        Mat4 world, inTop;
+    };
+    void Clear() {
+        ++stamp;
+        count = 0;
+    }
+    Pose* Find(const Object* o) {
+        if (slots.empty()) return nullptr;
+        for (size_t i = Hash(o);; i = (i + 1) & (slots.size() - 1)) {
+            const Slot& s = slots[i];
+            if (s.stamp != stamp) return nullptr;
+            if (s.key == o) return &At(s.pose);
+        }
+    }
+    // For an object not yet in the table; the reference stays valid until the next Clear.
+    Pose& Add(const Object* o) {
+        if ((count + 1) * 2 > slots.size()) Grow();
+        size_t i = Hash(o);
+        while (slots[i].stamp == stamp) i = (i + 1) & (slots.size() - 1);
+        slots[i] = {o, stamp, static_cast<uint32_t>(count)};
+        if (count / kChunk >= chunks.size()) chunks.push_back(std::make_unique<Pose[]>(kChunk));
+        return At(static_cast<uint32_t>(count++));
+    }
+
+   private:
+    static constexpr size_t kChunk = 1024;
+    struct Slot {
+        const Object* key = nullptr;
+        uint32_t stamp = 0;
+        uint32_t pose = 0;
+    };
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    uint32_t stamp = 1;
+    size_t count = 0;
+    std::vector<std::unique_ptr<Pose[]>> chunks;  // chunked: growing moves no pose
+    Pose& At(uint32_t i) { return chunks[i / kChunk][i % kChunk]; }
+    size_t Hash(const Object* o) const {
+        auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 20) & (slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(4096, old.size() * 2), Slot{});
+        for (const Slot& s : old) {
+            if (s.stamp != stamp) continue;
+            size_t i = Hash(s.key);
+            while (slots[i].stamp == stamp) i = (i + 1) & (slots.size() - 1);
+            slots[i] = s;
+        }
+    }
 };
 
 // Normal matrix: inverse transpose of the upper 3x3.
@@ -303,10 +361,12 @@ struct GlRenderer::Impl {
     struct Variant {
         int kind = 0;  // a DrawKind
         int shadows = 0, lights = 0, spotShadow = 0;
+        bool lightLoop = false;  // compiled with the loop over local lights (lights may be 0)
         bool mainTex = false, overlay = false, matte = false;
-        int Key(bool fog, bool studio) const {
-            return kind | shadows << 3 | lights << 5 | spotShadow << 8 | int(mainTex) << 11 | int(overlay) << 12 |
-                   int(fog) << 13 | int(studio) << 14 | int(matte) << 15;
+        // Any number of local lights is one variant: the count is a uniform, as are fog and studio.
+        int Key() const {
+            return kind | shadows << 3 | int(lightLoop) << 5 | spotShadow << 8 | int(mainTex) << 11 |
+                   int(overlay) << 12 | int(matte) << 15;
         }
     };
     gl::Program* LitProgram(const Variant& v);
@@ -314,7 +374,7 @@ struct GlRenderer::Impl {
     bool passFogOn = false;
     gl::ResourceCache cache;
     gl::RenderTarget screenTarget, blurHalf, blurA, blurB;
-    GLuint shadowFbo = 0, shadowTex = 0, dummyDepth = 0, whiteTex = 0, emptyVao = 0;
+    GLuint shadowFbo = 0, shadowTex = 0, dummyDepth = 0, whiteTex = 0, clearTex = 0, emptyVao = 0;
     GLuint spotFbo = 0, spotTex = 0;
     // The brightest shadow-casting spot light in view this pass, if any.
     const LightInfo* shadowSpot = nullptr;
@@ -325,7 +385,7 @@ struct GlRenderer::Impl {
     std::unique_ptr<gl::UiPainter> ui;
 
     // Gathering's working lists and world matrices (kept for the passes of the frame).
-    std::unordered_map<const Object*, Mat4> worldMatrices;
+    PoseTable poses;
     std::vector<Light*> gatheredLights;
     std::vector<Projector*> gatheredProjectors;
     std::vector<std::pair<float, Projector*>> projectorOrder;  // distance from the view
@@ -354,11 +414,6 @@ struct GlRenderer::Impl {
     std::vector<MovingItem> movingItems;
     MovingBatches movingBatches;
     void UseMovingBatches(FrameScene& scene, const std::vector<const Object*>& projectorOwners);
-    // What a component is to the gathering, found once per dynamic type.
-    enum class Gathered : uint8_t { Other, Mesh, Camera, Light, Projector, Flare, Particles };
-    // By the address of the type's record: hashing its name costs more than the look-up saves.
-    std::unordered_map<const std::type_info*, Gathered> componentKinds;
-    Gathered KindOf(Component* c);
     void GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
                     const Mat4& inTop, FrameScene& scene);
     // The environment and the lights of the camera being drawn.
@@ -373,10 +428,9 @@ struct GlRenderer::Impl {
     float shadowStrength = 0.8f;
 
     bool Init();
-    const Mat4& WorldMatrix(const Object* o);
+    const PoseTable::Pose& PoseOf(const Object* o);
+    const Mat4& WorldMatrix(const Object* o) { return PoseOf(o).world; }
     FrameScene Gather(World& world, FrameScene storage);
-    void GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
-                      const Object* top);
     void BuildEnvironment(World& world, Environment& env);
     void DrawCamera(const FrameScene& scene, Camera& cam, gl::RenderTarget& target);
     void RenderShadowMap(const FrameScene& scene, const Camera& cam, Vec3 camPos, Quat camRot, float aspect);
@@ -389,7 +443,68 @@ struct GlRenderer::Impl {
     void DrawDecals(const FrameScene& scene, gl::RenderTarget& target, const int viewport[4], const Mat4& viewProj);
     gl::Program decal;
     void Copy(GLuint texture, int w, int h);
+
+    // Warm-up (SetWarmUp): the scene last drawn on screen, the small target a scene's first frame
+    // is drawn into, and the window's picture kept from the frame that asked for a scene load.
+    bool warmUp = false;
+    bool warmedAny = false;
+    // A warm-up that would take long is spread over frames: past the deadline the frame's
+    // remaining draws are left for the next one, which warms up again.
+    static constexpr double kWarmBudgetMs = 15;
+    static constexpr int kMaxWarmFrames = 30;
+    bool warming = false, warmSkipped = false, warmGoesOn = false;
+    int warmFrames = 0;
+    std::chrono::steady_clock::time_point warmDeadline;
+    std::string warmedScene;
+    gl::RenderTarget warmTarget;
+    GLuint heldFbo = 0, heldTex = 0;
+    int heldW = 0, heldH = 0;
+    void HoldPicture();
+    void ShowHeldPicture(bool last);
+    void ReleaseHeldPicture();
 };
+
+void GlRenderer::Impl::HoldPicture() {
+    if (!heldTex || heldW != screenW || heldH != screenH) {
+        ReleaseHeldPicture();
+        glGenTextures(1, &heldTex);
+        glBindTexture(GL_TEXTURE_2D, heldTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW, screenH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &heldFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, heldFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, heldTex, 0);
+        heldW = screenW;
+        heldH = screenH;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, heldFbo);
+    glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Over whatever the warm-up drew into the window: the kept picture, or black (the splash).
+void GlRenderer::Impl::ShowHeldPicture(bool last) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (heldTex && heldW == screenW && heldH == screenH) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, heldFbo);
+        glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glViewport(0, 0, screenW, screenH);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (last) ReleaseHeldPicture();  // a screen's worth of memory, needed again only at the next load
+}
+
+void GlRenderer::Impl::ReleaseHeldPicture() {
+    if (heldFbo) glDeleteFramebuffers(1, &heldFbo);
+    if (heldTex) glDeleteTextures(1, &heldTex);
+    heldFbo = heldTex = 0;
+    heldW = heldH = 0;
+}
 
 bool GlRenderer::Impl::Init() {
     for (DrawKind kind : {DrawKind::Standard, DrawKind::CarPaint, DrawKind::Unlit}) {
@@ -415,6 +530,15 @@ bool GlRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The overlay of a paint without a vinyl: nothing over the colour. Sampled as vinyls are, so
+    // that the rasteriser's code for the paint is the same with and without one.
+    glGenTextures(1, &clearTex);
+    glBindTexture(GL_TEXTURE_2D, clearTex);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     auto makeShadowTexture = [](GLuint& tex, int size) {
         glGenTextures(1, &tex);
@@ -467,17 +591,15 @@ bool GlRenderer::Impl::Init() {
 }
 
 gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
-    int key = v.Key(passFogOn, env.studio);
+    int key = v.Key();
     programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
         std::string defines = "#version 330 core\n#define KIND " + std::to_string(v.kind) + "\n#define SHADOWS " +
-                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(v.lights) +
+                              std::to_string(v.shadows) + "\n#define LIGHTS " + std::to_string(int(v.lightLoop)) +
                               "\n#define MAIN_TEX " + std::to_string(int(v.mainTex)) + "\n#define OVERLAY " +
-                              std::to_string(int(v.overlay)) + "\n#define FOG " + std::to_string(int(passFogOn)) +
-                              "\n#define STUDIO " + std::to_string(int(env.studio)) + "\n#define MATTE " +
-                              std::to_string(int(v.matte)) + "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) +
-                              "\n";
+                              std::to_string(int(v.overlay)) + "\n#define MATTE " + std::to_string(int(v.matte)) +
+                              "\n#define SPOT_SHADOW " + std::to_string(v.spotShadow) + "\n";
         auto p = std::make_unique<gl::Program>();
         std::string fragment =
             defines + gl::shaders::kLitFragmentHead + gl::shaders::kSkyFunctions + gl::shaders::kLitFragmentBody;
@@ -492,6 +614,7 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
         p->Set("uShadowMap", kUnitShadow);
         p->Set("uSpotShadowMap", kUnitSpotShadow);
         slot = std::move(p);
+        ++stats.programsBuilt;
     }
     gl::Program* p = slot.get();
     p->Use();
@@ -505,12 +628,11 @@ gl::Program* GlRenderer::Impl::LitProgram(const Variant& v) {
 
 gl::Program* GlRenderer::Impl::SkyProgram() {
     bool stars = env.stars > 0;
-    int key = (1 << 20) | int(stars) | int(env.studio) << 1;
+    int key = (1 << 20) | int(stars);
     programUsed[key] = drawnFrames;
     auto& slot = litPrograms[key];
     if (!slot) {
-        std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n#define STUDIO " +
-                              std::to_string(int(env.studio)) + "\n";
+        std::string defines = "#version 330 core\n#define STARS " + std::to_string(int(stars)) + "\n";
         auto p = std::make_unique<gl::Program>();
         if (!p->Build(
                 "sky", gl::shaders::kFullscreenVertex,
@@ -520,6 +642,7 @@ gl::Program* GlRenderer::Impl::SkyProgram() {
             return nullptr;
         }
         slot = std::move(p);
+        ++stats.programsBuilt;
     }
     slot->Use();
     return slot.get();
@@ -531,6 +654,14 @@ void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
         drawnScene = world.ActiveSceneName();
         sceneFirstFrame = drawnFrames;
         dropPending = true;
+        // A scene that warms up makes what it needs behind the loader's picture: the last
+        // scene's variants go before, not after, so that the two sets are never held together.
+        if (warmUp && !world.SceneLoadPending()) {
+            litPrograms.clear();
+            programUsed.clear();
+            programPass.clear();
+            dropPending = false;
+        }
     }
     bool settled = dropPending && drawnFrames - sceneFirstFrame >= kSettleFrames;
     if (!settled && drawnFrames % 60) return;
@@ -548,27 +679,21 @@ void GlRenderer::Impl::DropPreviousScenePrograms(const World& world) {
     }
 }
 
-const Mat4& GlRenderer::Impl::WorldMatrix(const Object* o) {
-    auto it = worldMatrices.find(o);
-    if (it != worldMatrices.end()) return it->second;
+const PoseTable::Pose& GlRenderer::Impl::PoseOf(const Object* o) {
+    if (const PoseTable::Pose* known = poses.Find(o)) return *known;
     Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
-    Mat4 m = o->Parent() ? WorldMatrix(o->Parent()) * local : local;
-    return worldMatrices.emplace(o, m).first->second;
-}
-
-GlRenderer::Impl::Gathered GlRenderer::Impl::KindOf(Component* c) {
-    const std::type_info* type = &typeid(*c);
-    auto it = componentKinds.find(type);
-    if (it != componentKinds.end()) return it->second;
-    Gathered g = dynamic_cast<MeshRenderer*>(c)     ? Gathered::Mesh
-                 : dynamic_cast<Camera*>(c)         ? Gathered::Camera
-                 : dynamic_cast<Light*>(c)          ? Gathered::Light
-                 : dynamic_cast<Projector*>(c)      ? Gathered::Projector
-                 : dynamic_cast<LensFlare*>(c)      ? Gathered::Flare
-                 : dynamic_cast<ParticleSystem*>(c) ? Gathered::Particles
-                                                    : Gathered::Other;
-    componentKinds.emplace(type, g);
-    return g;
+    const Object* parent = o->Parent();
+    if (!parent) {
+        PoseTable::Pose& p = poses.Add(o);
+        p.world = local;
+        p.inTop = Mat4::Identity();  // a top object is its own tree's space
+        return p;
+    }
+    const PoseTable::Pose& up = PoseOf(parent);
+    PoseTable::Pose& p = poses.Add(o);
+    p.world = up.world * local;
+    p.inTop = parent->Parent() ? up.inTop * local : local;
+    return p;
 }
 
 void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world, const Mat4& local, const Object* top,
@@ -604,47 +729,8 @@ void GlRenderer::Impl::GatherMesh(MeshRenderer* mr, Object* o, const Mat4& world
     }
 }
 
-void GlRenderer::Impl::GatherObject(Object* o, FrameScene& scene, const Mat4* parentWorld, const Mat4* parentInTop,
-                                    const Object* top) {
-    if (!o->ActiveInHierarchy()) return;
-    Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
-    Mat4 world = parentWorld ? *parentWorld * local : local;
-    // Its place in the space of the top object of its tree (a top object is that space).
-    Mat4 inTop = top && parentInTop ? *parentInTop * local : Mat4::Identity();
-    // The few later look-ups (lights, batch roots) find theirs again: keeping every object's
-    // would cost a map entry per object per frame.
-    const Mat4* mine = &world;
-    for (auto& c : o->Components()) {
-        Component* comp = c.get();
-        if (comp->LifecycleState().destroyed || !comp->Enabled()) continue;
-        switch (KindOf(comp)) {
-            case Gathered::Mesh:
-                GatherMesh(static_cast<MeshRenderer*>(comp), o, world, local, top, inTop, scene);
-                break;
-            case Gathered::Camera:
-                scene.cameras.push_back(static_cast<Camera*>(comp));
-                break;
-            case Gathered::Light:
-                gatheredLights.push_back(static_cast<Light*>(comp));
-                break;
-            case Gathered::Projector:
-                gatheredProjectors.push_back(static_cast<Projector*>(comp));
-                break;
-            case Gathered::Flare:
-                scene.flares.push_back(static_cast<LensFlare*>(comp));
-                break;
-            case Gathered::Particles:
-                scene.particleSystems.push_back(static_cast<ParticleSystem*>(comp));
-                break;
-            case Gathered::Other:
-                break;
-        }
-    }
-    for (auto& ch : o->Children()) GatherObject(ch.get(), scene, mine, &inTop, top ? top : o);
-}
-
 FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
-    worldMatrices.clear();
+    poses.Clear();
     gatheredLights.clear();
     gatheredProjectors.clear();
     scene.drawables.clear();
@@ -655,7 +741,38 @@ FrameScene GlRenderer::Impl::Gather(World& world, FrameScene scene) {
     scene.particleSystems.clear();
     pending.clear();
     movingItems.clear();
-    for (auto& r : world.Roots()) GatherObject(r.get(), scene, nullptr, nullptr, nullptr);
+    // Only what may draw is visited: the world's drawing components enabled on active objects.
+    for (const DrawList::Entry& e : DrawList::Of(world)) {
+        Component* comp = e.component;
+        switch (e.kind) {
+            case DrawnKind::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(comp);
+                if (!mr->mesh) break;
+                Object* o = mr->OwnerObject();
+                // Batched in the space of the top object of its tree (a top object is that space).
+                const Object* top = o->Parent() ? o->Root() : nullptr;
+                const PoseTable::Pose& pose = PoseOf(o);
+                Mat4 local = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
+                GatherMesh(mr, o, pose.world, local, top, pose.inTop, scene);
+                break;
+            }
+            case DrawnKind::Camera:
+                scene.cameras.push_back(static_cast<Camera*>(comp));
+                break;
+            case DrawnKind::Light:
+                gatheredLights.push_back(static_cast<Light*>(comp));
+                break;
+            case DrawnKind::Projector:
+                gatheredProjectors.push_back(static_cast<Projector*>(comp));
+                break;
+            case DrawnKind::Flare:
+                scene.flares.push_back(static_cast<LensFlare*>(comp));
+                break;
+            case DrawnKind::Particles:
+                scene.particleSystems.push_back(static_cast<ParticleSystem*>(comp));
+                break;
+        }
+    }
     Stage("walk");
     UseBatches(scene);
     Stage("batches");
@@ -782,7 +899,11 @@ void GlRenderer::Impl::UseMovingBatches(FrameScene& scene, const std::vector<con
     for (const MovingBatches::Batch& b : movingBatches.Batches()) {
         const gl::GpuMesh* gm = cache.GetMesh(b.mesh);
         if (!gm) continue;
-        Mesh::SubMesh all{0, static_cast<uint32_t>(b.mesh->indices.size())};
+        // Made again next frame: the copy on the GPU is all this one needs, and keeping every
+        // batch's vertices twice over would cost megabytes with the traffic about.
+        std::vector<Vertex>().swap(b.mesh->vertices);
+        std::vector<uint32_t>().swap(b.mesh->indices);
+        Mesh::SubMesh all{0, static_cast<uint32_t>(gm->indexCount)};
         Drawable d = MakeDrawable(b.first, b.first->OwnerObject(), gm, all, b.material, Mat4::Identity(), b.mesh.get());
         d.owned = b.owned;
         d.source = Drawable::kMoving;
@@ -858,11 +979,13 @@ void GlRenderer::Impl::SetFrameUniforms(gl::Program& p, Vec3 camPos, const Camer
     p.Set("uSkyHorizon", env.horizon);
     p.Set("uGround", env.ground);
     p.Set("uSunDisk", env.sunDisk);
+    p.Set("uStudio", env.studio ? 1.0f : 0.0f);
     if (p.Loc("uViewProj") >= 0) {
         p.Set("uViewProj", passViewProj);
         p.Set("uAmbSky", env.ambSky);
         p.Set("uAmbGround", env.ambGround);
         p.Set("uFogColor", fogColor);
+        p.Set("uFogOn", passFogOn ? 1.0f : 0.0f);
         float farC = std::max(cam.farClip, cam.nearClip + 1);
         p.Set("uFogStart", farC * 0.45f);
         p.Set("uFogEnd", farC * 0.98f);
@@ -989,6 +1112,10 @@ void GlRenderer::Impl::RenderSpotShadow(const FrameScene& scene, const Camera& c
 }
 
 void GlRenderer::Impl::DrawItem(const Drawable& d) {
+    if (warming && (warmSkipped || std::chrono::steady_clock::now() > warmDeadline)) {
+        warmSkipped = true;
+        return;
+    }
     Material& m = *d.material;
     Variant v;
     v.kind = static_cast<int>(d.kind == DrawKind::UnlitTransparent ? DrawKind::Unlit : d.kind);
@@ -1030,7 +1157,11 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
     gl::GpuTexture overlay{};
     if (d.kind == DrawKind::CarPaint) overlay = cache.GetTexture(m.GetTexture("_OverlayMainTex"));
     v.mainTex = mainTex.id != 0;
+    // Paint and glass cover little of the screen: one variant each, with or without a vinyl and
+    // lights, costs them less than the compiled code of two or four would cost the memory.
+    if (d.kind == DrawKind::CarPaint && !overlay.id) overlay = {clearTex, false};
     v.overlay = overlay.id != 0;
+    v.lightLoop = v.lights > 0 || d.kind == DrawKind::CarPaint || d.kind == DrawKind::Glass;
     v.matte = d.kind == DrawKind::Standard && m.GetFloat("_Glossiness") < 0.4f && m.GetFloat("_Metallic") < 0.2f;
 
     gl::Program* program = LitProgram(v);
@@ -1089,6 +1220,7 @@ void GlRenderer::Impl::DrawItem(const Drawable& d) {
         glUniform3fv(sh.Loc("uLightColor"), v.lights, col);
         glUniform3fv(sh.Loc("uLightKind"), v.lights, kind);
     }
+    if (v.lightLoop) sh.Set("uLightCount", v.lights);
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
     DrawRange(d);
     stats.drawCalls++;
@@ -1512,6 +1644,7 @@ int GlRenderer::ScreenWidth() const { return impl->screenW; }
 int GlRenderer::ScreenHeight() const { return impl->screenH; }
 const GlRenderer::FrameStats& GlRenderer::LastFrame() const { return impl->stats; }
 void GlRenderer::SetMeasureGpu(bool m) { impl->measureGpu = m; }
+void GlRenderer::SetWarmUp(bool on) { impl->warmUp = on; }
 void GlRenderer::SetRenderScale(float s) { impl->renderScale = std::clamp(s, 0.5f, 1.0f); }
 float GlRenderer::RenderScale() const { return impl->renderScale; }
 
@@ -1529,6 +1662,17 @@ void GlRenderer::DrawFrame(World& world) {
     DrawnGeometry::PrepareAll(world);
     FrameScene scene = r.Gather(world, std::move(r.spare));
     r.Stage("moving");
+    // A scene's first frame warms up: everything it needs is made while the window holds still.
+    // Not a scene that leaves at the end of this frame (the loader, passing on at once): it is
+    // drawn as it is, and its picture is the one the next scene warms up behind.
+    bool warm = r.warmUp && !world.SceneLoadPending() &&
+                (!r.warmedAny || world.ActiveSceneName() != r.warmedScene || r.warmGoesOn);
+    if (warm && !r.warmGoesOn) r.warmFrames = 0;
+    r.warmedAny = true;
+    r.warmedScene = world.ActiveSceneName();
+    r.stats.warmUp = r.warming = warm;
+    r.warmSkipped = false;
+    r.warmDeadline = start + std::chrono::microseconds(static_cast<long long>(Impl::kWarmBudgetMs * 1000));
 
     // Render-texture cameras first, so that the screen's cameras and the UI can show their pictures.
     std::vector<Camera*> offscreen, onscreen;
@@ -1546,8 +1690,12 @@ void GlRenderer::DrawFrame(World& world) {
 
     int sceneW = std::max(1, static_cast<int>(std::lround(r.screenW * r.renderScale)));
     int sceneH = std::max(1, static_cast<int>(std::lround(r.screenH * r.renderScale)));
-    r.screenTarget.Resize(sceneW, sceneH);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.screenTarget.fbo);
+    // The same shaders and states as the screen's, on a few pixels: the rasteriser compiles per
+    // shader and state, not per size, and a small target costs next to nothing to fill.
+    if (warm) sceneW = std::max(1, sceneW / 8), sceneH = std::max(1, sceneH / 8);
+    gl::RenderTarget& sceneTarget = warm ? r.warmTarget : r.screenTarget;
+    sceneTarget.Resize(sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW, sceneH);
     // Parts no camera covers are black (the first camera usually clears all of it anyway).
@@ -1560,15 +1708,27 @@ void GlRenderer::DrawFrame(World& world) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : onscreen) r.DrawCamera(scene, *c, r.screenTarget);
+    for (Camera* c : onscreen) r.DrawCamera(scene, *c, sceneTarget);
 
     // The scene's picture is stretched to the screen with linear filtering when drawn smaller.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, r.screenTarget.color);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.color);
     GLint filter = sceneW == r.screenW && sceneH == r.screenH ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, r.screenTarget.color);
+    // A warm-up past its time leaves the UI's text and pictures to the next warm frame as well.
+    if (warm && (r.warmSkipped || std::chrono::steady_clock::now() > r.warmDeadline))
+        r.warmSkipped = true;
+    else
+        r.stats.uiQuads = r.ui->Present(world, r.screenW, r.screenH, r.cache, live, sceneTarget.color);
+    if (warm) {
+        r.warming = false;
+        r.warmGoesOn = r.warmSkipped && ++r.warmFrames < Impl::kMaxWarmFrames;
+        r.ShowHeldPicture(!r.warmGoesOn);
+        if (!r.warmGoesOn) r.warmTarget.Release();
+    } else if (r.warmUp && world.SceneLoadPending()) {
+        r.HoldPicture();  // shown while the next scene warms up
+    }
     r.Stage("present+ui");
     if (r.profile) {
         std::fprintf(stderr,

@@ -50,8 +50,15 @@ class GlRenderer : public System {
         int movingParts = 0;    // sub-meshes of moving renderers merged this frame
         int movingBatches = 0;  // and the draws they were merged into
         double drawMs = 0;      // CPU time spent issuing the frame, waiting for the GPU included
+        int programsBuilt = 0;  // shader variants compiled this frame
+        bool warmUp = false;    // drawn off-screen while the window kept the picture before
     };
     const FrameStats& LastFrame() const;
+    // With warm-up on, the first frame of each scene (and of the run) is drawn off-screen, small:
+    // its shaders are compiled and its textures and meshes made there, while the window shows
+    // the last picture of the scene before (the loader's), or black at the start, so that the
+    // scene's first shown frame is as quick as the next. The desktop player turns it on.
+    void SetWarmUp(bool on);
     // Waits for the GPU at the end of every frame, so drawMs counts the whole frame's drawing.
     void SetMeasureGpu(bool measure);
 

@@ -208,10 +208,12 @@ RenderTarget* ResourceCache::GetTarget(const std::shared_ptr<Texture>& rt) {
     }
     // Keeps its picture between frames: a camera that stopped drawing into it leaves a still image.
     e.target->Resize(std::min(rt->width, 8192), std::min(rt->height, 8192));
+    e.lastUsed = frame;
     return e.target.get();
 }
 
 void ResourceCache::Collect() {
+    ++frame;
     if (--collectCountdown > 0) return;
     collectCountdown = 60;
     for (auto it = meshes.begin(); it != meshes.end();) {
@@ -232,8 +234,11 @@ void ResourceCache::Collect() {
             ++it;
         }
     }
+    // A target that nothing drew into or showed for a few seconds (a still kept by a menu that
+    // closed) gives its megabytes back; shown again, it starts black, as a new one does.
+    constexpr long long kIdleTargetFrames = 180;
     for (auto it = targets.begin(); it != targets.end();) {
-        if (it->second.owner.expired())
+        if (it->second.owner.expired() || frame - it->second.lastUsed > kIdleTargetFrames)
             it = targets.erase(it);
         else
             ++it;

@@ -56,11 +56,13 @@ class ResourceCache {
     struct TargetEntry {
         std::weak_ptr<Texture> owner;
         std::unique_ptr<RenderTarget> target;
+        long long lastUsed = 0;  // the frame it was last drawn into or shown
     };
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::unordered_map<const Texture*, TargetEntry> targets;
     int collectCountdown = 0;
+    long long frame = 0;
 };
 
 }  // namespace eng::gl

@@ -5,14 +5,18 @@
 namespace eng::gl::shaders {
 
 // Shared by every lit surface: the sky model, so reflections and the background agree.
-// A software rasteriser runs both sides of every branch, so options are compiled in or out
-// (STUDIO, SHADOWS, MAIN_TEX, OVERLAY, LIGHTS, FOG, MATTE) rather than tested at run time,
+// A software rasteriser runs both sides of every branch, so costly options are compiled in or
+// out (SHADOWS, MAIN_TEX, OVERLAY, LIGHTS, MATTE) rather than tested at run time. Each variant
+// costs the rasteriser megabytes of compiled code, though: the cheap ones (the studio's light
+// boxes, fog) are factors of 0 or 1, and the number of local lights is a loop's count, so that
+// the views of one frame (the road's and the minimap's) and every count share their variants;
 // and the math avoids pow(): exp2 lobes, squares and square roots.
 inline const char* kSkyFunctions = R"(
 uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;      // linear, times intensity
 uniform vec3 uSkyZenith, uSkyHorizon, uGround;
 uniform float uSunDisk;      // 0 at night: no disk in the sky
+uniform float uStudio;       // 1 indoors: the light boxes of a studio in the reflections
 
 vec3 Environment(vec3 d, float rough) {
     float y = d.y;
@@ -20,12 +24,10 @@ vec3 Environment(vec3 d, float rough) {
     vec3 up = mix(uSkyHorizon, uSkyZenith, sqrt(max(y, 0.0)));
     vec3 down = mix(uSkyHorizon * 0.55 + uGround * 0.45, uGround, clamp(-y * 2.5, 0.0, 1.0));
     vec3 c = mix(down, up, above);
-#if STUDIO
     // Long soft boxes overhead: the reflections a car shows under studio lights.
     float stripes = abs(fract(d.x * 1.3 + d.z * 0.35) - 0.5) * 2.0;
     float band = clamp((y - 0.45) * 4.0, 0.0, 1.0) * mix(clamp((0.75 - stripes) * 3.0, 0.0, 1.0), 0.55, rough);
-    c += uSkyHorizon * band * mix(2.6, 0.8, rough);
-#endif
+    c += uSkyHorizon * band * (mix(2.6, 0.8, rough) * uStudio);
     float s = dot(d, uSunDir);
     float sharp = mix(1400.0, 5.0, rough);
     c += uSunColor * uSunDisk * (exp2(sharp * (s - 1.0)) * mix(16.0, 0.06, rough) + exp2(9.0 * (s - 1.0)) * 0.1);
@@ -77,11 +79,13 @@ uniform vec3 uCamPos;
 uniform vec3 uAmbSky, uAmbGround;
 uniform vec3 uFogColor;
 uniform float uFogStart, uFogEnd;
+uniform float uFogOn;                 // 0 where the view has no fog (orthographic, indoors)
 
 uniform vec4 uLightPos[4];            // xyz position, w range
 uniform vec4 uLightDir[4];            // xyz light forward, w cosine of the spot's half angle
 uniform vec3 uLightColor[4];
 uniform vec3 uLightKind[4];           // x 1 directional, y 1 spot
+uniform int uLightCount;              // how many of the four are in use (LIGHTS only)
 
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;
@@ -182,12 +186,8 @@ void main() {
     vec3 toCam = uCamPos - vWorld;
     float dist = length(toCam);
     vec3 v = toCam / max(dist, 1e-4);
-#if FOG
-    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0) * uFogOn;
     fog *= fog;
-#else
-    float fog = 0.0;
-#endif
 
 #if KIND == 5
     oColor = vec4(sqrt(Tonemap(Environment(-v, 0.0))), 1.0);
@@ -233,21 +233,15 @@ void main() {
 #else
     vec3 direct = Light(n, v, uSunDir, diffuse, f0, a, ndv) * uSunColor * sunShadow;
 #endif
-#if LIGHTS > 0
+#if LIGHTS
+    // The count is a uniform: one variant serves one to four lights, and a loop runs only as
+    // often as the count says (a branch would run both of its sides).
 #if SPOT_SHADOW
     direct += LocalLight(0, n, v, diffuse, f0, a, ndv) * SpotShadowAt(vWorld, n);
+    for (int i = 1; i < uLightCount; ++i) direct += LocalLight(i, n, v, diffuse, f0, a, ndv);
 #else
-    direct += LocalLight(0, n, v, diffuse, f0, a, ndv);
+    for (int i = 0; i < uLightCount; ++i) direct += LocalLight(i, n, v, diffuse, f0, a, ndv);
 #endif
-#endif
-#if LIGHTS > 1
-    direct += LocalLight(1, n, v, diffuse, f0, a, ndv);
-#endif
-#if LIGHTS > 2
-    direct += LocalLight(2, n, v, diffuse, f0, a, ndv);
-#endif
-#if LIGHTS > 3
-    direct += LocalLight(3, n, v, diffuse, f0, a, ndv);
 #endif
 
     // Surfaces in the sun's shadow lose a little of the sky too.
