@@ -271,55 +271,206 @@ bool ParseAxis(const json& j, StepFn& fn, std::string* why) {
     return true;
 }
 
+bool LabelText(eng::Object* o, eng::Component* preferred, std::string& text, std::string* why);
+
+// A field to watch and the value that ends a wait: {"field": TARGET, "equals": V}.
+struct FieldCondition {
+    ScriptTarget target;
+    json equals;
+    std::shared_ptr<eng::FieldType> hint;
+
+    bool Parse(const json& b, const char* what, std::string* why) {
+        const eng::FieldType* ft = nullptr;
+        if (!b.is_object()) return Bad(why, std::string(what) + " takes {\"field\": TARGET, \"equals\": V}");
+        if (!OnlyKeys(b, {"field", "equals"}, what, why) || !ParseTarget(b["field"], "\"field\"", target, why) ||
+            !target.CheckField(&ft, why))
+            return false;
+        if (!b.contains("equals")) return Bad(why, std::string(what) + " needs \"equals\"");
+        equals = b["equals"];
+        eng::Value probe;
+        if (!ScriptValueFromJson(equals, ft, nullptr, probe, why)) return Bad(why, "\"equals\": " + *why);
+        hint = ft ? std::make_shared<eng::FieldType>(*ft) : nullptr;
+        return true;
+    }
+    // Whether the field holds the value now; false with `problem` set when it cannot be read.
+    bool Holds(eng::World& world, std::string& problem) const {
+        eng::Value found, expected;
+        if (!target.ReadField(world, found, &problem)) return false;
+        if (!ScriptValueFromJson(equals, hint.get(), &world, expected, &problem)) return false;
+        return ScriptValueMatches(found, expected, DefaultTolerance(expected));
+    }
+};
+
+// The number a label shows ("57", "57 km/h"), or a negative when it shows none.
+float LabelNumber(eng::Object* o) {
+    std::string text, ignored;
+    if (!o || !o->ActiveInHierarchy() || !LabelText(o, nullptr, text, &ignored)) return -1;
+    const size_t at = text.find_first_of("0123456789");
+    return at == std::string::npos ? -1.0f : std::strtof(text.c_str() + at, nullptr);
+}
+
 // Drives after a pointer on the screen (a widget whose picture points right when unturned, turned
-// on the screen toward where to go), as a player steers by it: steering toward the way it points,
-// easing off the gas as it swings aside, until the pointer goes away or the time runs out.
-//   {"follow": "/UIRoot/GamePlay/WaypointGuide/Pointer", "within": 120}
+// on the screen toward where to go), as a player steers by it with the arrow keys:
+//   {"follow": "/UIRoot/GamePlay/WaypointGuide/Pointer", "within": 120,
+//    "speedometer": "/UIRoot/GamePlay/Speedometer/SpeedLabel",
+//    "until": {"field": "MapScreen.hasWaypoint", "equals": false}, "cruise": 60,
+//    "dismiss": ["/UIRoot/SpeedCaptured/CloseCaptured"]}
 bool ParseFollow(const json& j, StepFn& fn, std::string* why) {
-    ScriptTarget t;
-    double within = 0;
-    if (!OnlyKeys(j, {"follow", "within"}, "a follow step", why) ||
+    ScriptTarget t, gauge;
+    double within = 0, cruise = 60;
+    if (!OnlyKeys(j, {"follow", "within", "speedometer", "until", "cruise", "dismiss"}, "a follow step", why) ||
         !ParseObjectTarget(j["follow"], "\"follow\"", t, why) || !j.contains("within") ||
         !NonNegative(j["within"], "\"within\" (seconds)", within, why))
         return !why->empty() ? false : Bad(why, "a follow step needs \"within\": the seconds it may take");
-    fn = [t, within](RunContext& c) {
+    if (!j.contains("speedometer"))
+        return Bad(why, "a follow step needs \"speedometer\": the label that shows the speed");
+    if (!ParseObjectTarget(j["speedometer"], "\"speedometer\"", gauge, why)) return false;
+    std::optional<FieldCondition> until;
+    if (j.contains("until") && !until.emplace().Parse(j["until"], "a follow step's \"until\"", why)) return false;
+    if (j.contains("cruise") && (!NonNegative(j["cruise"], "\"cruise\" (km/h)", cruise, why) || cruise < 20))
+        return !why->empty() ? false : Bad(why, "\"cruise\" must be 20 km/h or more");
+    std::vector<ScriptTarget> dismiss;
+    if (j.contains("dismiss")) {
+        if (!j["dismiss"].is_array()) return Bad(why, "\"dismiss\" must be a list of buttons");
+        for (const json& d : j["dismiss"])
+            if (!ParseObjectTarget(d, "\"dismiss\"", dismiss.emplace_back(), why)) return false;
+    }
+    if (!dismiss.empty() && !until)
+        return Bad(why, "\"dismiss\" needs an \"until\": without one a hidden pointer ends the step");
+    fn = [t, gauge, within, until, cruise, dismiss](RunContext& c) {
         std::string problem;
         eng::Object* o = nullptr;
         if (!t.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
         eng::Ref<eng::Object> pointer = o;
-        double elapsed = 0;
-        long long frame = 0, reverseFrames = 0;
-        float lastOff = 1000;
-        bool gone = false;
+        if (!gauge.ResolveObject(c.world, o, nullptr, &problem)) return c.Fail(problem);
+        eng::Ref<eng::Object> speedometer = o;
+        auto keys = [](bool left, bool right, bool up, bool down) {
+            eng::Input::SetKey("left", left);
+            eng::Input::SetKey("right", right);
+            eng::Input::SetKey("up", up);
+            eng::Input::SetKey("down", down);
+        };
+        double elapsed = 0, slowFor = 0, behindFor = 0, hidden = 0, shownFor = 0, phase = 0;
+        int backOffs = 0, turns = 0, dismissed = 0;
+        enum class Move { Ahead, Stopping, Backing } move = Move::Ahead;
+        bool turning = false;  // backing round to face the way, rather than off something in front
+        long long frame = 0;
+        float bend = 0;
+        float history[12] = {};  // the pointer's lean over the last frames, for how fast a bend comes
+        bool ended = false;
         while (elapsed + 1e-6 < within && !c.world.quitRequested) {
+            if (until) {
+                if (until->Holds(c.world, problem)) {
+                    ended = true;
+                    break;
+                }
+                if (!problem.empty()) {
+                    keys(false, false, false, false);
+                    return c.Fail(problem);
+                }
+            }
             eng::Object* p = pointer.Get();
             if (!p || !p->ActiveInHierarchy()) {
-                gone = true;
-                break;
+                // Without an end to wait for, the pointer going is the end; with one, a hidden HUD
+                // (a camera's capture, a message) is waited out with the keys let go.
+                if (!until || !p) {
+                    ended = !until;
+                    break;
+                }
+                keys(false, false, false, false);
+                const double dt = c.host.frame();
+                elapsed += dt;
+                hidden += dt;
+                // A panel over the HUD that waits for a button (a camera's photo) is closed as a
+                // player would, once it has had a second to show.
+                eng::Object* button = nullptr;
+                for (const ScriptTarget& d : dismiss) {
+                    eng::Object* b = nullptr;
+                    std::string ignored;
+                    if (d.ResolveObject(c.world, b, nullptr, &ignored) && b->ActiveInHierarchy()) button = b;
+                }
+                shownFor = button ? shownFor + dt : 0;
+                if (button && shownFor > 1) {
+                    size_t before = c.errorLines.size();
+                    if (!eng::UISystem::Ensure(c.world).Click(button, std::nullopt))
+                        return c.Fail(c.errorLines.size() > before ? c.errorLines.back()
+                                                                   : "the UI refused a click on " + button->Path());
+                    ++dismissed;
+                    shownFor = 0;
+                }
+                continue;
             }
             // Unturned it points right, so upright (90 degrees) is straight on; left turns are positive.
-            // The keys, as a player at a keyboard steers: through the game's own key bindings.
             const float off = std::remainder(p->LocalEulerAngles().z - 90.0f, 360.0f), a = std::fabs(off);
-            // Stuck (the pointer holds still far aside, as against a wall): back off with the wheel
-            // the other way for a while, as a player would.
-            if (frame % 60 == 0) {
-                if (a > 30 && std::fabs(off - lastOff) < 2 && reverseFrames == 0) reverseFrames = 90;
-                lastOff = off;
-            }
-            const bool back = reverseFrames > 0;
-            if (back) --reverseFrames;
-            eng::Input::SetKey("left", back ? off < -5 : off > 5);
-            eng::Input::SetKey("right", back ? off > 5 : off < -5);
-            eng::Input::SetKey("down", back);
-            // Off the gas as the way swings aside: a turn back is a slow full lock.
-            eng::Input::SetKey("up", !back && (a < 40 || (frame / 4) % 2 == 0));
+            const float dt = static_cast<float>(c.host.frame());
+            elapsed += dt;
             ++frame;
-            elapsed += c.host.frame();
+            if (frame == 1) std::fill(std::begin(history), std::end(history), a);
+            const float rise = std::max(0.0f, a - history[frame % 12]) / (12 * std::max(dt, 1e-3f));
+            history[frame % 12] = a;
+            const float v = LabelNumber(speedometer.Get());
+            if (v < 0) {
+                // No speed shown (a frame between two labels' texts): hold the keys as they are.
+                continue;
+            }
+            phase += dt;
+            if (move == Move::Backing) {
+                // Back with the wheel the other way, so the nose swings toward the way: until it has
+                // come round (a turn), the time is up, or something behind has stopped the car.
+                keys(off<0, off> 0, false, v < 12);
+                if ((turning && a < 50) || phase > (turning ? 3.0 : 1.6) || (phase > 1.2 && v < 1)) {
+                    move = Move::Ahead;
+                    phase = slowFor = 0;
+                }
+                continue;
+            }
+            if (move == Move::Stopping) {
+                keys(off > 0, off<0, false, v> 3);
+                if (v <= 3) move = Move::Backing, phase = 0;
+                continue;
+            }
+            // The way behind (overshot, or inside the turning circle round the goal, where going on
+            // only circles it): stop and back round, as in a turn in the road.
+            behindFor = a > 110 ? behindFor + dt : 0;
+            if (behindFor > 0.8 && phase > 2) {
+                move = Move::Stopping;
+                phase = behindFor = 0;
+                turning = true;
+                ++turns;
+                continue;
+            }
+            // The bend ahead: the pointer's lean, what it will be in half a second at the rate it grows,
+            // and the largest of the last second's, so the car does not speed up again mid-corner.
+            bend = std::min(90.0f, std::max(a + std::min(rise * 0.5f, 30.0f), bend - 40 * dt));
+            // A slow corner speed for a sharp bend (the lock is full only at town speeds), more on the straight.
+            const float top = static_cast<float>(cruise), corner = std::clamp(top - 1.1f * bend, 16.0f, top);
+            // Stuck: on the gas, hardly moving, for a while (against a wall, a post).
+            slowFor = v < 3 ? slowFor + dt : 0;
+            if (slowFor > 1.5) {
+                move = Move::Backing;
+                phase = 0;
+                turning = false;
+                ++backOffs;
+                continue;
+            }
+            // Steering in proportion to the lean: the key held a share of each short stretch.
+            const float share = std::clamp((a - 2.0f) / 20.0f, 0.0f, 1.0f);
+            const bool steer = static_cast<float>(frame % 6) < share * 6;
+            keys(steer && off > 0, steer && off < 0, v<corner, v> corner + 5 && v > 12);
         }
-        for (const char* key : {"left", "right", "up", "down"}) eng::Input::SetKey(key, false);
-        if (!gone)
-            return c.Mismatch("the pointer gone within " + std::to_string(within) + " s", "still shown",
-                              "following " + t.text);
+        keys(false, false, false, false);
+        // How long the drive took, for tuning the limits (the log of a passing test keeps it).
+        std::fprintf(
+            stderr,
+            "carshop: step %zu: followed %s for %.1f s (%.1f s of it hidden, %d dismissed, %d turns, %d back-offs)%s\n",
+            c.number, t.text.c_str(), elapsed, hidden, dismissed, turns, backOffs, ended ? "" : ", and gave up");
+        if (!ended) {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, " within %g s", within);
+            return c.Mismatch(until ? until->target.text + " " + ShortJson(until->equals) + limit
+                                    : std::string("the pointer gone") + limit,
+                              until ? "not yet" : "still shown", "following " + t.text);
+        }
         return true;
     };
     return true;

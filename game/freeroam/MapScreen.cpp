@@ -291,7 +291,8 @@ void MapScreen::MakeMarkers() {
                 if (m->name.rfind(kind, 0) == 0) Marker(m->name, m->Position(), 30, "");
     for (eng::Object* shop : GetWorld().FindObjectsWithTag("ShopTrigger"))
         Marker(shop->name, shop->Position(), 38, shop->name == "CarShop" ? "CAR SHOP" : "TUNING SHOP");
-    if (eng::Object* gate = GetWorld().Find("RaceEntrance")) Marker("RaceEntrance", gate->Position(), 38, "RACE");
+    for (const char* name : {"RaceEntrance", "StreetRaceEntrance"})
+        if (eng::Object* gate = GetWorld().Find(name)) Marker(name, gate->Position(), 38, "RACE");
 }
 
 void MapScreen::OpenMap() {

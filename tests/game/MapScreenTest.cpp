@@ -59,10 +59,10 @@ TEST_F(MapScreenTest, TheMinimapOpensTheWholeMapAsAMenuAndCloseGoesBackToTheRoad
     EXPECT_TRUE(cam->orthographic);
     EXPECT_GE(cam->orthographicSize * 2, map.mapSide - 1e-3f);
     EXPECT_NE(cam->cullingMask & (1 << map.mapLayer), 0);
-    // Every challenge marker, both shops and the race gate can be clicked.
+    // Every challenge marker, both shops and both race gates can be clicked.
     size_t markers = 0;
     for (auto& m : TheManager::rig.currentEventParent->Children()) markers += m->ActiveSelf() ? 1 : 0;
-    EXPECT_EQ(map.markersParent->Children().size(), markers + 3);
+    EXPECT_EQ(map.markersParent->Children().size(), markers + 4);
     const Vec3 before = car->Position();
     Frames(60);
     EXPECT_LT(eng::Distance(car->Position(), before), 0.01f);
