@@ -63,6 +63,9 @@ class Camera : public DrawnComponent {
     int cullingMask = -1;                    // layers drawn (bit per layer)
     Vec2 viewportPosition{0, 0};
     Vec2 viewportSize{1, 1};
+    // A render-texture camera that keeps its last picture this frame instead of drawing: it stays
+    // in the frame's cameras, so what it sees is gathered alike whether it draws or not.
+    bool holdPicture = false;
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     // Found again only after a camera is made, enabled, disabled or destroyed (or the one found

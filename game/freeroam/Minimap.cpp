@@ -85,7 +85,13 @@ void Minimap::LateUpdate() {
     if (!shown) everDrawn = false;
     const bool draw = shown && (!everDrawn || ++sinceDrawn >= drawEvery ||
                                 eng::Distance(at, drawnAt) > redrawDistance || (headingUp && turned > redrawTurn));
-    if (auto* cam = GetObject().GetComponent<eng::Camera>(); cam && cam->Enabled() != draw) cam->SetEnabled(draw);
+    // Between drawings the camera holds its picture rather than going off: switching it off and
+    // on changed what the frame gathers every other frame, and the moving cars' merged meshes
+    // were made at new sizes each time (about 25 MB more held by the driver).
+    if (auto* cam = GetObject().GetComponent<eng::Camera>()) {
+        if (cam->Enabled() != shown) cam->SetEnabled(shown);
+        cam->holdPicture = !draw;
+    }
     if (draw) {
         // Looking straight down: the map's top is north, or the way the car faces.
         GetObject().SetPositionAndRotation(at + eng::Vec3{0, height, 0},

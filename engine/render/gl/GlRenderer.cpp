@@ -1684,7 +1684,7 @@ void GlRenderer::DrawFrame(World& world) {
     std::vector<const Texture*> live;
     for (Camera* c : offscreen)
         if (gl::RenderTarget* t = r.cache.GetTarget(c->targetTexture)) {
-            r.DrawCamera(scene, *c, *t);
+            if (!c->holdPicture) r.DrawCamera(scene, *c, *t);
             live.push_back(c->targetTexture.get());
         }
 
