@@ -150,6 +150,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             o.headless = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--window") {
+            if (!r.Value(a, "a size such as 1920x1080", v, error)) return false;
+            const size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+                w < 320 || h < 240 || w > 7680 || h > 4320) {
+                *error = "--window needs a size from 320x240 to 7680x4320, such as 1920x1080, not \"" + v + "\"";
+                return false;
+            }
+            o.windowWidth = static_cast<int>(w), o.windowHeight = static_cast<int>(h);
         } else if (a == "--frames") {
             if (!r.Value(a, "a whole number of frames", v, error)) return false;
             if (!ParseWhole(v, o.frames) || o.frames < 0) {
@@ -252,6 +262,7 @@ Options:
   --script FILE       run a scenario script; stop with status 1 at the first expectation that fails
   --screenshot FILE   write the last frame as PNG (needs a window; under xvfb-run without a screen)
   --stats             frame statistics
+  --window WxH        the window's size in pixels (default 1280x720)
   --record FILE       write a replay of the run: seed, scene, the save at the start, every frame's
                       input and the script, with the car's pose once a second
   --replay FILE       play a replay back (headless with --headless) from a copy of its save; the

@@ -157,6 +157,8 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
     // Declared before the session: the world's renderer is destroyed while the context lives.
     eng::GlWindow window;
     eng::GlWindow::Settings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     if (!window.Open(settings, &error)) {
         std::fprintf(stderr, "carshop: %s\n", error.c_str());
         return 1;

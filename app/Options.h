@@ -20,10 +20,11 @@ struct Options {
     std::string scriptPath;
     std::string screenshotPath;
     bool stats = false;
-    std::string importPath;  // save import FILE
-    std::string recordPath;  // --record FILE
-    std::string replayPath;  // --replay FILE
-    bool check = false;      // --check: a replay fails where it parts from the recording
+    int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    std::string importPath;                      // save import FILE
+    std::string recordPath;                      // --record FILE
+    std::string replayPath;                      // --replay FILE
+    bool check = false;                          // --check: a replay fails where it parts from the recording
 };
 
 }  // namespace carshop

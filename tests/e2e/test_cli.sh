@@ -14,6 +14,7 @@ demo=(--headless --scene Demo)
 run "unknown option" 2 --frobnicate && { contains "unknown option" "$err" '"--frobnicate"'; contains "unknown option" "$err" "--help"; }
 run "missing value" 2 --headless --frames && contains "missing value" "$err" "--frames needs a value"
 run "not a number" 2 --headless --frames ten && contains "not a number" "$err" '"ten"'
+run "bad window size" 2 --window 1920 && contains "bad window size" "$err" "--window needs a size"
 run "negative seconds" 2 --headless --seconds -1
 run "bad seed" 2 --headless --seed -5
 run "bad language" 2 --headless --lang fr && contains "bad language" "$err" "en or zh"
