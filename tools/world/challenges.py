@@ -462,7 +462,7 @@ def _road_heading(road, i):
 
 
 def map_challenges(world):
-    """A map's challenges, fitted to its road: {kind: [(spec per level, ...)]} in the shapes the
+    """A map's challenges, fitted to its road: {kind: [(plan per level, ...)]} in the shapes the
     builders take. Canyon: a time trial through the bends, a street show past the kicker, a drift
     square on the flat at the road's end. Coast: a slalom time trial across the lanes that comes
     back along the beach, a street show that leaves the road for the sand, a drift square on the
@@ -504,22 +504,22 @@ def map_paths(world):
 def write_map_events(world):
     """Every level of a map's own challenges, under "Events/<map>/"."""
     root = EV + world.name + "/"
-    spec = map_challenges(world)
+    plan = map_challenges(world)
     for level in range(LEVELS):
-        for n, (start, levels) in enumerate(spec.get("TimeTrial", [])):
+        for n, (start, levels) in enumerate(plan.get("TimeTrial", [])):
             route, laps = levels[level]
             marker, course, _ = _time_trial(n, level, start, route, laps)
             _write_level(root, level, "TimeTrial", n, marker, course)
-        for n, paths in enumerate(spec.get("StreetShow", [])):
+        for n, paths in enumerate(plan.get("StreetShow", [])):
             _write_level(root, level, "StreetShow", n, *_street_show(n, level, paths[level]))
-        for n, (form, *where) in enumerate(spec.get("DriftExtreme", [])):
+        for n, (form, *where) in enumerate(plan.get("DriftExtreme", [])):
             if form == "square":
                 _write_level(root, level, "DriftExtreme", n, *_drift_square(n, level, *where))
             else:
                 run = where[0][level]
                 _write_level(root, level, "DriftExtreme", n, *_drift_block(n, level, run[1:], closed=False,
                                                                               start=run[0]))
-        for n, (where, heading) in enumerate(spec.get("SpeedCamera", [])):
+        for n, (where, heading) in enumerate(plan.get("SpeedCamera", [])):
             _write_level(root, level, "SpeedCamera", n, _speed_camera(n, level, where, heading))
 
 
@@ -540,13 +540,13 @@ def course_areas(world):
                 for route in where:
                     areas.append((route + [route[0]], 12.0))
         return areas
-    spec = map_challenges(world)
-    for start, levels in spec.get("TimeTrial", []):
+    plan = map_challenges(world)
+    for start, levels in plan.get("TimeTrial", []):
         for route, laps in levels:
             areas.append(([start] + route, 14.0))
-    for paths in spec.get("StreetShow", []):
+    for paths in plan.get("StreetShow", []):
         areas += [(path, 12.0) for path in paths]
-    for form, *where in spec.get("DriftExtreme", []):
+    for form, *where in plan.get("DriftExtreme", []):
         if form == "square":
             areas.append(([where[0]], SQUARE_RUN_OUT))
         else:
