@@ -67,9 +67,18 @@ TEST_F(LandscapeTest, CanyonRockStopsTheCarWhereItIsDrawn) {
         // direction back towards the road's nearest point, which the outcrop was placed off).
         Vec3 from = centre + Vec3{centre.x > 0 ? -12.0f : 12.0f, 0.8f, 0};
         DriveAt(from, {centre.x, 0.8f, centre.z}, 12);
-        Seconds(2);
-        const float start = std::fabs(from.x - centre.x), now = std::fabs(car->Position().x - from.x);
-        EXPECT_LT(now, start) << "the car drove through the outcrop";
+        // It may stop dead or glance off round the rock (which way depends on how the car's
+        // wheels were turning from before), but never pass through it: its centre stays outside
+        // the box all the way.
+        const eng::Quat toBox = c->Rotation().Inverse();
+        float deepest = 0;
+        for (int f = 0; f < 120; ++f) {
+            world->RunFrames(1, kFrame);
+            const Vec3 in = toBox * (car->Position() - centre);
+            deepest = std::max(deepest, std::min({box->size.x / 2 - std::fabs(in.x), box->size.y / 2 - std::fabs(in.y),
+                                                  box->size.z / 2 - std::fabs(in.z)}));
+        }
+        EXPECT_LE(deepest, 0.0f) << "the car drove through the outcrop";
     }
     EXPECT_GT(outcrops, 0) << "no outcrop on the canyon floor holds the car";
 
