@@ -59,6 +59,7 @@ const std::vector<std::pair<std::string, std::string>>& ChineseTexts() {
         {"CAR SHOP", "车商店"},
         // Free roam: the full map's captions
         {"RACE", "赛车"},
+        {"STREET RACE", "街道赛"},
         {"Enter to buy a new car.", "去买一辆新车"},
         {"  New maps are coming soon! Wait for the next update!", "新地图即将推出!等待下一次更新!"},
         {"  You need to buy a car to explore the rest of the world! Complete the available challenges and drive "

@@ -291,8 +291,9 @@ void MapScreen::MakeMarkers() {
                 if (m->name.rfind(kind, 0) == 0) Marker(m->name, m->Position(), 30, "");
     for (eng::Object* shop : GetWorld().FindObjectsWithTag("ShopTrigger"))
         Marker(shop->name, shop->Position(), 38, shop->name == "CarShop" ? "CAR SHOP" : "TUNING SHOP");
-    for (const char* name : {"RaceEntrance", "StreetRaceEntrance"})
-        if (eng::Object* gate = GetWorld().Find(name)) Marker(name, gate->Position(), 38, "RACE");
+    if (eng::Object* gate = GetWorld().Find("RaceEntrance")) Marker("RaceEntrance", gate->Position(), 38, "RACE");
+    if (eng::Object* gate = GetWorld().Find("StreetRaceEntrance"))
+        Marker("StreetRaceEntrance", gate->Position(), 38, "STREET RACE");
 }
 
 void MapScreen::OpenMap() {
@@ -477,7 +478,7 @@ void MapScreen::LateUpdate() {
             const float m = mc ? mc->mileMultiplier : 1.0f;
             const float km = Flat(at, waypoint) / 1000 * m;
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%.1f %s", km, m == 1 ? "KM" : "MI");
+            std::snprintf(buf, sizeof buf, "%.1f %s", km, Localized(m == 1 ? "KM" : "MI").c_str());
             l->SetText(buf);
         }
 }

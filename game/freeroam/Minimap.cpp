@@ -59,7 +59,8 @@ void Minimap::PlaceIcons() {
                     Icon(parent, m->Position(), std::string("Events/Materials/Icon") + kind, 30);
     for (eng::Object* shop : GetWorld().FindObjectsWithTag("ShopTrigger"))
         Icon(parent, shop->Position(), shop->name == "CarShop" ? "World/ShopBlue" : "World/ShopOrange", 44);
-    if (eng::Object* gate = GetWorld().Find("RaceEntrance")) Icon(parent, gate->Position(), "World/LampGlow", 44);
+    for (const char* name : {"RaceEntrance", "StreetRaceEntrance"})
+        if (eng::Object* gate = GetWorld().Find(name)) Icon(parent, gate->Position(), "World/LampGlow", 44);
     // Ramps: whatever carries a jump's slope.
     std::vector<eng::Object*> stack;
     for (auto& root : GetWorld().Roots()) stack.push_back(root.get());

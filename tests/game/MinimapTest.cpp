@@ -34,9 +34,9 @@ TEST_F(MinimapTest, TheMapMarksChallengesShopsTheRaceGateAndRampsForItsCameraOnl
     size_t markers = 0;
     for (auto& m : TheManager::rig.currentEventParent->Children()) markers += m->ActiveSelf() ? 1 : 0;
     ASSERT_GT(markers, 10u);
-    // Every marker, both shops, the race gate and the five ramps of the city, port and airport (the
-    // hills' one comes with the hills, built on demand).
-    EXPECT_GE(icons->Children().size(), markers + 3 + 5);
+    // Every marker, both shops, both race gates and the five ramps of the city, port and airport
+    // (the hills' one comes with the hills, built on demand).
+    EXPECT_GE(icons->Children().size(), markers + 4 + 5);
     EXPECT_EQ(map.icons, static_cast<int>(icons->Children().size()));
     const int bit = 1 << map.mapLayer;
     for (auto& icon : icons->Children()) EXPECT_EQ(icon->layer, map.mapLayer);

@@ -196,6 +196,7 @@ ZH = {
     "BRAKE": "刹车",
     "GAS": "油门",
     "RACE": "赛车",
+    "STREET RACE": "街道赛",
     "Arrows or WASD to drive, C changes the camera": "方向键或 WASD 驾驶，C 键切换视角",
     # The road's shops
     "ENTER": "进入",
