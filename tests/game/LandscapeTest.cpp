@@ -63,22 +63,31 @@ TEST_F(LandscapeTest, CanyonRockStopsTheCarWhereItIsDrawn) {
         const Vec3 centre = c->Position() + box->center;
         EXPECT_LT(NearestAcross(*rock, centre, box->size.y * 0.4f, 50), 0.6f * std::max(box->size.x, box->size.z))
             << "no rock drawn where the box stands";
-        // From the road's side of it (the canyon's middle line is x = 0 only roughly: use the
-        // direction back towards the road's nearest point, which the outcrop was placed off).
-        Vec3 from = centre + Vec3{centre.x > 0 ? -12.0f : 12.0f, 0.8f, 0};
+        // From the road's side of it: towards the road's nearest drawn point, which the outcrop
+        // was placed off (across the canyon's middle the walls may stand in the way).
+        Vec3 toRoad{0, 0, 0};
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& v : road->vertices)
+            if (float d = std::hypot(v.position.x - centre.x, v.position.z - centre.z); d < nearest)
+                nearest = d, toRoad = Vec3{v.position.x - centre.x, 0, v.position.z - centre.z};
+        toRoad = toRoad * (1 / std::max(nearest, 1e-3f));
+        Vec3 from = centre + toRoad * 12 + Vec3{0, 0.8f, 0};
         DriveAt(from, {centre.x, 0.8f, centre.z}, 12);
         // It may stop dead or glance off round the rock (which way depends on how the car's
         // wheels were turning from before), but never pass through it: its centre stays outside
         // the box all the way.
         const eng::Quat toBox = c->Rotation().Inverse();
-        float deepest = 0;
+        float deepest = 0, closest = std::numeric_limits<float>::max();
         for (int f = 0; f < 120; ++f) {
             world->RunFrames(1, kFrame);
             const Vec3 in = toBox * (car->Position() - centre);
+            closest = std::min(closest, std::hypot(in.x, in.z));
             deepest = std::max(deepest, std::min({box->size.x / 2 - std::fabs(in.x), box->size.y / 2 - std::fabs(in.y),
                                                   box->size.z / 2 - std::fabs(in.z)}));
         }
         EXPECT_LE(deepest, 0.0f) << "the car drove through the outcrop";
+        // And it came up against the rock, not short of it against something unseen.
+        EXPECT_LT(closest, std::max(box->size.x, box->size.z) / 2 + 3) << "the car never reached the outcrop";
     }
     EXPECT_GT(outcrops, 0) << "no outcrop on the canyon floor holds the car";
 
