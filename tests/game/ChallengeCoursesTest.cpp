@@ -44,9 +44,11 @@ class ChallengeCourses : public Challenges {
     }
 
     // Follows the moving checkpoint until the run is won or lost; returns the seconds it took.
-    float RunCheckpoints(const std::string& levelKey, float limit) {
+    // Drives the course gate by gate until the level moves past `level`, the run fails or `limit`
+    // seconds pass; the seconds driven.
+    float RunCheckpoints(const std::string& levelKey, float limit, int level = 0) {
         int frames = 0;
-        while (!Won(levelKey) && !Failed() && frames < limit * 60) {
+        while (store->GetInt(levelKey) <= level && !Failed() && frames < limit * 60) {
             DriveToward(mc->checkpointCourses->checkpointCollider->Position(), 75);
             ++frames;
         }
@@ -101,13 +103,9 @@ TEST_F(ChallengeCourses, EveryLevelOneTimeTrialIsWonByTheStarterCar) {
             EXPECT_EQ(Record(name).loseCash, 1500 + 100 * n) << "the level-1 marker stands";
             Accept(name);
             RunToGo();
-            int frames = 0;
-            while (store->GetInt(key) == 1 && !Failed() && frames < (allowed + 5) * 60) {
-                DriveToward(mc->checkpointCourses->checkpointCollider->Position(), 75);
-                ++frames;
-            }
+            const float took = RunCheckpoints(key, allowed + 5, 1);
             EXPECT_EQ(store->GetInt(key), 2) << "not won in " << allowed << " s";
-            std::printf("level 1 %s %s: %.1f s of %.0f s\n", c.scene, name.c_str(), frames / 60.0f, allowed);
+            std::printf("level 1 %s %s: %.1f s of %.0f s\n", c.scene, name.c_str(), took, allowed);
             Seconds(8);
             mc->challengeFlow->FinishedContinue();
             Seconds(1);

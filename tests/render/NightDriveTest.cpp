@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CityDrive.h"
 #include "RenderHarness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -19,29 +20,6 @@ using namespace eng;
 using namespace rendertest;
 
 namespace {
-
-// Free roam in the city as the game opens it (through the garage, default settings), the car
-// standing at its start, at `hour`.
-struct CityDrive {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenMemory();
-    World world;
-    VehicleController* car = nullptr;
-
-    bool Open(Harness& h, float hour, std::string* why) {
-        ResetGameStateForTests();
-        world.SetStore(store.get());
-        if (!world.LoadSceneNow("MainGarage")) return *why = "the garage did not load", false;
-        h.Frame(world, 2);
-        SceneLoaderManager::Open("Freeroam");
-        for (int i = 0; i < 30 && world.ActiveSceneName() != "Freeroam"; ++i) world.Step(1 / 60.f);
-        if (world.ActiveSceneName() != "Freeroam") return *why = "Freeroam did not open", false;
-        for (auto& r : world.Roots())
-            if ((car = r->GetComponentInChildren<VehicleController>())) break;
-        if (!car) return *why = "no player car", false;
-        TheManager::player.theGameHour = hour;
-        return true;
-    }
-};
 
 // Mean luminance (0..255) of the road ahead: the band of the screen from the horizon down to the
 // top of the car, across the middle half of the width (the HUD keeps to the sides).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CityDrive.h"
 #include "RenderHarness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,26 +22,11 @@ using namespace rendertest;
 
 namespace {
 
-struct Drive {
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenMemory();
-    World world;
-    VehicleController* car = nullptr;
+// The city drive at noon, keeping the path the car drove.
+struct Drive : CityDrive {
     std::vector<Vec3> path;
 
-    bool Open(Harness& h, std::string* why) {
-        ResetGameStateForTests();
-        world.SetStore(store.get());
-        if (!world.LoadSceneNow("MainGarage")) return *why = "the garage did not load", false;
-        h.Frame(world, 2);
-        SceneLoaderManager::Open("Freeroam");
-        for (int i = 0; i < 30 && world.ActiveSceneName() != "Freeroam"; ++i) world.Step(1 / 60.f);
-        if (world.ActiveSceneName() != "Freeroam") return *why = "Freeroam did not open", false;
-        for (auto& r : world.Roots())
-            if ((car = r->GetComponentInChildren<VehicleController>())) break;
-        if (!car) return *why = "no player car", false;
-        TheManager::player.theGameHour = 12;
-        return true;
-    }
+    bool Open(Harness& h, std::string* why) { return CityDrive::Open(h, 12, why); }
     // Inputs written before each frame's physics steps read them, as the controls' would be.
     void Run(float seconds, float steer, float handbrake) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
