@@ -13,6 +13,7 @@
 #include "game/car/StockCarProperties.h"
 #include "game/core/Prefs.h"
 #include "game/core/TheManager.h"
+#include "game/flow/SceneFlow.h"
 #include "game/garage/CameraRotateAround.h"
 #include "game/garage/Customization.h"
 #include "game/garage/GarageCar.h"
@@ -176,16 +177,14 @@ eng::Routine MainGarageManager::DriveCo() {
     RestartTween(fadeClose, "TweenAlpha");
     Show(fadeClose);
     co_await eng::WaitSeconds{0.3};
-    TheManager::flow.sceneNameToLoad = "Freeroam";
-    GetWorld().LoadScene("SceneLoader");
+    SceneLoaderManager::Open("Freeroam");
 }
 
 void MainGarageManager::OpenMapsButton() {
     // Straight to the road from the showroom: no fade, the traffic choice stays as it was. The
     // owned car on the turntable is the one driven, as SELECT would make it.
     MakeShownCarCurrent();
-    TheManager::flow.sceneNameToLoad = "Freeroam";
-    GetWorld().LoadScene("SceneLoader");
+    SceneLoaderManager::Open("Freeroam");
 }
 
 void MainGarageManager::StartFreezeFrame() { freezeCo = StartRoutine(FreezeFrame()); }

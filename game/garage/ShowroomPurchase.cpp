@@ -38,21 +38,18 @@ void Showroom::NotEnoughCash() {
 }
 
 void Showroom::CarBuy() {
+    if (!garage->scp->diamondPrice) {
+        AskCashPurchase(garage->currentPrice, Prefs::GetInt("Cash"));
+        return;
+    }
     SetAlpha(buyConfirmationParent, 0);
     RestartTween(buyConfirmationParent, "TweenAlpha");
     RestartTween(buyConfirmationPivot, "TweenScale");
     Show(buyConfirmationParent);
-    if (garage->scp->diamondPrice) {
-        SetText(diamondConfirmPriceLabel, eng::FormatN0(garage->currentPrice));
-        SetText(diamondConfirmBankLabel, eng::FormatN0(Prefs::GetInt("Diamond")));
-        Show(diamondPriceConfirmationParent);
-        Hide(cashPriceConfirmationParent);
-    } else {
-        SetText(buyPriceLabel, eng::FormatN0(garage->currentPrice));
-        SetText(buyBankLabel, eng::FormatN0(Prefs::GetInt("Cash")));
-        Show(cashPriceConfirmationParent);
-        Hide(diamondPriceConfirmationParent);
-    }
+    SetText(diamondConfirmPriceLabel, eng::FormatN0(garage->currentPrice));
+    SetText(diamondConfirmBankLabel, eng::FormatN0(Prefs::GetInt("Diamond")));
+    Show(diamondPriceConfirmationParent);
+    Hide(cashPriceConfirmationParent);
 }
 
 void Showroom::BuyNo() { CloseConfirmation(); }
