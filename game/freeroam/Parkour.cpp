@@ -95,12 +95,14 @@ void CheckpointCourses::ReturnParkour() {
     mc->resetingCar = true;
     eng::Object& back = *lastCheckpointPosition;
     eng::Object& car = *TheManager::rig.carObject;
+    const eng::Vec3 from = car.Position();
     car.SetPosition(back.Position() + eng::Vec3{0, 3, 0});
     car.SetRotation(back.Rotation());
     if (eng::Rigidbody* body = car.GetComponent<eng::Rigidbody>()) {
         body->SetAngularVelocity({0, 0, 0});
         body->SetVelocity({0, 0, 0});
     }
+    mc->CarPlacedFrom(from);  // a carry back, not distance driven
     mc->challengeFlow->TurnCameraRigTo(back.Rotation());
     DisableReturnParkourAdvisor();
 }
