@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rounding.h"
 #include "engine/render/Renderers.h"
+#include "engine/traffic/TrafficManager.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TweenService.h"
 #include "engine/vehicle/VehicleController.h"
@@ -292,16 +293,11 @@ void DrivePause::DriftGripButton() {
 // ---- language and traffic ----
 
 namespace {
-// The game knows the traffic only as the manager object the scene names: its density is set by
-// name, as scene data would set it.
 void SetTrafficDensity(MenuController& mc, float density) {
     if (!mc.gpm) return;
     eng::Object* manager = mc.gpm->trafficManager.Get();
     if (!manager) return;  // a drive without traffic
-    for (const auto& c : manager->Components())
-        if (const eng::TypeInfo* type = eng::Registry::Find(std::type_index(typeid(*c))))
-            if (const eng::FieldInfo* field = type->FindField("density"); field && type->name == "TrafficManager")
-                field->set(*c, eng::Value(density));
+    if (auto* traffic = manager->GetComponent<eng::TrafficManager>()) traffic->density = density;
 }
 }  // namespace
 

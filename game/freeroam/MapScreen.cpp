@@ -479,7 +479,7 @@ void MapScreen::LateUpdate() {
             const float km = Flat(at, waypoint) / 1000 * m;
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.1f %s", km, Localized(m == 1 ? "KM" : "MI").c_str());
-            l->SetText(buf);
+            if (l->text != buf) l->SetText(buf);
         }
 }
 
