@@ -265,12 +265,17 @@ int RunDesktop(const Options& given, RunHooks* hooks) {
         audio.Pump(world);
         window.Present();
         auto end = Clock::now();
-        times.work.push_back(Ms(end - start));
-        times.draw.push_back(renderer->LastFrame().drawMs);
-        times.scene.push_back(world.ActiveSceneName());
+        const double work = Ms(end - start);
+        const std::string& scene = world.ActiveSceneName();
+        // Kept only for --stats: a long session would otherwise grow these lists by every frame.
+        if (options.stats) {
+            times.work.push_back(work);
+            times.draw.push_back(renderer->LastFrame().drawMs);
+            times.scene.push_back(scene);
+        }
         float fps = world.TargetFrameRate();
-        governor.Frame(times.work.back(), fps > 0 ? 1000.0 / fps : 0, end);
-        memory.Frame(world.ActiveSceneName(), end);
+        governor.Frame(work, fps > 0 ? 1000.0 / fps : 0, end);
+        memory.Frame(scene, end);
         // Cap to the game's frame rate.
         if (fps > 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
