@@ -142,7 +142,9 @@ void UiManager::Start() {
 }
 
 void UiManager::NextDifficulty() {
+    // Once the fee is taken the race is entered at the difficulty (and the prize) it was paid for.
     if (running || finished) return;
+    if (RacePurse* p = purse.Get(); p && p->feePaid) return;
     int next = (static_cast<int>(AiControl::SavedDifficulty()) + 1) % 3;
     Prefs::SetInt(AiControl::kDifficultyKey, next);
     for (AiControl* ai : GetWorld().FindComponents<AiControl>()) ai->SetDifficulty(next);
