@@ -307,6 +307,7 @@ void MapScreen::OpenMap() {
     eng::Time::SetTimeScale(0);
     if (eng::Object* hud = m->gamePlayParent.Get()) hud->SetActive(false);
     if (auto* cam = Camera()) cam->SetEnabled(true);
+    Redraw();
     if (eng::Object* s = screen.Get()) s->SetActive(true);
     if (eng::Object* car = TheManager::rig.carObject.Get())
         if (eng::Object* marker = carMarker.Get()) {
@@ -415,6 +416,7 @@ void MapScreen::PlanRoute() {
 }
 
 void MapScreen::DrawRoute() {
+    Redraw();
     // The way as thin bars on the icons' layer, from the car on: the minimap shows it.
     size_t used = 0;
     for (size_t i = 0; i + 1 < route.points.size(); ++i) {
@@ -440,7 +442,13 @@ void MapScreen::DrawRoute() {
         if (eng::Object* o = routeSegments[i].Get()) o->SetActive(false);
 }
 
+void MapScreen::Redraw() {
+    drawsLeft = 2;
+    if (auto* cam = Camera()) cam->holdPicture = false;
+}
+
 void MapScreen::ShowWaypoint() {
+    Redraw();
     if (eng::Object* p = pin.Get()) {
         p->SetActive(hasWaypoint);
         if (hasWaypoint) PlaceOnMap(*p, waypoint);
@@ -455,7 +463,14 @@ void MapScreen::ShowWaypoint() {
 }
 
 void MapScreen::LateUpdate() {
-    if (!hasWaypoint || open) return;
+    if (open) {
+        if (drawsLeft > 0)
+            --drawsLeft;
+        else if (auto* cam = Camera())
+            cam->holdPicture = true;
+        return;
+    }
+    if (!hasWaypoint) return;
     eng::Object* car = TheManager::rig.carObject.Get();
     if (!car) return;
     const eng::Vec3 at = car->Position();

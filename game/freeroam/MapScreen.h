@@ -86,6 +86,10 @@ class MapScreen : public eng::Component {
     std::shared_ptr<eng::LaneGraph> lanes;
     WaypointRoute route;
     float routeAge = 0;
+    // The world stands still while the map is open: its camera draws a couple of frames after
+    // it opens or its marks change, then holds that picture.
+    int drawsLeft = 0;
+    void Redraw();
     float savedTimeScale = 1;
     std::vector<eng::Ref<eng::Object>> routeSegments;  // on the map layer: the way on the minimap
     eng::Ref<eng::Object> waypointDisc;
