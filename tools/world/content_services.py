@@ -1,9 +1,8 @@
 """The drive's helping hands: double-score, repair and new-tyre pickups along every world's roads,
 and the beacons that mark the shops from afar (ShopIconSpawner). Each pickup is a trigger whose
 operation is bound in the scene (PickupTrigger) and gets the pickup itself, to hide it."""
-import math
-
 import signs
+from content_pickups import _along
 from scene import node
 
 MC = "@/MenuController"
@@ -15,18 +14,6 @@ KINDS = {
     "Tire": ("DrivePause.TireTrigger", "Props/BarrelBlack", "Cylinder"),
 }
 SHARES = {"DoubleScore": (0.18, 0.62), "Repair": (0.35, 0.8), "Tire": (0.5, 0.92)}
-
-
-def _along(road, t):
-    pts = road.points
-    lengths = [math.dist(a, b) for a, b in zip(pts, pts[1:])]
-    d = t * sum(lengths)
-    for (a, b), seg in zip(zip(pts, pts[1:]), lengths):
-        if d <= seg:
-            k = d / seg if seg else 0.0
-            return a[0] + (b[0] - a[0]) * k, a[1] + (b[1] - a[1]) * k
-        d -= seg
-    return pts[-1]
 
 
 def pickup(world, kind, k, x, z):
@@ -50,7 +37,7 @@ def pickups(world):
     for i, kind in enumerate(KINDS):
         for k, t in enumerate(SHARES[kind]):
             r = roads[(i * 3 + k * 5) % len(roads)]
-            x, z = _along(r, t)
+            (x, z), _ = _along(r, t)
             out.append(pickup(world, kind, k, x, z))
     return out
 

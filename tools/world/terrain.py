@@ -3,6 +3,8 @@ cliff face, a beach that shelves into the sea and a swell on the sea's surface. 
 drawn geometry for merged meshes; the colliders stay plain boxes in the callers."""
 import math
 
+from gltf import _cross, _sub
+
 
 def _hash(ix, iz, seed):
     h = (ix * 374761393 + iz * 668265263 + seed * 2147483647) & 0xFFFFFFFF
@@ -28,14 +30,6 @@ def fbm(x, z, seed=0, octaves=3):
         amp *= 0.5
         freq *= 2.0
     return total / norm
-
-
-def _sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def _cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 def _norm(v):
